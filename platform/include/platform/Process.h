@@ -1,0 +1,44 @@
+#pragma once
+// Child processes started from an argument vector: no shell, no re-splitting, no
+// console; stdin, stdout and stderr go to /dev/null unless asked otherwise.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ProcessSpec {
+    std::vector<std::string> argv;  // argv[0] is the program's path
+    std::string workingDir;         // empty: the caller's
+    bool keepStdio = false;         // true: inherit the caller's stdout and stderr
+};
+
+class Process {
+public:
+    // Starts the process; nullptr when it cannot be started (missing program, not
+    // executable, spawn failure).
+    static std::unique_ptr<Process> Start(const ProcessSpec& spec);
+
+    ~Process();  // kills (SIGKILL) and reaps a process that is still running
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    int Pid() const;
+    // Blocks until the process has ended; returns its exit status (128+signal when
+    // killed). Safe to call from one thread while Kill() is called from another.
+    int Wait();
+    // Waits at most `timeout`; nullopt when still running.
+    std::optional<int> WaitFor(std::chrono::milliseconds timeout);
+    bool HasEnded();
+    // SIGKILL; harmless after the process has ended. Thread-safe.
+    void Kill();
+
+private:
+    struct Impl;
+    explicit Process(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace platform
