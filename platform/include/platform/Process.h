@@ -10,10 +10,14 @@
 namespace platform {
 
 struct ProcessSpec {
-    std::vector<std::string> argv;  // argv[0] is the program's path
+    std::vector<std::string> argv;  // argv[0] is the program's path (a bare name is
+                                    // looked up in PATH)
     std::string workingDir;         // empty: the caller's
     bool keepStdio = false;         // true: inherit the caller's stdout and stderr
 };
+
+// Full path of an executable file named `name` in PATH; empty when there is none.
+std::string FindProgram(const std::string& name);
 
 class Process {
 public:
@@ -34,6 +38,9 @@ public:
     bool HasEnded();
     // SIGKILL; harmless after the process has ended. Thread-safe.
     void Kill();
+    // Lets the child run on after this object is gone: the destructor then neither
+    // kills nor waits (the system reaps it once this process ends).
+    void Detach();
 
 private:
     struct Impl;

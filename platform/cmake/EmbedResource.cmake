@@ -1,0 +1,30 @@
+# quillon_embed_resource(<target> TYPE <type> ID <id> FILE <path> [DEPENDS <target>...])
+# Links the bytes of <path> into <target> and registers them under <type>/<id>, so
+# that platform::FindResource(<type>, <id>) returns them at run time. The file may be
+# produced during the build: name the target that makes it in DEPENDS.
+set(QUILLON_EMBED_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/EmbeddedResource.cpp.in)
+
+function(quillon_embed_resource target)
+  cmake_parse_arguments(R "" "TYPE;ID;FILE" "DEPENDS" ${ARGN})
+  if(NOT R_TYPE OR NOT R_ID OR NOT R_FILE)
+    message(FATAL_ERROR "quillon_embed_resource(${target}): TYPE, ID and FILE are required")
+  endif()
+  if(NOT R_ID MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "quillon_embed_resource(${target}): ID must be an integer")
+  endif()
+  get_filename_component(file "${R_FILE}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  string(MAKE_C_IDENTIFIER "${target}_${R_TYPE}_${R_ID}" symbol)
+  set(QRES_SYMBOL "quillon_res_${symbol}")
+  set(QRES_TYPE "${R_TYPE}")
+  set(QRES_ID "${R_ID}")
+  set(QRES_FILE "${file}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources/${symbol}.cpp)
+  configure_file(${QUILLON_EMBED_TEMPLATE} ${out} @ONLY)
+  # The assembler reads the file, so the object must be rebuilt when it changes.
+  set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${file}")
+  target_sources(${target} PRIVATE ${out})
+  target_link_libraries(${target} PRIVATE quillon_platform)
+  if(R_DEPENDS)
+    add_dependencies(${target} ${R_DEPENDS})
+  endif()
+endfunction()
