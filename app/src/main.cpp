@@ -1,0 +1,15 @@
+// The program's entry: the start-up sequence with the system's platform part and
+// the main window's UI layer. Exit code 0 on every path.
+#include "app/Startup.h"
+#include "app/SystemStartupPlatform.h"
+#include "app/UiSystem.h"
+
+int main(int argc, char** argv) {
+    try {
+        app::SystemStartupPlatform platform;
+        if (auto ui = app::CreateUiSystem(argc, argv)) app::RunApplication(platform, *ui);
+    } catch (...) {
+        // Nothing may reach the user from here; the exit code stays 0.
+    }
+    return 0;
+}
