@@ -1,0 +1,36 @@
+#pragma once
+#include <iconv.h>
+#include <string>
+#include <string_view>
+
+namespace cad {
+
+// Converts DXF text to UTF-8 and back. Files before 2007 carry texts in the
+// code page named by $DWGCODEPAGE; every version may hold \U+XXXX escapes
+// and (before 2007) \M+nXXXX double-byte escapes.
+class TextDecoder {
+public:
+    explicit TextDecoder(std::string_view codepage, bool utf8File);
+    ~TextDecoder();
+    TextDecoder(const TextDecoder&) = delete;
+    TextDecoder& operator=(const TextDecoder&) = delete;
+
+    // Returns true when `s` was changed.
+    bool Decode(std::string& s);
+
+private:
+    std::string FromCodepage(std::string_view bytes, iconv_t cd);
+    bool m_utf8File;
+    iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
+};
+
+// UTF-8 -> ASCII with \U+XXXX escapes for everything outside ASCII
+// (readable by every version whatever its code page).
+std::string EscapeNonAscii(std::string_view utf8);
+bool IsAscii(std::string_view s);
+// Appends the UTF-8 encoding of a code point.
+void AppendUtf8(std::string& out, unsigned cp);
+// True when s is valid UTF-8.
+bool IsValidUtf8(std::string_view s);
+
+} // namespace cad
