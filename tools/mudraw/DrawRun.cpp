@@ -1,0 +1,104 @@
+#include "DrawRun.h"
+
+#include "ImageType.h"
+#include "OutputPattern.h"
+#include "PagePlan.h"
+#include "PageRenderer.h"
+#include "pdfsupport/AtomicFile.h"
+#include "pdfsupport/PdfDocument.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace mudraw {
+namespace {
+
+// Closes a page however its rendering ends.
+struct PageHandle {
+    fz_context* ctx;
+    fz_page* page;
+    ~PageHandle() { fz_drop_page(ctx, page); }
+};
+
+bool drawPage(fz_context* ctx, fz_page* page, ImageType type, const PagePlan& plan, int bandHeight,
+    pdfsupport::AtomicFile& file, std::string& error)
+{
+    if (type == ImageType::Svg)
+        return renderSvg(ctx, page, plan, file.tempPath(), error);
+    auto sink = makeSink(type, ctx, file.tempPath());
+    return renderRaster(ctx, page, plan, bandHeight, *sink, error);
+}
+
+void removeAll(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+}
+
+} // namespace
+
+bool drawDocument(const DrawOptions& options, std::string& error)
+{
+    const std::string ext = patternExtension(options.outputPattern);
+    const auto type = imageTypeFromExtension(ext);
+    if (!type) {
+        error = "unsupported image type \"" + ext + "\" (png, jpg, bmp, tiff, wmf, gif or svg)";
+        return false;
+    }
+    const std::string folder = folderOf(options.outputPattern);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        error = "the output folder " + folder + " does not exist";
+        return false;
+    }
+
+    pdfsupport::Context context;
+    fz_context* ctx = context.get();
+    pdfsupport::PdfDocument doc(context);
+    if (!doc.open(options.input, error))
+        return false;
+
+    // Every page is measured before anything is written, so that a size the
+    // type cannot hold refuses the whole run instead of leaving some pages.
+    std::vector<PagePlan> plans;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        fz_page* page = doc.loadPage(i, error);
+        if (!page)
+            return false;
+        PageHandle handle{ctx, page};
+        fz_rect bounds;
+        if (!pdfsupport::pageBounds(ctx, page, bounds, error))
+            return false;
+        plans.push_back(fitPage(bounds, options.width, options.height));
+        const std::string refusal = sizeRefusal(*type, plans.back().width(), plans.back().height());
+        if (!refusal.empty()) {
+            error = "page " + std::to_string(i + 1) + ": " + refusal;
+            return false;
+        }
+    }
+
+    std::vector<std::string> written;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        fz_page* page = doc.loadPage(i, error);
+        bool ok = page != nullptr;
+        if (ok) {
+            PageHandle handle{ctx, page};
+            pdfsupport::AtomicFile file(pagePath(options.outputPattern, i + 1, doc.pageCount()));
+            ok = drawPage(ctx, page, *type, plans[size_t(i)], options.bandHeight, file, error) && file.commit(error);
+            if (ok)
+                written.push_back(file.finalPath());
+            else
+                error = "page " + std::to_string(i + 1) + ": " + error;
+        }
+        if (!ok) {
+            removeAll(written);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace mudraw

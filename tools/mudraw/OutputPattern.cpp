@@ -1,0 +1,61 @@
+#include "OutputPattern.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace mudraw {
+namespace {
+
+size_t extensionDot(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string::npos;
+    return dot;
+}
+
+} // namespace
+
+std::string pagePath(const std::string& pattern, int page, int pageCount)
+{
+    const std::string number = std::to_string(page);
+    if (pattern.find("%d") == std::string::npos) {
+        if (page == 1 || pageCount == 1)
+            return pattern;
+        std::string path = pattern;
+        const size_t dot = extensionDot(path);
+        path.insert(dot == std::string::npos ? path.size() : dot, "_" + number);
+        return path;
+    }
+    std::string path;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.compare(i, 2, "%d") == 0) {
+            path += number;
+            ++i;
+        } else {
+            path += pattern[i];
+        }
+    }
+    return path;
+}
+
+std::string patternExtension(const std::string& pattern)
+{
+    const size_t dot = extensionDot(pattern);
+    if (dot == std::string::npos)
+        return {};
+    std::string ext = pattern.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace mudraw

@@ -1,0 +1,121 @@
+#include "PageRenderer.h"
+
+#include "pdfsupport/FitzContext.h"
+
+#include <algorithm>
+
+namespace mudraw {
+namespace {
+
+fz_display_list* recordPage(fz_context* ctx, fz_page* page)
+{
+    fz_display_list* list = nullptr;
+    fz_var(list);
+    fz_try(ctx) list = fz_new_display_list_from_page(ctx, page);
+    fz_catch(ctx) list = nullptr;
+    return list;
+}
+
+fz_pixmap* newBand(fz_context* ctx, fz_irect box)
+{
+    fz_pixmap* pix = nullptr;
+    fz_var(pix);
+    fz_try(ctx) pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
+    fz_catch(ctx) pix = nullptr;
+    return pix;
+}
+
+// Draws the rows of `pix` (placed by its x, y) on white.
+bool drawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_pixmap* pix)
+{
+    bool ok = true;
+    fz_device* dev = nullptr;
+    fz_var(dev);
+    fz_try(ctx)
+    {
+        fz_clear_pixmap_with_value(ctx, pix, 255);
+        dev = fz_new_draw_device(ctx, fz_identity, pix);
+        fz_run_display_list(ctx, list, dev, ctm, fz_rect_from_irect(fz_pixmap_bbox(ctx, pix)), nullptr);
+        fz_close_device(ctx, dev);
+    }
+    fz_always(ctx) fz_drop_device(ctx, dev);
+    fz_catch(ctx) ok = false;
+    return ok;
+}
+
+bool writeSvg(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h, const char* path)
+{
+    bool ok = true;
+    fz_output* out = nullptr;
+    fz_device* dev = nullptr;
+    fz_var(out);
+    fz_var(dev);
+    fz_try(ctx)
+    {
+        out = fz_new_output_with_path(ctx, path, 0);
+        dev = fz_new_svg_device(ctx, out, w, h, FZ_SVG_TEXT_AS_PATH, 1);
+        fz_run_page(ctx, page, dev, ctm, nullptr);
+        fz_close_device(ctx, dev);
+        fz_close_output(ctx, out);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, dev);
+        fz_drop_output(ctx, out);
+    }
+    fz_catch(ctx) ok = false;
+    return ok;
+}
+
+} // namespace
+
+bool renderRaster(fz_context* ctx, fz_page* page, const PagePlan& plan, int bandHeight, ImageSink& sink, std::string& error)
+{
+    const int width = plan.width();
+    const int height = plan.height();
+    const std::size_t rowBytes = std::size_t(width) * 3;
+    const int rows = std::max(1, std::min({bandHeight, height, int(std::max<std::size_t>(1, kMaxBandBytes / rowBytes))}));
+
+    fz_display_list* list = recordPage(ctx, page);
+    if (!list) {
+        error = "cannot read the page: " + pdfsupport::lastError(ctx);
+        return false;
+    }
+    fz_irect bandBox = plan.box;
+    bandBox.y1 = bandBox.y0 + rows;
+    fz_pixmap* pix = newBand(ctx, bandBox);
+    bool ok = pix != nullptr;
+    if (!ok)
+        error = "not enough memory for a band of " + std::to_string(width) + " x " + std::to_string(rows) + " pixels";
+    else
+        ok = sink.begin(width, height, error);
+    // One band pixmap moved down the page; the last band is cut to the page.
+    for (int y = 0; ok && y < height; y += rows) {
+        pix->y = plan.box.y0 + y;
+        pix->h = std::min(rows, height - y);
+        if (!drawBand(ctx, list, plan.ctm, pix)) {
+            error = "cannot render the page: " + pdfsupport::lastError(ctx);
+            ok = false;
+        } else {
+            ok = sink.writeRows(pix->samples, pix->h, pix->stride, error);
+        }
+    }
+    if (ok)
+        ok = sink.finish(error);
+    fz_drop_pixmap(ctx, pix);
+    fz_drop_display_list(ctx, list);
+    return ok;
+}
+
+bool renderSvg(fz_context* ctx, fz_page* page, const PagePlan& plan, const std::string& path, std::string& error)
+{
+    // The page's origin is moved to the image's corner.
+    const fz_matrix ctm = fz_concat(plan.ctm, fz_translate(float(-plan.box.x0), float(-plan.box.y0)));
+    if (!writeSvg(ctx, page, ctm, float(plan.width()), float(plan.height()), path.c_str())) {
+        error = "cannot write " + path + ": " + pdfsupport::lastError(ctx);
+        return false;
+    }
+    return true;
+}
+
+} // namespace mudraw

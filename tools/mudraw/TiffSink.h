@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ImageSink.h"
+
+#include <string>
+
+typedef struct tiff TIFF;
+
+namespace mudraw {
+
+// TIFF through libtiff: LZW-compressed strips written as the rows arrive;
+// BigTIFF once the raw pixels could pass the 4 GB offsets of classic TIFF.
+class TiffSink : public ImageSink {
+public:
+    explicit TiffSink(std::string path) : m_path(std::move(path)) {}
+    ~TiffSink() override;
+
+    bool begin(int width, int height, std::string& error) override;
+    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error) override;
+    bool finish(std::string& error) override;
+
+private:
+    std::string m_path;
+    TIFF* m_tiff = nullptr;
+    int m_nextRow = 0;
+    int m_height = 0;
+};
+
+} // namespace mudraw

@@ -1,0 +1,112 @@
+#include "PdfDocument.h"
+
+#include <fstream>
+
+namespace pdfsupport {
+
+PdfDocument::~PdfDocument()
+{
+    if (m_doc)
+        fz_drop_document(m_ctx, m_doc);
+}
+
+namespace {
+
+enum class OpenResult { Ok, Failed, NeedsPassword, NoPages };
+
+OpenResult openDocument(fz_context* ctx, const char* path, fz_document*& doc, int& pages)
+{
+    OpenResult result = OpenResult::Ok;
+    fz_var(result);
+    doc = nullptr;
+    fz_stream* stream = nullptr;
+    fz_var(stream);
+    fz_try(ctx)
+    {
+        stream = fz_open_file(ctx, path);
+        // Opened as PDF whatever the name says: the tools read PDF only.
+        doc = fz_open_document_with_stream(ctx, "application/pdf", stream);
+        if (fz_needs_password(ctx, doc) && !fz_authenticate_password(ctx, doc, ""))
+            result = OpenResult::NeedsPassword;
+        else {
+            pages = fz_count_pages(ctx, doc);
+            if (pages <= 0)
+                result = OpenResult::NoPages;
+        }
+    }
+    fz_always(ctx) fz_drop_stream(ctx, stream);
+    fz_catch(ctx) result = OpenResult::Failed;
+    return result;
+}
+
+} // namespace
+
+bool PdfDocument::open(const std::string& path, std::string& error)
+{
+    if (!m_ctx) {
+        error = "cannot start the PDF reader (out of memory)";
+        return false;
+    }
+    if (!std::ifstream(path, std::ios::binary)) {
+        error = "cannot read the input file " + path;
+        return false;
+    }
+    switch (openDocument(m_ctx, path.c_str(), m_doc, m_pages)) {
+    case OpenResult::Ok:
+        return true;
+    case OpenResult::NeedsPassword:
+        error = "the PDF is password-protected";
+        return false;
+    case OpenResult::NoPages:
+        error = "the PDF has no pages";
+        return false;
+    case OpenResult::Failed:
+        break;
+    }
+    error = "cannot open the PDF: " + lastError(m_ctx);
+    return false;
+}
+
+namespace {
+fz_page* loadPageC(fz_context* ctx, fz_document* doc, int index)
+{
+    fz_page* page = nullptr;
+    fz_var(page);
+    fz_try(ctx) page = fz_load_page(ctx, doc, index);
+    fz_catch(ctx) page = nullptr;
+    return page;
+}
+} // namespace
+
+fz_page* PdfDocument::loadPage(int index, std::string& error) const
+{
+    fz_page* page = loadPageC(m_ctx, m_doc, index);
+    if (!page)
+        error = "cannot load page " + std::to_string(index + 1) + ": " + lastError(m_ctx);
+    return page;
+}
+
+namespace {
+bool boundC(fz_context* ctx, fz_page* page, fz_rect& bounds)
+{
+    bool ok = true;
+    fz_try(ctx) bounds = fz_bound_page(ctx, page);
+    fz_catch(ctx) ok = false;
+    return ok;
+}
+} // namespace
+
+bool pageBounds(fz_context* ctx, fz_page* page, fz_rect& bounds, std::string& error)
+{
+    if (!boundC(ctx, page, bounds)) {
+        error = "cannot measure a page: " + lastError(ctx);
+        return false;
+    }
+    if (fz_is_empty_rect(bounds) || bounds.x1 - bounds.x0 < 1e-3f || bounds.y1 - bounds.y0 < 1e-3f) {
+        error = "a page has no area";
+        return false;
+    }
+    return true;
+}
+
+} // namespace pdfsupport
