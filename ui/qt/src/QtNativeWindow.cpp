@@ -1,0 +1,131 @@
+#include "QtNativeWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <QWindow>
+
+#include "QtConvert.h"
+
+namespace ui::qt {
+
+namespace {
+
+Qt::WindowFlags FlagsFor(const NativeWindowParams& p) {
+    Qt::WindowFlags flags = p.toolWindow ? Qt::Tool : Qt::Window;
+    if (p.frameless) flags |= Qt::FramelessWindowHint;
+    return flags;
+}
+
+}  // namespace
+
+QtNativeWindow::QtNativeWindow(NativeWindowSink* sink, const NativeWindowParams& p, bool x11)
+    : m_widget(new WindowWidget(sink, p.frameless, FlagsFor(p))), m_x11(x11) {
+    m_widget->setWindowTitle(ToQString(p.title));
+    m_widget->setAcceptDrops(p.acceptDrops);
+    if (!p.rect.IsEmpty()) m_widget->setGeometry(ToQRect(p.rect));
+    // The owner is a window-manager hint only: a Qt parent would delete this
+    // widget together with its owner, behind the UI layer's back.
+    if (auto* owner = dynamic_cast<QtNativeWindow*>(p.parent); owner && owner->m_widget) {
+        m_widget->winId();
+        owner->m_widget->winId();
+        m_widget->windowHandle()->setTransientParent(owner->m_widget->windowHandle());
+    }
+}
+
+QtNativeWindow::~QtNativeWindow() {
+    if (!m_widget) return;
+    m_widget->Detach();
+    if (m_captured) m_widget->releaseMouse();
+    // Windows are often destroyed from inside one of their own events (a click
+    // on a close button); Qt must finish that event first.
+    if (m_widget->InEvent()) {
+        m_widget->hide();
+        m_widget->deleteLater();
+    } else {
+        delete m_widget.data();
+    }
+}
+
+void QtNativeWindow::SetTitle(const std::string& title) { m_widget->setWindowTitle(ToQString(title)); }
+
+std::string QtNativeWindow::GetTitle() const { return FromQString(m_widget->windowTitle()); }
+
+void QtNativeWindow::SetGeometry(const Rect& screenRect) { m_widget->setGeometry(ToQRect(screenRect)); }
+
+Rect QtNativeWindow::GetGeometry() const { return FromQRect(m_widget->geometry()); }
+
+void QtNativeWindow::SetMinimumSize(Size s) { m_widget->setMinimumSize(s.cx, s.cy); }
+
+void QtNativeWindow::Show(ShowCommand cmd) {
+    switch (cmd) {
+        case ShowCommand::Hide: m_widget->hide(); break;
+        case ShowCommand::Show: m_widget->show(); break;
+        case ShowCommand::ShowNormal:
+        case ShowCommand::Restore: m_widget->showNormal(); break;
+        case ShowCommand::Minimize: m_widget->showMinimized(); break;
+        case ShowCommand::Maximize: m_widget->showMaximized(); break;
+    }
+}
+
+bool QtNativeWindow::IsVisible() const { return m_widget->isVisible(); }
+
+bool QtNativeWindow::IsMinimized() const { return m_widget->isMinimized(); }
+
+bool QtNativeWindow::IsMaximized() const { return m_widget->isMaximized(); }
+
+void QtNativeWindow::SetEnabled(bool enabled) { m_widget->setEnabled(enabled); }
+
+void QtNativeWindow::Invalidate(const Rect& r) {
+    if (!r.IsEmpty()) m_widget->update(ToQRect(r));
+}
+
+void QtNativeWindow::SetIconPng(const std::vector<std::uint8_t>& png) {
+    QPixmap pixmap;
+    if (pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG")) m_widget->setWindowIcon(QIcon(pixmap));
+}
+
+void QtNativeWindow::Activate() {
+    m_widget->raise();
+    m_widget->activateWindow();
+}
+
+void QtNativeWindow::CaptureMouse(bool capture) {
+    if (capture == m_captured) return;
+    // Grabbing an unmapped window fails on X11; the implicit grab of a pressed
+    // button covers the usual case anyway.
+    if (capture && !m_widget->isVisible()) return;
+    if (capture) {
+        m_widget->grabMouse();
+    } else {
+        m_widget->releaseMouse();
+    }
+    m_captured = capture;
+}
+
+std::uintptr_t QtNativeWindow::NativeId() const {
+    return m_x11 ? static_cast<std::uintptr_t>(m_widget->winId()) : 0;
+}
+
+bool QtNativeWindow::SaveScreenshot(const std::string& path) {
+    const QString file = ToQString(path);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return m_widget->grab().save(file, "PNG");
+}
+
+bool QtNativeWindow::EmbedForeign(std::uintptr_t foreignId, const Rect& clientRect) {
+    if (!m_x11 || foreignId == 0) return false;
+    QWindow* foreign = QWindow::fromWinId(static_cast<WId>(foreignId));
+    if (!foreign) return false;
+    // The container re-parents the foreign window into ours; inside another
+    // window it has no frame and no caption of its own.
+    QWidget* container = QWidget::createWindowContainer(foreign, m_widget);
+    container->setGeometry(ToQRect(clientRect));
+    container->show();
+    foreign->show();
+    m_widget->update();
+    return true;
+}
+
+}  // namespace ui::qt
