@@ -1,0 +1,86 @@
+#pragma once
+// Runs one converter command line as a child process and, while it runs, moves the
+// row's bar on a timer to a random fraction of the step's range; once the tool has
+// ended the bar counts on to the end of the range. Every running tool is registered
+// under its process id, so that closing the program can end them all.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "conversion/ConvertJob.h"
+#include "conversion/RowUpdates.h"
+
+namespace platform {
+class Process;
+class FileSystem;
+}  // namespace platform
+
+namespace conversion {
+
+struct ToolRunParam {
+    std::string strCmdLine;         // rendered, as logged
+    std::vector<std::string> argv;  // what the tool is started with
+    int nStart = 0;                 // progress value at which the step begins (0 or 50)
+    int nEnd = 100;                 // nominal value at which it ends (50, 95 or 100)
+    ControlRef pProgress;           // the row's bar, or none
+    ControlRef pProgressValue;      // the row's percentage text
+    ConvertJob job;                 // the job this step belongs to
+};
+
+// A registered tool: the job copy with the process that runs it.
+struct RunningTool {
+    ConvertJob job;
+    std::shared_ptr<platform::Process> hProcess;
+};
+
+class CToolRunner {
+public:
+    // Chooses the fraction numerator 6..9 of a step (f = n / 10).
+    using FractionSource = std::function<int()>;
+
+    CToolRunner(RowUpdates& rows, const platform::FileSystem& fs);
+    ~CToolRunner();
+    CToolRunner(const CToolRunner&) = delete;
+    CToolRunner& operator=(const CToolRunner&) = delete;
+
+    // One step of a conversion job; registers the tool among the CAD processes.
+    bool ExecuteConvert(ToolRunParam run);
+    // One step of a PDF-to-CAD job; registers the tool among the PDF processes.
+    bool ExecuteP2DConvert(ToolRunParam run);
+    // Ends every registered tool and deletes its job's intermediate file; empties both
+    // registries. Outputs stay.
+    void TerminateAll();
+    // The quit path: from now on no tool starts and no animation sleeps, then
+    // TerminateAll. Irreversible.
+    void Stop();
+    bool IsStopped() const { return m_stop.stop_requested(); }
+
+    void ClearCadProcesses();
+    void ClearPdfProcesses();
+    std::size_t CadProcessCount() const;
+    std::size_t PdfProcessCount() const;
+
+    void SetFractionSource(FractionSource source) { m_fraction = std::move(source); }
+    std::stop_token StopToken() const { return m_stop.get_token(); }
+
+private:
+    bool Execute(ToolRunParam run, std::map<int, RunningTool>& registry);
+
+    RowUpdates& m_rows;
+    const platform::FileSystem& m_fs;
+    FractionSource m_fraction;
+    std::stop_source m_stop;
+    mutable std::mutex m_mutex;  // guards both registries
+    std::map<int, RunningTool> m_mapCadProcesses;
+    std::map<int, RunningTool> m_mapPdfProcesses;
+};
+
+// The fraction as the original program drew it: seeded with the time in seconds,
+// rand() mod 4 + 6.
+int TimeSeededFraction();
+
+}  // namespace conversion
