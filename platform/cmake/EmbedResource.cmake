@@ -2,8 +2,6 @@
 # Links the bytes of <path> into <target> and registers them under <type>/<id>, so
 # that platform::FindResource(<type>, <id>) returns them at run time. The file may be
 # produced during the build: name the target that makes it in DEPENDS.
-set(QUILLON_EMBED_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/EmbeddedResource.cpp.in)
-
 function(quillon_embed_resource target)
   cmake_parse_arguments(R "" "TYPE;ID;FILE" "DEPENDS" ${ARGN})
   if(NOT R_TYPE OR NOT R_ID OR NOT R_FILE)
@@ -19,7 +17,7 @@ function(quillon_embed_resource target)
   set(QRES_ID "${R_ID}")
   set(QRES_FILE "${file}")
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources/${symbol}.cpp)
-  configure_file(${QUILLON_EMBED_TEMPLATE} ${out} @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbeddedResource.cpp.in ${out} @ONLY)
   # The assembler reads the file, so the object must be rebuilt when it changes.
   set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS "${file}")
   target_sources(${target} PRIVATE ${out})

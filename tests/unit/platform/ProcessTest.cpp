@@ -1,0 +1,191 @@
+#include "platform/Process.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "TempDir.h"
+
+using namespace std::chrono_literals;
+using platform::Process;
+using platform::ProcessSpec;
+
+namespace {
+
+std::unique_ptr<Process> StartChild(std::vector<std::string> args, std::string workingDir = {}) {
+    ProcessSpec spec;
+    spec.argv = {TEST_CHILD};
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    spec.workingDir = std::move(workingDir);
+    return Process::Start(spec);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(ProcessTest, ReturnsExitCodeOfEndedProcess) {
+    auto p = StartChild({"exit", "7"});
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Wait(), 7);
+    EXPECT_TRUE(p->HasEnded());
+    EXPECT_EQ(p->Wait(), 7) << "a second wait gives the same status";
+    p->Kill();  // harmless after the end
+}
+
+TEST(ProcessTest, CannotStartWhatIsNotAnExecutableProgram) {
+    TempDir dir;
+    std::ofstream(dir / "plain.txt") << "not a program";
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {dir / "missing.exe"},
+        {dir / "plain.txt"},
+        {dir.Path()},
+        {"quillon-no-such-program-in-path"},
+    };
+    for (const auto& argv : cases) {
+        ProcessSpec spec;
+        spec.argv = argv;
+        EXPECT_EQ(Process::Start(spec), nullptr) << (argv.empty() ? "(empty)" : argv[0]);
+    }
+}
+
+TEST(ProcessTest, MissingWorkingFolderFailsTheStart) {
+    EXPECT_EQ(StartChild({"exit", "0"}, "/nonexistent/quillon-folder"), nullptr);
+}
+
+TEST(ProcessTest, BareProgramNameIsFoundInPath) {
+    EXPECT_FALSE(platform::FindProgram("sh").empty());
+    EXPECT_EQ(platform::FindProgram("sh").front(), '/');
+    EXPECT_TRUE(platform::FindProgram("quillon-no-such-program-in-path").empty());
+    ProcessSpec spec;
+    spec.argv = {"sh", "-c", "exit 3"};
+    auto p = Process::Start(spec);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Wait(), 3);
+}
+
+TEST(ProcessTest, EveryArgumentArrivesWhole) {
+    TempDir dir;
+    const std::vector<std::string> args = {
+        "with blank",  "\"quoted path\"", "it's",    "C:\\dir\\x.dwg", "中文 路径/图纸.dwg",
+        "$HOME",       "*",               "a;b|c&d", "",               "  leading and trailing  ",
+        "-dash start", "line\nbreak",
+    };
+    std::vector<std::string> childArgs = {"args", dir / "out"};
+    childArgs.insert(childArgs.end(), args.begin(), args.end());
+    auto p = StartChild(childArgs);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Wait(), 0);
+
+    std::string expected;
+    for (const auto& a : args) expected += a + '\0';
+    EXPECT_EQ(ReadAll(dir / "out"), expected);
+}
+
+TEST(ProcessTest, RunsInTheGivenWorkingFolder) {
+    TempDir dir;
+    auto p = StartChild({"cwd", dir / "out"}, dir.Path());
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Wait(), 0);
+    EXPECT_EQ(ReadAll(dir / "out"), dir.Path());
+}
+
+TEST(ProcessTest, ChildHasNullStdioAndNoInheritedDescriptors) {
+    TempDir dir;
+    // Opened without CLOEXEC on purpose: it must still not reach the child.
+    const int leaky = open((dir / "leaky").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(leaky, 0);
+    auto p = StartChild({"fds", dir / "out"});
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Wait(), 0);
+    close(leaky);
+    EXPECT_EQ(ReadAll(dir / "out"), "std0 null\nstd1 null\nstd2 null\n");
+}
+
+TEST(ProcessTest, KillEndsProcessWithSignalStatus) {
+    auto p = StartChild({"sleep", "60000"});
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->WaitFor(20ms).has_value());
+    EXPECT_FALSE(p->HasEnded());
+    p->Kill();
+    EXPECT_EQ(p->Wait(), 128 + SIGKILL);
+    EXPECT_EQ(p->WaitFor(0ms), 128 + SIGKILL);
+}
+
+TEST(ProcessTest, KillFromAnotherThreadWakesABlockedWait) {
+    auto p = StartChild({"sleep", "60000"});
+    ASSERT_NE(p, nullptr);
+    int status = -1;
+    std::thread waiter([&] { status = p->Wait(); });
+    std::thread timedWaiter([&] { p->WaitFor(std::chrono::minutes(1)); });
+    std::this_thread::sleep_for(30ms);
+    p->Kill();
+    waiter.join();
+    timedWaiter.join();
+    EXPECT_EQ(status, 128 + SIGKILL);
+}
+
+TEST(ProcessTest, ConcurrentWaitsKillsAndPollsAgreeOnOneStatus) {
+    // Many children ending while waits, polls and kills race: every caller must see
+    // the one status, and nothing may be signalled after it was reaped.
+    std::vector<std::unique_ptr<Process>> children;
+    for (int i = 0; i < 16; ++i) children.push_back(StartChild({"sleep", i % 2 ? "1" : "60000"}));
+    std::vector<std::thread> threads;
+    std::vector<int> seen(children.size() * 2, -1);
+    for (size_t i = 0; i < children.size(); ++i) {
+        ASSERT_NE(children[i], nullptr);
+        Process* p = children[i].get();
+        threads.emplace_back([p, &seen, i] { seen[2 * i] = p->Wait(); });
+        threads.emplace_back([p, &seen, i] {
+            while (!p->HasEnded()) p->WaitFor(1ms);
+            seen[2 * i + 1] = p->Wait();
+        });
+        threads.emplace_back([p] {
+            for (int k = 0; k < 50; ++k) p->Kill();
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(seen[2 * i], seen[2 * i + 1]) << i;
+        EXPECT_TRUE(seen[2 * i] == 0 || seen[2 * i] == 128 + SIGKILL) << seen[2 * i];
+    }
+}
+
+TEST(ProcessTest, DestructorKillsAndReapsARunningChild) {
+    pid_t pid;
+    {
+        auto p = StartChild({"sleep", "60000"});
+        ASSERT_NE(p, nullptr);
+        pid = p->Pid();
+    }
+    // Reaped: the pid is no longer a child of ours.
+    const pid_t r = waitpid(pid, nullptr, WNOHANG);
+    const int error = errno;
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(error, ECHILD);
+}
+
+TEST(ProcessTest, DetachedChildOutlivesItsObject) {
+    pid_t pid;
+    {
+        auto p = StartChild({"sleep", "60000"});
+        ASSERT_NE(p, nullptr);
+        pid = p->Pid();
+        p->Detach();
+    }
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "still running, still ours";
+    kill(pid, SIGKILL);
+    EXPECT_EQ(waitpid(pid, nullptr, 0), pid);
+}
