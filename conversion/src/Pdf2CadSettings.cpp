@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -30,8 +29,14 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;  // e.g. the path is a folder
+    // istream::read turns a failing read (the path is a folder, say) into badbit
+    // rather than an exception.
+    std::string bytes;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return std::nullopt;
     return bytes;
 }
 
@@ -83,6 +88,11 @@ void WritePdf2CadMultiPage(const std::string& path, bool several) {
         }
     }
     std::error_code ec;
+    // The replacement keeps the permissions of the file it replaces.
+    const auto old = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::is_regular_file(old)) {
+        std::filesystem::permissions(fresh, old.permissions(), ec);
+    }
     std::filesystem::rename(fresh, path, ec);
     if (ec) std::filesystem::remove(fresh, ec);
 }
