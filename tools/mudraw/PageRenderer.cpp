@@ -3,6 +3,7 @@
 #include "pdfsupport/FitzContext.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace mudraw {
 namespace {
@@ -43,16 +44,20 @@ bool drawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_pixmap* 
     return ok;
 }
 
-bool writeSvg(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h, const char* path)
+// The SVG is assembled in memory: vectors are small, and its size attributes
+// are adjusted before the file is written.
+fz_buffer* svgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h)
 {
-    bool ok = true;
+    fz_buffer* buffer = nullptr;
     fz_output* out = nullptr;
     fz_device* dev = nullptr;
+    fz_var(buffer);
     fz_var(out);
     fz_var(dev);
     fz_try(ctx)
     {
-        out = fz_new_output_with_path(ctx, path, 0);
+        buffer = fz_new_buffer(ctx, 64 * 1024);
+        out = fz_new_output_with_buffer(ctx, buffer);
         dev = fz_new_svg_device(ctx, out, w, h, FZ_SVG_TEXT_AS_PATH, 1);
         fz_run_page(ctx, page, dev, ctm, nullptr);
         fz_close_device(ctx, dev);
@@ -63,8 +68,21 @@ bool writeSvg(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h, c
         fz_drop_device(ctx, dev);
         fz_drop_output(ctx, out);
     }
-    fz_catch(ctx) ok = false;
-    return ok;
+    fz_catch(ctx)
+    {
+        fz_drop_buffer(ctx, buffer);
+        buffer = nullptr;
+    }
+    return buffer;
+}
+
+// MuPDF sizes the picture in points; the image is asked for in pixels.
+void sizeInPixels(std::string& svg, int w, int h)
+{
+    const std::string inPoints = "width=\"" + std::to_string(w) + "pt\" height=\"" + std::to_string(h) + "pt\"";
+    const size_t at = svg.find(inPoints);
+    if (at != std::string::npos && at < 512)
+        svg.replace(at, inPoints.size(), "width=\"" + std::to_string(w) + "px\" height=\"" + std::to_string(h) + "px\"");
 }
 
 } // namespace
@@ -111,8 +129,21 @@ bool renderSvg(fz_context* ctx, fz_page* page, const PagePlan& plan, const std::
 {
     // The page's origin is moved to the image's corner.
     const fz_matrix ctm = fz_concat(plan.ctm, fz_translate(float(-plan.box.x0), float(-plan.box.y0)));
-    if (!writeSvg(ctx, page, ctm, float(plan.width()), float(plan.height()), path.c_str())) {
-        error = "cannot write " + path + ": " + pdfsupport::lastError(ctx);
+    fz_buffer* buffer = svgOf(ctx, page, ctm, float(plan.width()), float(plan.height()));
+    if (!buffer) {
+        error = "cannot draw the page as SVG: " + pdfsupport::lastError(ctx);
+        return false;
+    }
+    unsigned char* data = nullptr;
+    const size_t size = fz_buffer_storage(ctx, buffer, &data);
+    std::string svg(reinterpret_cast<const char*>(data), size);
+    fz_drop_buffer(ctx, buffer);
+    sizeInPixels(svg, plan.width(), plan.height());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(svg.data(), std::streamsize(svg.size()));
+    file.close();
+    if (!file) {
+        error = "cannot write " + path;
         return false;
     }
     return true;

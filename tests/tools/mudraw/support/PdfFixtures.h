@@ -1,0 +1,64 @@
+#pragma once
+
+// Test PDFs made on the fly, and the plumbing to run a tool and read its files.
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pdftest {
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct PdfPage {
+    double widthPt = 595;
+    double heightPt = 842;
+    std::function<void(cairo_t*)> draw; // cairo's origin is the top-left corner
+};
+
+// Writes the pages with cairo's PDF surface.
+void writeCairoPdf(const std::string& path, const std::vector<PdfPage>& pages);
+
+// A page with a red diagonal, a blue filled box, a green circle and a caption.
+void drawSample(cairo_t* cr, double widthPt, double heightPt);
+
+// A two-page document: portrait A4, then landscape A4.
+void writeTwoPageSample(const std::string& path);
+
+// A copy of `in` encrypted (AES-256) with the given passwords.
+void encryptPdf(const std::string& in, const std::string& out, const std::string& user, const std::string& owner);
+
+// A one-page PDF holding nothing but a raster image, written by hand.
+void writeImageOnlyPdf(const std::string& path);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+struct RunResult {
+    int exitCode = -1;
+    std::string stderrText;
+};
+
+// Runs `program` with `args` (no shell) and waits for it.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
+
+// Standard output of a command line run by the shell (for image decoders).
+std::string commandOutput(const std::string& commandLine);
+
+// Names of the files in `dir`, sorted.
+std::vector<std::string> listNames(const std::filesystem::path& dir);
+
+} // namespace pdftest
