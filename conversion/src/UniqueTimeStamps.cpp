@@ -3,9 +3,15 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
+#include <tuple>
+
 namespace conversion {
 
 namespace {
+
+auto Key(const platform::LocalTime& t) {
+    return std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond);
+}
 
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -45,6 +51,11 @@ UniqueTimeStamps::UniqueTimeStamps(const platform::Clock& clock, const platform:
 std::string UniqueTimeStamps::Take(
     const std::function<std::string(const std::string& stamp)>& nameFor) {
     platform::LocalTime t = m_clock.Now();
+    const std::string pattern = nameFor("");
+    if (const auto last = m_lastTaken.find(pattern);
+        last != m_lastTaken.end() && Key(t) <= Key(last->second)) {
+        t = NextMillisecond(last->second);
+    }
     std::string stamp = platform::FormatTimeStamp(t);
     std::string name = nameFor(stamp);
     for (int i = 0; i < kMaxAdvances && (m_planned.count(name) != 0 || m_fs.Exists(name)); ++i) {
@@ -53,6 +64,7 @@ std::string UniqueTimeStamps::Take(
         name = nameFor(stamp);
     }
     m_planned.insert(std::move(name));
+    m_lastTaken[pattern] = t;
     return stamp;
 }
 

@@ -4,6 +4,7 @@
 // until the name is free, so two files named in the same millisecond never share an
 // output and the name keeps its format.
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -30,6 +31,9 @@ private:
     const platform::Clock& m_clock;
     const platform::FileSystem& m_fs;
     std::set<std::string> m_planned;
+    // Last stamp taken per name pattern (the name with an empty stamp): a search for
+    // that pattern starts after it instead of walking the taken stamps again.
+    std::map<std::string, platform::LocalTime> m_lastTaken;
 };
 
 }  // namespace conversion

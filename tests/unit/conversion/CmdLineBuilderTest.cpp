@@ -267,11 +267,16 @@ TEST(CommandLines, EveryPageSizeOfBothCombos) {
             s.SetCombo("comboPageSize", static_cast<int>(i), std::string(items[i]));
             Harness h;
             const ConvertJob job = h.BuildOne(s, in);
-            const std::string paper = " --paper Custom --paper-width " + w + " --paper-height " + hgt + " ";
-            EXPECT_NE(job.strCmdLine.find("\" " + paper + "--geom-res  600 "), std::string::npos);
+            const std::string target = mode == M::Cad2Pdf ? in + kT + ".pdf" : kW + kT + ".pdf";
+            EXPECT_EQ(job.strCmdLine, "\"" + kE + "Tools/OdPdfExportEx.exe\" \"" + in + "\" \"" +
+                                          target + "\"  --paper Custom --paper-width " + w +
+                                          " --paper-height " + hgt +
+                                          " --geom-res  600 --color-res 600 --bw-res 600 "
+                                          " --color-policy AsIs");
             if (mode == M::Cad2Pic) {
-                EXPECT_NE(job.strCmdLine2.find(" -B 1000 -w " + w + " -h " + hgt + " -o "),
-                          std::string::npos);
+                EXPECT_EQ(job.strCmdLine2, "\"" + kE + "mudraw.exe\" -B 1000 -w " + w + " -h " +
+                                               hgt + " -o \"" + in + kT + "/%d.png\" \"" +
+                                               target + "\"");
             }
         }
     }

@@ -152,5 +152,16 @@ TEST(JobTable, Pdf2DwgRowRemembersTheFinalDwg) {
                                         "/d/scan.pdf" + kT + ".dwg", "DXF2DWG", "dwg"}));
 }
 
+TEST(JobTable, SingleOrSeveralFilesLeavesTheCommandLineAlone) {
+    // The choice reaches PDF2CAD.exe through its settings file only.
+    MapOptionSource single = MapOptionSource::SkinDefaults(M::Pdf2Cad);
+    MapOptionSource several = single;
+    several.options["opt_Single"] = false;
+    several.options["opt_Multi"] = true;
+    Harness a, b;
+    EXPECT_EQ(a.BuildOne(single, "/d/scan.pdf"), b.BuildOne(several, "/d/scan.pdf"));
+    EXPECT_EQ(ReadConversionOptions(several).severalFiles, true);
+}
+
 }  // namespace
 }  // namespace conversion
