@@ -24,7 +24,7 @@ public:
 
 class FakeFileSystem : public platform::FileSystem {
 public:
-    std::set<std::string> existing;
+    mutable std::set<std::string> existing;  // created folders join it
     mutable std::vector<std::string> created;  // every CreateDirectory call, in order
 
     bool Exists(const std::string& path) const override { return existing.count(path) != 0; }
@@ -34,7 +34,7 @@ public:
     }
     bool CreateDirectory(const std::string& path) const override {
         created.push_back(path);
-        return const_cast<FakeFileSystem*>(this)->existing.insert(path).second;
+        return existing.insert(path).second;
     }
     bool DeleteFile(const std::string&) const override { return false; }
     bool RemoveDirectory(const std::string&) const override { return false; }
