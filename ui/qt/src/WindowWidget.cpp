@@ -79,6 +79,12 @@ std::vector<std::string> LocalPaths(const QMimeData* mime) {
     return paths;
 }
 
+// Modifier keys travel as flags of the other keys' events.
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+
 // Keys also produce their characters; control characters (Enter, Tab,
 // Ctrl+letter) reach the sink as keys only.
 QString PrintableText(const QString& text) {
@@ -214,7 +220,7 @@ void WindowWidget::wheelEvent(QWheelEvent* e) {
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {
-    if (!m_sink) return;
+    if (!m_sink || IsModifierKey(e->key())) return;
     m_sink->OnNativeKey(ToKey(e->key()), true, ToModifiers(e->modifiers()));
     const QString text = PrintableText(e->text());
     if (m_sink && !text.isEmpty() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
@@ -223,7 +229,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* e) {
     // A held key repeats its key-down only, as the UI layer expects.
-    if (m_sink && !e->isAutoRepeat()) m_sink->OnNativeKey(ToKey(e->key()), false, ToModifiers(e->modifiers()));
+    if (m_sink && !e->isAutoRepeat() && !IsModifierKey(e->key())) m_sink->OnNativeKey(ToKey(e->key()), false, ToModifiers(e->modifiers()));
 }
 
 void WindowWidget::inputMethodEvent(QInputMethodEvent* e) {
