@@ -11,7 +11,8 @@ namespace platform {
 
 struct ProcessSpec {
     std::vector<std::string> argv;  // argv[0] is the program's path (a bare name is
-                                    // looked up in PATH)
+                                    // looked up in PATH; a relative path is taken
+                                    // from the caller's folder, not workingDir)
     std::string workingDir;         // empty: the caller's
     bool keepStdio = false;         // true: inherit the caller's stdout and stderr
 };
