@@ -1,5 +1,6 @@
 #include "app/ProgramLocale.h"
 
+#include <log4cplus/initializer.h>
 #include <log4cplus/spi/factory.h>
 
 #include <memory>
@@ -38,6 +39,8 @@ std::locale ProgramLocale() {
 
 void InstallProgramLocale() {
     std::locale::global(ProgramLocale());
+    // The factory registry must exist with log4cplus's own entries before ours joins.
+    log4cplus::initialize();
     static const bool registered = log4cplus::spi::getLocaleFactoryRegistry().put(
         std::make_unique<ChsLocaleFactory>());
     (void)registered;
