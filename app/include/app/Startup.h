@@ -19,8 +19,9 @@ class StartupPlatform {
 public:
     virtual ~StartupPlatform() = default;
     virtual void InitializeLog() = 0;
-    // Becomes the running instance (true), or hands `onActivate` duty to the running
-    // one and returns false. `onActivate` runs on a listener thread.
+    // true: this process is the running instance, and each later start calls
+    // `onActivate` on a listener thread. false: a running instance was asked to show
+    // itself, and this process should end.
     virtual bool ClaimInstance(std::function<void()> onActivate) = 0;
     virtual void ConfigureLog() = 0;
     virtual std::span<const unsigned char> FindResource(std::string_view type, int id) = 0;
