@@ -12,10 +12,13 @@ PdfDocument::~PdfDocument()
 
 namespace {
 
-enum class OpenResult { Ok, Failed, NeedsPassword, NoPages };
+enum class OpenResult { Ok, Failed, NeedsPassword, NoPages, NoContext };
 
-OpenResult openDocument(fz_context* ctx, const char* path, fz_document*& doc, int& pages)
+// `path` names a file, or is null for the `size` bytes at `data`.
+OpenResult openDocument(fz_context* ctx, const char* path, const unsigned char* data, size_t size, fz_document*& doc, int& pages)
 {
+    if (!ctx)
+        return OpenResult::NoContext;
     OpenResult result = OpenResult::Ok;
     fz_var(result);
     doc = nullptr;
@@ -23,7 +26,7 @@ OpenResult openDocument(fz_context* ctx, const char* path, fz_document*& doc, in
     fz_var(stream);
     fz_try(ctx)
     {
-        stream = fz_open_file(ctx, path);
+        stream = path ? fz_open_file(ctx, path) : fz_open_memory(ctx, data, size);
         // Opened as PDF whatever the name says: the tools read PDF only.
         doc = fz_open_document_with_stream(ctx, "application/pdf", stream);
         if (fz_needs_password(ctx, doc) && !fz_authenticate_password(ctx, doc, ""))
@@ -43,15 +46,21 @@ OpenResult openDocument(fz_context* ctx, const char* path, fz_document*& doc, in
 
 bool PdfDocument::open(const std::string& path, std::string& error)
 {
-    if (!m_ctx) {
-        error = "cannot start the PDF reader (out of memory)";
-        return false;
-    }
     if (!std::ifstream(path, std::ios::binary)) {
         error = "cannot read the input file " + path;
         return false;
     }
-    switch (openDocument(m_ctx, path.c_str(), m_doc, m_pages)) {
+    return finishOpen(int(openDocument(m_ctx, path.c_str(), nullptr, 0, m_doc, m_pages)), error);
+}
+
+bool PdfDocument::openMemory(const unsigned char* data, size_t size, std::string& error)
+{
+    return finishOpen(int(openDocument(m_ctx, nullptr, data, size, m_doc, m_pages)), error);
+}
+
+bool PdfDocument::finishOpen(int result, std::string& error)
+{
+    switch (OpenResult(result)) {
     case OpenResult::Ok:
         return true;
     case OpenResult::NeedsPassword:
@@ -59,6 +68,9 @@ bool PdfDocument::open(const std::string& path, std::string& error)
         return false;
     case OpenResult::NoPages:
         error = "the PDF has no pages";
+        return false;
+    case OpenResult::NoContext:
+        error = "cannot start the PDF reader (out of memory)";
         return false;
     case OpenResult::Failed:
         break;

@@ -17,6 +17,8 @@ public:
 
     // False with a one-line reason in `error`.
     bool open(const std::string& path, std::string& error);
+    // The same for a PDF held in memory; the bytes must outlive the document.
+    bool openMemory(const unsigned char* data, size_t size, std::string& error);
 
     fz_context* context() const { return m_ctx; }
     fz_document* document() const { return m_doc; }
@@ -26,6 +28,8 @@ public:
     fz_page* loadPage(int index, std::string& error) const;
 
 private:
+    bool finishOpen(int result, std::string& error);
+
     fz_context* m_ctx;
     fz_document* m_doc = nullptr;
     int m_pages = 0;

@@ -103,9 +103,6 @@ void encryptPdf(const std::string& in, const std::string& out, const std::string
         throw std::runtime_error("cannot encrypt " + in);
 }
 
-namespace {
-
-// Assembles a PDF from numbered object bodies with a correct xref table.
 std::string assemblePdf(const std::vector<std::string>& objects)
 {
     std::string pdf = "%PDF-1.4\n";
@@ -125,8 +122,6 @@ std::string assemblePdf(const std::vector<std::string>& objects)
         + std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }
-
-} // namespace
 
 void writeImageOnlyPdf(const std::string& path)
 {

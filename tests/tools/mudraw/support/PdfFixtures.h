@@ -41,6 +41,10 @@ void writeTwoPageSample(const std::string& path);
 // A copy of `in` encrypted (AES-256) with the given passwords.
 void encryptPdf(const std::string& in, const std::string& out, const std::string& user, const std::string& owner);
 
+// A PDF from the bodies of objects 1, 2, ... (object 1 the catalog), with a
+// correct cross-reference table.
+std::string assemblePdf(const std::vector<std::string>& objects);
+
 // A one-page PDF holding nothing but a raster image, written by hand.
 void writeImageOnlyPdf(const std::string& path);
 

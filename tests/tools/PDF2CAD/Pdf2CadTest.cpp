@@ -1,0 +1,314 @@
+// PDF2CAD.exe as the window runs it: PDFs made here, DXF read back by ezdxf.
+
+#include "DxfProbe.h"
+#include "PdfFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const std::string kPdf2Cad = QUILLON_BINARY_DIR "/Tools/PDF2CAD.exe";
+constexpr double kMm = 25.4 / 72.0;
+constexpr double kTolerance = 0.1; // millimetres
+
+using pdftest::listNames;
+using pdftest::runProgram;
+using pdftest::TempDir;
+
+// A 400 x 300 pt sheet (cairo's y runs down from the top).
+constexpr double kW = 400, kH = 300;
+double mmX(double xPt) { return xPt * kMm; }
+double mmY(double yPt) { return (kH - yPt) * kMm; }
+
+void drawSheet(cairo_t* cr)
+{
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, 50, 50);
+    cairo_line_to(cr, 350, 50);
+    cairo_stroke(cr);
+
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_set_line_width(cr, 1);
+    cairo_arc(cr, 200, 150, 60, 0, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, 40, 200);
+    cairo_curve_to(cr, 80, 160, 120, 240, 160, 200);
+    cairo_stroke(cr);
+
+    cairo_set_source_rgb(cr, 0, 0.5, 0);
+    cairo_rectangle(cr, 250, 80, 50, 40);
+    cairo_fill(cr);
+
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 12);
+    cairo_move_to(cr, 60, 250);
+    cairo_show_text(cr, "Axis A-1");
+    cairo_save(cr);
+    cairo_translate(cr, 300, 250);
+    cairo_rotate(cr, -M_PI / 6); // 30 degrees counter-clockwise on the sheet
+    cairo_move_to(cr, 0, 0);
+    cairo_show_text(cr, "Level 2");
+    cairo_restore(cr);
+}
+
+// A page whose outline is a stroked frame with a line across, to find it again.
+pdftest::PdfPage framedPage(double w, double h)
+{
+    return {w, h, [w, h](cairo_t* cr) {
+                cairo_set_line_width(cr, 1);
+                cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+                cairo_stroke(cr);
+                cairo_move_to(cr, 10, h / 2);
+                cairo_line_to(cr, w - 10, h / 2);
+                cairo_stroke(cr);
+            }};
+}
+
+std::string settings(const TempDir& dir, const std::string& line)
+{
+    pdftest::writeFile(dir / "pdf2cad.ini", "pen=1\r\n" + line + "\r\nother=2");
+    return dir / "pdf2cad.ini";
+}
+
+struct Extent {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+};
+
+Extent polylineExtent(const ProbedEntity& e)
+{
+    Extent x;
+    for (size_t i = 1; i + 1 < e.numbers.size(); i += 2) {
+        x.x0 = std::min(x.x0, e.numbers[i]);
+        x.x1 = std::max(x.x1, e.numbers[i]);
+        x.y0 = std::min(x.y0, e.numbers[i + 1]);
+        x.y1 = std::max(x.y1, e.numbers[i + 1]);
+    }
+    return x;
+}
+
+TEST(Pdf2Cad, GeometryTextColoursAndWidthsComeBackWhereTheyWere)
+{
+    TempDir dir;
+    const std::string pdf = dir / "sheet.pdf";
+    pdftest::writeCairoPdf(pdf, {{kW, kH, drawSheet}});
+    const std::string before = pdftest::readFile(pdf);
+    std::filesystem::create_directory(dir.path() / "out");
+    const std::string dxf = dir / "out/sheet.dxf";
+
+    const auto run = runProgram(kPdf2Cad, {pdf, dxf, settings(dir, "multipagedxf(ADDH)")});
+
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(pdftest::readFile(pdf), before) << "the input must stay untouched";
+    EXPECT_EQ(listNames(dir.path() / "out"), std::vector<std::string>{"sheet.dxf"});
+    const DxfProbe probe = probeDxf(dxf);
+    ASSERT_TRUE(probe.read);
+    EXPECT_EQ(probe.auditErrors, 0);
+
+    const auto lines = probe.OfType("LINE");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].numbers[0], mmX(50), kTolerance);
+    EXPECT_NEAR(lines[0].numbers[1], mmY(50), kTolerance);
+    EXPECT_NEAR(lines[0].numbers[2], mmX(350), kTolerance);
+    EXPECT_NEAR(lines[0].numbers[3], mmY(50), kTolerance);
+    EXPECT_EQ(lines[0].rgb, 0xFF0000);
+    EXPECT_EQ(lines[0].lineweight, 70); // 2 pt = 0.71 mm
+
+    const auto circles = probe.OfType("CIRCLE");
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_NEAR(circles[0].numbers[0], mmX(200), kTolerance);
+    EXPECT_NEAR(circles[0].numbers[1], mmY(150), kTolerance);
+    EXPECT_NEAR(circles[0].numbers[2], 60 * kMm, kTolerance);
+    EXPECT_EQ(circles[0].rgb, 0x0000FF);
+    EXPECT_EQ(circles[0].lineweight, 35); // 1 pt = 0.35 mm
+
+    // The Bézier stays a curve: a cubic spline with the same control points.
+    const auto splines = probe.OfType("SPLINE");
+    ASSERT_EQ(splines.size(), 1u);
+    const std::vector<double> controls = {mmX(40), mmY(200), mmX(80), mmY(160), mmX(120), mmY(240), mmX(160), mmY(200)};
+    ASSERT_EQ(splines[0].numbers.size(), 1 + controls.size());
+    EXPECT_EQ(splines[0].numbers[0], 3);
+    for (size_t i = 0; i < controls.size(); ++i)
+        EXPECT_NEAR(splines[0].numbers[i + 1], controls[i], kTolerance) << i;
+
+    const auto hatches = probe.OfType("HATCH");
+    ASSERT_EQ(hatches.size(), 1u);
+    EXPECT_EQ(hatches[0].rgb, 0x008000);
+
+    const auto texts = probe.OfType("TEXT");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "Axis A-1");
+    EXPECT_NEAR(texts[0].numbers[0], mmX(60), kTolerance);
+    EXPECT_NEAR(texts[0].numbers[1], mmY(250), kTolerance);
+    EXPECT_NEAR(texts[0].numbers[2], 12 * kMm, kTolerance);
+    EXPECT_NEAR(texts[0].numbers[3], 0, 0.01);
+    EXPECT_EQ(texts[1].text, "Level 2");
+    EXPECT_NEAR(texts[1].numbers[0], mmX(300), kTolerance);
+    EXPECT_NEAR(texts[1].numbers[1], mmY(250), kTolerance);
+    EXPECT_NEAR(texts[1].numbers[3], 30, 0.01);
+}
+
+TEST(Pdf2Cad, SideBySidePagesDoNotOverlap)
+{
+    TempDir dir;
+    const std::string pdf = dir / "pages.pdf";
+    pdftest::writeCairoPdf(pdf, {framedPage(300, 200), framedPage(200, 400), framedPage(500, 100)});
+    const std::string dxf = dir / "pages.dxf";
+    const auto run = runProgram(kPdf2Cad, {pdf, dxf, settings(dir, "multipagedxf(ADDH)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(listNames(dir.path()), (std::vector<std::string>{"pages.dxf", "pages.pdf", "pdf2cad.ini"}));
+
+    const DxfProbe probe = probeDxf(dxf);
+    EXPECT_EQ(probe.auditErrors, 0);
+    const auto frames = probe.OfType("LWPOLYLINE");
+    ASSERT_EQ(frames.size(), 3u);
+    const double widths[] = {300 * kMm, 200 * kMm, 500 * kMm};
+    const double heights[] = {200 * kMm, 400 * kMm, 100 * kMm};
+    double previousRight = -1e300;
+    for (size_t i = 0; i < 3; ++i) {
+        const Extent e = polylineExtent(frames[i]);
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(e.x1 - e.x0, widths[i], 1.0);
+        EXPECT_NEAR(e.y1 - e.y0, heights[i], 1.0);
+        EXPECT_GT(e.x0, previousRight) << "pages overlap";
+        previousRight = e.x1;
+    }
+    EXPECT_EQ(probe.OfType("LINE").size(), 3u);
+}
+
+TEST(Pdf2Cad, SingleFilesWritesOneDrawingPerPageBesideTheOutput)
+{
+    TempDir dir;
+    const std::string pdf = dir / "in.pdf";
+    pdftest::writeCairoPdf(pdf, {framedPage(300, 200), framedPage(200, 400), framedPage(500, 100)});
+    std::filesystem::create_directory(dir.path() / "out");
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "out/plan.dxf", settings(dir, "multipagedxf(SINGLE)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(listNames(dir.path() / "out"), (std::vector<std::string>{"plan.dxf", "plan_2.dxf", "plan_3.dxf"}));
+    const double widths[] = {300 * kMm, 200 * kMm, 500 * kMm};
+    const char* names[] = {"out/plan.dxf", "out/plan_2.dxf", "out/plan_3.dxf"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        const DxfProbe probe = probeDxf(dir / names[i]);
+        EXPECT_EQ(probe.auditErrors, 0);
+        const auto frames = probe.OfType("LWPOLYLINE");
+        ASSERT_EQ(frames.size(), 1u);
+        const Extent e = polylineExtent(frames[0]);
+        EXPECT_NEAR(e.x0, 0.5 * kMm, kTolerance); // every page starts at the origin
+        EXPECT_NEAR(e.x1 - e.x0, widths[i], 1.0);
+    }
+}
+
+TEST(Pdf2Cad, MissingSettingsFileMeansSideBySide)
+{
+    TempDir dir;
+    const std::string pdf = dir / "in.pdf";
+    pdftest::writeCairoPdf(pdf, {framedPage(300, 200), framedPage(200, 400)});
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "in.dxf", dir / "no-such.ini"});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(listNames(dir.path()), (std::vector<std::string>{"in.dxf", "in.pdf"}));
+    EXPECT_EQ(probeDxf(dir / "in.dxf").OfType("LWPOLYLINE").size(), 2u);
+}
+
+TEST(Pdf2Cad, OptionalContentGroupsBecomeLayers)
+{
+    TempDir dir;
+    const std::string pdf = dir / "layers.pdf";
+    const std::string content = "1 w 0 0 0 RG 10 10 m 100 10 l S "
+                                "/OC /oc1 BDC 10 20 m 100 20 l S EMC "
+                                "/OC /oc2 BDC 10 30 m 100 30 l S EMC";
+    pdftest::writeFile(pdf, pdftest::assemblePdf({
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] "
+        "/D << /Order [5 0 R 6 0 R] /OFF [6 0 R] >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R "
+        "/Resources << /Properties << /oc1 5 0 R /oc2 6 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /OCG /Name (Walls) >>",
+        "<< /Type /OCG /Name (Hidden notes) >>",
+    }));
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "layers.dxf", settings(dir, "multipagedxf(ADDH)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const DxfProbe probe = probeDxf(dir / "layers.dxf");
+    EXPECT_EQ(probe.auditErrors, 0);
+    ASSERT_TRUE(probe.layersOn.count("Walls"));
+    ASSERT_TRUE(probe.layersOn.count("Hidden_notes"));
+    EXPECT_TRUE(probe.layersOn.at("Walls"));
+    EXPECT_FALSE(probe.layersOn.at("Hidden_notes")) << "a group hidden in the PDF starts off";
+    std::map<double, std::string> layerAtHeight;
+    for (const auto& line : probe.OfType("LINE"))
+        layerAtHeight[std::round(line.numbers[1] / kMm)] = line.layer;
+    EXPECT_EQ(layerAtHeight, (std::map<double, std::string>{{10, "0"}, {20, "Walls"}, {30, "Hidden_notes"}}));
+}
+
+struct BadInput {
+    std::string name;
+    std::function<void(const std::string&)> make;
+    std::string says;
+};
+
+TEST(Pdf2Cad, UnconvertibleInputsFailWithAReasonAndNoFile)
+{
+    const std::vector<BadInput> cases = {
+        {"missing", [](const std::string&) {}, "cannot read"},
+        {"garbage", [](const std::string& p) { pdftest::writeFile(p, std::string(5000, '\x01')); }, "PDF"},
+        {"locked",
+            [](const std::string& p) {
+                pdftest::writeCairoPdf(p + ".plain", {{kW, kH, drawSheet}});
+                pdftest::encryptPdf(p + ".plain", p, "secret", "owner");
+            },
+            "password"},
+        {"images only", [](const std::string& p) { pdftest::writeImageOnlyPdf(p); }, "no vector"},
+    };
+    for (const BadInput& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::create_directory(dir.path() / "out");
+        const std::string pdf = dir / "in.pdf";
+        c.make(pdf);
+        const auto run = runProgram(kPdf2Cad, {pdf, dir / "out/in.dxf", settings(dir, "multipagedxf(SINGLE)")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+        EXPECT_TRUE(listNames(dir.path() / "out").empty());
+    }
+}
+
+TEST(Pdf2Cad, RepairableAndOwnerLockedInputsConvert)
+{
+    const std::vector<BadInput> cases = {
+        {"owner password only",
+            [](const std::string& p) {
+                pdftest::writeCairoPdf(p + ".plain", {{kW, kH, drawSheet}});
+                pdftest::encryptPdf(p + ".plain", p, "", "owner");
+            },
+            ""},
+        {"broken cross-reference table",
+            [](const std::string& p) {
+                pdftest::writeCairoPdf(p + ".plain", {{kW, kH, drawSheet}});
+                std::string bytes = pdftest::readFile(p + ".plain");
+                bytes.replace(bytes.rfind("startxref"), std::string::npos, "startxref\n999999\n%%EOF\n");
+                pdftest::writeFile(p, bytes);
+            },
+            ""},
+    };
+    for (const BadInput& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string pdf = dir / "in.pdf";
+        c.make(pdf);
+        const auto run = runProgram(kPdf2Cad, {pdf, dir / "in.dxf", settings(dir, "multipagedxf(ADDH)")});
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        const DxfProbe probe = probeDxf(dir / "in.dxf");
+        EXPECT_EQ(probe.auditErrors, 0);
+        EXPECT_EQ(probe.OfType("CIRCLE").size(), 1u);
+    }
+}
+
+} // namespace

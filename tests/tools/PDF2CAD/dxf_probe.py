@@ -1,0 +1,46 @@
+"""Reads a DXF with ezdxf and prints what the PDF2CAD tests compare, one item a line:
+AUDIT <errors> | LAYER <name> <on|off> | ENTITY <type> <layer> <rgb> <lineweight> <numbers...> [| text]
+Run with the system interpreter that has ezdxf (/usr/bin/python3)."""
+import sys
+
+import ezdxf
+
+
+def rgb(e):
+    return e.dxf.true_color if e.dxf.hasattr("true_color") else -1
+
+
+def numbers(e):
+    t = e.dxftype()
+    if t == "LINE":
+        return [e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y]
+    if t == "CIRCLE":
+        return [e.dxf.center.x, e.dxf.center.y, e.dxf.radius]
+    if t == "TEXT":
+        return [e.dxf.insert.x, e.dxf.insert.y, e.dxf.height, e.dxf.get("rotation", 0.0)]
+    if t == "LWPOLYLINE":
+        pts = [c for p in e.get_points("xy") for c in p]
+        return [1 if e.closed else 0] + pts
+    if t == "SPLINE":
+        return [e.dxf.degree] + [c for p in e.control_points for c in (p[0], p[1])]
+    if t == "HATCH":
+        return [len(e.paths)]
+    return []
+
+
+def main():
+    doc = ezdxf.readfile(sys.argv[1])
+    auditor = doc.audit()
+    print("AUDIT", len(auditor.errors))
+    for layer in doc.layers:
+        print("LAYER", layer.dxf.name.replace(" ", "_"), "on" if layer.is_on() else "off")
+    for e in doc.modelspace():
+        fields = ["ENTITY", e.dxftype(), e.dxf.layer.replace(" ", "_"), str(rgb(e)), str(e.dxf.get("lineweight", -1))]
+        fields += ["%.6f" % v for v in numbers(e)]
+        line = " ".join(fields)
+        if e.dxftype() == "TEXT":
+            line += " | " + e.dxf.text
+        print(line)
+
+
+main()

@@ -1,0 +1,282 @@
+#include "CadBuilder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace pdf2cad {
+namespace {
+
+cad::Vec3 at(Point p, Point offset) { return {p.x + offset.x, p.y + offset.y, 0}; }
+
+double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+bool same(Point a, Point b) { return distance(a, b) < 1e-6; }
+
+cad::Entity entityOn(const std::string& layer, const Rgb& color)
+{
+    cad::Entity e;
+    e.layer = layer;
+    e.color = cad::Color::Rgb(color.r, color.g, color.b);
+    return e;
+}
+
+Point bezierAt(Point p0, const Segment& s, double t)
+{
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return {a * p0.x + b * s.c1.x + c * s.c2.x + d * s.to.x, a * p0.y + b * s.c1.y + c * s.c2.y + d * s.to.y};
+}
+
+bool circumcenter(Point a, Point b, Point c, Point& center)
+{
+    const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+    if (std::fabs(d) < 1e-12)
+        return false;
+    const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
+    center = {(a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d,
+        (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d};
+    return true;
+}
+
+// A closed path of cubic pieces that all lie on one circle, as PDF writers
+// draw circles (four quarters or more): its radius, else a negative number.
+double circleRadius(const SubPath& sub, Point& center)
+{
+    const size_t n = sub.segments.size();
+    if (n < 2 || !same(sub.segments.back().to, sub.start))
+        return -1;
+    for (const Segment& seg : sub.segments)
+        if (!seg.cubic)
+            return -1;
+    if (n == 2) {
+        const Point far = sub.segments[0].to;
+        center = {(sub.start.x + far.x) / 2, (sub.start.y + far.y) / 2};
+    } else if (!circumcenter(sub.start, sub.segments[n / 3 - 1].to, sub.segments[(2 * n) / 3 - 1].to, center)) {
+        return -1;
+    }
+    const double radius = distance(center, sub.start);
+    if (!(radius > 1e-6))
+        return -1;
+    // Every piece must stay on the circle and turn less than half of it.
+    Point from = sub.start;
+    for (const Segment& seg : sub.segments) {
+        for (double t : {0.25, 0.5, 0.75, 1.0})
+            if (std::fabs(distance(center, bezierAt(from, seg, t)) - radius) > radius * 2e-3)
+                return -1;
+        if (distance(from, seg.to) > radius * 1.9)
+            return -1;
+        from = seg.to;
+    }
+    return radius;
+}
+
+// A chain of cubic pieces as one clamped cubic B-spline: each joint is a knot
+// of multiplicity three, which reproduces the Bézier pieces exactly.
+cad::Spline bezierSpline(Point start, const std::vector<const Segment*>& pieces, Point offset)
+{
+    cad::Spline spline;
+    spline.degree = 3;
+    spline.flags = 8; // planar
+    spline.normal = {0, 0, 1};
+    spline.controlPoints.push_back(at(start, offset));
+    for (const Segment* seg : pieces) {
+        spline.controlPoints.push_back(at(seg->c1, offset));
+        spline.controlPoints.push_back(at(seg->c2, offset));
+        spline.controlPoints.push_back(at(seg->to, offset));
+    }
+    const int n = int(pieces.size());
+    spline.knots.assign(4, 0.0);
+    for (int i = 1; i < n; ++i)
+        spline.knots.insert(spline.knots.end(), 3, double(i));
+    spline.knots.insert(spline.knots.end(), 4, double(n));
+    return spline;
+}
+
+cad::LwVertex vertexAt(Point p, Point offset) { return {p.x + offset.x, p.y + offset.y, 0, 0, 0}; }
+
+} // namespace
+
+int lineweightFor(double widthMm)
+{
+    static const int kSteps[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    const double hundredths = widthMm * 100;
+    int best = kSteps[0];
+    for (int step : kSteps)
+        if (std::fabs(step - hundredths) < std::fabs(best - hundredths))
+            best = step;
+    return best;
+}
+
+std::string layerName(const std::string& groupName)
+{
+    std::string name;
+    for (unsigned char c : groupName)
+        name += (c < 0x20 || std::string_view("<>/\\\":;?*|=`,").find(char(c)) != std::string_view::npos) ? '_' : char(c);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name.empty() ? std::string("Layer") : name;
+}
+
+CadBuilder::CadBuilder(cad::Drawing& drawing, std::vector<std::string> hiddenLayers)
+    : m_drawing(drawing), m_hidden(std::move(hiddenLayers))
+{
+    // Millimetres, metric measurement.
+    m_drawing.SetHeader("$INSUNITS", {cad::Tag(70, 4)});
+    m_drawing.SetHeader("$MEASUREMENT", {cad::Tag(70, 1)});
+}
+
+std::string CadBuilder::layerFor(const PageGraphics& page, int index)
+{
+    if (index < 0 || size_t(index) >= page.layers.size())
+        return "0";
+    const std::string& group = page.layers[size_t(index)];
+    const std::string name = layerName(group);
+    if (!m_drawing.tables.layers.Find(name)) {
+        cad::Layer layer;
+        layer.name = name;
+        layer.color = cad::Color::Index(7);
+        if (std::find(m_hidden.begin(), m_hidden.end(), group) != m_hidden.end())
+            layer.color.index = -7; // off
+        m_drawing.tables.layers.records.push_back(layer);
+    }
+    return name;
+}
+
+void CadBuilder::addPage(const PageGraphics& page, Point offset)
+{
+    for (const Shape& shape : page.shapes) {
+        const std::string layer = layerFor(page, shape.layer);
+        if (shape.filled)
+            addFill(shape, layer, offset);
+        else
+            addStroke(shape, layer, offset);
+    }
+    for (const TextRun& text : page.texts)
+        addText(text, layerFor(page, text.layer), offset);
+}
+
+void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point offset)
+{
+    auto& entities = m_drawing.ModelSpace().entities;
+    cad::Entity base = entityOn(layer, shape.color);
+    base.lineweight = lineweightFor(shape.lineWidthMm);
+    for (const SubPath& sub : shape.subpaths) {
+        Point center;
+        const double radius = circleRadius(sub, center);
+        if (radius > 0) {
+            cad::Entity e = base;
+            e.data = cad::Circle{at(center, offset), radius};
+            entities.push_back(std::move(e));
+            continue;
+        }
+        // Straight runs become lines or polylines, curved runs splines.
+        Point from = sub.start;
+        size_t i = 0;
+        const size_t count = sub.segments.size();
+        const bool onlyLines = std::none_of(sub.segments.begin(), sub.segments.end(), [](const Segment& s) { return s.cubic; });
+        while (i < count) {
+            cad::Entity e = base;
+            if (sub.segments[i].cubic) {
+                std::vector<const Segment*> pieces;
+                while (i < count && sub.segments[i].cubic)
+                    pieces.push_back(&sub.segments[i++]);
+                e.data = bezierSpline(from, pieces, offset);
+                from = pieces.back()->to;
+            } else {
+                cad::LwPolyline poly;
+                poly.vertices.push_back(vertexAt(from, offset));
+                while (i < count && !sub.segments[i].cubic) {
+                    from = sub.segments[i++].to;
+                    poly.vertices.push_back(vertexAt(from, offset));
+                }
+                const bool closes = onlyLines && (sub.closed || same(from, sub.start)) && poly.vertices.size() > 2;
+                if (closes) {
+                    if (same(from, sub.start))
+                        poly.vertices.pop_back();
+                    poly.flags = 1;
+                }
+                if (poly.vertices.size() == 2 && !closes)
+                    e.data = cad::Line{{poly.vertices[0].x, poly.vertices[0].y, 0}, {poly.vertices[1].x, poly.vertices[1].y, 0}};
+                else
+                    e.data = std::move(poly);
+            }
+            entities.push_back(std::move(e));
+        }
+        // A closed outline with curves gets its closing edge drawn as well.
+        if (!onlyLines && sub.closed && !same(from, sub.start)) {
+            cad::Entity e = base;
+            e.data = cad::Line{at(from, offset), at(sub.start, offset)};
+            entities.push_back(std::move(e));
+        }
+    }
+}
+
+void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point offset)
+{
+    cad::Hatch hatch;
+    hatch.pattern = "SOLID";
+    hatch.solid = true;
+    hatch.style = 0;    // odd parity: islands stay open, as in even-odd fills
+    hatch.patternType = 1;
+    for (const SubPath& sub : shape.subpaths) {
+        if (sub.segments.empty())
+            continue;
+        cad::HatchPath path;
+        path.flags = 1; // external
+        const bool onlyLines = std::none_of(sub.segments.begin(), sub.segments.end(), [](const Segment& s) { return s.cubic; });
+        if (onlyLines) {
+            path.flags |= 2;
+            path.polyline.push_back(vertexAt(sub.start, offset));
+            for (const Segment& seg : sub.segments)
+                path.polyline.push_back(vertexAt(seg.to, offset));
+            if (same(sub.segments.back().to, sub.start))
+                path.polyline.pop_back();
+            if (path.polyline.size() < 3)
+                continue;
+        } else {
+            Point from = sub.start;
+            for (const Segment& seg : sub.segments) {
+                cad::HatchEdge edge;
+                if (seg.cubic) {
+                    edge.kind = cad::HatchEdge::SplineEdge;
+                    edge.spline = bezierSpline(from, {&seg}, offset);
+                } else {
+                    edge.kind = cad::HatchEdge::LineEdge;
+                    edge.p1 = at(from, offset);
+                    edge.p2 = at(seg.to, offset);
+                }
+                path.edges.push_back(std::move(edge));
+                from = seg.to;
+            }
+            // A fill is always closed, whether the path says so or not.
+            if (!same(from, sub.start)) {
+                cad::HatchEdge edge;
+                edge.p1 = at(from, offset);
+                edge.p2 = at(sub.start, offset);
+                path.edges.push_back(std::move(edge));
+            }
+        }
+        hatch.paths.push_back(std::move(path));
+    }
+    if (hatch.paths.empty())
+        return;
+    cad::Entity e = entityOn(layer, shape.color);
+    e.data = std::move(hatch);
+    m_drawing.ModelSpace().entities.push_back(std::move(e));
+}
+
+void CadBuilder::addText(const TextRun& run, const std::string& layer, Point offset)
+{
+    cad::Text text;
+    text.insert = at(run.origin, offset);
+    text.height = run.heightMm;
+    text.rotation = run.angleDeg < 0 ? run.angleDeg + 360 : run.angleDeg;
+    text.widthFactor = std::clamp(run.widthFactor, 0.01, 100.0);
+    text.value = run.text;
+    cad::Entity e = entityOn(layer, run.color);
+    e.data = std::move(text);
+    m_drawing.ModelSpace().entities.push_back(std::move(e));
+}
+
+} // namespace pdf2cad

@@ -1,0 +1,63 @@
+#pragma once
+
+// What a PDF page holds, in the drawing's terms: millimetres, y upwards, the
+// page's lower-left corner at the origin. Filled by GraphicsDevice, turned
+// into drawing entities by CadBuilder.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pdf2cad {
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A straight piece to `to`, or a cubic Bézier with controls c1, c2.
+struct Segment {
+    bool cubic = false;
+    Point c1, c2, to;
+};
+
+struct SubPath {
+    Point start;
+    std::vector<Segment> segments;
+    bool closed = false;
+};
+
+struct Shape {
+    std::vector<SubPath> subpaths;
+    bool filled = false;       // a filled area, else a stroked outline
+    bool evenOdd = false;
+    double lineWidthMm = 0;    // stroked only
+    Rgb color;
+    int layer = -1;            // index into PageGraphics::layers, -1 none
+};
+
+struct TextRun {
+    std::string text;          // UTF-8
+    Point origin;              // baseline start of the first glyph
+    double heightMm = 0;       // em size
+    double angleDeg = 0;       // of the baseline, counter-clockwise
+    double widthFactor = 1;    // horizontal scaling against the height
+    Rgb color;
+    int layer = -1;
+};
+
+struct PageGraphics {
+    double widthMm = 0, heightMm = 0;
+    std::vector<std::string> layers; // names of the optional-content groups met
+    std::vector<Shape> shapes;
+    std::vector<TextRun> texts;
+    int images = 0;            // raster images seen (not converted)
+
+    bool HasVectors() const { return !shapes.empty() || !texts.empty(); }
+};
+
+} // namespace pdf2cad
