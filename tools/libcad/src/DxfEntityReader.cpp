@@ -133,6 +133,7 @@ void ReadAttrib(const Tags& own, Tags& extra, Attrib& a, std::string* prompt)
         case 3: if (prompt) *prompt = t.value; else rest.push_back(t); break;
         case 70: a.attFlags = int(t.AsInt()); break;
         case 73: a.fieldLength = int(t.AsInt()); break;
+        case 280: break; // record version / lock flag: the writer sets them
         default: rest.push_back(t);
         }
     }
@@ -387,6 +388,7 @@ void ReadDimension(const Tags& own, Tags& extra, Dimension& d)
         case 52: d.oblique = v; return true;
         case 53: d.textRotation = v; return true;
         case 40: d.leaderLength = v; return true;
+        case 280: return true; // record version: the writer sets it
         default:
             return Coord(d.defPoint, t.code, 10, v) || Coord(d.textMid, t.code, 11, v) ||
                    Coord(d.insert, t.code, 12, v) || Coord(d.defPoint2, t.code, 13, v) ||
@@ -464,7 +466,7 @@ void ReadRaster(const Tags& own, Tags& extra, RasterImage& r)
         case 282: r.contrast = int(t.AsInt()); return true;
         case 283: r.fade = int(t.AsInt()); return true;
         case 71: r.clipType = int(t.AsInt()); return true;
-        case 91: return true;
+        case 90: case 91: return true; // class version, clip count: implied
         case 14: r.clip.push_back({v, 0, 0}); return true;
         case 24: if (r.clip.empty()) return false; r.clip.back().y = v; return true;
         default:

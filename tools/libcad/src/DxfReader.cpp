@@ -263,6 +263,9 @@ private:
             RecordParts p = SplitRecord(m_t, i + 1, he);
             std::string name;
             for (const auto& t : p.rest) if (t.code == 2) { name = t.value; break; }
+            // R12 files name the layout blocks $MODEL_SPACE / $PAPER_SPACE.
+            if (name == "$MODEL_SPACE") name = "*Model_Space";
+            else if (name == "$PAPER_SPACE") name = "*Paper_Space";
             // Several BLOCKs may share a name in damaged files; the first record wins.
             Block* blk = m_d.FindBlock(name);
             if (blk && (blk->beginHandle != 0 || !blk->entities.empty())) blk = nullptr;

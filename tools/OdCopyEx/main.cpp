@@ -1,0 +1,19 @@
+// OdCopyEx.exe <input> <output> [version word] <dxf|dwg>
+// Converts a DXF (or, with the DWG reader, a DWG) drawing to DXF of the
+// requested version. Exit 0 only when the output was written.
+#include "CopyCommand.h"
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    odcopy::CopyCommand cmd;
+    std::string error;
+    if (!odcopy::ParseCopyCommand(args, cmd, error)) {
+        std::fprintf(stderr, "OdCopyEx: %s\n", error.c_str());
+        return 2;
+    }
+    int rc = odcopy::RunCopyCommand(cmd, error);
+    if (rc != 0) std::fprintf(stderr, "OdCopyEx: %s\n", error.c_str());
+    return rc;
+}

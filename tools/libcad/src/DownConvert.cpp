@@ -1,0 +1,376 @@
+#include "DownConvert.h"
+#include <algorithm>
+#include <cmath>
+
+namespace cad {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 Mul(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Len(Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+Vec3 Unit(Vec3 a)
+{
+    double l = Len(a);
+    return l > 0 ? Mul(a, 1 / l) : Vec3{0, 0, 1};
+}
+bool IsDefaultExtrusion(Vec3 n) { return std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12 && n.z > 0; }
+
+// Arbitrary axis algorithm: object coordinate system of an extrusion.
+void Ocs(Vec3 n, Vec3& ax, Vec3& ay)
+{
+    n = Unit(n);
+    if (std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64) ax = Unit(Cross({0, 1, 0}, n));
+    else ax = Unit(Cross({0, 0, 1}, n));
+    ay = Unit(Cross(n, ax));
+}
+Vec3 OcsToWcs(Vec3 p, Vec3 n)
+{
+    if (IsDefaultExtrusion(n)) return p;
+    Vec3 ax, ay, az = Unit(n);
+    Ocs(n, ax, ay);
+    return Add(Add(Mul(ax, p.x), Mul(ay, p.y)), Mul(az, p.z));
+}
+
+// A polyline entity with the common properties of `like`.
+Entity PolylineLike(const Entity& like, const std::vector<Vec3>& pts, bool closed, bool threeD)
+{
+    // The stand-in keeps the source's handle, so groups, reactors and
+    // extension dictionaries that name it stay valid.
+    Entity e;
+    e.handle = like.handle;
+    e.appData = like.appData;
+    e.layer = like.layer;
+    e.linetype = like.linetype;
+    e.color = like.color;
+    e.lineweight = like.lineweight;
+    e.linetypeScale = like.linetypeScale;
+    e.invisible = like.invisible;
+    e.xdata = like.xdata;
+    Polyline p;
+    p.flags = (closed ? 1 : 0) | (threeD ? 8 : 0);
+    for (const Vec3& q : pts) {
+        Vertex v;
+        v.position = q;
+        v.flags = threeD ? 32 : 0;
+        p.vertices.push_back(v);
+    }
+    if (!threeD && !pts.empty()) p.elevation = pts.front().z;
+    e.data = std::move(p);
+    return e;
+}
+
+bool AllInXyPlane(const std::vector<Vec3>& pts)
+{
+    if (pts.empty()) return true;
+    for (const Vec3& p : pts)
+        if (std::fabs(p.z - pts.front().z) > 1e-12) return false;
+    return true;
+}
+
+Entity FromLw(const Entity& src, const LwPolyline& lw)
+{
+    Entity e = src;
+    Polyline p;
+    p.flags = lw.flags & (1 | 128);
+    p.elevation = lw.elevation;
+    p.startWidth = p.endWidth = lw.constantWidth;
+    for (const LwVertex& v : lw.vertices) {
+        Vertex vx;
+        vx.position = {v.x, v.y, lw.elevation};
+        vx.startWidth = lw.constantWidth != 0 && v.startWidth == 0 ? lw.constantWidth : v.startWidth;
+        vx.endWidth = lw.constantWidth != 0 && v.endWidth == 0 ? lw.constantWidth : v.endWidth;
+        vx.bulge = v.bulge;
+        p.vertices.push_back(vx);
+    }
+    e.data = std::move(p);
+    return e;
+}
+
+// Points of a bulged segment a->b (excluding a, including b).
+void BulgePoints(double ax, double ay, double bx, double by, double bulge, double z, std::vector<Vec3>& out)
+{
+    if (std::fabs(bulge) < 1e-12) { out.push_back({bx, by, z}); return; }
+    double theta = 4 * std::atan(bulge);
+    double dx = bx - ax, dy = by - ay, chord = std::hypot(dx, dy);
+    if (chord < 1e-15) { out.push_back({bx, by, z}); return; }
+    // Signed radius: the centre lies left of a->b for arcs under a half turn.
+    double rs = chord / (2 * std::sin(theta / 2));
+    double d = rs * std::cos(theta / 2);
+    double cx = (ax + bx) / 2 - dy / chord * d;
+    double cy = (ay + by) / 2 + dx / chord * d;
+    double r = std::fabs(rs);
+    double a0 = std::atan2(ay - cy, ax - cx);
+    int n = std::max(2, int(std::ceil(std::fabs(theta) / (kPi / 32))));
+    for (int i = 1; i <= n; ++i) {
+        double a = a0 + theta * i / n;
+        out.push_back(i == n ? Vec3{bx, by, z} : Vec3{cx + r * std::cos(a), cy + r * std::sin(a), z});
+    }
+}
+
+std::vector<Vec3> HatchPathPoints(const HatchPath& p, double elev)
+{
+    std::vector<Vec3> pts;
+    if (p.IsPolyline()) {
+        const auto& v = p.polyline;
+        if (v.empty()) return pts;
+        pts.push_back({v[0].x, v[0].y, elev});
+        std::size_t n = v.size();
+        std::size_t segs = p.closed ? n : n - 1;
+        for (std::size_t i = 0; i < segs; ++i) {
+            const auto& a = v[i];
+            const auto& b = v[(i + 1) % n];
+            BulgePoints(a.x, a.y, b.x, b.y, a.bulge, elev, pts);
+        }
+        if (p.closed && pts.size() > 1) pts.pop_back(); // closed flag repeats the start
+        return pts;
+    }
+    for (const HatchEdge& e : p.edges) {
+        switch (e.kind) {
+        case HatchEdge::LineEdge:
+            if (pts.empty()) pts.push_back({e.p1.x, e.p1.y, elev});
+            pts.push_back({e.p2.x, e.p2.y, elev});
+            break;
+        case HatchEdge::ArcEdge:
+        case HatchEdge::EllipseEdge: {
+            double a0 = e.startAngle * kPi / 180, a1 = e.endAngle * kPi / 180;
+            if (a1 < a0) a1 += 2 * kPi;
+            Vec3 major = e.kind == HatchEdge::ArcEdge ? Vec3{e.radius, 0, 0} : e.p2;
+            double ratio = e.kind == HatchEdge::ArcEdge ? 1 : e.radius;
+            Vec3 minor{-major.y * ratio, major.x * ratio, 0};
+            int n = std::max(4, int(std::ceil((a1 - a0) / (kPi / 32))));
+            for (int i = 0; i <= n; ++i) {
+                double t = a0 + (a1 - a0) * i / n;
+                if (!e.ccw) t = -t;
+                Vec3 q = Add(e.p1, Add(Mul(major, std::cos(t)), Mul(minor, std::sin(t))));
+                pts.push_back({q.x, q.y, elev});
+            }
+            break;
+        }
+        case HatchEdge::SplineEdge:
+            for (Vec3 q : SampleSpline(e.spline)) pts.push_back({q.x, q.y, elev});
+            break;
+        }
+    }
+    return pts;
+}
+
+// Basis evaluation of a (rational) B-spline by de Boor's algorithm.
+Vec3 DeBoor(const Spline& s, double u)
+{
+    int p = s.degree;
+    const auto& U = s.knots;
+    const auto& P = s.controlPoints;
+    int n = int(P.size());
+    int k = p;
+    while (k < n - 1 && !(u >= U[k] && u < U[k + 1])) ++k;
+    std::vector<Vec3> d(p + 1);
+    std::vector<double> w(p + 1);
+    for (int j = 0; j <= p; ++j) {
+        int idx = std::clamp(j + k - p, 0, n - 1);
+        double wt = s.weights.size() == P.size() ? s.weights[idx] : 1.0;
+        d[j] = Mul(P[idx], wt);
+        w[j] = wt;
+    }
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            int i = j + k - p;
+            double den = U[i + p - r + 1] - U[i];
+            double a = den != 0 ? (u - U[i]) / den : 0;
+            d[j] = Add(Mul(d[j - 1], 1 - a), Mul(d[j], a));
+            w[j] = w[j - 1] * (1 - a) + w[j] * a;
+        }
+    return w[p] != 0 ? Mul(d[p], 1 / w[p]) : d[p];
+}
+
+} // namespace
+
+std::vector<Vec3> SampleEllipse(const Ellipse& el, const Vec3& extrusion)
+{
+    Vec3 n = Unit(extrusion);
+    Vec3 minor = Mul(Cross(n, el.majorAxis), el.ratio);
+    double t0 = el.startParam, t1 = el.endParam;
+    while (t1 <= t0) t1 += 2 * kPi;
+    int segs = std::max(8, int(std::ceil((t1 - t0) / (kPi / 64))));
+    std::vector<Vec3> pts;
+    for (int i = 0; i <= segs; ++i) {
+        double t = t0 + (t1 - t0) * i / segs;
+        pts.push_back(Add(el.center, Add(Mul(el.majorAxis, std::cos(t)), Mul(minor, std::sin(t)))));
+    }
+    return pts;
+}
+
+std::vector<Vec3> SampleSpline(const Spline& s)
+{
+    std::size_t n = s.controlPoints.size();
+    int p = s.degree;
+    if (p < 1 || n < std::size_t(p) + 1 || s.knots.size() != n + p + 1) return s.fitPoints.empty() ? s.controlPoints : s.fitPoints;
+    double u0 = s.knots[p], u1 = s.knots[n];
+    if (!(u1 > u0)) return s.controlPoints;
+    std::size_t segs = std::min<std::size_t>(4096, std::max<std::size_t>(16, n * 8));
+    std::vector<Vec3> pts;
+    pts.reserve(segs + 1);
+    for (std::size_t i = 0; i <= segs; ++i) {
+        double u = i == segs ? u1 - (u1 - u0) * 1e-12 : u0 + (u1 - u0) * double(i) / double(segs);
+        pts.push_back(DeBoor(s, u));
+    }
+    return pts;
+}
+
+std::vector<std::string> PlainMTextLines(const std::string& v)
+{
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        char c = v[i];
+        if (c == '{' || c == '}') continue;
+        if (c != '\\' || i + 1 >= v.size()) { lines.back() += c; continue; }
+        char k = v[++i];
+        switch (k) {
+        case 'P': lines.emplace_back(); break;
+        case '~': lines.back() += ' '; break;
+        case '\\': case '{': case '}': lines.back() += k; break;
+        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
+        case 'S': { // stacked text a^b / a#b -> a/b
+            std::size_t end = v.find(';', i);
+            std::string st = v.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            for (char& ch : st)
+                if (ch == '^' || ch == '#') ch = '/';
+            lines.back() += st;
+            i = end == std::string::npos ? v.size() : end;
+            break;
+        }
+        case 'f': case 'F': case 'H': case 'h': case 'C': case 'c': case 'W': case 'w': case 'Q': case 'q':
+        case 'T': case 't': case 'A': case 'a': case 'p': {
+            std::size_t end = v.find(';', i);
+            i = end == std::string::npos ? v.size() : end;
+            break;
+        }
+        default: lines.back() += k;
+        }
+    }
+    return lines;
+}
+
+std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped)
+{
+    const bool r12 = v == Version::AC1009;
+    const bool r13 = v == Version::AC1012;
+    std::vector<Entity> out;
+    auto drop = [&]() { dropped.push_back(e.DxfName()); return out; };
+
+    if (const auto* lw = e.As<LwPolyline>(); lw && (r12 || r13)) {
+        out.push_back(FromLw(e, *lw));
+        return out;
+    }
+    if (const auto* h = e.As<Hatch>(); h && (r12 || r13)) {
+        for (const HatchPath& p : h->paths) {
+            std::vector<Vec3> pts = HatchPathPoints(p, h->elevation);
+            if (pts.size() < 2) continue;
+            for (Vec3& q : pts) q = OcsToWcs(q, e.extrusion);
+            out.push_back(PolylineLike(e, pts, true, !IsDefaultExtrusion(e.extrusion)));
+            if (out.size() > 1) { out.back().handle = 0; out.back().appData.clear(); }
+        }
+        return out;
+    }
+    if (const RasterImage* r = e.As<Image>() ? static_cast<const RasterImage*>(e.As<Image>())
+                                             : static_cast<const RasterImage*>(e.As<Wipeout>());
+        r && (r12 || r13)) {
+        // No raster entities before R14: keep the frame where the picture was.
+        std::vector<Vec3> pix;
+        if (r->clipping && r->clip.size() >= 3) {
+            pix = r->clip;
+        } else if (r->clipping && r->clip.size() == 2) {
+            Vec3 a = r->clip[0], b = r->clip[1];
+            pix = {a, {b.x, a.y, 0}, b, {a.x, b.y, 0}};
+        } else {
+            pix = {{-0.5, -0.5, 0}, {r->sizeU - 0.5, -0.5, 0}, {r->sizeU - 0.5, r->sizeV - 0.5, 0}, {-0.5, r->sizeV - 0.5, 0}};
+        }
+        std::vector<Vec3> pts;
+        for (const Vec3& q : pix)
+            // pixel rows count downwards from the top edge
+            pts.push_back(Add(r->insert, Add(Mul(r->uVector, q.x + 0.5), Mul(r->vVector, r->sizeV - (q.y + 0.5)))));
+        out.push_back(PolylineLike(e, pts, true, !AllInXyPlane(pts)));
+        return out;
+    }
+    if (!r12) return {e};
+
+    if (const auto* el = e.As<Ellipse>()) {
+        std::vector<Vec3> pts = SampleEllipse(*el, e.extrusion);
+        bool closed = std::fabs(std::fmod(el->endParam - el->startParam, 2 * kPi)) < 1e-9;
+        if (closed && pts.size() > 1) pts.pop_back();
+        out.push_back(PolylineLike(e, pts, closed, !AllInXyPlane(pts) || !IsDefaultExtrusion(e.extrusion)));
+        return out;
+    }
+    if (const auto* s = e.As<Spline>()) {
+        std::vector<Vec3> pts = SampleSpline(*s);
+        if (pts.size() < 2) return drop();
+        out.push_back(PolylineLike(e, pts, false, !AllInXyPlane(pts)));
+        return out;
+    }
+    if (const auto* m = e.As<MText>()) {
+        std::vector<std::string> lines = PlainMTextLines(m->value);
+        double rot = m->hasXAxis ? std::atan2(m->xAxis.y, m->xAxis.x) * 180 / kPi : m->rotation;
+        double step = m->height * 5.0 / 3.0 * m->lineSpacingFactor;
+        int att = std::clamp(m->attachment, 1, 9);
+        int row = (att - 1) / 3; // 0 top, 1 middle, 2 bottom
+        double n = double(lines.size());
+        double first = row == 0 ? 0 : row == 1 ? (n - 1) / 2 : n - 1;
+        double a = rot * kPi / 180;
+        Vec3 down{std::sin(a) * step, -std::cos(a) * step, 0};
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;
+            Entity t = e;
+            if (!out.empty()) { t.handle = 0; t.appData.clear(); }
+            t.extra.clear();
+            Text tx;
+            tx.value = lines[i];
+            tx.style = m->style;
+            tx.height = m->height;
+            tx.rotation = rot;
+            tx.hAlign = (att - 1) % 3;
+            tx.vAlign = 3 - row;
+            tx.insert = Add(m->insert, Mul(down, double(i) - first));
+            tx.alignPoint = tx.insert;
+            if (tx.hAlign == 0 && tx.vAlign == 1) tx.vAlign = 0; // plain left/baseline-ish
+            t.data = std::move(tx);
+            out.push_back(std::move(t));
+        }
+        return out;
+    }
+    if (const auto* l = e.As<Leader>()) {
+        if (l->vertices.size() < 2) return drop();
+        out.push_back(PolylineLike(e, l->vertices, false, !AllInXyPlane(l->vertices)));
+        return out;
+    }
+    if (const auto* ml = e.As<MLine>()) {
+        std::size_t elements = 0;
+        for (const auto& vx : ml->vertices) elements = std::max(elements, vx.elementParams.size());
+        bool closed = ml->flags & 2;
+        for (std::size_t k = 0; k < std::max<std::size_t>(elements, 1); ++k) {
+            std::vector<Vec3> pts;
+            for (const auto& vx : ml->vertices) {
+                double off = k < vx.elementParams.size() && !vx.elementParams[k].empty() ? vx.elementParams[k][0] : 0;
+                pts.push_back(Add(vx.position, Mul(vx.miter, off)));
+            }
+            if (pts.size() < 2) continue;
+            out.push_back(PolylineLike(e, pts, closed, !AllInXyPlane(pts)));
+            if (out.size() > 1) { out.back().handle = 0; out.back().appData.clear(); }
+        }
+        return out;
+    }
+    if (const auto* u = e.As<UnknownEntity>(); u && u->dxfName == "SHAPE") return {e}; // an R12 kind
+    if (e.As<Ray>() || e.As<XLine>() || e.As<UnknownEntity>()) return drop();
+    if (e.As<Viewport>()) {
+        // An R12 viewport is described by its MVIEW extended data; without it
+        // readers cannot make sense of it.
+        for (const Tag& t : e.xdata)
+            if (t.code == 1000 && t.value == "MVIEW") return {e};
+        return drop();
+    }
+    return {e};
+}
+
+} // namespace cad

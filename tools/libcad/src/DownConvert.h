@@ -1,0 +1,21 @@
+#pragma once
+#include "cad/Entity.h"
+#include "cad/Version.h"
+#include <string>
+#include <vector>
+
+namespace cad {
+
+// What a target version cannot hold becomes what it can: returns the
+// entities that stand for `e` in version `v` (just `e` when it fits, none
+// when nothing can stand for it; `dropped` then names its kind).
+std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped);
+
+// MTEXT content without inline formatting, one string per paragraph.
+std::vector<std::string> PlainMTextLines(const std::string& value);
+
+// Points along geometry, used by the down-conversion and by extents.
+std::vector<Vec3> SampleEllipse(const Ellipse& el, const Vec3& extrusion);
+std::vector<Vec3> SampleSpline(const Spline& s);
+
+} // namespace cad

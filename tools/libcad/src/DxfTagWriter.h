@@ -1,0 +1,39 @@
+#pragma once
+#include "cad/Handle.h"
+#include "cad/Tag.h"
+#include "cad/Version.h"
+#include <string>
+#include <string_view>
+
+namespace cad {
+
+// Emits DXF groups, ASCII or binary, for one target version. Texts are
+// UTF-8 in the model; before 2007 they go out as ASCII with \U+XXXX escapes
+// so that any code page reads them alike.
+class DxfTagWriter {
+public:
+    DxfTagWriter(std::string& out, Version v, bool binary);
+
+    Version version() const { return m_version; }
+    bool AtLeast(Version v) const { return m_version >= v; }
+
+    void Str(int code, std::string_view s);
+    void Real(int code, double v);
+    void Int(int code, long long v);
+    void Hex(int code, Handle h);
+    void Point(int code, const Vec3& p, bool withZ = true);
+    void Raw(const Tag& t);
+    void Raw(const Tags& tags);
+    void Eof();
+
+private:
+    void Code(int code);
+    void Value(int code, std::string_view text);
+
+    std::string& m_out;
+    Version m_version;
+    bool m_binary;
+    bool m_escape;
+};
+
+} // namespace cad

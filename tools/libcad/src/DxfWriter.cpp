@@ -1,0 +1,384 @@
+#include "cad/DxfWriter.h"
+#include "DxfEntityWriter.h"
+#include "DxfTagWriter.h"
+#include "PrepareForWrite.h"
+#include <cstdio>
+#include <fstream>
+#include <new>
+#include <random>
+#include <unistd.h>
+
+namespace cad {
+
+namespace {
+
+bool IsHandleCode(int code) { return TypeOfCode(code) == TagType::Handle; }
+
+// What an R12 record can hold of the raw groups of a later version.
+Tags ForR12(const Tags& tags)
+{
+    Tags out;
+    for (const Tag& t : tags)
+        if (t.code < 100 && t.code != 5) out.push_back(t);
+    return out;
+}
+
+class DrawingOut {
+public:
+    DrawingOut(DxfTagWriter& w, const Prepared& p) : w(w), p(p), d(p.drawing), r12(w.version() == Version::AC1009) {}
+
+    void Run()
+    {
+        Header();
+        if (!r12) Classes();
+        TablesSection();
+        Blocks();
+        Entities();
+        if (!r12) Objects();
+        if (!r12)
+            for (const RawSection& s : d.otherSections)
+                if (w.version() >= d.version) {
+                    Begin(s.name);
+                    w.Raw(s.tags);
+                    End();
+                }
+        w.Eof();
+    }
+
+private:
+    void Begin(std::string_view name)
+    {
+        w.Str(0, "SECTION");
+        w.Str(2, name);
+    }
+    void End() { w.Str(0, "ENDSEC"); }
+
+    void Header()
+    {
+        Begin("HEADER");
+        w.Str(9, "$ACADVER");
+        w.Str(1, VersionName(w.version()));
+        bool wroteCp = false, wroteSeed = false;
+        auto codepage = [&] {
+            w.Str(9, "$DWGCODEPAGE");
+            // Older versions get pure ASCII with \U+ escapes; 2007+ are UTF-8 anyway.
+            w.Str(3, w.AtLeast(Version::AC1021) && !d.codepage.empty() ? d.codepage : "ANSI_1252");
+            wroteCp = true;
+        };
+        auto seed = [&] {
+            w.Str(9, "$HANDSEED");
+            w.Hex(5, p.handseed);
+            wroteSeed = true;
+        };
+        for (const HeaderVar& h : d.header) {
+            if (h.name == "$ACADVER") continue;
+            if (h.name == "$DWGCODEPAGE") { codepage(); continue; }
+            if (h.name == "$HANDSEED") { if (!r12) seed(); continue; }
+            if (r12 && h.name == "$HANDLING") continue;
+            if (r12 && (h.values.empty() || h.values.front().code >= 100 || IsHandleCode(h.values.front().code)))
+                continue;
+            if (h.name == "$ACADMAINTVER" && !h.values.empty()) {
+                w.Str(9, h.name);
+                w.Int(w.AtLeast(Version::AC1032) ? 90 : 70, h.values.front().AsInt());
+                continue;
+            }
+            w.Str(9, h.name);
+            w.Raw(h.values);
+        }
+        if (!wroteCp) codepage();
+        if (!r12 && !wroteSeed) seed();
+        if (r12) {
+            w.Str(9, "$HANDLING");
+            w.Int(70, 0);
+        }
+        End();
+    }
+
+    void Classes()
+    {
+        Begin("CLASSES");
+        for (const ClassDef& c : d.classes) {
+            w.Str(0, "CLASS");
+            w.Raw(c.tags);
+        }
+        End();
+    }
+
+    template <class R> void TableHead(std::string_view name, const Table<R>& t, std::size_t count)
+    {
+        w.Str(0, "TABLE");
+        w.Str(2, name);
+        if (!r12) {
+            w.Hex(5, t.handle);
+            w.Hex(330, 0);
+            w.Str(100, "AcDbSymbolTable");
+        }
+        w.Int(70, (long long)count);
+        if (!r12 && name == "DIMSTYLE") {
+            w.Str(100, "AcDbDimStyleTable");
+            w.Raw(t.extra);
+        }
+    }
+    void TableEnd() { w.Str(0, "ENDTAB"); }
+
+    void RecordHead(std::string_view type, std::string_view marker, const TableRecord& r, Handle table)
+    {
+        w.Str(0, type);
+        if (!r12) {
+            w.Hex(type == "DIMSTYLE" ? 105 : 5, r.handle);
+            w.Raw(r.appData);
+            w.Hex(330, table);
+            w.Str(100, "AcDbSymbolTableRecord");
+            w.Str(100, marker);
+        }
+        w.Str(2, r.name);
+        w.Int(70, r.flags);
+    }
+    void RecordTail(const TableRecord& r)
+    {
+        w.Raw(r12 ? ForR12(r.extra) : r.extra);
+        w.Raw(r.xdata);
+    }
+
+    void Generic(std::string_view type, std::string_view marker, const Table<GenericRecord>& t)
+    {
+        TableHead(type, t, t.records.size());
+        for (const auto& r : t.records) {
+            RecordHead(type, marker, r, t.handle);
+            RecordTail(r);
+        }
+        TableEnd();
+    }
+
+    void TablesSection()
+    {
+        const Tables& T = d.tables;
+        Begin("TABLES");
+        Generic("VPORT", "AcDbViewportTableRecord", T.vports);
+
+        TableHead("LTYPE", T.linetypes, T.linetypes.records.size());
+        for (const Linetype& l : T.linetypes.records) {
+            RecordHead("LTYPE", "AcDbLinetypeTableRecord", l, T.linetypes.handle);
+            w.Str(3, l.description);
+            w.Int(72, 65);
+            w.Int(73, (long long)l.elements.size());
+            w.Real(40, l.patternLength);
+            for (const auto& el : l.elements) {
+                w.Real(49, el.length);
+                if (!r12) w.Int(74, el.type);
+                if (!r12 && el.type != 0) {
+                    w.Int(75, el.shape);
+                    if (!el.styleHandle.empty()) w.Raw(Tag(340, el.styleHandle));
+                    w.Real(46, el.scale);
+                    w.Real(50, el.rotation);
+                    w.Real(44, el.offsetX);
+                    w.Real(45, el.offsetY);
+                    if (el.type & 2) w.Str(9, el.text);
+                }
+            }
+            RecordTail(l);
+        }
+        TableEnd();
+
+        TableHead("LAYER", T.layers, T.layers.records.size());
+        for (const Layer& l : T.layers.records) {
+            RecordHead("LAYER", "AcDbLayerTableRecord", l, T.layers.handle);
+            WriteColor(w, l.color, true);
+            w.Str(6, l.linetype);
+            if (!r12) {
+                if (!l.plot) w.Int(290, 0);
+                if (w.AtLeast(Version::AC1015)) {
+                    w.Int(370, l.lineweight);
+                    if (!l.plotStyle.empty()) w.Raw(Tag(390, l.plotStyle));
+                }
+            }
+            RecordTail(l);
+        }
+        TableEnd();
+
+        TableHead("STYLE", T.styles, T.styles.records.size());
+        for (const TextStyle& s : T.styles.records) {
+            RecordHead("STYLE", "AcDbTextStyleTableRecord", s, T.styles.handle);
+            w.Real(40, s.height);
+            w.Real(41, s.widthFactor);
+            w.Real(50, s.oblique);
+            w.Int(71, s.generation);
+            w.Real(42, s.lastHeight);
+            w.Str(3, s.font);
+            w.Str(4, s.bigFont);
+            RecordTail(s);
+        }
+        TableEnd();
+
+        Generic("VIEW", "AcDbViewTableRecord", T.views);
+        Generic("UCS", "AcDbUCSTableRecord", T.ucss);
+        Generic("APPID", "AcDbRegAppTableRecord", T.appids);
+
+        TableHead("DIMSTYLE", T.dimstyles, T.dimstyles.records.size());
+        for (const DimStyle& s : T.dimstyles.records) {
+            RecordHead("DIMSTYLE", "AcDbDimStyleTableRecord", s, T.dimstyles.handle);
+            if (r12) {
+                for (const Tag& t : s.extra)
+                    if ((t.code >= 3 && t.code <= 7) || (t.code >= 40 && t.code <= 48) ||
+                        (t.code >= 71 && t.code <= 78) || (t.code >= 140 && t.code <= 148) ||
+                        (t.code >= 170 && t.code <= 178))
+                        w.Raw(t);
+                w.Raw(s.xdata);
+            } else {
+                RecordTail(s);
+            }
+        }
+        TableEnd();
+
+        if (!r12) {
+            Table<GenericRecord> head;
+            head.handle = T.blockRecordTable;
+            TableHead("BLOCK_RECORD", head, d.blocks.size());
+            for (const Block& b : d.blocks) {
+                w.Str(0, "BLOCK_RECORD");
+                w.Hex(5, b.recordHandle);
+                w.Raw(b.recordAppData);
+                w.Hex(330, T.blockRecordTable);
+                w.Str(100, "AcDbSymbolTableRecord");
+                w.Str(100, "AcDbBlockTableRecord");
+                w.Str(2, b.name);
+                if (w.AtLeast(Version::AC1015)) {
+                    w.Hex(340, b.layout);
+                    w.Int(70, b.insertUnits);
+                    w.Int(280, b.explodable);
+                    w.Int(281, b.scalable);
+                }
+                w.Raw(b.recordExtra);
+                w.Raw(b.recordXdata);
+            }
+            TableEnd();
+        }
+        End();
+    }
+
+    void OneBlock(const Block& b, bool withEntities)
+    {
+        std::string name = b.name;
+        if (r12 && b.IsModelSpace()) name = "$MODEL_SPACE";
+        else if (r12 && b.IsPaperSpace()) name = "$PAPER_SPACE";
+        bool ps = b.IsPaperSpace();
+        w.Str(0, "BLOCK");
+        if (!r12) {
+            w.Hex(5, b.beginHandle);
+            w.Hex(330, b.recordHandle);
+            w.Str(100, "AcDbEntity");
+            if (ps) w.Int(67, 1);
+        }
+        w.Str(8, b.layer.empty() ? "0" : b.layer);
+        if (!r12) w.Str(100, "AcDbBlockBegin");
+        w.Str(2, name);
+        w.Int(70, b.flags);
+        w.Point(10, b.base);
+        w.Str(3, name);
+        w.Str(1, b.xrefPath);
+        if (!b.description.empty() && w.AtLeast(Version::AC1015)) w.Str(4, b.description);
+        w.Raw(b.beginExtra);
+        if (withEntities)
+            for (const Entity& e : b.entities) WriteEntity(w, e, b.recordHandle, false);
+        w.Str(0, "ENDBLK");
+        if (!r12) {
+            w.Hex(5, b.endHandle);
+            w.Hex(330, b.recordHandle);
+            w.Str(100, "AcDbEntity");
+            if (ps) w.Int(67, 1);
+        }
+        w.Str(8, b.layer.empty() ? "0" : b.layer);
+        if (!r12) w.Str(100, "AcDbBlockEnd");
+        w.Raw(b.endExtra);
+    }
+
+    void Blocks()
+    {
+        Begin("BLOCKS");
+        const Block* ms = d.FindBlock("*Model_Space");
+        const Block* ps = d.FindBlock("*Paper_Space");
+        OneBlock(*ms, false);
+        OneBlock(*ps, false);
+        for (const Block& b : d.blocks)
+            if (&b != ms && &b != ps) OneBlock(b, true);
+        End();
+    }
+
+    void Entities()
+    {
+        Begin("ENTITIES");
+        const Block* ms = d.FindBlock("*Model_Space");
+        const Block* ps = d.FindBlock("*Paper_Space");
+        for (const Entity& e : ms->entities) WriteEntity(w, e, ms->recordHandle, false);
+        for (const Entity& e : ps->entities) WriteEntity(w, e, ps->recordHandle, true);
+        End();
+    }
+
+    void Objects()
+    {
+        Begin("OBJECTS");
+        for (const Object& o : d.objects) {
+            w.Str(0, o.dxfName);
+            w.Raw(o.tags);
+        }
+        End();
+    }
+
+    DxfTagWriter& w;
+    const Prepared& p;
+    const Drawing& d;
+    bool r12;
+};
+
+std::string Folder(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+} // namespace
+
+Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt)
+{
+    out.clear();
+    try {
+        Prepared p = PrepareForWrite(d, opt.version);
+        out.reserve(1 << 20);
+        DxfTagWriter w(out, opt.version, opt.binary);
+        DrawingOut(w, p).Run();
+        return Status::Ok();
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return Status::Error("out of memory while writing the drawing");
+    } catch (const std::exception& e) {
+        out.clear();
+        return Status::Error(std::string("cannot write the drawing: ") + e.what());
+    }
+}
+
+Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions& opt)
+{
+    std::string data;
+    if (Status s = WriteDxfToString(d, data, opt); !s) return s;
+    // A temporary name in the same folder, renamed at the end: readers never see half a file.
+    std::string tmp = Folder(path) + "/.cad-" + std::to_string(::getpid()) + "-" +
+                      std::to_string(std::random_device{}()) + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f) return Status::Error("cannot create output file in " + Folder(path));
+        f.write(data.data(), std::streamsize(data.size()));
+        f.flush();
+        if (!f) {
+            f.close();
+            std::remove(tmp.c_str());
+            return Status::Error("cannot write output file (disk full?): " + path);
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return Status::Error("cannot rename temporary file to " + path);
+    }
+    return Status::Ok();
+}
+
+} // namespace cad
