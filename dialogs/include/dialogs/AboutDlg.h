@@ -1,0 +1,15 @@
+#pragma once
+// The about window: logo, name and version, closed by its close button. It deletes
+// itself when its window has gone.
+#include "ui/Window.h"
+
+class CAboutDlg : public ui::Window {
+public:
+    std::string GetWindowClassName() const override { return "AboutUs"; }
+    std::string GetSkinFile() override { return "about.xml"; }
+    void Notify(ui::Notification& msg) override;
+    void OnFinalMessage() override;
+};
+
+// Opens a new about window modally over `owner`; returns when it has closed.
+void ShowAboutDialog(ui::Window* owner);

@@ -1,0 +1,1 @@
+#include "filelist/PathRegistry.h"

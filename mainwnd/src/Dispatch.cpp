@@ -1,0 +1,164 @@
+// Notifications and clicks of the main window: page switching, the busy display,
+// adding and clearing files, the option couplings and the output folder.
+#include "ControlOptionSource.h"
+#include "dialogs/PreViewWnd.h"
+#include "filelist/Pickers.h"
+#include "filelist/RowOperations.h"
+#include "mainwnd/MainFrameWnd.h"
+#include "mainwnd/ModeTable.h"
+#include "mainwnd/WindowMessages.h"
+#include "ui/Button.h"
+#include "ui/Container.h"
+#include "ui/List.h"
+#include "ui/Menu.h"
+
+namespace {
+
+// Mode options, index = mode.
+constexpr std::string_view kModeOptions[6] = {
+    "opt_cad2version", "opt_cad2pdf", "opt_cad2pic", "opt_pdf2cad", "opt_dwgdxf", "opt_cad2dwf",
+};
+
+int IndexOf(const std::string_view (&names)[6], std::string_view name) {
+    for (int i = 0; i < 6; ++i)
+        if (names[i] == name) return i;
+    return -1;
+}
+
+}  // namespace
+
+void CMainFrameWnd::Notify(ui::Notification& msg) {
+    if (msg.type == ui::notify::kClick) {
+        OnClick(msg.sender);
+    } else if (msg.type == ui::notify::kSelectChanged) {
+        if (m_nCadWorkers > 0 && m_nCurMode != 3) SnapModeOptions();
+    } else if (msg.type == ui::notify::kTabSelect) {
+        // The start button gives way to the busy animation while a run of the kind
+        // that the shown page belongs to is active.
+        const int shown = CurrentMode();
+        ShowBusy(shown == 3 ? m_nPdfWorkers > 0 : m_nCadWorkers > 0);
+        OnTabSelected(ui::As<ui::TabLayout>(msg.sender));
+    } else if (msg.type == ui::notify::kUnselected) {
+        if (msg.sender && msg.sender->GetParent()) {
+            ui::Container* parent = msg.sender->GetParent();
+            for (int i = 0; i < parent->GetCount(); ++i)
+                if (ui::Control* c = parent->GetItemAt(i); c && c->GetName() == "xxx") {
+                    c->SetVisible(false);
+                    break;
+                }
+        }
+    }
+}
+
+void CMainFrameWnd::OnTabSelected(ui::TabLayout* tab) {
+    if (!tab || tab->GetName() != "tab_outfileext_cad2other") return;
+    const int mode = tab->GetCurSel();
+    PostMessage(mainwnd::UM_REFRESHPAGE, 0, mode);
+    SelectMode(mode);
+}
+
+void CMainFrameWnd::SelectMode(int mode) {
+    // While a CAD run is active the function page always returns to that run's mode.
+    if (m_nCadWorkers > 0 && m_nCurMode != 3) mode = m_nCadRunMode;
+    const auto look = mainwnd::LookOf(conversion::ModeFromPage(mode));
+    if (mode >= 0 && mode < 6)
+        for (int i = 0; i < 6; ++i)
+            if (m_pOptMode[i]) m_pOptMode[i]->Selected(i == mode);
+    if (m_pTabOutFileExt && mode >= 0 && mode < 6) m_pTabOutFileExt->SelectItem(mode);
+    if (!look.tabHeight.empty() && m_pTabOutFileExt)
+        m_pTabOutFileExt->SetAttribute("height", look.tabHeight);
+    if (m_pHorBottom) m_pHorBottom->SetAttribute("height", std::to_string(look.bottomHeight));
+    if (m_pVerBtnConvert) m_pVerBtnConvert->SetAttribute("inset", mainwnd::ConvertButtonInset(look.bottomHeight));
+}
+
+void CMainFrameWnd::SnapModeOptions() {
+    if (m_nCadWorkers <= 0 || m_nCadRunMode < 0 || m_nCadRunMode > 5) return;
+    for (int i = 0; i < 6; ++i)
+        if (m_pOptMode[i]) m_pOptMode[i]->Selected(i == m_nCadRunMode);
+}
+
+bool CMainFrameWnd::IsOldDirSelected() {
+    auto* oldDir = ui::As<ui::Option>(FindControl("opt_OldDir"));
+    return !oldDir || oldDir->IsSelected();
+}
+
+void CMainFrameWnd::OnClick(ui::Control* sender) {
+    if (!sender) return;
+    const std::string& name = sender->GetName();
+    auto lists = [this] { return FileLists(); };
+
+    if (name == "minbtn") {
+        SendMessage(ui::kMsgSysCommand, ui::kScMinimize);
+    } else if (name == "maxbtn") {
+        SendMessage(ui::kMsgSysCommand, ui::kScMaximize);
+    } else if (name == "restorebtn") {
+        SendMessage(ui::kMsgSysCommand, ui::kScRestore);
+    } else if (name == "closebtn") {
+        RequestQuit();
+    } else if (name == "btn_addfile" || name == "btn_addcadfile") {
+        const auto mode = conversion::ModeFromPage(CurrentMode());
+        auto fl = lists();
+        filelist::AddFilesToList(fl, filelist::SelectFiles(mode, this), mode);
+    } else if (name == "btn_addpath") {
+        const auto mode = conversion::ModeFromPage(CurrentMode());
+        auto fl = lists();
+        filelist::AddFilesToList(fl, filelist::SelectFolderFiles(mode, this), mode);
+    } else if (name == "btn_removeall") {
+        const int mode = CurrentMode();
+        // Rows that a running job still updates are not destroyed under it.
+        ui::List* list = ListOf(mode);
+        const bool running = (m_nCadWorkers > 0 && m_cadRunEnd.list == list) ||
+                             (m_nPdfWorkers > 0 && m_pdfRunEnd.list == list);
+        if (running) return;
+        PostMessage(mainwnd::UM_CLEARLIST, 0, mode);
+        if (m_pTabMidViewer) m_pTabMidViewer->SelectItem(0);
+    } else if (name == "btnMainMenu") {
+        const ui::WindowRef self = GetRef();
+        ui::MenuWnd::Show(this, "menu.xml", {sender->GetPos().left + 35, 49}, [self](const std::string& item) {
+            ui::Message m;
+            m.id = mainwnd::UM_MENUCLICK;
+            m.text = item;
+            self.PostMessage(std::move(m));
+        });
+    } else if (name == "btn_conver") {
+        StartConversion();
+    } else if (name == "btn_openfile" || name == "btn_openpath" || name == "btn_PreView") {
+        const auto action = name == "btn_openfile"   ? filelist::ItemAction::OpenFile
+                            : name == "btn_openpath" ? filelist::ItemAction::OpenFolder
+                                                     : filelist::ItemAction::Preview;
+        auto fl = lists();
+        filelist::OnItemAction(fl, action, sender);
+    } else if (name == "btn_Removefile") {
+        if (m_pGifConver && m_pGifConver->IsVisible()) return;
+        auto fl = lists();
+        filelist::OnItemAction(fl, filelist::ItemAction::Remove, sender);
+    } else if (name == "btn_selPath") {
+        const std::string folder = filelist::SelectOutputFolder();
+        if (!folder.empty() && m_pOutPath) m_pOutPath->SetText(folder);
+    } else if (name == "opt_Gray" || name == "opt_bkGray") {
+        // Grey output and a black background exclude each other.
+        const bool was = ui::As<ui::Option>(sender) && ui::As<ui::Option>(sender)->IsSelected();
+        auto* partner = ui::As<ui::Option>(
+            mainwnd::FindOnModePage(m_pTabOutFileExt, name == "opt_Gray" ? "opt_bkColor" : "opt_Color"));
+        if (partner && !was) partner->Selected(true);
+    } else if (int mode = IndexOf(kModeOptions, name); mode >= 0) {
+        if (m_nCadWorkers == 0) m_nCadRunMode = mode;
+        m_nCurMode = mode;
+    } else if (int home = IndexOf(mainwnd::kHomeButtons, name); home >= 0) {
+        if (!m_pTabSwitch) return;
+        m_pTabSwitch->SelectItem(1);
+        SelectMode(home);
+    } else if (name == "btnBackHome") {
+        if (m_pTabSwitch) m_pTabSwitch->SelectItem(0);
+    } else if (name == "opt_OldDir" || name == "opt_CustomDir") {
+        const bool custom = name == "opt_CustomDir";
+        if (m_pBtnSelPath) m_pBtnSelPath->SetVisible(custom);
+        if (m_pOutPath) m_pOutPath->SetVisible(custom);
+    } else if (name == "opt_DWG") {
+        if (m_pHorMutilout) m_pHorMutilout->SetVisible(false);
+        if (m_pOptMulti) m_pOptMulti->Selected(false);
+        if (m_pOptSingle) m_pOptSingle->Selected(true);
+    } else if (name == "opt_DXF") {
+        if (m_pHorMutilout) m_pHorMutilout->SetVisible(true);
+    }
+}
