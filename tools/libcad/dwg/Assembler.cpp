@@ -1,0 +1,526 @@
+#include "Assembler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "ObjectReader.h"
+#include "TextCodec.h"
+
+namespace cad::dwg {
+namespace {
+
+class Builder {
+public:
+    Builder(DecodedFile& f, Drawing& d, ReadReport& r) : m_f(f), m_d(d), m_r(r) {}
+
+    void Run()
+    {
+        m_d = Drawing{};
+        m_d.version = ModelVersion(m_f.version);
+        m_d.codepage = CodePageName(m_f.codePage);
+        Header();
+        Classes();
+        TableRecords();
+        Blocks();
+        Objects();
+        m_d.ModelSpace();
+        m_d.PaperSpace();
+    }
+
+private:
+    const DwgObject* Find(uint64_t h) const
+    {
+        if (h == 0) return nullptr;
+        auto it = m_f.byHandle.find(h);
+        return it == m_f.byHandle.end() ? nullptr : &m_f.objects[it->second];
+    }
+    std::string NameOf(uint64_t h) const
+    {
+        const DwgObject* o = Find(h);
+        return o ? o->name : std::string();
+    }
+
+    static cad::Version ModelVersion(dwg::Version v)
+    {
+        switch (v) {
+        case dwg::Version::R13: return cad::Version::AC1012;
+        case dwg::Version::R14: return cad::Version::AC1014;
+        case dwg::Version::R2000: return cad::Version::AC1015;
+        case dwg::Version::R2004: return cad::Version::AC1018;
+        case dwg::Version::R2007: return cad::Version::AC1021;
+        case dwg::Version::R2010: return cad::Version::AC1024;
+        case dwg::Version::R2013: return cad::Version::AC1027;
+        default: return cad::Version::AC1032;
+        }
+    }
+
+    void SetPoint(const char* name, const Point3& p) { m_d.SetHeader(name, {Tag(10, p.x), Tag(20, p.y), Tag(30, p.z)}); }
+    void SetPoint2(const char* name, const Point2& p) { m_d.SetHeader(name, {Tag(10, p.x), Tag(20, p.y)}); }
+
+    void Header()
+    {
+        const HeaderVars& h = m_f.header;
+        m_d.SetHeader("$ACADVER", {Tag(1, std::string(VersionName(m_f.version)))});
+        m_d.SetHeader("$DWGCODEPAGE", {Tag(3, m_d.codepage)});
+        if (!h.valid)
+            return;
+        SetPoint("$INSBASE", h.insBase);
+        SetPoint("$EXTMIN", h.extMin);
+        SetPoint("$EXTMAX", h.extMax);
+        SetPoint2("$LIMMIN", h.limMin);
+        SetPoint2("$LIMMAX", h.limMax);
+        m_d.SetHeader("$ORTHOMODE", {Tag(70, 0)});
+        m_d.SetHeader("$FILLMODE", {Tag(70, h.fillMode ? 1 : 0)});
+        m_d.SetHeader("$LTSCALE", {Tag(40, h.ltScale)});
+        m_d.SetHeader("$TEXTSIZE", {Tag(40, h.textSize)});
+        if (std::string n = NameOf(h.textStyle); !n.empty())
+            m_d.SetHeader("$TEXTSTYLE", {Tag(7, n)});
+        if (std::string n = NameOf(h.cLayer); !n.empty())
+            m_d.SetHeader("$CLAYER", {Tag(8, n)});
+        if (std::string n = NameOf(h.cLtype); !n.empty())
+            m_d.SetHeader("$CELTYPE", {Tag(6, n)});
+        m_d.SetHeader("$CELTSCALE", {Tag(40, h.celtScale)});
+        if (std::string n = NameOf(h.dimStyle); !n.empty())
+            m_d.SetHeader("$DIMSTYLE", {Tag(2, n)});
+        m_d.SetHeader("$DIMSCALE", {Tag(40, h.dimScale)});
+        m_d.SetHeader("$LUNITS", {Tag(70, h.lUnits)});
+        m_d.SetHeader("$LUPREC", {Tag(70, h.lUPrec)});
+        m_d.SetHeader("$AUNITS", {Tag(70, h.aUnits)});
+        m_d.SetHeader("$AUPREC", {Tag(70, h.aUPrec)});
+        m_d.SetHeader("$ANGBASE", {Tag(50, Deg(h.angBase))});
+        m_d.SetHeader("$ANGDIR", {Tag(70, h.angDir ? 1 : 0)});
+        m_d.SetHeader("$PDMODE", {Tag(70, h.pdMode)});
+        m_d.SetHeader("$PDSIZE", {Tag(40, h.pdSize)});
+        m_d.SetHeader("$TILEMODE", {Tag(70, h.tileMode ? 1 : 0)});
+        m_d.SetHeader("$TDCREATE", {Tag(40, h.tdCreate)});
+        m_d.SetHeader("$TDUPDATE", {Tag(40, h.tdUpdate)});
+        m_d.SetHeader("$HANDSEED", {Tag(5, FormatHandle(h.handSeed))});
+        if (m_f.version >= dwg::Version::R2000) {
+            m_d.SetHeader("$CELWEIGHT", {Tag(370, h.celWeight)});
+            m_d.SetHeader("$LWDISPLAY", {Tag(290, h.lwDisplay ? 1 : 0)});
+            m_d.SetHeader("$INSUNITS", {Tag(70, h.insUnits)});
+            if (!h.fingerprintGuid.empty())
+                m_d.SetHeader("$FINGERPRINTGUID", {Tag(2, h.fingerprintGuid)});
+            if (!h.versionGuid.empty())
+                m_d.SetHeader("$VERSIONGUID", {Tag(2, h.versionGuid)});
+        }
+        SetPoint("$PINSBASE", h.pInsBase);
+        SetPoint("$PEXTMIN", h.pExtMin);
+        SetPoint("$PEXTMAX", h.pExtMax);
+        SetPoint2("$PLIMMIN", h.pLimMin);
+        SetPoint2("$PLIMMAX", h.pLimMax);
+    }
+
+    void Classes()
+    {
+        for (const auto& c : m_f.classes) {
+            cad::ClassDef cd;
+            cd.tags = {Tag(1, c.dxfName), Tag(2, c.cppName), Tag(3, c.appName), Tag(90, c.proxyFlags),
+                       Tag(91, 0), Tag(280, c.wasZombie ? 1 : 0), Tag(281, c.isEntity ? 1 : 0)};
+            m_d.classes.push_back(std::move(cd));
+        }
+    }
+
+    // Records of one table in the order of their control object, then any
+    // record the control object does not list (damaged control).
+    std::vector<const DwgObject*> Records(DwgObject::Kind kind, int type, uint64_t control)
+    {
+        std::vector<const DwgObject*> out;
+        std::unordered_set<uint64_t> seen;
+        if (const DwgObject* c = Find(control))
+            for (uint64_t h : c->owned)
+                if (const DwgObject* o = Find(h); o && o->kind == kind && o->type == type && seen.insert(h).second)
+                    out.push_back(o);
+        for (const auto& o : m_f.objects)
+            if (o.kind == kind && o.type == type && seen.insert(o.handle).second)
+                out.push_back(&o);
+        return out;
+    }
+
+    template <class R>
+    void Common(R& rec, const DwgObject& o)
+    {
+        rec.handle = o.handle;
+        rec.owner = o.owner;
+        rec.name = o.name;
+        rec.flags = o.flags;
+        rec.xdata = Xdata(o);
+        if (o.xdict)
+            rec.appData = {Tag(102, "{ACAD_XDICTIONARY"), Tag(360, FormatHandle(o.xdict)), Tag(102, "}")};
+    }
+
+    void TableRecords()
+    {
+        const HeaderVars& h = m_f.header;
+        cad::Tables& t = m_d.tables;
+        t.layers.handle = h.layerControl;
+        t.linetypes.handle = h.ltypeControl;
+        t.styles.handle = h.styleControl;
+        t.dimstyles.handle = h.dimstyleControl;
+        t.vports.handle = h.vportControl;
+        t.views.handle = h.viewControl;
+        t.ucss.handle = h.ucsControl;
+        t.appids.handle = h.appidControl;
+        t.blockRecordTable = h.blockControl;
+        for (const DwgObject* o : Records(DwgObject::Kind::Linetype, 57, h.ltypeControl)) {
+            Linetype lt = o->linetype;
+            Common(lt, *o);
+            t.linetypes.records.push_back(std::move(lt));
+        }
+        for (const DwgObject* o : Records(DwgObject::Kind::Layer, 51, h.layerControl)) {
+            Layer l = o->layer;
+            Common(l, *o);
+            std::string lt = NameOf(o->ltypeH);
+            l.linetype = lt.empty() ? "Continuous" : lt;
+            if (o->plotStyleH)
+                l.plotStyle = FormatHandle(o->plotStyleH);
+            t.layers.records.push_back(std::move(l));
+        }
+        for (const DwgObject* o : Records(DwgObject::Kind::TextStyle, 53, h.styleControl)) {
+            TextStyle s = o->style;
+            Common(s, *o);
+            t.styles.records.push_back(std::move(s));
+        }
+        for (const DwgObject* o : Records(DwgObject::Kind::DimStyle, 69, h.dimstyleControl)) {
+            DimStyle s;
+            Common(s, *o);
+            t.dimstyles.records.push_back(std::move(s));
+        }
+        auto generic = [&](Table<GenericRecord>& tab, int type, uint64_t control) {
+            for (const DwgObject* o : Records(DwgObject::Kind::GenericRecord, type, control)) {
+                GenericRecord g;
+                Common(g, *o);
+                tab.records.push_back(std::move(g));
+            }
+        };
+        generic(t.vports, 65, h.vportControl);
+        generic(t.views, 61, h.viewControl);
+        generic(t.ucss, 63, h.ucsControl);
+        generic(t.appids, 67, h.appidControl);
+    }
+
+    // Children (vertices, attributes, block entities) in stored order: the
+    // owner's list (R2004+) or every object owned by it between first and
+    // last (handle order, as the older files link them).
+    std::vector<const DwgObject*> Children(const DwgObject& parent, uint64_t owner)
+    {
+        std::vector<const DwgObject*> out;
+        if (!parent.owned.empty()) {
+            for (uint64_t h : parent.owned)
+                if (const DwgObject* o = Find(h))
+                    out.push_back(o);
+            return out;
+        }
+        if (!parent.firstH)
+            return out;
+        auto it = m_children.find(owner);
+        if (it == m_children.end())
+            return out;
+        for (const DwgObject* o : it->second)
+            if (o->handle >= parent.firstH && (parent.lastH == 0 || o->handle <= parent.lastH))
+                out.push_back(o);
+        return out;
+    }
+
+    void Blocks()
+    {
+        for (const auto& o : m_f.objects)
+            if (o.kind != DwgObject::Kind::Unread && o.owner)
+                m_children[o.owner].push_back(&o);
+        for (auto& [k, v] : m_children)
+            std::sort(v.begin(), v.end(), [](const DwgObject* a, const DwgObject* b) { return a->handle < b->handle; });
+
+        const HeaderVars& h = m_f.header;
+        std::unordered_set<uint64_t> placed;
+        for (const DwgObject* bh : Records(DwgObject::Kind::BlockHeader, 49, h.blockControl)) {
+            Block& b = m_d.AddBlock(BlockName(*bh, h));
+            b.recordHandle = bh->handle;
+            b.beginHandle = bh->blockBeginH;
+            b.endHandle = bh->blockEndH;
+            b.flags = bh->flags & ~64;
+            b.base = bh->base;
+            b.xrefPath = bh->xrefPath;
+            b.description = bh->description;
+            b.layout = bh->layoutH;
+            b.insertUnits = bh->insertUnits;
+            b.explodable = bh->explodable;
+            b.scalable = bh->scalable;
+            b.recordXdata = Xdata(*bh);
+            if (const DwgObject* be = Find(bh->blockBeginH))
+                b.layer = LayerName(*be);
+            std::vector<const DwgObject*> ents;
+            if (!bh->owned.empty() || bh->firstH) {
+                ents = Children(*bh, bh->handle);
+            } else if (bh->handle == h.modelSpace || bh->handle == h.paperSpace) {
+                // Layout entities of older files have no owner handle: the
+                // entity mode tells the space.
+                int mode = bh->handle == h.modelSpace ? 2 : 1;
+                for (const auto& o : m_f.objects)
+                    if (o.kind == DwgObject::Kind::Entity && !o.isVertex && o.entmode == mode)
+                        ents.push_back(&o);
+                if (auto it = m_children.find(bh->handle); it != m_children.end())
+                    for (const DwgObject* o : it->second)
+                        ents.push_back(o);
+            }
+            for (const DwgObject* e : ents) {
+                if (e->kind != DwgObject::Kind::Entity || e->isVertex || !placed.insert(e->handle).second)
+                    continue;
+                if (e->type == 2)
+                    continue; // attributes travel with their INSERT
+                b.entities.push_back(MakeEntity(*e, bh->handle));
+            }
+        }
+        // Entities of the layouts that no block record lists (older files
+        // whose record lacks the entity range) go by their entity mode.
+        for (const auto& o : m_f.objects) {
+            if (o.kind != DwgObject::Kind::Entity || o.isVertex || o.type == 2 || placed.count(o.handle))
+                continue;
+            if (o.entmode == 2 || o.entmode == 1) {
+                Block& b = o.entmode == 2 ? m_d.ModelSpace() : m_d.PaperSpace();
+                placed.insert(o.handle);
+                b.entities.push_back(MakeEntity(o, b.recordHandle));
+            }
+        }
+        for (const auto& b : m_d.blocks)
+            m_r.entities += b.entities.size();
+    }
+
+    std::string BlockName(const DwgObject& bh, const HeaderVars& h) const
+    {
+        if (bh.handle == h.modelSpace || bh.name == "*MODEL_SPACE")
+            return "*Model_Space";
+        if (bh.handle == h.paperSpace || bh.name == "*PAPER_SPACE")
+            return "*Paper_Space";
+        return bh.name;
+    }
+
+    std::string LayerName(const DwgObject& o) const
+    {
+        std::string n = NameOf(o.layerH);
+        return n.empty() ? "0" : n;
+    }
+
+    Entity MakeEntity(const DwgObject& o, uint64_t owner)
+    {
+        Entity e = o.entity;
+        e.handle = o.handle;
+        e.owner = o.owner ? o.owner : owner;
+        e.layer = LayerName(o);
+        if (o.ltypeFlags == 1) e.linetype = "ByBlock";
+        else if (o.ltypeFlags == 2) e.linetype = "Continuous";
+        else if (o.ltypeFlags == 3) e.linetype = NameOf(o.ltypeH);
+        if (o.plotStyleH) e.plotStyle = FormatHandle(o.plotStyleH);
+        if (o.materialH) e.material = FormatHandle(o.materialH);
+        e.xdata = Xdata(o);
+        if (!o.reactors.empty() || o.xdict) {
+            if (!o.reactors.empty()) {
+                e.appData.push_back(Tag(102, "{ACAD_REACTORS"));
+                for (uint64_t r : o.reactors) e.appData.push_back(Tag(330, FormatHandle(r)));
+                e.appData.push_back(Tag(102, "}"));
+            }
+            if (o.xdict) {
+                e.appData.push_back(Tag(102, "{ACAD_XDICTIONARY"));
+                e.appData.push_back(Tag(360, FormatHandle(o.xdict)));
+                e.appData.push_back(Tag(102, "}"));
+            }
+        }
+        if (!o.error.empty())
+            ++m_r.damagedObjects;
+        std::string style = NameOf(o.styleH);
+        if (auto* t = e.As<Text>()) { if (!style.empty()) t->style = style; }
+        else if (auto* a = e.As<AttDef>()) { if (!style.empty()) a->style = style; }
+        else if (auto* m = e.As<MText>()) { if (!style.empty()) m->style = style; }
+        else if (auto* ml = e.As<MLine>()) {
+            if (const DwgObject* s = Find(o.styleH); s && !s->name.empty()) ml->styleName = s->name;
+        } else if (auto* ins = e.As<Insert>()) {
+            if (const DwgObject* b = Find(o.blockH))
+                ins->blockName = BlockName(*b, m_f.header);
+            ins->seqendHandle = o.seqendH;
+            for (const DwgObject* a : Children(o, o.handle))
+                if (a->type == 2 && a->kind == DwgObject::Kind::Entity)
+                    ins->attribs.push_back(MakeEntity(*a, o.handle));
+        } else if (auto* p = e.As<Polyline>()) {
+            p->seqendHandle = o.seqendH;
+            for (const DwgObject* v : Children(o, o.handle))
+                if (v->isVertex) {
+                    Vertex vx = v->vertex;
+                    if (o.type == 15) {
+                        vx.position.z = p->elevation;
+                    } else if (o.type == 16) {
+                        vx.flags |= 32;
+                    } else if (o.type == 30) {
+                        vx.flags |= 64;
+                    } else if (o.type == 29) {
+                        if (!(vx.flags & 128)) vx.flags |= 64 | 128;
+                    }
+                    p->vertices.push_back(vx);
+                }
+        } else if (auto* d = e.As<Dimension>()) {
+            if (const DwgObject* b = Find(o.blockH)) d->blockName = b->name;
+            std::string ds = NameOf(o.dimstyleH);
+            if (!ds.empty()) d->style = ds;
+        } else if (auto* l = e.As<Leader>()) {
+            std::string ds = NameOf(o.dimstyleH);
+            if (!ds.empty()) l->style = ds;
+        } else if (auto* u = e.As<UnknownEntity>()) {
+            ++m_r.unknownEntities[u->dxfName.empty() ? std::to_string(o.type) : u->dxfName];
+        }
+        return e;
+    }
+
+    void Objects()
+    {
+        for (const auto& o : m_f.objects) {
+            switch (o.kind) {
+            case DwgObject::Kind::Dictionary:
+            case DwgObject::Kind::Layout:
+            case DwgObject::Kind::OtherObject: {
+                Object ob;
+                ob.dxfName = o.type == 42 ? "DICTIONARY" : o.dxfName == "ACDBDICTIONARYWDFLT" ? "ACDBDICTIONARYWDFLT" : o.dxfName;
+                ob.handle = o.handle;
+                ob.owner = o.owner;
+                ob.tags.push_back(Tag(5, FormatHandle(o.handle)));
+                if (!o.reactors.empty()) {
+                    ob.tags.push_back(Tag(102, "{ACAD_REACTORS"));
+                    for (uint64_t r : o.reactors) ob.tags.push_back(Tag(330, FormatHandle(r)));
+                    ob.tags.push_back(Tag(102, "}"));
+                }
+                if (o.xdict) {
+                    ob.tags.push_back(Tag(102, "{ACAD_XDICTIONARY"));
+                    ob.tags.push_back(Tag(360, FormatHandle(o.xdict)));
+                    ob.tags.push_back(Tag(102, "}"));
+                }
+                ob.tags.push_back(Tag(330, FormatHandle(o.owner)));
+                if (o.kind == DwgObject::Kind::Dictionary) {
+                    ob.tags.push_back(Tag(100, "AcDbDictionary"));
+                    if (m_f.version >= dwg::Version::R2000) {
+                        ob.tags.push_back(Tag(280, o.insertUnits));
+                        ob.tags.push_back(Tag(281, o.flags));
+                    }
+                    bool hard = o.insertUnits != 0;
+                    for (size_t i = 0; i < o.names.size() && i < o.owned.size(); ++i) {
+                        ob.tags.push_back(Tag(3, o.names[i]));
+                        ob.tags.push_back(Tag(hard ? 360 : 350, FormatHandle(o.owned[i])));
+                    }
+                } else {
+                    ++m_r.rawObjects[ob.dxfName];
+                }
+                for (const Tag& t : Xdata(o)) ob.tags.push_back(t);
+                m_d.objects.push_back(std::move(ob));
+                break;
+            }
+            case DwgObject::Kind::Unread:
+                ++m_r.unreadableObjects;
+                break;
+            default:
+                if (!o.error.empty() && o.kind != DwgObject::Kind::Entity)
+                    ++m_r.damagedObjects;
+                break;
+            }
+        }
+    }
+
+    // Extended data into DXF groups (1001 application, then 1000.. items).
+    Tags Xdata(const DwgObject& o) const
+    {
+        Tags out;
+        for (const EedBlock& b : o.eed) {
+            std::string app = NameOf(b.appHandle);
+            out.push_back(Tag(1001, app.empty() ? FormatHandle(b.appHandle) : app));
+            DecodeEed(b.bytes, out);
+        }
+        return out;
+    }
+
+    void DecodeEed(const std::vector<uint8_t>& d, Tags& out) const
+    {
+        size_t p = 0;
+        auto need = [&](size_t n) { return p + n <= d.size(); };
+        auto dbl = [&]() { double v; std::memcpy(&v, &d[p], 8); p += 8; return v; };
+        while (p < d.size()) {
+            int code = d[p++];
+            switch (code) {
+            case 0: {
+                if (m_f.version >= dwg::Version::R2007) {
+                    if (!need(2)) return;
+                    size_t n = size_t(d[p] | (d[p + 1] << 8));
+                    p += 2;
+                    if (!need(n * 2)) return;
+                    out.push_back(Tag(1000, Utf16ToUtf8(&d[p], n)));
+                    p += n * 2;
+                } else {
+                    if (!need(3)) return;
+                    size_t n = d[p];
+                    p += 3;
+                    if (!need(n)) return;
+                    out.push_back(Tag(1000, CodePageToUtf8(std::string(d.begin() + long(p), d.begin() + long(p + n)), m_f.codePage)));
+                    p += n;
+                }
+                break;
+            }
+            case 2:
+                if (!need(1)) return;
+                out.push_back(Tag(1002, d[p++] ? "}" : "{"));
+                break;
+            case 3: case 5: {
+                if (!need(8)) return;
+                uint64_t h = 0;
+                for (int i = 0; i < 8; ++i) h = (h << 8) | d[p + size_t(i)];
+                p += 8;
+                out.push_back(Tag(1000 + code, FormatHandle(h)));
+                break;
+            }
+            case 4: {
+                if (!need(1)) return;
+                size_t n = d[p++];
+                if (!need(n)) return;
+                static const char* kHex = "0123456789ABCDEF";
+                std::string hex;
+                for (size_t i = 0; i < n; ++i) { hex += kHex[d[p + i] >> 4]; hex += kHex[d[p + i] & 15]; }
+                p += n;
+                out.push_back(Tag(1004, hex));
+                break;
+            }
+            case 10: case 11: case 12: case 13: {
+                if (!need(24)) return;
+                double x = dbl(), y = dbl(), z = dbl();
+                out.push_back(Tag(1000 + code, x));
+                out.push_back(Tag(1020 + code, y));
+                out.push_back(Tag(1030 + code, z));
+                break;
+            }
+            case 40: case 41: case 42:
+                if (!need(8)) return;
+                out.push_back(Tag(1000 + code, dbl()));
+                break;
+            case 70:
+                if (!need(2)) return;
+                out.push_back(Tag(1070, int(int16_t(d[p] | (d[p + 1] << 8)))));
+                p += 2;
+                break;
+            case 71:
+                if (!need(4)) return;
+                out.push_back(Tag(1071, int(int32_t(uint32_t(d[p]) | (uint32_t(d[p + 1]) << 8) | (uint32_t(d[p + 2]) << 16) | (uint32_t(d[p + 3]) << 24)))));
+                p += 4;
+                break;
+            default:
+                return; // unknown item: the rest of this block cannot be framed
+            }
+        }
+    }
+
+    DecodedFile& m_f;
+    Drawing& m_d;
+    ReadReport& m_r;
+    std::unordered_map<uint64_t, std::vector<const DwgObject*>> m_children;
+};
+
+} // namespace
+
+void Assemble(DecodedFile& f, Drawing& out, ReadReport& report)
+{
+    Builder(f, out, report).Run();
+}
+
+} // namespace cad::dwg

@@ -1,0 +1,83 @@
+#include "Classes.h"
+
+#include <cstring>
+
+#include "Checksums.h"
+#include "Streams.h"
+
+namespace cad::dwg {
+namespace {
+
+constexpr uint8_t kSentinel[16] = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
+                                   0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
+
+} // namespace
+
+bool ReadClasses(const std::vector<uint8_t>& sec, Version v, int maintenance, int codePage,
+    std::vector<ClassDef>& out, std::string& error, std::vector<std::string>& warnings)
+{
+    if (sec.size() < 16 + 4 || std::memcmp(sec.data(), kSentinel, 16) != 0) {
+        error = "classes section has no sentinel";
+        return false;
+    }
+    const uint8_t* p = sec.data() + 16;
+    uint32_t size = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    size_t start = 20;
+    if ((v >= Version::R2010 && maintenance > 3) || v >= Version::R2018)
+        start += 4;
+    if (size > sec.size() - start) {
+        error = "classes size runs past the section";
+        return false;
+    }
+    if (start + size + 2 <= sec.size()) {
+        uint16_t stored = uint16_t(sec[start + size] | (sec[start + size + 1] << 8));
+        if (Crc16(0xC0C1, sec.data() + 16, start - 16 + size) != stored)
+            warnings.push_back("classes CRC mismatch");
+    }
+    BitReader base(sec.data() + start, size, v);
+    base.setCodePage(codePage);
+    Streams s(base);
+    try {
+        size_t endBit = size * 8;
+        if (v >= Version::R2007) {
+            endBit = size_t(uint32_t(s.dat.RL()));
+            endBit = s.LocateStrings(endBit);
+        }
+        if (v >= Version::R2004) {
+            s.dat.BS();
+            s.dat.RC();
+            s.dat.RC();
+            s.dat.B();
+        }
+        // Stop a little before the end: the last bits are padding.
+        while (s.dat.bitPos() + 18 < endBit) {
+            ClassDef c;
+            c.number = s.dat.BS();
+            c.proxyFlags = s.dat.BS();
+            c.appName = s.TV();
+            c.cppName = s.TV();
+            c.dxfName = s.TV();
+            c.wasZombie = s.dat.B();
+            c.isEntity = s.dat.BS() == 0x1F2;
+            if (v >= Version::R2004) {
+                s.dat.BL();
+                s.dat.BS();
+                s.dat.BS();
+                s.dat.BL();
+                s.dat.BL();
+            }
+            out.push_back(std::move(c));
+            if (out.size() > 65536)
+                throw DwgError("too many classes");
+        }
+    } catch (const DwgError& e) {
+        if (out.empty()) {
+            error = std::string("classes: ") + e.what();
+            return false;
+        }
+        warnings.push_back(std::string("classes truncated: ") + e.what());
+    }
+    return true;
+}
+
+} // namespace cad::dwg

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BitReader.h"
+#include "cad/Entity.h"
+#include "cad/Tables.h"
+
+namespace cad::dwg {
+
+// Extended data of one application, still in its stored form.
+struct EedBlock {
+    uint64_t appHandle = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// What one object of the file holds once decoded, with its references still
+// as handles; the assembler turns handles into names and ownership.
+struct DwgObject {
+    enum class Kind {
+        Unread, Unknown, Entity, BlockBegin, BlockEnd, SeqEnd,
+        BlockHeader, Layer, TextStyle, Linetype, DimStyle, GenericRecord, Control,
+        Dictionary, Layout, OtherObject
+    };
+    Kind kind = Kind::Unread;
+    uint64_t handle = 0;
+    int type = 0;
+    std::string dxfName;     // of the class for custom types, else of the fixed type
+    std::string error;       // why decoding stopped early, if it did
+    uint64_t owner = 0, xdict = 0;
+    std::vector<uint64_t> reactors;
+    std::vector<EedBlock> eed;
+
+    // Entities.
+    int entmode = 0;         // 0 owner given, 1 paper space, 2 model space
+    uint64_t layerH = 0, ltypeH = 0, plotStyleH = 0, materialH = 0;
+    int ltypeFlags = 0;      // 0 ByLayer, 1 ByBlock, 2 Continuous, 3 handle
+    cad::Entity entity;
+    cad::Vertex vertex;      // VERTEX objects, gathered into their POLYLINE
+    bool isVertex = false;
+    uint64_t styleH = 0, blockH = 0, dimstyleH = 0, seqendH = 0, firstH = 0, lastH = 0;
+
+    // Block headers, controls, dictionaries: what they own, in order.
+    std::vector<uint64_t> owned;
+    std::vector<std::string> names; // dictionary entry names, parallel to owned
+    uint64_t blockBeginH = 0, blockEndH = 0, layoutH = 0;
+    std::string description, xrefPath;
+    int insertUnits = 0, explodable = 1, scalable = 0;
+    cad::Vec3 base;
+
+    // Table records.
+    std::string name;
+    int flags = 0;
+    cad::Layer layer;
+    cad::TextStyle style;
+    cad::Linetype linetype;
+    std::string tableName;   // VPORT, VIEW, UCS, APPID for generic records
+};
+
+} // namespace cad::dwg

@@ -1,0 +1,749 @@
+// Geometry of the drawing entities (everything but the TEXT family).
+#include <cmath>
+
+#include "ObjectReader.h"
+
+namespace cad::dwg {
+namespace {
+
+Vec3 V(const Point3& p) { return Vec3{p.x, p.y, p.z}; }
+Vec3 V2(const Point2& p, double z = 0) { return Vec3{p.x, p.y, z}; }
+
+// Counts are bounded by what the object can still hold, so a damaged count
+// fails at once instead of allocating without end.
+uint32_t Count(BitReader& r, uint32_t n, size_t minBitsEach)
+{
+    if (minBitsEach && uint64_t(n) * minBitsEach > r.bitsLeft())
+        throw DwgError("count larger than the object");
+    return n;
+}
+
+std::vector<uint64_t> OwnedHandles(Streams& s, DwgObject& o, uint32_t n)
+{
+    std::vector<uint64_t> out;
+    if (uint64_t(n) * 8 > s.hdl().bitsLeft())
+        throw DwgError("owned-object count larger than the object");
+    for (uint32_t i = 0; i < n; ++i)
+        out.push_back(s.Hd().Resolve(o.handle));
+    return out;
+}
+
+void ReadInsert(Streams& s, DwgObject& o, Version v, bool minsert)
+{
+    BitReader& r = s.dat;
+    Insert ins;
+    ins.insert = V(r.BD3());
+    if (v <= Version::R14) {
+        ins.scale = Vec3{r.BD(), r.BD(), r.BD()};
+    } else {
+        switch (r.BB()) {
+        case 3: ins.scale = Vec3{1, 1, 1}; break;
+        case 1: { double y = r.DD(1.0); double z = r.DD(1.0); ins.scale = Vec3{1, y, z}; break; }
+        case 2: { double x = r.RD(); ins.scale = Vec3{x, x, x}; break; }
+        default: { double x = r.RD(); double y = r.DD(x); double z = r.DD(x); ins.scale = Vec3{x, y, z}; }
+        }
+    }
+    ins.rotation = Deg(r.BD());
+    o.entity.extrusion = V(r.BD3());
+    bool hasAttribs = r.B();
+    uint32_t owned = 0;
+    if (v >= Version::R2004 && hasAttribs)
+        owned = uint32_t(r.BL());
+    if (minsert) {
+        ins.columns = r.BS();
+        ins.rows = r.BS();
+        ins.columnSpacing = r.BD();
+        ins.rowSpacing = r.BD();
+    }
+    o.blockH = s.Hd().Resolve(o.handle);
+    if (hasAttribs) {
+        if (v >= Version::R2004) {
+            o.owned = OwnedHandles(s, o, owned);
+        } else {
+            o.firstH = s.Hd().Resolve(o.handle);
+            o.lastH = s.Hd().Resolve(o.handle);
+        }
+        o.seqendH = s.Hd().Resolve(o.handle);
+    }
+    o.entity.data = ins;
+}
+
+void ReadVertex(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Vertex& x = o.vertex;
+    o.isVertex = true;
+    x.handle = o.handle;
+    if (o.type == 14) {
+        x.flags = 128;
+        for (int i = 0; i < 4; ++i)
+            x.faceIndices[size_t(i)] = r.BS();
+        return;
+    }
+    x.flags = r.RC();
+    x.position = V(r.BD3());
+    if (o.type != 10)
+        return;
+    double sw = r.BD();
+    if (sw < 0) {
+        x.startWidth = x.endWidth = -sw;
+    } else {
+        x.startWidth = sw;
+        x.endWidth = r.BD();
+    }
+    x.bulge = r.BD();
+    if (v >= Version::R2010)
+        r.BL();
+    x.tangent = Deg(r.BD());
+}
+
+void ReadPolylineOwned(Streams& s, DwgObject& o, Version v, uint32_t owned)
+{
+    if (v >= Version::R2004) {
+        o.owned = OwnedHandles(s, o, owned);
+    } else {
+        o.firstH = s.Hd().Resolve(o.handle);
+        o.lastH = s.Hd().Resolve(o.handle);
+    }
+    o.seqendH = s.Hd().Resolve(o.handle);
+}
+
+void ReadPolyline(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Polyline p;
+    uint32_t owned = 0;
+    switch (o.type) {
+    case 15:
+        p.flags = r.BS();
+        p.curveType = r.BS();
+        p.startWidth = r.BD();
+        p.endWidth = r.BD();
+        o.entity.thickness = r.BT();
+        p.elevation = r.BD();
+        o.entity.extrusion = V(r.BE());
+        break;
+    case 16: {
+        int spline = r.RC();
+        int closed = r.RC();
+        p.flags = 8 | ((closed & 1) ? 1 : 0) | ((spline & 3) ? 4 : 0);
+        p.curveType = (spline & 1) ? 5 : (spline & 2) ? 6 : 0;
+        break;
+    }
+    case 29:
+        p.flags = 64;
+        p.meshM = r.BS();
+        p.meshN = r.BS();
+        break;
+    default: // 30: polygon mesh
+        p.flags = r.BS() | 16;
+        p.curveType = r.BS();
+        p.meshM = r.BS();
+        p.meshN = r.BS();
+        p.smoothM = r.BS();
+        p.smoothN = r.BS();
+    }
+    if (v >= Version::R2004)
+        owned = uint32_t(r.BL());
+    ReadPolylineOwned(s, o, v, owned);
+    o.entity.data = p;
+}
+
+void ReadDimension(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Dimension d;
+    if (v >= Version::R2010)
+        r.RC();
+    o.entity.extrusion = V(r.BD3());
+    Point2 mid = r.RD2();
+    double elev = r.BD();
+    d.textMid = V2(mid, elev);
+    int flags1 = r.RC();
+    d.text = s.TV();
+    d.textRotation = Deg(r.BD());
+    d.horizontalDir = Deg(r.BD());
+    r.BD(); r.BD(); r.BD(); // insertion scale of the block
+    r.BD();                 // insertion rotation
+    if (v >= Version::R2000) {
+        d.attachment = r.BS();
+        d.lineSpacingStyle = r.BS();
+        d.lineSpacingFactor = r.BD();
+        d.measurement = r.BD();
+        d.hasMeasurement = true;
+    }
+    if (v >= Version::R2007) {
+        r.B(); r.B(); r.B();
+    }
+    d.insert = V2(r.RD2(), elev);
+    int kind = 0;
+    switch (o.type) {
+    case 20: { // ordinate
+        kind = 6;
+        d.defPoint = V(r.BD3());
+        d.defPoint2 = V(r.BD3());
+        d.defPoint3 = V(r.BD3());
+        if (r.RC() & 1)
+            kind |= 64;
+        break;
+    }
+    case 21: // linear
+        kind = 0;
+        d.defPoint2 = V(r.BD3());
+        d.defPoint3 = V(r.BD3());
+        d.defPoint = V(r.BD3());
+        d.oblique = Deg(r.BD());
+        d.angle = Deg(r.BD());
+        break;
+    case 22: // aligned
+        kind = 1;
+        d.defPoint2 = V(r.BD3());
+        d.defPoint3 = V(r.BD3());
+        d.defPoint = V(r.BD3());
+        d.oblique = Deg(r.BD());
+        break;
+    case 23: // angular 3 points
+        kind = 5;
+        d.defPoint = V(r.BD3());
+        d.defPoint2 = V(r.BD3());
+        d.defPoint3 = V(r.BD3());
+        d.defPoint4 = V(r.BD3());
+        break;
+    case 24: // angular 2 lines
+        kind = 2;
+        d.defPoint5 = V2(r.RD2(), elev);
+        d.defPoint2 = V(r.BD3());
+        d.defPoint3 = V(r.BD3());
+        d.defPoint4 = V(r.BD3());
+        d.defPoint = V(r.BD3());
+        break;
+    case 25: // radius
+        kind = 4;
+        d.defPoint = V(r.BD3());
+        d.defPoint4 = V(r.BD3());
+        d.leaderLength = r.BD();
+        break;
+    default: // 26 diameter
+        kind = 3;
+        d.defPoint4 = V(r.BD3());
+        d.defPoint = V(r.BD3());
+        d.leaderLength = r.BD();
+    }
+    if (!(flags1 & 1))
+        kind |= 128;
+    if (flags1 & 2)
+        kind |= 32;
+    d.dimType = kind;
+    o.dimstyleH = s.Hd().Resolve(o.handle);
+    o.blockH = s.Hd().Resolve(o.handle);
+    o.entity.data = d;
+}
+
+void ReadSpline(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Spline sp;
+    int scenario = r.BL();
+    if (v >= Version::R2013) {
+        int f1 = r.BL();
+        int knotParam = r.BL();
+        if (f1 & 4)
+            sp.flags |= 1;
+        scenario = (knotParam == 15 || !(f1 & 1)) ? 1 : 2;
+    }
+    sp.degree = r.BL();
+    uint32_t nknots = 0, nctrl = 0, nfit = 0;
+    bool weighted = false;
+    if (scenario == 2) {
+        sp.fitTolerance = r.BD();
+        sp.startTangent = V(r.BD3());
+        sp.endTangent = V(r.BD3());
+        nfit = Count(r, uint32_t(r.BL()), 6);
+    } else {
+        bool rational = r.B();
+        bool closed = r.B();
+        bool periodic = r.B();
+        sp.flags |= (rational ? 4 : 0) | (closed ? 1 : 0) | (periodic ? 2 : 0);
+        sp.knotTolerance = r.BD();
+        sp.controlTolerance = r.BD();
+        nknots = Count(r, uint32_t(r.BL()), 2);
+        nctrl = Count(r, uint32_t(r.BL()), 6);
+        weighted = r.B();
+    }
+    for (uint32_t i = 0; i < nknots; ++i)
+        sp.knots.push_back(r.BD());
+    for (uint32_t i = 0; i < nctrl; ++i) {
+        sp.controlPoints.push_back(V(r.BD3()));
+        if (weighted)
+            sp.weights.push_back(r.BD());
+    }
+    for (uint32_t i = 0; i < nfit; ++i)
+        sp.fitPoints.push_back(V(r.BD3()));
+    // A spline is planar when its control points share one plane; the
+    // writing program flags that, but the file does not store it.
+    o.entity.data = sp;
+}
+
+void ReadMText(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    MText m;
+    m.insert = V(r.BD3());
+    o.entity.extrusion = V(r.BD3());
+    Point3 x = r.BD3();
+    m.xAxis = V(x);
+    m.hasXAxis = true;
+    m.rotation = Deg(std::atan2(x.y, x.x));
+    m.refWidth = r.BD();
+    if (v >= Version::R2007)
+        r.BD();
+    m.height = r.BD();
+    m.attachment = r.BS();
+    m.drawingDirection = r.BS();
+    r.BD(); r.BD(); // extents
+    m.value = s.TV();
+    o.styleH = s.Hd().Resolve(o.handle);
+    if (v >= Version::R2000) {
+        m.lineSpacingStyle = r.BS();
+        m.lineSpacingFactor = r.BD();
+        r.B();
+    }
+    o.entity.data = m;
+}
+
+void ReadLeader(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Leader l;
+    r.B();
+    l.creation = r.BS();
+    l.pathType = r.BS();
+    uint32_t n = Count(r, uint32_t(r.BL()), 6);
+    for (uint32_t i = 0; i < n; ++i)
+        l.vertices.push_back(V(r.BD3()));
+    r.BD3(); // plane origin
+    o.entity.extrusion = V(r.BD3());
+    l.horizontalDirection = V(r.BD3());
+    l.blockOffset = V(r.BD3());
+    if (v >= Version::R14)
+        l.annotationOffset = V(r.BD3());
+    if (v <= Version::R14)
+        r.BD();
+    l.textHeight = r.BD();
+    l.textWidth = r.BD();
+    l.hooklineDirection = r.B() ? 1 : 0;
+    l.arrowhead = r.B() ? 1 : 0;
+    l.annotation = s.Hd().Resolve(o.handle);
+    o.dimstyleH = s.Hd().Resolve(o.handle);
+    o.entity.data = l;
+}
+
+void ReadMLine(Streams& s, DwgObject& o)
+{
+    BitReader& r = s.dat;
+    MLine m;
+    m.scale = r.BD();
+    m.justification = r.RC();
+    m.start = V(r.BD3());
+    o.entity.extrusion = V(r.BD3());
+    m.flags = r.BS();
+    m.elementCount = r.RC();
+    uint32_t n = Count(r, uint16_t(r.BS()), 18);
+    for (uint32_t i = 0; i < n; ++i) {
+        MLineVertex mv;
+        mv.position = V(r.BD3());
+        mv.direction = V(r.BD3());
+        mv.miter = V(r.BD3());
+        for (int k = 0; k < m.elementCount; ++k) {
+            std::vector<double> seg, fill;
+            uint32_t ns = Count(r, uint16_t(r.BS()), 2);
+            for (uint32_t j = 0; j < ns; ++j) seg.push_back(r.BD());
+            uint32_t nf = Count(r, uint16_t(r.BS()), 2);
+            for (uint32_t j = 0; j < nf; ++j) fill.push_back(r.BD());
+            mv.elementParams.push_back(std::move(seg));
+            mv.areaFillParams.push_back(std::move(fill));
+        }
+        m.vertices.push_back(std::move(mv));
+    }
+    m.styleHandle = s.Hd().Resolve(o.handle);
+    o.styleH = m.styleHandle;
+    o.entity.data = m;
+}
+
+void ReadLwPolyline(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    LwPolyline p;
+    int flag = r.BS();
+    if (flag & 4) p.constantWidth = r.BD();
+    if (flag & 8) p.elevation = r.BD();
+    if (flag & 2) o.entity.thickness = r.BD();
+    if (flag & 1) o.entity.extrusion = V(r.BD3());
+    uint32_t n = Count(r, uint32_t(r.BL()), 2);
+    uint32_t nb = (flag & 16) ? Count(r, uint32_t(r.BL()), 2) : 0;
+    uint32_t nid = 0;
+    if (v >= Version::R2010 && (flag & 1024))
+        nid = Count(r, uint32_t(r.BL()), 2);
+    uint32_t nw = (flag & 32) ? Count(r, uint32_t(r.BL()), 4) : 0;
+    p.vertices.resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (v <= Version::R14 || i == 0) {
+            p.vertices[i].x = r.RD();
+            p.vertices[i].y = r.RD();
+        } else {
+            p.vertices[i].x = r.DD(p.vertices[i - 1].x);
+            p.vertices[i].y = r.DD(p.vertices[i - 1].y);
+        }
+    }
+    for (uint32_t i = 0; i < nb; ++i) {
+        double b = r.BD();
+        if (i < n) p.vertices[i].bulge = b;
+    }
+    for (uint32_t i = 0; i < nid; ++i)
+        r.BL();
+    for (uint32_t i = 0; i < nw; ++i) {
+        double a = r.BD(), b = r.BD();
+        if (i < n) { p.vertices[i].startWidth = a; p.vertices[i].endWidth = b; }
+    }
+    // Stored flags: 512 closed, 256 plinegen; DXF has 1 and 128.
+    p.flags = ((flag & 512) ? 1 : 0) | ((flag & 256) ? 128 : 0);
+    o.entity.data = p;
+}
+
+void ReadHatch(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Hatch h;
+    if (v >= Version::R2004) {
+        int grad = r.BL();
+        r.BL();
+        double gAngle = r.BD(), gShift = r.BD();
+        int single = r.BL();
+        double tint = r.BD();
+        uint32_t nc = Count(r, uint32_t(r.BL()), 12);
+        if (grad) {
+            h.gradient.push_back(Tag(450, grad));
+            h.gradient.push_back(Tag(451, 0));
+            h.gradient.push_back(Tag(452, single));
+            h.gradient.push_back(Tag(453, int(nc)));
+        }
+        for (uint32_t i = 0; i < nc; ++i) {
+            double val = r.BD();
+            r.BS();
+            uint32_t rgb = uint32_t(r.BL());
+            r.RC();
+            if (grad) {
+                h.gradient.push_back(Tag(463, val));
+                h.gradient.push_back(Tag(63, 256));
+                h.gradient.push_back(Tag(421, int(rgb & 0xFFFFFF)));
+            }
+        }
+        std::string gname = s.TV();
+        if (grad) {
+            h.gradient.push_back(Tag(460, gAngle));
+            h.gradient.push_back(Tag(461, gShift));
+            h.gradient.push_back(Tag(462, tint));
+            h.gradient.push_back(Tag(470, gname));
+        }
+    }
+    h.elevation = r.BD();
+    o.entity.extrusion = V(r.BD3());
+    h.pattern = s.TV();
+    h.solid = r.B();
+    h.associative = r.B();
+    uint32_t npaths = Count(r, uint32_t(r.BL()), 4);
+    bool anyDerived = false;
+    std::vector<uint32_t> sourceCounts;
+    for (uint32_t pi = 0; pi < npaths; ++pi) {
+        HatchPath path;
+        path.flags = r.BL();
+        if (path.flags & 4) anyDerived = true;
+        if (!(path.flags & 2)) {
+            uint32_t nseg = Count(r, uint32_t(r.BL()), 8);
+            for (uint32_t k = 0; k < nseg; ++k) {
+                HatchEdge e;
+                int t = r.RC();
+                if (t == 1) {
+                    e.kind = HatchEdge::LineEdge;
+                    e.p1 = V2(r.RD2());
+                    e.p2 = V2(r.RD2());
+                } else if (t == 2) {
+                    e.kind = HatchEdge::ArcEdge;
+                    e.p1 = V2(r.RD2());
+                    e.radius = r.BD();
+                    e.startAngle = Deg(r.BD());
+                    e.endAngle = Deg(r.BD());
+                    e.ccw = r.B();
+                } else if (t == 3) {
+                    e.kind = HatchEdge::EllipseEdge;
+                    e.p1 = V2(r.RD2());
+                    e.p2 = V2(r.RD2());
+                    e.radius = r.BD();
+                    e.startAngle = Deg(r.BD());
+                    e.endAngle = Deg(r.BD());
+                    e.ccw = r.B();
+                } else if (t == 4) {
+                    e.kind = HatchEdge::SplineEdge;
+                    e.spline.degree = r.BL();
+                    bool rational = r.B();
+                    bool periodic = r.B();
+                    e.spline.flags = (rational ? 4 : 0) | (periodic ? 2 : 0);
+                    uint32_t nk = Count(r, uint32_t(r.BL()), 2);
+                    uint32_t ncp = Count(r, uint32_t(r.BL()), 16);
+                    for (uint32_t j = 0; j < nk; ++j) e.spline.knots.push_back(r.BD());
+                    for (uint32_t j = 0; j < ncp; ++j) {
+                        e.spline.controlPoints.push_back(V2(r.RD2()));
+                        if (rational) e.spline.weights.push_back(r.BD());
+                    }
+                    if (v >= Version::R2010) {
+                        uint32_t nf = Count(r, uint32_t(r.BL()), 16);
+                        for (uint32_t j = 0; j < nf; ++j) e.spline.fitPoints.push_back(V2(r.RD2()));
+                        if (nf > 0) {
+                            e.spline.startTangent = V2(r.RD2());
+                            e.spline.endTangent = V2(r.RD2());
+                        }
+                    }
+                } else {
+                    throw DwgError("unknown hatch edge type");
+                }
+                path.edges.push_back(std::move(e));
+            }
+        } else {
+            bool bulges = r.B();
+            path.closed = r.B();
+            uint32_t nv = Count(r, uint32_t(r.BL()), 16);
+            for (uint32_t k = 0; k < nv; ++k) {
+                LwVertex lv;
+                Point2 p = r.RD2();
+                lv.x = p.x;
+                lv.y = p.y;
+                if (bulges) lv.bulge = r.BD();
+                path.polyline.push_back(lv);
+            }
+        }
+        sourceCounts.push_back(Count(r, uint32_t(r.BL()), 0));
+        h.paths.push_back(std::move(path));
+    }
+    h.style = r.BS();
+    h.patternType = r.BS();
+    if (!h.solid) {
+        h.patternAngle = Deg(r.BD());
+        h.patternScale = r.BD();
+        h.doubleHatch = r.B();
+        uint32_t nl = Count(r, uint16_t(r.BS()), 8);
+        for (uint32_t i = 0; i < nl; ++i) {
+            HatchPatternLine pl;
+            pl.angle = Deg(r.BD());
+            pl.base = V2(r.BD2());
+            pl.offset = V2(r.BD2());
+            uint32_t nd = Count(r, uint16_t(r.BS()), 2);
+            for (uint32_t j = 0; j < nd; ++j) pl.dashes.push_back(r.BD());
+            h.patternLines.push_back(std::move(pl));
+        }
+    }
+    if (anyDerived)
+        r.BD();
+    uint32_t nseed = Count(r, uint32_t(r.BL()), 128);
+    for (uint32_t i = 0; i < nseed; ++i)
+        h.seeds.push_back(V2(r.RD2()));
+    for (size_t pi = 0; pi < h.paths.size(); ++pi) {
+        if (uint64_t(sourceCounts[pi]) * 8 > s.hdl().bitsLeft())
+            throw DwgError("hatch source count larger than the object");
+        for (uint32_t k = 0; k < sourceCounts[pi]; ++k)
+            h.paths[pi].sources.push_back(s.Hd().Resolve(o.handle));
+    }
+    o.entity.data = std::move(h);
+}
+
+template <class T>
+void ReadRaster(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    T im;
+    r.BL();
+    im.insert = V(r.BD3());
+    im.uVector = V(r.BD3());
+    im.vVector = V(r.BD3());
+    Point2 size = r.RD2();
+    im.sizeU = size.x;
+    im.sizeV = size.y;
+    im.displayFlags = r.BS();
+    im.clipping = r.B() ? 1 : 0;
+    im.brightness = r.RC();
+    im.contrast = r.RC();
+    im.fade = r.RC();
+    if (v >= Version::R2010)
+        r.B();
+    im.clipType = r.BS();
+    if (im.clipType == 1) {
+        im.clip.push_back(V2(r.RD2()));
+        im.clip.push_back(V2(r.RD2()));
+    } else {
+        uint32_t n = Count(r, uint32_t(r.BL()), 128);
+        for (uint32_t i = 0; i < n; ++i)
+            im.clip.push_back(V2(r.RD2()));
+    }
+    im.imageDef = s.Hd().Resolve(o.handle);
+    im.imageDefReactor = s.Hd().Resolve(o.handle);
+    o.entity.data = im;
+}
+
+template <class T>
+void ReadCorners(Streams& s, DwgObject& o)
+{
+    BitReader& r = s.dat;
+    T t;
+    o.entity.thickness = r.BT();
+    double elev = r.BD();
+    for (auto& c : t.corners)
+        c = V2(r.RD2(), elev);
+    o.entity.extrusion = V(r.BE());
+    o.entity.data = t;
+}
+
+void ReadFace(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Face3D f;
+    if (v <= Version::R14) {
+        for (auto& c : f.corners) c = V(r.BD3());
+        f.invisibleEdges = r.BS();
+    } else {
+        bool noFlags = r.B();
+        bool zZero = r.B();
+        Point3 p;
+        p.x = r.RD();
+        p.y = r.RD();
+        p.z = zZero ? 0.0 : r.RD();
+        f.corners[0] = V(p);
+        for (size_t i = 1; i < 4; ++i) {
+            Point3 q;
+            q.x = r.DD(p.x);
+            q.y = r.DD(p.y);
+            q.z = r.DD(p.z);
+            f.corners[i] = V(q);
+            p = q;
+        }
+        if (!noFlags)
+            f.invisibleEdges = r.BS();
+    }
+    o.entity.data = f;
+}
+
+void ReadViewport(Streams& s, DwgObject& o)
+{
+    BitReader& r = s.dat;
+    Viewport vp;
+    vp.center = V(r.BD3());
+    vp.width = r.BD();
+    vp.height = r.BD();
+    // The view inside the frame is not modelled; the writer fills defaults.
+    o.entity.data = vp;
+}
+
+void ReadUnknown(DwgObject& o)
+{
+    UnknownEntity u;
+    u.dxfName = o.dxfName;
+    o.entity.data = u;
+}
+
+} // namespace
+
+void ReadEntityGeometry(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Entity& e = o.entity;
+    switch (o.type) {
+    case 7: ReadInsert(s, o, v, false); return;
+    case 8: ReadInsert(s, o, v, true); return;
+    case 10: case 11: case 12: case 13: case 14: ReadVertex(s, o, v); return;
+    case 15: case 16: case 29: case 30: ReadPolyline(s, o, v); return;
+    case 17: {
+        Arc a;
+        a.center = V(r.BD3());
+        a.radius = r.BD();
+        e.thickness = r.BT();
+        e.extrusion = V(r.BE());
+        a.startAngle = Deg(r.BD());
+        a.endAngle = Deg(r.BD());
+        e.data = a;
+        return;
+    }
+    case 18: {
+        Circle c;
+        c.center = V(r.BD3());
+        c.radius = r.BD();
+        e.thickness = r.BT();
+        e.extrusion = V(r.BE());
+        e.data = c;
+        return;
+    }
+    case 19: {
+        Line l;
+        if (v <= Version::R14) {
+            l.start = V(r.BD3());
+            l.end = V(r.BD3());
+        } else {
+            bool zZero = r.B();
+            l.start.x = r.RD();
+            l.end.x = r.DD(l.start.x);
+            l.start.y = r.RD();
+            l.end.y = r.DD(l.start.y);
+            if (!zZero) {
+                l.start.z = r.RD();
+                l.end.z = r.DD(l.start.z);
+            }
+        }
+        e.thickness = r.BT();
+        e.extrusion = V(r.BE());
+        e.data = l;
+        return;
+    }
+    case 20: case 21: case 22: case 23: case 24: case 25: case 26: ReadDimension(s, o, v); return;
+    case 27: {
+        Point p;
+        p.position = V(r.BD3());
+        e.thickness = r.BT();
+        e.extrusion = V(r.BE());
+        p.xAxisAngle = Deg(r.BD());
+        e.data = p;
+        return;
+    }
+    case 28: ReadFace(s, o, v); return;
+    case 31: ReadCorners<Solid>(s, o); return;
+    case 32: ReadCorners<Trace>(s, o); return;
+    case 34: ReadViewport(s, o); return;
+    case 35: {
+        Ellipse el;
+        el.center = V(r.BD3());
+        el.majorAxis = V(r.BD3());
+        e.extrusion = V(r.BD3());
+        el.ratio = r.BD();
+        el.startParam = r.BD();
+        el.endParam = r.BD();
+        e.data = el;
+        return;
+    }
+    case 36: ReadSpline(s, o, v); return;
+    case 40: case 41: {
+        Vec3 p = V(r.BD3()), d = V(r.BD3());
+        if (o.type == 40) e.data = Ray{p, d};
+        else e.data = XLine{p, d};
+        return;
+    }
+    case 44: ReadMText(s, o, v); return;
+    case 45: ReadLeader(s, o, v); return;
+    case 47: ReadMLine(s, o); return;
+    case 77: ReadLwPolyline(s, o, v); return;
+    case 78: ReadHatch(s, o, v); return;
+    default: break;
+    }
+    if (o.dxfName == "LWPOLYLINE") ReadLwPolyline(s, o, v);
+    else if (o.dxfName == "HATCH") ReadHatch(s, o, v);
+    else if (o.dxfName == "IMAGE") ReadRaster<Image>(s, o, v);
+    else if (o.dxfName == "WIPEOUT") ReadRaster<Wipeout>(s, o, v);
+    else ReadUnknown(o);
+}
+
+} // namespace cad::dwg

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "Classes.h"
+#include "DwgObject.h"
+#include "Streams.h"
+
+namespace cad::dwg {
+
+// Decodes single objects of the objects section.
+class ObjectReader {
+public:
+    ObjectReader(Version v, int codePage, const std::vector<ClassDef>& classes)
+        : m_version(v), m_codePage(codePage), m_classes(classes) {}
+
+    // Reads the object at byte offset of the objects data. Never throws: a
+    // damaged object comes back with kind Unread (nothing usable) or with
+    // error set (decoded partly).
+    DwgObject Read(std::span<const uint8_t> objects, size_t offset, bool& crcOk) const;
+
+private:
+    void ReadCommonEntity(Streams& s, DwgObject& o) const;
+    void ReadCommonEntityHandles(Streams& s, DwgObject& o) const;
+    void ReadEntityBody(Streams& s, DwgObject& o) const;
+    void ReadObjectBody(Streams& s, DwgObject& o) const;
+    bool IsEntityType(int type, std::string& dxfName) const;
+
+    Version m_version;
+    int m_codePage;
+    const std::vector<ClassDef>& m_classes;
+};
+
+// Per-kind decoders (one file per group of kinds).
+void ReadTextLike(Streams& s, DwgObject& o, Version v);
+void ReadEntityGeometry(Streams& s, DwgObject& o, Version v);
+void ReadTableObject(Streams& s, DwgObject& o, Version v);
+
+// Angles are stored in radians; the model keeps degrees where DXF does.
+inline double Deg(double rad) { return rad * 57.29577951308232; }
+
+} // namespace cad::dwg

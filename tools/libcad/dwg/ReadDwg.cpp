@@ -1,0 +1,118 @@
+#include "cad/dwg/ReadDwg.h"
+
+#include <fstream>
+
+#include "Assembler.h"
+#include "FileSections.h"
+#include "ObjectMap.h"
+#include "ObjectReader.h"
+
+namespace cad::dwg {
+namespace {
+
+// Larger files are refused rather than read into memory.
+constexpr std::uintmax_t kMaxFileSize = 1ull << 31;
+
+Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
+{
+    if (file.size() < 6)
+        return Status::Error("file too short for a DWG drawing");
+    f.version = VersionFromMagic(std::string_view(reinterpret_cast<const char*>(file.data()), 6));
+    if (f.version == Version::Unknown)
+        return Status::Error("unsupported DWG version " +
+            std::string(reinterpret_cast<const char*>(file.data()), 6));
+    report.version = VersionName(f.version);
+    FileSections s;
+    s.version = f.version;
+    std::string err;
+    bool ok = false;
+    if (f.version <= Version::R2000)
+        ok = ReadSectionsR15(file, s, err);
+    else if (f.version == Version::R2007)
+        ok = ReadSectionsR2007(file, s, err);
+    else
+        ok = ReadSectionsR2004(file, s, err);
+    report.warnings.insert(report.warnings.end(), s.warnings.begin(), s.warnings.end());
+    if (!ok)
+        return Status::Error(err);
+    f.codePage = s.codePage;
+
+    if (!ReadHeaderVars(s.header, f.version, s.maintenance, s.codePage, f.header, err, report.warnings))
+        report.warnings.push_back(err); // tables are still found through their objects
+    if (!ReadClasses(s.classes, f.version, s.maintenance, s.codePage, f.classes, err, report.warnings))
+        report.warnings.push_back(err);
+    std::vector<MapEntry> map;
+    if (!ReadObjectMap(s.handles, map, err, report.warnings))
+        return Status::Error(err);
+
+    ObjectReader reader(f.version, s.codePage, f.classes);
+    f.objects.reserve(map.size());
+    for (const MapEntry& e : map) {
+        if (e.offset < 0 || size_t(e.offset) >= s.objects.size()) {
+            ++report.unreadableObjects;
+            continue;
+        }
+        bool crcOk = true;
+        DwgObject o = reader.Read(s.objects, size_t(e.offset), crcOk);
+        if (!crcOk)
+            ++report.crcErrors;
+        if (o.handle != e.handle && o.kind != DwgObject::Kind::Unread) {
+            // The map and the object disagree: trust neither.
+            o = DwgObject{};
+        }
+        o.handle = e.handle;
+        if (f.byHandle.count(e.handle))
+            continue; // a later duplicate in the map
+        f.byHandle[e.handle] = f.objects.size();
+        f.objects.push_back(std::move(o));
+    }
+    report.objects = map.size();
+    if (f.objects.empty())
+        return Status::Error("no object of the drawing could be read");
+    return Status::Ok();
+}
+
+} // namespace
+
+Status ReadDwgBuffer(const std::uint8_t* data, std::size_t size, Drawing& out, ReadReport& report)
+{
+    report = ReadReport{};
+    try {
+        DecodedFile f;
+        Status st = Decode(std::span<const uint8_t>(data, size), f, report);
+        if (!st)
+            return st;
+        Assemble(f, out, report);
+        return Status::Ok();
+    } catch (const std::bad_alloc&) {
+        return Status::Error("out of memory while reading the drawing");
+    } catch (const std::exception& e) {
+        return Status::Error(std::string("damaged drawing: ") + e.what());
+    }
+}
+
+Status ReadDwg(const std::string& path, Drawing& out, ReadReport& report)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Status::Error("cannot open input file: " + path);
+    in.seekg(0, std::ios::end);
+    std::streamoff len = in.tellg();
+    if (len < 0)
+        return Status::Error("cannot read input file: " + path);
+    if (std::uintmax_t(len) > kMaxFileSize)
+        return Status::Error("input file is too large: " + path);
+    in.seekg(0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(len));
+    if (len > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), len))
+        return Status::Error("cannot read input file: " + path);
+    return ReadDwgBuffer(bytes.data(), bytes.size(), out, report);
+}
+
+Status ReadDwg(const std::string& path, Drawing& out)
+{
+    ReadReport report;
+    return ReadDwg(path, out, report);
+}
+
+} // namespace cad::dwg

@@ -1,0 +1,255 @@
+// Non-graphical objects: table records, their control objects, dictionaries.
+#include "ObjectReader.h"
+#include "TextCodec.h"
+#include "cad/Handle.h"
+
+namespace cad::dwg {
+namespace {
+
+Vec3 V(const Point3& p) { return Vec3{p.x, p.y, p.z}; }
+
+int LineweightFromIndex(int i)
+{
+    static const int kLw[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80,
+                              90, 100, 106, 120, 140, 158, 200, 211};
+    if (i >= 0 && i < 24) return kLw[i];
+    return i == 29 ? lineweight::ByLayer : i == 30 ? lineweight::ByBlock : lineweight::Default;
+}
+
+// Name and xref flags shared by every table record.
+void ReadRecordCommon(Streams& s, DwgObject& o)
+{
+    BitReader& r = s.dat;
+    o.name = s.TV();
+    // Files with a string stream keep only the xref index here.
+    bool b64 = s.unicode() ? false : r.B();
+    r.BS(); // xref index + 1
+    bool xdep = s.unicode() ? false : r.B();
+    o.flags = (b64 ? 64 : 0) | (xdep ? 16 : 0);
+}
+
+std::vector<uint64_t> Handles(Streams& s, const DwgObject& o, uint64_t n)
+{
+    if (n * 8 > s.hdl().bitsLeft())
+        throw DwgError("handle count larger than the object");
+    std::vector<uint64_t> out;
+    out.reserve(size_t(n));
+    for (uint64_t i = 0; i < n; ++i)
+        out.push_back(s.Hd().Resolve(o.handle));
+    return out;
+}
+
+void ReadBlockHeader(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    o.kind = DwgObject::Kind::BlockHeader;
+    ReadRecordCommon(s, o);
+    bool anon = r.B(), hasAtt = r.B(), isXref = r.B(), overlay = r.B();
+    o.flags |= (anon ? 1 : 0) | (hasAtt ? 2 : 0) | (isXref ? 4 : 0) | (overlay ? 8 : 0);
+    if (v >= Version::R2000)
+        r.B(); // loaded
+    uint32_t owned = 0;
+    if (v >= Version::R2004)
+        owned = uint32_t(r.BL());
+    o.base = V(r.BD3());
+    o.xrefPath = s.TV();
+    uint32_t inserts = 0;
+    if (v >= Version::R2000) {
+        for (int guard = 0; guard < 1000000 && r.RC() != 0; ++guard)
+            ++inserts;
+        o.description = s.TV();
+        uint32_t preview = uint32_t(r.BL());
+        if (preview > r.bitsLeft() / 8)
+            throw DwgError("block preview runs past the object");
+        r.SkipBits(size_t(preview) * 8);
+    }
+    if (v >= Version::R2007) {
+        o.insertUnits = r.BS();
+        o.explodable = r.B() ? 1 : 0;
+        o.scalable = r.RC();
+    }
+    s.Hd(); // null
+    o.blockBeginH = s.Hd().Resolve(o.handle);
+    if (v >= Version::R2004) {
+        o.owned = Handles(s, o, owned);
+    } else if (!isXref && !overlay) {
+        o.firstH = s.Hd().Resolve(o.handle);
+        o.lastH = s.Hd().Resolve(o.handle);
+    }
+    o.blockEndH = s.Hd().Resolve(o.handle);
+    if (v >= Version::R2000) {
+        Handles(s, o, inserts);
+        o.layoutH = s.Hd().Resolve(o.handle);
+    }
+}
+
+void ReadLayer(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    o.kind = DwgObject::Kind::Layer;
+    ReadRecordCommon(s, o);
+    Layer& l = o.layer;
+    bool on = true;
+    if (v <= Version::R14) {
+        bool frozen = r.B();
+        on = r.B();
+        bool frzNew = r.B();
+        bool locked = r.B();
+        o.flags |= (frozen ? 1 : 0) | (frzNew ? 2 : 0) | (locked ? 4 : 0);
+    } else {
+        int f = r.BS();
+        o.flags |= ((f & 1) ? 1 : 0) | ((f & 4) ? 2 : 0) | ((f & 8) ? 4 : 0);
+        on = !(f & 2);
+        l.plot = (f & 16) != 0;
+        l.lineweight = LineweightFromIndex((f & 0x3E0) >> 5);
+    }
+    Color c = s.CMC();
+    l.color.index = c.index;
+    l.color.rgb = c.rgb;
+    l.color.bookName = c.name;
+    // Off layers keep a negative colour index, as in DXF.
+    if (c.index < 0) {
+        on = false;
+        l.color.index = -c.index;
+    }
+    if (!on)
+        l.color.index = -l.color.index;
+    s.Hd(); // xref block
+    if (v >= Version::R2000)
+        o.plotStyleH = s.Hd().Resolve(o.handle);
+    if (v >= Version::R2007)
+        o.materialH = s.Hd().Resolve(o.handle);
+    o.ltypeH = s.Hd().Resolve(o.handle);
+}
+
+void ReadStyle(Streams& s, DwgObject& o)
+{
+    BitReader& r = s.dat;
+    o.kind = DwgObject::Kind::TextStyle;
+    ReadRecordCommon(s, o);
+    TextStyle& t = o.style;
+    bool vertical = r.B(), shape = r.B();
+    o.flags |= (vertical ? 4 : 0) | (shape ? 1 : 0);
+    t.height = r.BD();
+    t.widthFactor = r.BD();
+    t.oblique = Deg(r.BD());
+    t.generation = r.RC();
+    t.lastHeight = r.BD();
+    t.font = s.TV();
+    t.bigFont = s.TV();
+}
+
+void ReadLinetype(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    o.kind = DwgObject::Kind::Linetype;
+    ReadRecordCommon(s, o);
+    Linetype& lt = o.linetype;
+    lt.description = s.TV();
+    lt.patternLength = r.BD();
+    r.RC(); // alignment 'A'
+    int n = r.RC();
+    bool hasText = false;
+    for (int i = 0; i < n; ++i) {
+        LinetypeElement el;
+        el.length = r.BD();
+        el.shape = r.BS();
+        el.offsetX = r.RD();
+        el.offsetY = r.RD();
+        el.scale = r.BD();
+        el.rotation = Deg(r.BD());
+        el.type = r.BS();
+        if (el.type & 2)
+            hasText = true;
+        lt.elements.push_back(el);
+    }
+    // The text area: fixed 256 bytes up to R2004, 512 (UTF-16) later when used.
+    std::vector<uint8_t> area;
+    if (v <= Version::R2004) {
+        area.resize(256);
+        r.Bytes(area.data(), area.size());
+    } else if (hasText) {
+        area.resize(512);
+        r.Bytes(area.data(), area.size());
+    }
+    for (auto& el : lt.elements) {
+        if (!(el.type & 2) || area.empty())
+            continue;
+        size_t at = size_t(el.shape);
+        if (v <= Version::R2004) {
+            std::string txt;
+            while (at < area.size() && area[at] != 0)
+                txt += char(area[at++]);
+            el.text = txt;
+        } else {
+            size_t units = 0;
+            while (at + 2 * units + 1 < area.size() && (area[at + 2 * units] | area[at + 2 * units + 1]))
+                ++units;
+            if (at < area.size())
+                el.text = Utf16ToUtf8(area.data() + at, units);
+        }
+        el.shape = 0;
+    }
+    s.Hd(); // xref block
+    for (auto& el : lt.elements)
+        if (el.type & 6)
+            el.styleHandle = FormatHandle(s.Hd().Resolve(o.handle));
+        else
+            s.Hd();
+}
+
+void ReadDictionary(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    o.kind = DwgObject::Kind::Dictionary;
+    uint32_t n = uint32_t(r.BL());
+    if (uint64_t(n) * 8 > s.hdl().bitsLeft())
+        throw DwgError("dictionary larger than the object");
+    if (v == Version::R14)
+        r.RC();
+    if (v >= Version::R2000) {
+        o.flags = r.BS();      // cloning
+        o.insertUnits = r.RC(); // hard owner flag, kept here
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        o.names.push_back(s.TV());
+    o.owned = Handles(s, o, n);
+}
+
+void ReadControl(Streams& s, DwgObject& o)
+{
+    BitReader& r = s.dat;
+    o.kind = DwgObject::Kind::Control;
+    uint32_t n = uint32_t(r.BL());
+    uint32_t extra = (o.type == 48 || o.type == 56) ? 2 : 0;
+    o.owned = Handles(s, o, uint64_t(n) + extra);
+}
+
+} // namespace
+
+void ReadTableObject(Streams& s, DwgObject& o, Version v)
+{
+    switch (o.type) {
+    case 42: ReadDictionary(s, o, v); return;
+    case 48: case 50: case 52: case 56: case 60: case 62: case 64: case 66: case 68: case 70:
+        ReadControl(s, o);
+        return;
+    case 49: ReadBlockHeader(s, o, v); return;
+    case 51: ReadLayer(s, o, v); return;
+    case 53: ReadStyle(s, o); return;
+    case 57: ReadLinetype(s, o, v); return;
+    case 61: case 63: case 65: case 67: case 69: case 71:
+        o.kind = o.type == 69 ? DwgObject::Kind::DimStyle : DwgObject::Kind::GenericRecord;
+        ReadRecordCommon(s, o);
+        o.tableName = o.dxfName;
+        return;
+    default: break;
+    }
+    if (o.dxfName == "ACDBDICTIONARYWDFLT" || o.dxfName == "DICTIONARYWDFLT") {
+        ReadDictionary(s, o, v);
+        return;
+    }
+    o.kind = o.dxfName == "LAYOUT" ? DwgObject::Kind::Layout : DwgObject::Kind::OtherObject;
+}
+
+} // namespace cad::dwg

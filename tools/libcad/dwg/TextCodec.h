@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace cad::dwg {
+
+// UTF-16LE code units to UTF-8 (unpaired surrogates become U+FFFD).
+std::string Utf16ToUtf8(const uint8_t* p, size_t units);
+
+// 8-bit text of the drawing's code page (the number stored in the file
+// header) to UTF-8. Pure ASCII passes through untouched.
+std::string CodePageToUtf8(const std::string& bytes, int codePage);
+
+// The DXF name of a code page number, e.g. 30 -> "ANSI_1252".
+const char* CodePageName(int codePage);
+
+} // namespace cad::dwg

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cad/Drawing.h"
+#include "cad/Status.h"
+
+namespace cad::dwg {
+
+// What a read met besides the drawing itself: objects kept only raw,
+// objects that could not be decoded, checksum failures. Nothing is dropped
+// without being counted here.
+struct ReadReport {
+    std::string version;                       // "AC1015" ...
+    std::size_t objects = 0;                   // entries of the object map
+    std::size_t entities = 0;                  // entities placed into blocks
+    std::map<std::string, std::size_t> unknownEntities; // kept as UnknownEntity, by DXF name
+    std::map<std::string, std::size_t> rawObjects;      // kept as raw cad::Object, by DXF name
+    std::size_t damagedObjects = 0;            // decoding stopped early (kept as far as read)
+    std::size_t unreadableObjects = 0;         // nothing usable; skipped
+    std::size_t crcErrors = 0;                 // objects whose CRC did not match
+    std::vector<std::string> warnings;         // section-level problems, one line each
+};
+
+// Reads a DWG drawing (R13 .. 2018) into out, replacing it. Never throws;
+// a file that cannot be read gives Status::Error with a one-line reason.
+// A drawing whose damage is local (some objects, one page) is read as far as
+// it goes; the report tells what was lost.
+Status ReadDwg(const std::string& path, Drawing& out);
+Status ReadDwg(const std::string& path, Drawing& out, ReadReport& report);
+Status ReadDwgBuffer(const std::uint8_t* data, std::size_t size, Drawing& out, ReadReport& report);
+
+} // namespace cad::dwg
