@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "SkinArchive.h"
 
@@ -65,6 +66,23 @@ TEST(SkinFiles, EveryNamedPictureIsPresentAndCoversItsSourceRect) {
         });
     }
     EXPECT_GT(references, 50);  // the scan saw the layouts' pictures at all
+}
+
+TEST(SkinFiles, EveryFileIsALayoutOrNamedByOneOrByTheWindowCode) {
+    const SkinArchive& skin = SkinArchive::Built();
+    ASSERT_FALSE(skin.Empty());
+    // The window code applies the empty-list pictures itself, one per mode.
+    std::set<std::string> used = {"cad2version.png", "cad2pdf.png", "cad2picture.png",
+                                  "Pdf2cad.png",     "dwf2dxf.png", "cad2dwf.png"};
+    for (const char* layout : kLayouts) {
+        used.insert(layout);
+        pugi::xml_document doc;
+        ASSERT_TRUE(skin.Parse(layout, doc)) << layout;
+        ForEachAttribute(doc.root(), [&](const std::string&, const std::string& value, pugi::xml_node) {
+            if (const auto file = skintest::ImageFileOf(value)) used.insert(*file);
+        });
+    }
+    for (const std::string& name : skin.Names()) EXPECT_TRUE(used.count(name)) << name << " is never used";
 }
 
 TEST(SkinFiles, PicturesHaveTheirFixedSizes) {
