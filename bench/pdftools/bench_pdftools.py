@@ -1,0 +1,160 @@
+"""Speed, peak memory and fidelity of Quillon's PDF tools against reference programs.
+
+  /usr/bin/python3 bench_pdftools.py BUILD_DIR [--big] [--work DIR]
+
+mudraw.exe is compared with `mutool draw` (same band height, same size) for PNG at
+1920 x 1080 and, with --big, at 60000 x 30000 (plus the other banded types at that
+size, to show that memory stays bounded by the band). PDF2CAD.exe is compared with
+pstoedit's DXF output for time, memory and how much of the known geometry of the
+test sheet comes back (lines, circles, text within 0.1 mm). Times are wall-clock
+medians of several runs (one run for the big sizes), memory is the peak resident
+set reported by /usr/bin/time."""
+import argparse
+import math
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import ezdxf
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_bench_pdf  # noqa: E402
+
+MM = 25.4 / 72
+
+
+def measure(cmd, runs):
+    times, peaks = [], []
+    for _ in range(runs):
+        start = time.perf_counter()
+        r = subprocess.run(["/usr/bin/time", "-f", "%M"] + cmd, capture_output=True, text=True)
+        times.append(time.perf_counter() - start)
+        if r.returncode != 0:
+            raise SystemExit("failed: %s\n%s" % (" ".join(cmd), r.stderr))
+        peaks.append(int(r.stderr.strip().splitlines()[-1]) / 1024.0)
+    return statistics.median(times), max(peaks)
+
+
+def row(name, t, mb, ref=None):
+    extra = ""
+    if ref:
+        extra = " | %+.0f %% | %+.0f %%" % ((t / ref[0] - 1) * 100 if ref[0] > 0 else 0, (mb / ref[1] - 1) * 100)
+    print("| %s | %.3f s | %.0f MB%s |" % (name, t, mb, extra))
+
+
+def bench_mudraw(build, work, pdf, big):
+    mudraw = os.path.join(build, "mudraw.exe")
+    print("\n### mudraw.exe vs mutool draw\n")
+    print("| run | time | peak memory | time vs mutool | memory vs mutool |")
+    print("|---|---|---|---|---|")
+    sizes = [(1920, 1080, 10)] + ([(60000, 30000, 1)] if big else [])
+    for w, h, runs in sizes:
+        out = os.path.join(work, "png-%d" % w)
+        os.makedirs(out, exist_ok=True)
+        ref = measure(["mutool", "draw", "-q", "-B", "1000", "-w", str(w), "-h", str(h), "-o",
+                       os.path.join(out, "ref%d.png"), pdf], runs)
+        ours = measure([mudraw, "-B", "1000", "-w", str(w), "-h", str(h), "-o", os.path.join(out, "%d.png"), pdf], runs)
+        row("mutool draw PNG %d x %d" % (w, h), *ref)
+        row("mudraw PNG %d x %d" % (w, h), *ours, ref=ref)
+        for name in os.listdir(out):
+            os.remove(os.path.join(out, name))
+    if big:
+        out = os.path.join(work, "big")
+        os.makedirs(out, exist_ok=True)
+        for kind in ["jpg", "tiff", "gif", "bmp"]:
+            try:
+                t, mb = measure([mudraw, "-B", "1000", "-w", "60000", "-h", "30000", "-o",
+                                 os.path.join(out, "%d." + kind), pdf], 1)
+                row("mudraw %s 60000 x 30000" % kind.upper(), t, mb)
+            except SystemExit as refused:
+                print("| mudraw %s 60000 x 30000 | refused: %s | | | |" % (kind.upper(), str(refused).splitlines()[-1]))
+            for name in os.listdir(out):
+                os.remove(os.path.join(out, name))
+
+
+def segments(doc):
+    """Every straight piece in model space, as ((x0, y0), (x1, y1))."""
+    segs = []
+    for e in doc.modelspace():
+        t = e.dxftype()
+        if t == "LINE":
+            segs.append(((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)))
+        elif t in ("LWPOLYLINE", "POLYLINE"):
+            pts = [(p[0], p[1]) for p in (e.get_points("xy") if t == "LWPOLYLINE" else e.points())]
+            segs += list(zip(pts, pts[1:]))
+    return segs
+
+
+def near(a, b, tol=0.1):
+    return math.hypot(a[0] - b[0], a[1] - b[1]) <= tol
+
+
+def fidelity(path):
+    doc = ezdxf.readfile(path)
+    errors = len(doc.audit().errors)
+    lines, circles, texts = make_bench_pdf.expected_geometry()
+    to_mm = lambda x, y: (x * MM, y * MM)
+    segs = segments(doc)
+    found_lines = sum(
+        1 for x0, y0, x1, y1 in lines
+        if any((near(s[0], to_mm(x0, y0)) and near(s[1], to_mm(x1, y1))) or
+               (near(s[1], to_mm(x0, y0)) and near(s[0], to_mm(x1, y1))) for s in segs))
+    dxf_circles = [e for e in doc.modelspace().query("CIRCLE")]
+    found_circles = sum(
+        1 for cx, cy, r in circles
+        if any(near((c.dxf.center.x, c.dxf.center.y), to_mm(cx, cy)) and abs(c.dxf.radius - r * MM) <= 0.1
+               for c in dxf_circles))
+    dxf_texts = [e for e in doc.modelspace().query("TEXT MTEXT")]
+    found_texts = sum(
+        1 for x, y, s in texts
+        if any(t.plain_text().strip() == s if t.dxftype() == "MTEXT" else t.dxf.text == s for t in dxf_texts
+               if near((t.dxf.insert.x, t.dxf.insert.y), to_mm(x, y))))
+    splines = len(doc.modelspace().query("SPLINE"))
+    hatches = len(doc.modelspace().query("HATCH"))
+    return errors, found_lines, len(lines), found_circles, len(circles), found_texts, len(texts), splines, hatches
+
+
+def bench_pdf2cad(build, work, pdf, pages_pdf):
+    ours_exe = os.path.join(build, "Tools", "PDF2CAD.exe")
+    ours_dxf = os.path.join(work, "ours.dxf")
+    ref_dxf = os.path.join(work, "pstoedit.dxf")
+    ours = measure([ours_exe, pdf, ours_dxf, os.path.join(work, "none.ini")], 10)
+    # Ghostscript 10's new PDF interpreter gives pstoedit nothing; its older one works.
+    ref = measure(["pstoedit", "-q", "-psarg", "-dNEWPDF=false", "-f", "dxf_s:-mm -filltohatch", pdf, ref_dxf], 3)
+    print("\n### PDF2CAD.exe vs pstoedit (dxf_s, mm)\n")
+    print("| run | time | peak memory | time vs pstoedit | memory vs pstoedit |")
+    print("|---|---|---|---|---|")
+    row("pstoedit", *ref)
+    row("PDF2CAD", *ours, ref=ref)
+    multi_ours = measure([ours_exe, pages_pdf, os.path.join(work, "ours20.dxf"), os.path.join(work, "none.ini")], 3)
+    multi_ref = measure(["pstoedit", "-q", "-psarg", "-dNEWPDF=false", "-f", "dxf_s:-mm -filltohatch", pages_pdf,
+                         os.path.join(work, "pstoedit20.dxf")], 1)
+    row("pstoedit, 20 pages", *multi_ref)
+    row("PDF2CAD, 20 pages", *multi_ours, ref=multi_ref)
+    print("\n| output (1 page) | audit errors | lines within 0.1 mm | circles as CIRCLE | texts in place | splines | hatches |")
+    print("|---|---|---|---|---|---|---|")
+    for name, path in (("pstoedit", ref_dxf), ("PDF2CAD", ours_dxf)):
+        e, fl, nl, fc, nc, ft, nt, sp, ha = fidelity(path)
+        print("| %s | %d | %d / %d | %d / %d | %d / %d | %d | %d |" % (name, e, fl, nl, fc, nc, ft, nt, sp, ha))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--big", action="store_true")
+    ap.add_argument("--work")
+    args = ap.parse_args()
+    work = args.work or tempfile.mkdtemp(prefix="pdftools-bench-")
+    pdf = os.path.join(work, "drawing.pdf")
+    make_bench_pdf.main(pdf)
+    pages_pdf = os.path.join(work, "drawing20.pdf")
+    make_bench_pdf.main(pages_pdf, 20)
+    print("Test sheet: A3 landscape, 100 lines, 96 circles, 96 labels, 30 filled boxes (%d bytes)" % os.path.getsize(pdf))
+    bench_mudraw(args.build, work, pdf, args.big)
+    bench_pdf2cad(args.build, work, pdf, pages_pdf)
+
+
+main()

@@ -1,0 +1,82 @@
+"""Writes a drawing-like PDF for the PDF tool benchmarks: an A3 landscape sheet
+with a grid of lines, circles drawn as four Bezier quarters, filled boxes and
+labels. Prints nothing; the geometry is regular so that fidelity can be
+checked: see expected_geometry()."""
+import sys
+
+K = 0.5522847498  # Bezier quarter-circle constant
+W, H = 1190.0, 842.0  # A3 landscape in points
+
+
+def expected_geometry():
+    lines, circles, texts = [], [], []
+    for i in range(60):
+        x = 40 + i * 18.5
+        lines.append((x, 40, x, H - 40))
+    for j in range(40):
+        y = 40 + j * 19
+        lines.append((40, y, W - 40, y))
+    for i in range(12):
+        for j in range(8):
+            circles.append((100 + i * 85, 90 + j * 90, 12 + (i + j) % 5 * 4))
+    for i in range(12):
+        for j in range(8):
+            texts.append((80 + i * 85, 120 + j * 90, "P%d-%d" % (i, j)))
+    return lines, circles, texts
+
+
+def content():
+    lines, circles, texts = expected_geometry()
+    out = ["0.5 w 0 0 0 RG"]
+    for x0, y0, x1, y1 in lines:
+        out.append("%.3f %.3f m %.3f %.3f l S" % (x0, y0, x1, y1))
+    out.append("1 w 0 0 1 RG")
+    for cx, cy, r in circles:
+        k = K * r
+        out.append("%.3f %.3f m" % (cx + r, cy))
+        out.append("%.3f %.3f %.3f %.3f %.3f %.3f c" % (cx + r, cy + k, cx + k, cy + r, cx, cy + r))
+        out.append("%.3f %.3f %.3f %.3f %.3f %.3f c" % (cx - k, cy + r, cx - r, cy + k, cx - r, cy))
+        out.append("%.3f %.3f %.3f %.3f %.3f %.3f c" % (cx - r, cy - k, cx - k, cy - r, cx, cy - r))
+        out.append("%.3f %.3f %.3f %.3f %.3f %.3f c h S" % (cx + k, cy - r, cx + r, cy - k, cx + r, cy))
+    out.append("0.9 0.2 0.2 rg")
+    for i in range(30):
+        out.append("%.3f %.3f 20 10 re f" % (60 + i * 36, 20))
+    out.append("0 0 0 rg")
+    for x, y, t in texts:
+        out.append("BT /F1 9 Tf %.3f %.3f Td (%s) Tj ET" % (x, y, t))
+    return "\n".join(out).encode()
+
+
+def pdf(objs):
+    out = b"%PDF-1.4\n"
+    offs = []
+    for i, o in enumerate(objs):
+        offs.append(len(out))
+        out += b"%d 0 obj\n" % (i + 1) + o + b"\nendobj\n"
+    x = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
+    for o in offs:
+        out += b"%010d 00000 n \n" % o
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, x)
+    return out
+
+
+def main(path, pages=1):
+    """`pages` copies of the sheet; all share one content stream and font."""
+    c = content()
+    kids = b" ".join(b"%d 0 R" % (6 + i) for i in range(pages))
+    objs = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, pages),
+        b"<< /Font << /F1 5 0 R >> >>",
+        b"<< /Length %d >>\nstream\n" % len(c) + c + b"\nendstream",
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    ]
+    for _ in range(pages):
+        objs.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R /Resources 3 0 R >>" % (W, H))
+    with open(path, "wb") as f:
+        f.write(pdf(objs))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 1)
