@@ -21,7 +21,7 @@ function(quillon_tool name)
   endif()
 endfunction()
 
-# quillon_test(<name> SOURCES ... LIBS ... [LABELS ...])
+# quillon_test(<name> SOURCES ... LIBS ... [LABELS <label>])
 # A GoogleTest program registered with CTest, case by case.
 function(quillon_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -32,10 +32,15 @@ function(quillon_test name)
     QUILLON_BINARY_DIR="${PROJECT_BINARY_DIR}"
     QUILLON_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUILLON_TEST_BIN_DIR})
+  # Discovery keeps one label per test program.
+  set(label "")
+  if(T_LABELS)
+    list(GET T_LABELS 0 label)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${QUILLON_TEST_BIN_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}")
+    PROPERTIES LABELS "${label}")
 endfunction()
 
 # quillon_fuzz(<name> SOURCES ... LIBS ... SEEDS ... [ITERATIONS n] [SECONDS s])
