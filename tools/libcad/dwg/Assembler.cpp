@@ -286,12 +286,16 @@ private:
             m_r.entities += b.entities.size();
     }
 
+    // The BLOCK entity carries the full name (anonymous blocks keep only
+    // their prefix, layouts a shared name, in the record).
     std::string BlockName(const DwgObject& bh, const HeaderVars& h) const
     {
-        if (bh.handle == h.modelSpace || bh.name == "*MODEL_SPACE")
+        if (bh.handle == h.modelSpace)
             return "*Model_Space";
-        if (bh.handle == h.paperSpace || bh.name == "*PAPER_SPACE")
+        if (bh.handle == h.paperSpace)
             return "*Paper_Space";
+        if (const DwgObject* b = Find(bh.blockBeginH); b && b->kind == DwgObject::Kind::BlockBegin && !b->name.empty())
+            return b->name;
         return bh.name;
     }
 
