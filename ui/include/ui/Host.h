@@ -46,6 +46,9 @@ public:
     virtual void OnNativeCloseRequest() = 0;
     virtual void OnNativeStateChanged(bool minimized, bool maximized) = 0;
     virtual HitArea OnNativeHitTest(Point p) = 0;
+    // A double-click on the caption area of a frameless window. The host does
+    // nothing else with it (no maximise of its own): the window decides.
+    virtual void OnNativeCaptionDoubleClick() {}
 };
 
 struct NativeWindowParams {
@@ -76,6 +79,8 @@ public:
     virtual void CaptureMouse(bool capture) = 0;
     // X11 window id (or 0); lets another process's window be embedded.
     virtual std::uintptr_t NativeId() const = 0;
+    // Renders the client area to a PNG file; false where the host has no pixels.
+    virtual bool SaveScreenshot(const std::string& path) { return false; }
 };
 
 class Dialogs;
@@ -105,7 +110,21 @@ public:
 
     virtual Dialogs& GetDialogs() = 0;
 
+    // Takes the top-level window `foreignId` of another process into `into`, at
+    // `clientRect` of its client area, without frame. False where the platform
+    // cannot (no X11 display, headless hosts).
+    virtual bool EmbedForeignWindow(NativeWindow* into, std::uintptr_t foreignId,
+                                    const Rect& clientRect) { return false; }
+    // The first top-level window that process `pid` has shown, or 0. Thread-safe.
+    virtual std::uintptr_t FindTopLevelWindowOfProcess(int pid) { return 0; }
+
+    // False for hosts that keep no pixels (the headless host): screenshots are
+    // then skipped rather than failed.
+    virtual bool HasPixels() const { return true; }
+
+    // Current() aborts when no host is installed; IsInstalled() asks first.
     static Host& Current();
+    static bool IsInstalled();
     static void Install(std::unique_ptr<Host> host);
 };
 
