@@ -148,6 +148,7 @@ def main():
     ap.add_argument("--work")
     args = ap.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="pdftools-bench-")
+    os.makedirs(work, exist_ok=True)
     pdf = os.path.join(work, "drawing.pdf")
     make_bench_pdf.main(pdf)
     pages_pdf = os.path.join(work, "drawing20.pdf")

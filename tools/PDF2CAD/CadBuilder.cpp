@@ -39,36 +39,53 @@ bool circumcenter(Point a, Point b, Point c, Point& center)
     return true;
 }
 
-// A closed path of cubic pieces that all lie on one circle, as PDF writers
-// draw circles (four quarters or more): its radius, else a negative number.
-double circleRadius(const SubPath& sub, Point& center)
+// A run of cubic pieces that all lie on one circle, as PDF writers draw arcs
+// and circles.
+struct CircularRun {
+    Point center;
+    double radius = 0;
+    double startDeg = 0, sweepDeg = 0; // sweep > 0 counter-clockwise
+};
+
+bool fitCircle(Point start, const std::vector<const Segment*>& pieces, CircularRun& arc)
 {
-    const size_t n = sub.segments.size();
-    if (n < 2 || !same(sub.segments.back().to, sub.start))
-        return -1;
-    for (const Segment& seg : sub.segments)
-        if (!seg.cubic)
-            return -1;
-    if (n == 2) {
-        const Point far = sub.segments[0].to;
-        center = {(sub.start.x + far.x) / 2, (sub.start.y + far.y) / 2};
-    } else if (!circumcenter(sub.start, sub.segments[n / 3 - 1].to, sub.segments[(2 * n) / 3 - 1].to, center)) {
-        return -1;
+    // Three points spread over the run give the centre; the rest must agree.
+    std::vector<Point> samples{start};
+    Point from = start;
+    for (const Segment* seg : pieces) {
+        samples.push_back(bezierAt(from, *seg, 0.5));
+        samples.push_back(seg->to);
+        from = seg->to;
     }
-    const double radius = distance(center, sub.start);
-    if (!(radius > 1e-6))
-        return -1;
-    // Every piece must stay on the circle and turn less than half of it.
-    Point from = sub.start;
-    for (const Segment& seg : sub.segments) {
-        for (double t : {0.25, 0.5, 0.75, 1.0})
-            if (std::fabs(distance(center, bezierAt(from, seg, t)) - radius) > radius * 2e-3)
-                return -1;
-        if (distance(from, seg.to) > radius * 1.9)
-            return -1;
-        from = seg.to;
+    const size_t n = samples.size();
+    if (!circumcenter(samples[0], samples[n / 3], samples[(2 * n) / 3], arc.center))
+        return false;
+    arc.radius = distance(arc.center, start);
+    if (!(arc.radius > 1e-6) || !std::isfinite(arc.radius))
+        return false;
+    auto angleOf = [&](Point p) { return std::atan2(p.y - arc.center.y, p.x - arc.center.x); };
+    double sweep = 0;
+    double previous = angleOf(start);
+    from = start;
+    for (const Segment* seg : pieces) {
+        // Each piece must turn well under half a circle for the samples to tell its way round.
+        if (distance(from, seg->to) > arc.radius * 1.9 && !same(from, seg->to))
+            return false;
+        for (double t : {0.25, 0.5, 0.75, 1.0}) {
+            const Point p = bezierAt(from, *seg, t);
+            if (std::fabs(distance(arc.center, p) - arc.radius) > arc.radius * 2e-3)
+                return false;
+            const double angle = angleOf(p);
+            double step = angle - previous;
+            step = std::remainder(step, 2 * M_PI);
+            sweep += step;
+            previous = angle;
+        }
+        from = seg->to;
     }
-    return radius;
+    arc.startDeg = angleOf(start) * 180 / M_PI;
+    arc.sweepDeg = sweep * 180 / M_PI;
+    return std::fabs(arc.sweepDeg) >= 2 && std::fabs(arc.sweepDeg) <= 360.5;
 }
 
 // A chain of cubic pieces as one clamped cubic B-spline: each joint is a knot
@@ -162,15 +179,8 @@ void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point o
     cad::Entity base = entityOn(layer, shape.color);
     base.lineweight = lineweightFor(shape.lineWidthMm);
     for (const SubPath& sub : shape.subpaths) {
-        Point center;
-        const double radius = circleRadius(sub, center);
-        if (radius > 0) {
-            cad::Entity e = base;
-            e.data = cad::Circle{at(center, offset), radius};
-            entities.push_back(std::move(e));
-            continue;
-        }
-        // Straight runs become lines or polylines, curved runs splines.
+        // Straight runs become lines or polylines; curved runs circles, arcs
+        // or splines.
         Point from = sub.start;
         size_t i = 0;
         const size_t count = sub.segments.size();
@@ -181,8 +191,22 @@ void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point o
                 std::vector<const Segment*> pieces;
                 while (i < count && sub.segments[i].cubic)
                     pieces.push_back(&sub.segments[i++]);
-                e.data = bezierSpline(from, pieces, offset);
+                const Point runStart = from;
                 from = pieces.back()->to;
+                CircularRun arc;
+                if (!fitCircle(runStart, pieces, arc))
+                    e.data = bezierSpline(runStart, pieces, offset);
+                else if (std::fabs(arc.sweepDeg) > 359.5 && same(runStart, from))
+                    e.data = cad::Circle{at(arc.center, offset), arc.radius};
+                else {
+                    // Arcs run counter-clockwise from their start angle.
+                    const double a0 = arc.sweepDeg > 0 ? arc.startDeg : arc.startDeg + arc.sweepDeg;
+                    const double start = a0 < 0 ? a0 + 360 : a0;
+                    double end = start + std::fabs(arc.sweepDeg);
+                    if (end >= 360)
+                        end -= 360;
+                    e.data = cad::Arc{at(arc.center, offset), arc.radius, start, end};
+                }
             } else {
                 cad::LwPolyline poly;
                 poly.vertices.push_back(vertexAt(from, offset));
@@ -266,10 +290,44 @@ void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point off
     m_drawing.ModelSpace().entities.push_back(std::move(e));
 }
 
+std::string CadBuilder::styleFor(FontKind font)
+{
+    // Text styles with common TrueType faces of each kind, so that a CAD
+    // program draws the text with widths close to the PDF's.
+    struct Face {
+        FontKind kind;
+        const char* style;
+        const char* file;
+    };
+    static const Face kFaces[] = {
+        {FontKind::Sans, "PDF_Sans", "arial.ttf"},
+        {FontKind::Serif, "PDF_Serif", "times.ttf"},
+        {FontKind::Mono, "PDF_Mono", "cour.ttf"},
+    };
+    const Face* face = &kFaces[0];
+    for (const Face& f : kFaces)
+        if (f.kind == font)
+            face = &f;
+    if (!m_drawing.tables.styles.Find(face->style)) {
+        cad::TextStyle style;
+        style.name = face->style;
+        style.font = face->file;
+        m_drawing.tables.styles.records.push_back(style);
+    }
+    return face->style;
+}
+
 void CadBuilder::addText(const TextRun& run, const std::string& layer, Point offset)
 {
     cad::Text text;
     text.insert = at(run.origin, offset);
+    text.style = styleFor(run.font);
+    // Fitted between the ends of its baseline: the text covers the same
+    // stretch as in the PDF whatever the CAD font's widths.
+    if (distance(run.origin, run.end) > run.heightMm * 0.05) {
+        text.hAlign = 5;
+        text.alignPoint = at(run.end, offset);
+    }
     text.height = run.heightMm;
     text.rotation = run.angleDeg < 0 ? run.angleDeg + 360 : run.angleDeg;
     text.widthFactor = std::clamp(run.widthFactor, 0.01, 100.0);

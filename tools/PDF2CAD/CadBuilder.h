@@ -26,6 +26,7 @@ private:
     void addStroke(const Shape& shape, const std::string& layer, Point offset);
     void addFill(const Shape& shape, const std::string& layer, Point offset);
     void addText(const TextRun& text, const std::string& layer, Point offset);
+    std::string styleFor(FontKind font);
 
     cad::Drawing& m_drawing;
     std::vector<std::string> m_hidden;

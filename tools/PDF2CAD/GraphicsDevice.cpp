@@ -256,9 +256,14 @@ void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
 
             TextRun run;
             bool haveRun = false;
-            fz_point expected{};
+            fz_point expected{}; // where the next glyph would start
+            fz_point inkEnd{};   // where the last glyph other than a blank ended
+            const FontKind font = fz_font_is_monospaced(ctx, span->font) ? FontKind::Mono
+                : fz_font_is_serif(ctx, span->font)                          ? FontKind::Serif
+                                                                             : FontKind::Sans;
             auto flush = [&] {
-                if (haveRun && !run.text.empty() && run.text.find_first_not_of(' ') != std::string::npos) {
+                run.end = s.toMm(inkEnd);
+                if (haveRun && finite(run.end) && !run.text.empty() && run.text.find_first_not_of(' ') != std::string::npos) {
                     run.text.erase(run.text.find_last_not_of(' ') + 1);
                     s.out->texts.push_back(run);
                 }
@@ -276,7 +281,7 @@ void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
                     const double aside = std::fabs(-dx * dirY + dy * dirX) / em;
                     if (aside > 0.2 || ahead < -0.3 || ahead > 3.0)
                         flush();
-                    else if (ahead > 0.25 && run.text.back() != ' ')
+                    else if (ahead > 0.15 && run.text.back() != ' ')
                         run.text += ' ';
                 }
                 if (!haveRun) {
@@ -285,6 +290,7 @@ void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
                     run.heightMm = em * kMmPerPoint;
                     run.angleDeg = angle;
                     run.widthFactor = along / em;
+                    run.font = font;
                     run.color = rgb;
                     run.layer = s.layer();
                     haveRun = finite(run.origin);
@@ -297,6 +303,8 @@ void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
                     appendUtf8(run.text, item.ucs);
                 const double advance = glyphAdvance(ctx, span->font, item.gid, span->wmode);
                 expected = fz_make_point(float(origin.x + u.x * advance), float(origin.y + u.y * advance));
+                if (item.ucs != ' ')
+                    inkEnd = expected;
             }
             flush();
         }

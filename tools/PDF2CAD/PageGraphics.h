@@ -40,12 +40,17 @@ struct Shape {
     int layer = -1;            // index into PageGraphics::layers, -1 none
 };
 
+// The kind of typeface, for a CAD text style of similar widths.
+enum class FontKind { Sans, Serif, Mono };
+
 struct TextRun {
     std::string text;          // UTF-8
     Point origin;              // baseline start of the first glyph
+    Point end;                 // baseline end, after the last glyph's advance
     double heightMm = 0;       // em size
     double angleDeg = 0;       // of the baseline, counter-clockwise
     double widthFactor = 1;    // horizontal scaling against the height
+    FontKind font = FontKind::Sans;
     Rgb color;
     int layer = -1;
 };

@@ -154,6 +154,39 @@ TEST(Pdf2Cad, GeometryTextColoursAndWidthsComeBackWhereTheyWere)
     EXPECT_NEAR(texts[1].numbers[3], 30, 0.01);
 }
 
+TEST(Pdf2Cad, CircularCurvesBecomeArcsRunningCounterClockwise)
+{
+    TempDir dir;
+    const std::string pdf = dir / "arcs.pdf";
+    pdftest::writeCairoPdf(pdf, {{kW, kH, [](cairo_t* cr) {
+                                      cairo_set_line_width(cr, 1);
+                                      // Clockwise on the sheet (cairo's y runs down): east to south.
+                                      cairo_arc(cr, 100, 100, 40, 0, M_PI / 2);
+                                      cairo_stroke(cr);
+                                      // Counter-clockwise three quarters: east over north and west to south.
+                                      cairo_arc_negative(cr, 250, 150, 70, 0, M_PI / 2);
+                                      cairo_stroke(cr);
+                                  }}});
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "arcs.dxf", settings(dir, "multipagedxf(ADDH)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const DxfProbe probe = probeDxf(dir / "arcs.dxf");
+    EXPECT_EQ(probe.auditErrors, 0);
+    const auto arcs = probe.OfType("ARC");
+    ASSERT_EQ(arcs.size(), 2u);
+    const std::vector<std::vector<double>> expected = {
+        {mmX(100), mmY(100), 40 * kMm, 270, 0},
+        {mmX(250), mmY(150), 70 * kMm, 0, 270},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(arcs[i].numbers[0], expected[i][0], kTolerance);
+        EXPECT_NEAR(arcs[i].numbers[1], expected[i][1], kTolerance);
+        EXPECT_NEAR(arcs[i].numbers[2], expected[i][2], kTolerance);
+        EXPECT_NEAR(std::remainder(arcs[i].numbers[3] - expected[i][3], 360), 0, 0.05);
+        EXPECT_NEAR(std::remainder(arcs[i].numbers[4] - expected[i][4], 360), 0, 0.05);
+    }
+}
+
 TEST(Pdf2Cad, SideBySidePagesDoNotOverlap)
 {
     TempDir dir;

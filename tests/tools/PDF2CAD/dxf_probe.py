@@ -16,6 +16,8 @@ def numbers(e):
         return [e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y]
     if t == "CIRCLE":
         return [e.dxf.center.x, e.dxf.center.y, e.dxf.radius]
+    if t == "ARC":
+        return [e.dxf.center.x, e.dxf.center.y, e.dxf.radius, e.dxf.start_angle, e.dxf.end_angle]
     if t == "TEXT":
         return [e.dxf.insert.x, e.dxf.insert.y, e.dxf.height, e.dxf.get("rotation", 0.0)]
     if t == "LWPOLYLINE":
