@@ -1,0 +1,116 @@
+// Drives the real program on the headless host through its scenario scripts: every
+// script under scenarios/ runs in a program folder of its own whose converter
+// programs are stand-ins, with drawings and folders made for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kTools[] = {"OdCopyEx.exe", "OdPdfExportEx.exe", "OdDwfImportEx.exe",
+                              "OdDwfExportEx.exe", "PDF2CAD.exe"};
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct ScenarioRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+class ScenarioTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        root = fs::path(QUILLON_BINARY_DIR) / "tmp" / "scenarios" / GetParam();
+        fs::remove_all(root);
+        prog = root / "prog";
+        data = root / "data";
+        fs::create_directories(prog / "Tools");
+        fs::create_directories(data / "folder" / "sub");
+        fs::create_directories(data / "empty");
+        fs::create_directories(root / "run");
+        fs::create_directories(root / "home" / "Desktop");
+        fs::create_directories(root / "out");
+        fs::copy_file(QUILLON_EXE, prog / "quillon");
+        for (const char* tool : kTools) InstallFake(prog / "Tools" / tool);
+        InstallFake(prog / "mudraw.exe");
+        for (const char* name : {"a.dwg", "b.dwg", "c.DXF", "d.pdf", "e.PDF", "f.dwf", "g.txt",
+                                 "h with blank.dwg", "folder/x.dwg", "folder/y.DWG",
+                                 "folder/z.txt", "folder/sub/deep.dwg", "folder/p.pdf"})
+            std::ofstream(data / name) << "drawing\n";
+    }
+
+    void InstallFake(const fs::path& where) {
+        fs::copy_file(FAKE_TOOL, where);
+        fs::permissions(where, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    }
+
+    ScenarioRun Run(const std::string& script, const std::string& extraEnv = "") {
+        // $DATA and $OUT in a script stand for this run's folders.
+        std::string text = script;
+        for (auto [key, value] : {std::pair{std::string("$DATA"), data.string()},
+                                  std::pair{std::string("$OUT"), (root / "out").string()}}) {
+            for (auto pos = text.find(key); pos != std::string::npos; pos = text.find(key, pos + value.size()))
+                text.replace(pos, key.size(), value);
+        }
+        const fs::path scriptFile = root / "script.scn";
+        std::ofstream(scriptFile) << text;
+        const fs::path outFile = root / "output.txt";
+        const std::string cmd = "cd '" + root.string() + "' && env QUILLON_HOST=headless QUILLON_SCENARIO='" +
+                                scriptFile.string() + "' XDG_RUNTIME_DIR='" + (root / "run").string() +
+                                "' HOME='" + (root / "home").string() + "' XDG_CONFIG_HOME='" +
+                                (root / "home").string() + "' FAKE_TOOL_LOG='" + (root / "tools.log").string() +
+                                "' " + extraEnv + " timeout 120 '" +
+                                (prog / "quillon").string() + "' > '" + outFile.string() + "' 2>&1";
+        ScenarioRun r;
+        const int status = std::system(cmd.c_str());
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.output = Read(outFile);
+        return r;
+    }
+
+    fs::path root, prog, data;
+};
+
+TEST_P(ScenarioTest, Passes) {
+    const fs::path scenarioDir = fs::path(QUILLON_SOURCE_DIR) / "tests/integration/mainwnd/scenarios";
+    const std::string script = Read(scenarioDir / (GetParam() + ".scn"));
+    // A first line "# env: NAME=VALUE ..." sets the program's environment.
+    std::string env;
+    if (script.rfind("# env:", 0) == 0) env = script.substr(6, script.find('\n') - 6);
+    const ScenarioRun r = Run(script, env);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(" 0 failed"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("FAIL:"), std::string::npos) << r.output;
+    // No converter outlives the program.
+    std::ifstream log(root / "tools.log");
+    for (std::string line; std::getline(log, line);) {
+        const int pid = std::atoi(line.c_str());
+        EXPECT_NE(::kill(pid, 0), 0) << "converter still running: " << line;
+    }
+}
+
+std::vector<std::string> Scenarios() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(QUILLON_SOURCE_DIR) / "tests/integration/mainwnd/scenarios"))
+        if (e.path().extension() == ".scn") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ScenarioTest, ::testing::ValuesIn(Scenarios()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
