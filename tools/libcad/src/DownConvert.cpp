@@ -93,7 +93,7 @@ Entity FromLw(const Entity& src, const LwPolyline& lw)
 // Points of a bulged segment a->b (excluding a, including b).
 void BulgePoints(double ax, double ay, double bx, double by, double bulge, double z, std::vector<Vec3>& out)
 {
-    if (std::fabs(bulge) < 1e-12) { out.push_back({bx, by, z}); return; }
+    if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-12) { out.push_back({bx, by, z}); return; }
     double theta = 4 * std::atan(bulge);
     double dx = bx - ax, dy = by - ay, chord = std::hypot(dx, dy);
     if (chord < 1e-15) { out.push_back({bx, by, z}); return; }
@@ -137,6 +137,7 @@ std::vector<Vec3> HatchPathPoints(const HatchPath& p, double elev)
         case HatchEdge::ArcEdge:
         case HatchEdge::EllipseEdge: {
             double a0 = e.startAngle * kPi / 180, a1 = e.endAngle * kPi / 180;
+            if (!std::isfinite(a0) || !std::isfinite(a1) || std::fabs(a1 - a0) > 4 * kPi) a0 = 0, a1 = 2 * kPi;
             if (a1 < a0) a1 += 2 * kPi;
             Vec3 major = e.kind == HatchEdge::ArcEdge ? Vec3{e.radius, 0, 0} : e.p2;
             double ratio = e.kind == HatchEdge::ArcEdge ? 1 : e.radius;
@@ -193,8 +194,11 @@ std::vector<Vec3> SampleEllipse(const Ellipse& el, const Vec3& extrusion)
     Vec3 n = Unit(extrusion);
     Vec3 minor = Mul(Cross(n, el.majorAxis), el.ratio);
     double t0 = el.startParam, t1 = el.endParam;
-    while (t1 <= t0) t1 += 2 * kPi;
-    int segs = std::max(8, int(std::ceil((t1 - t0) / (kPi / 64))));
+    if (!std::isfinite(t0) || !std::isfinite(t1) || std::fabs(t0) > 1e6 || std::fabs(t1) > 1e6) t0 = 0, t1 = 2 * kPi;
+    double span = std::fmod(t1 - t0, 2 * kPi);
+    if (span <= 1e-12) span += 2 * kPi;
+    t1 = t0 + span;
+    int segs = std::max(8, int(std::ceil(span / (kPi / 64))));
     std::vector<Vec3> pts;
     for (int i = 0; i <= segs; ++i) {
         double t = t0 + (t1 - t0) * i / segs;

@@ -40,6 +40,8 @@ public:
             std::string name = m_t[j].value;
             std::size_t end = j + 1;
             while (end < n && !Is(m_t[end], 0, "ENDSEC") && !Is(m_t[end], 0, "EOF")) ++end;
+            // A section that runs to the end of the data means a cut-off file.
+            if (end >= n) return Status::Error("file ends inside section " + name.substr(0, 40) + " (truncated?)");
             Section(name, j + 1, end);
             i = (end < n && Is(m_t[end], 0, "ENDSEC")) ? end + 1 : end;
         }
@@ -359,7 +361,9 @@ Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out)
             if (ty == TagType::String) dec.Decode(t.value);
         }
         DxfParser p(tags, out);
-        return p.Run();
+        Status s = p.Run();
+        if (!s) out = Drawing{}; // nothing half-read is handed out
+        return s;
     } catch (const std::bad_alloc&) {
         out = Drawing{};
         return Status::Error("out of memory while reading the drawing");

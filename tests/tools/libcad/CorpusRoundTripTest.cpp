@@ -1,0 +1,172 @@
+// Every corpus drawing written in every version, each output judged by an
+// independent reader (ezdxf): it loads, its audit is clean, entity counts per
+// type and the model-space extents match the source, except for what the
+// target version cannot hold (listed below).
+#include "TestSupport.h"
+#include <cad/Cad.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+using cadtest::EzdxfFile;
+
+const cad::Version kAllVersions[] = {
+    cad::Version::AC1009, cad::Version::AC1012, cad::Version::AC1014, cad::Version::AC1015, cad::Version::AC1018,
+    cad::Version::AC1021, cad::Version::AC1024, cad::Version::AC1027, cad::Version::AC1032};
+
+// Kinds that stay themselves in R12; every other kind is converted or dropped there.
+const std::set<std::string> kR12Kinds = {"LINE", "POINT", "CIRCLE", "ARC", "TEXT", "SHAPE", "INSERT",
+                                         "ATTDEF", "DIMENSION", "POLYLINE", "SOLID", "TRACE", "3DFACE"};
+// R13 has no LWPOLYLINE, HATCH, IMAGE or WIPEOUT: they become POLYLINEs.
+const std::set<std::string> kNotInR13 = {"LWPOLYLINE", "HATCH", "IMAGE", "WIPEOUT"};
+// What the conversions produce (their counts grow).
+const std::set<std::string> kStandIns = {"POLYLINE", "TEXT"};
+
+bool Converted(cad::Version v, const std::string& kind)
+{
+    if (v == cad::Version::AC1009) return !kR12Kinds.count(kind) || kStandIns.count(kind);
+    if (v == cad::Version::AC1012) return kNotInR13.count(kind) || kStandIns.count(kind);
+    return false;
+}
+
+// ezdxf 0.18 reports this fix for every POLYLINE inside a block of any R12
+// file, including files it wrote itself; it says nothing about the file.
+bool IsKnownR12Quirk(const std::string& msg) { return msg.find("Deleted SEQEND") != std::string::npos; }
+
+struct Output {
+    std::string source, path;
+    cad::Version version;
+    bool binary;
+};
+
+class CorpusRoundTrip : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_files = cadtest::CorpusDxfFiles();
+        if (s_files.empty()) return;
+        s_dir = new cadtest::TempDir();
+        std::vector<std::string> check = s_files;
+        for (const std::string& src : s_files) {
+            cad::Drawing d;
+            cad::Status rs = cad::ReadDxf(src, d);
+            s_readErrors[src] = rs.ok ? "" : rs.message;
+            if (!rs) continue;
+            std::string base = src.substr(src.find_last_of('/') + 1);
+            for (cad::Version v : kAllVersions) {
+                // Binary output for a few versions; ASCII everywhere.
+                for (bool binary : {false, true}) {
+                    if (binary && v != cad::Version::AC1009 && v != cad::Version::AC1015 && v != cad::Version::AC1032)
+                        continue;
+                    Output o{src, s_dir->File(base + "." + std::string(cad::VersionName(v)) + (binary ? ".bin" : "") + ".dxf"), v, binary};
+                    cad::Status ws = cad::WriteDxf(d, o.path, {v, binary});
+                    s_writeErrors[o.path] = ws.ok ? "" : ws.message;
+                    s_outputs.push_back(o);
+                    if (ws) check.push_back(o.path);
+                }
+            }
+        }
+        s_haveEzdxf = cadtest::EzdxfCheck(check, s_ez, s_why);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override
+    {
+        if (s_files.empty()) GTEST_SKIP() << "corpus folder absent: " << QUILLON_CORPUS_DIR;
+    }
+
+    static inline std::vector<std::string> s_files;
+    static inline std::vector<Output> s_outputs;
+    static inline std::map<std::string, std::string> s_readErrors, s_writeErrors;
+    static inline std::map<std::string, EzdxfFile> s_ez;
+    static inline bool s_haveEzdxf = false;
+    static inline std::string s_why;
+    static inline cadtest::TempDir* s_dir = nullptr;
+};
+
+TEST_F(CorpusRoundTrip, EveryFileReadsAndEveryVersionIsWritten)
+{
+    for (const auto& [src, err] : s_readErrors) EXPECT_EQ(err, "") << src;
+    for (const auto& [out, err] : s_writeErrors) EXPECT_EQ(err, "") << out;
+    EXPECT_EQ(s_outputs.size(), s_files.size() * (std::size(kAllVersions) + 3));
+}
+
+TEST_F(CorpusRoundTrip, ReaderSeesTheSameModelSpaceAsEzdxf)
+{
+    if (!s_haveEzdxf) GTEST_SKIP() << s_why;
+    for (const std::string& src : s_files) {
+        SCOPED_TRACE(src);
+        cad::Drawing d;
+        ASSERT_TRUE(cad::ReadDxf(src, d));
+        std::map<std::string, long> ours;
+        for (const cad::Entity& e : d.ModelSpace().entities) ++ours[e.DxfName()];
+        const EzdxfFile& ez = s_ez[src];
+        ASSERT_TRUE(ez.ok) << ez.reason;
+        EXPECT_EQ(ours, ez.counts);
+    }
+}
+
+TEST_F(CorpusRoundTrip, OutputsOpenWithCleanAuditAndMatchTheSource)
+{
+    if (!s_haveEzdxf) GTEST_SKIP() << s_why;
+    for (const Output& o : s_outputs) {
+        SCOPED_TRACE(o.path);
+        const EzdxfFile& src = s_ez[o.source];
+        const EzdxfFile& out = s_ez[o.path];
+        ASSERT_TRUE(out.ok) << out.reason;
+        EXPECT_EQ(out.errors, 0);
+        for (const std::string& m : out.messages)
+            if (!(o.version == cad::Version::AC1009 && IsKnownR12Quirk(m))) ADD_FAILURE() << "audit: " << m;
+        // ezdxf reads R13/R14 as 2000; every other version must come back as written.
+        if (o.version > cad::Version::AC1014) {
+            EXPECT_EQ(out.version, cad::VersionName(o.version));
+        }
+
+        bool anyConverted = false;
+        std::set<std::string> kinds;
+        for (const auto& [k, n] : src.counts) kinds.insert(k);
+        for (const auto& [k, n] : out.counts) kinds.insert(k);
+        for (const std::string& k : kinds) {
+            long a = src.counts.count(k) ? src.counts.at(k) : 0;
+            long b = out.counts.count(k) ? out.counts.at(k) : 0;
+            if (Converted(o.version, k)) {
+                anyConverted |= a != b;
+                if (kStandIns.count(k)) EXPECT_GE(b, a) << k;
+                else EXPECT_LE(b, a) << k; // converted kinds never multiply
+                continue;
+            }
+            EXPECT_EQ(a, b) << "count of " << k;
+        }
+        if (anyConverted) continue; // approximations and dropped kinds move the extents
+        ASSERT_EQ(src.hasExtents, out.hasExtents);
+        for (int i = 0; i < 6 && src.hasExtents; ++i) {
+            double scale = std::max({1.0, std::fabs(src.ext[i]), std::fabs(out.ext[i])});
+            EXPECT_LE(std::fabs(src.ext[i] - out.ext[i]) / scale, 1e-9) << "extents coordinate " << i;
+        }
+    }
+}
+
+// Writing what was read must not lose entities in any version that holds them.
+TEST_F(CorpusRoundTrip, OwnReaderReadsEveryOutputBack)
+{
+    for (const Output& o : s_outputs) {
+        SCOPED_TRACE(o.path);
+        cad::Drawing back;
+        cad::Status s = cad::ReadDxf(o.path, back);
+        ASSERT_TRUE(s) << s.message;
+        EXPECT_EQ(back.version, o.version);
+        if (o.version < cad::Version::AC1014) continue;
+        cad::Drawing src;
+        ASSERT_TRUE(cad::ReadDxf(o.source, src));
+        EXPECT_EQ(cad::CountEntities(back), cad::CountEntities(src));
+        EXPECT_EQ(back.blocks.size(), src.blocks.size());
+    }
+}
+
+} // namespace

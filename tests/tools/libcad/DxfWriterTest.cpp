@@ -1,0 +1,301 @@
+#include "TestSupport.h"
+#include <cad/Cad.h>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using cad::Version;
+
+const Version kAllVersions[] = {Version::AC1009, Version::AC1012, Version::AC1014, Version::AC1015, Version::AC1018,
+                                Version::AC1021, Version::AC1024, Version::AC1027, Version::AC1032};
+
+cad::Entity Make(cad::EntityData data, const std::string& layer = "0")
+{
+    cad::Entity e;
+    e.layer = layer;
+    e.data = std::move(data);
+    return e;
+}
+
+// One entity of every kind a producer (PDF import, DWG reader) may hand over,
+// with no handles, owners or tables: the writer must complete the drawing.
+cad::Drawing EveryKind()
+{
+    cad::Drawing d;
+    auto& ms = d.ModelSpace().entities;
+    ms.push_back(Make(cad::Line{{0, 0, 0}, {10, 5, 0}}, "Lines"));
+    ms.push_back(Make(cad::Point{{1, 2, 0}, 0}));
+    ms.push_back(Make(cad::Circle{{5, 5, 0}, 2}));
+    ms.push_back(Make(cad::Arc{{5, 5, 0}, 3, 10, 170}));
+    cad::Ellipse el;
+    el.center = {20, 0, 0};
+    el.majorAxis = {4, 0, 0};
+    el.ratio = 0.5;
+    ms.push_back(Make(el));
+    cad::LwPolyline lw;
+    lw.flags = 1;
+    lw.vertices = {{0, 0, 0, 0, 0.5}, {4, 0, 0, 0, 0}, {4, 4, 0, 0, 0}};
+    ms.push_back(Make(lw));
+    cad::Polyline p3;
+    p3.flags = 8;
+    for (int i = 0; i < 3; ++i) {
+        cad::Vertex v;
+        v.position = {double(i), double(i * i), double(i)};
+        p3.vertices.push_back(v);
+    }
+    ms.push_back(Make(p3));
+    cad::Spline sp;
+    sp.degree = 3;
+    sp.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    sp.controlPoints = {{0, 10, 0}, {2, 14, 0}, {4, 6, 0}, {6, 10, 0}};
+    ms.push_back(Make(sp));
+    cad::Text t;
+    t.insert = {0, 20, 0};
+    t.height = 2.5;
+    t.value = "Plan 中文";
+    ms.push_back(Make(t));
+    cad::MText mt;
+    mt.insert = {0, 30, 0};
+    mt.height = 2;
+    mt.value = "first\\Psecond";
+    ms.push_back(Make(mt));
+    cad::Solid so;
+    so.corners = {cad::Vec3{30, 0, 0}, {32, 0, 0}, {30, 2, 0}, {32, 2, 0}};
+    ms.push_back(Make(so));
+    cad::Face3D f;
+    f.corners = {cad::Vec3{40, 0, 0}, {42, 0, 1}, {42, 2, 1}, {40, 2, 0}};
+    ms.push_back(Make(f));
+    cad::Hatch h;
+    cad::HatchPath path;
+    path.flags = 2 | 1;
+    path.polyline = {{50, 0}, {55, 0}, {55, 5}, {50, 5}};
+    h.paths.push_back(path);
+    ms.push_back(Make(h));
+    cad::Leader ld;
+    ld.vertices = {{60, 0, 0}, {62, 3, 0}, {65, 3, 0}};
+    ms.push_back(Make(ld));
+    ms.push_back(Make(cad::Ray{{0, 0, 0}, {1, 1, 0}}));
+    ms.push_back(Make(cad::XLine{{0, 0, 0}, {1, 0, 0}}));
+    cad::Entity coloured = Make(cad::Line{{0, -5, 0}, {10, -5, 0}}, "Red");
+    coloured.color = cad::Color::Rgb(200, 10, 10);
+    ms.push_back(coloured);
+    // A block with an insert of it.
+    cad::Block& b = d.AddBlock("DOOR");
+    b.entities.push_back(Make(cad::Line{{0, 0, 0}, {1, 0, 0}}));
+    cad::Insert ins;
+    ins.blockName = "DOOR";
+    ins.insert = {70, 0, 0};
+    ins.scale = {2, 2, 1};
+    d.ModelSpace().entities.push_back(Make(ins));
+    return d;
+}
+
+std::map<std::string, std::size_t> Counts(const cad::Drawing& d)
+{
+    std::map<std::string, std::size_t> m;
+    for (const auto& [k, n] : cad::CountEntities(d)) m[k] = n;
+    return m;
+}
+
+// All values of one group code in an ASCII DXF text.
+std::vector<std::string> Values(const std::string& dxf, int code)
+{
+    std::vector<std::string> v;
+    std::istringstream in(dxf);
+    std::string c, val;
+    while (std::getline(in, c) && std::getline(in, val))
+        if (std::atoi(c.c_str()) == code && c.find_first_not_of(" 0123456789-") == std::string::npos) v.push_back(val);
+    return v;
+}
+
+TEST(DxfWriter, EveryVersionReadsBackWithWhatItCanHold)
+{
+    cad::Drawing src = EveryKind();
+    auto before = Counts(src);
+    for (Version v : kAllVersions) {
+        SCOPED_TRACE(std::string(cad::VersionName(v)));
+        std::string text;
+        ASSERT_TRUE(cad::WriteDxfToString(src, text, {v, false}));
+        cad::Drawing back;
+        cad::Status s = cad::ReadDxfBuffer(text.data(), text.size(), back);
+        ASSERT_TRUE(s) << s.message;
+        EXPECT_EQ(back.version, v);
+        auto after = Counts(back);
+        if (v >= Version::AC1014) {
+            EXPECT_EQ(after, before);
+        } else if (v == Version::AC1012) {
+            EXPECT_EQ(after.count("LWPOLYLINE"), 0u);
+            EXPECT_EQ(after.count("HATCH"), 0u);
+            EXPECT_EQ(after["POLYLINE"], before["POLYLINE"] + 2); // from LWPOLYLINE and HATCH
+            EXPECT_EQ(after["ELLIPSE"], 1u);
+        } else {
+            for (const char* gone : {"LWPOLYLINE", "HATCH", "ELLIPSE", "SPLINE", "MTEXT", "LEADER", "RAY", "XLINE"})
+                EXPECT_EQ(after.count(gone), 0u) << gone;
+            EXPECT_EQ(after["POLYLINE"], before["POLYLINE"] + 5); // LW, hatch, ellipse, spline, leader
+            EXPECT_EQ(after["TEXT"], before["TEXT"] + 2);         // one per MTEXT paragraph
+            EXPECT_EQ(after["LINE"], before["LINE"]);
+            EXPECT_EQ(after["INSERT"], 1u);
+        }
+    }
+}
+
+TEST(DxfWriter, R12HasNoHandlesNoSubclassesNoObjects)
+{
+    std::string text;
+    ASSERT_TRUE(cad::WriteDxfToString(EveryKind(), text, {Version::AC1009, false}));
+    EXPECT_TRUE(Values(text, 5).empty() || Values(text, 5).size() == 1); // only $HANDSEED may appear
+    EXPECT_TRUE(Values(text, 100).empty());
+    EXPECT_TRUE(Values(text, 330).empty());
+    EXPECT_EQ(text.find("OBJECTS"), std::string::npos);
+    EXPECT_EQ(text.find("BLOCK_RECORD"), std::string::npos);
+    EXPECT_NE(text.find("$MODEL_SPACE"), std::string::npos);
+}
+
+TEST(DxfWriter, LaterVersionsGetUniqueHandlesBelowTheSeed)
+{
+    for (Version v : {Version::AC1015, Version::AC1032}) {
+        std::string text;
+        ASSERT_TRUE(cad::WriteDxfToString(EveryKind(), text, {v, false}));
+        std::set<unsigned long long> seen;
+        auto handles = Values(text, 5);
+        auto dimHandles = Values(text, 105);
+        handles.insert(handles.end(), dimHandles.begin(), dimHandles.end());
+        ASSERT_GT(handles.size(), 40u);
+        unsigned long long seed = std::stoull(handles.front(), nullptr, 16); // $HANDSEED comes first
+        for (std::size_t i = 1; i < handles.size(); ++i) {
+            unsigned long long h = std::stoull(handles[i], nullptr, 16);
+            EXPECT_NE(h, 0u);
+            EXPECT_TRUE(seen.insert(h).second) << "duplicate handle " << handles[i];
+            EXPECT_LT(h, seed);
+        }
+    }
+}
+
+TEST(DxfWriter, R12ConversionsKeepTheGeometry)
+{
+    cad::Drawing src = EveryKind();
+    std::string text;
+    ASSERT_TRUE(cad::WriteDxfToString(src, text, {Version::AC1009, false}));
+    cad::Drawing back;
+    ASSERT_TRUE(cad::ReadDxfBuffer(text.data(), text.size(), back));
+    std::vector<const cad::Polyline*> polys;
+    std::vector<std::string> texts;
+    for (const auto& e : back.ModelSpace().entities) {
+        if (auto* p = e.As<cad::Polyline>()) polys.push_back(p);
+        if (auto* t = e.As<cad::Text>()) texts.push_back(t->value);
+    }
+    // LWPOLYLINE: same vertices, bulges and closed flag.
+    const cad::Polyline* lw = polys.at(1); // in model-space order: ellipse, lwpolyline, 3D polyline, spline
+    ASSERT_EQ(lw->vertices.size(), 3u);
+    EXPECT_TRUE(lw->Closed());
+    EXPECT_DOUBLE_EQ(lw->vertices[0].bulge, 0.5);
+    // ELLIPSE: every point on the ellipse (x/4)^2 + (y/2)^2 = 1 around (20,0).
+    const cad::Polyline* el = polys.at(0);
+    ASSERT_GT(el->vertices.size(), 32u);
+    EXPECT_TRUE(el->Closed());
+    for (const auto& v : el->vertices) {
+        double x = (v.position.x - 20) / 4, y = v.position.y / 2;
+        EXPECT_NEAR(x * x + y * y, 1.0, 1e-9);
+    }
+    // SPLINE (clamped): starts and ends at its end control points.
+    const cad::Polyline* sp = polys.at(3);
+    EXPECT_NEAR(sp->vertices.front().position.x, 0, 1e-9);
+    EXPECT_NEAR(sp->vertices.front().position.y, 10, 1e-9);
+    EXPECT_NEAR(sp->vertices.back().position.x, 6, 1e-6);
+    EXPECT_NEAR(sp->vertices.back().position.y, 10, 1e-6);
+    // MTEXT paragraphs become TEXT lines without format codes.
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "first"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "second"), texts.end());
+}
+
+TEST(DxfWriter, TextsAndColoursFollowTheVersion)
+{
+    cad::Drawing src = EveryKind();
+    struct Case { Version v; bool escaped; bool trueColour; };
+    const Case cases[] = {{Version::AC1009, true, false}, {Version::AC1015, true, false},
+                          {Version::AC1018, true, true}, {Version::AC1021, false, true}, {Version::AC1032, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(cad::VersionName(c.v)));
+        for (bool binary : {false, true}) {
+            std::string out;
+            ASSERT_TRUE(cad::WriteDxfToString(src, out, {c.v, binary}));
+            EXPECT_EQ(out.find("\\U+4E2D\\U+6587") != std::string::npos, c.escaped);
+            EXPECT_EQ(out.find("中文") != std::string::npos, !c.escaped);
+            cad::Drawing back;
+            ASSERT_TRUE(cad::ReadDxfBuffer(out.data(), out.size(), back));
+            bool sawText = false, sawRed = false;
+            for (const auto& e : back.ModelSpace().entities) {
+                if (auto* t = e.As<cad::Text>(); t && t->value.find("Plan") == 0) {
+                    EXPECT_EQ(t->value, "Plan 中文");
+                    sawText = true;
+                }
+                if (e.layer == "Red") {
+                    EXPECT_EQ(e.color.HasTrueColor(), c.trueColour);
+                    EXPECT_EQ(e.color.index, cad::NearestAci(0xC80A0A));
+                    sawRed = true;
+                }
+            }
+            EXPECT_TRUE(sawText);
+            EXPECT_TRUE(sawRed);
+        }
+    }
+}
+
+TEST(DxfWriter, ProducedDrawingsOpenCleanlyInEzdxf)
+{
+    cadtest::TempDir dir;
+    std::vector<std::string> files;
+    for (Version v : kAllVersions) {
+        std::string path = dir.File(std::string(cad::VersionName(v)) + ".dxf");
+        ASSERT_TRUE(cad::WriteDxf(EveryKind(), path, {v, false}));
+        files.push_back(path);
+    }
+    std::map<std::string, cadtest::EzdxfFile> ez;
+    std::string why;
+    if (!cadtest::EzdxfCheck(files, ez, why)) GTEST_SKIP() << why;
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        ASSERT_TRUE(ez[f].ok) << ez[f].reason;
+        EXPECT_EQ(ez[f].errors, 0);
+        for (const std::string& m : ez[f].messages)
+            if (m.find("Deleted SEQEND") == std::string::npos) ADD_FAILURE() << m;
+        EXPECT_EQ(ez[f].counts["LINE"], 2);
+        EXPECT_EQ(ez[f].counts["INSERT"], 1);
+    }
+}
+
+TEST(DxfWriter, OutputAppearsWholeOrNotAtAll)
+{
+    cadtest::TempDir dir;
+    cad::Drawing d = EveryKind();
+    // Into a folder that does not exist: an error and no file anywhere.
+    cad::Status s = cad::WriteDxf(d, dir.File("missing/out.dxf"), {Version::AC1015, false});
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.message.find('\n'), std::string::npos);
+    EXPECT_TRUE(cadtest::FilesIn(dir.path()).empty());
+    // A successful write leaves only the output, replacing an older file.
+    cadtest::WriteFile(dir.File("out.dxf"), "old");
+    ASSERT_TRUE(cad::WriteDxf(d, dir.File("out.dxf"), {Version::AC1015, false}));
+    EXPECT_EQ(cadtest::FilesIn(dir.path()), std::vector<std::string>{"out.dxf"});
+    EXPECT_NE(cadtest::ReadFile(dir.File("out.dxf")).find("AC1015"), std::string::npos);
+}
+
+TEST(DxfWriter, InsertOfAMissingBlockIsLeftOut)
+{
+    cad::Drawing d;
+    cad::Insert ins;
+    ins.blockName = "NOWHERE";
+    d.ModelSpace().entities.push_back(Make(ins));
+    d.ModelSpace().entities.push_back(Make(cad::Line{{0, 0, 0}, {1, 1, 0}}));
+    std::string out;
+    ASSERT_TRUE(cad::WriteDxfToString(d, out, {Version::AC1032, false}));
+    cad::Drawing back;
+    ASSERT_TRUE(cad::ReadDxfBuffer(out.data(), out.size(), back));
+    ASSERT_EQ(back.ModelSpace().entities.size(), 1u);
+    EXPECT_TRUE(back.ModelSpace().entities[0].As<cad::Line>());
+}
+
+} // namespace
