@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <memory>
 
-#ifndef UIQT_PLATFORM
+#ifdef UIQT_OWN_XSERVER
+#include "XvfbServer.h"
+#define UIQT_PLATFORM "xcb"
+#else
 #define UIQT_PLATFORM "offscreen"
 #endif
 
@@ -18,14 +21,21 @@ ui::qt::QtHost* g_host = nullptr;
 class QtHostEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
-        // Offscreen tests honour a platform set by hand (to watch them on a
-        // display); the X11 tests need xcb.
-        setenv("QT_QPA_PLATFORM", UIQT_PLATFORM, std::string(UIQT_PLATFORM) == "xcb");
+#ifdef UIQT_OWN_XSERVER
+        if (!StartXvfb()) return;  // the tests skip
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+#else
+        // A platform set by hand wins, to watch the tests on a display.
+        setenv("QT_QPA_PLATFORM", UIQT_PLATFORM, 0);
+#endif
         g_host = &ui::qt::QtHost::Install();
     }
     void TearDown() override {
-        ui::Host::Install(nullptr);
+        if (g_host) ui::Host::Install(nullptr);
         g_host = nullptr;
+#ifdef UIQT_OWN_XSERVER
+        StopXvfb();
+#endif
     }
 };
 
@@ -41,11 +51,16 @@ char ButtonLetter(ui::MouseButton b) {
 
 ui::qt::QtHost& TestHost() { return *g_host; }
 
+bool HaveHost() { return g_host != nullptr; }
+
 bool RunFor(const std::function<bool()>& done, int timeoutMs) {
     bool timedOut = false;
     auto& host = TestHost();
     const int timer = host.StartTimer(timeoutMs, [&] { timedOut = true; });
+    // `done` may watch what no event announces (another process's window).
+    const int poll = host.StartTimer(10, [] {});
     host.RunUntil([&] { return timedOut || done(); });
+    host.StopTimer(poll);
     host.StopTimer(timer);
     return done();
 }

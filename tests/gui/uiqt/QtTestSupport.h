@@ -13,6 +13,8 @@ namespace uiqt_test {
 // The host of this test process (one QApplication per process), installed as
 // Host::Current() for the whole run.
 ui::qt::QtHost& TestHost();
+// False when the test process could not get its display (no X server).
+bool HaveHost();
 
 // Runs the event loop until `done` or `timeoutMs` have passed; true when done.
 bool RunFor(const std::function<bool()>& done, int timeoutMs);
