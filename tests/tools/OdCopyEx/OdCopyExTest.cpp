@@ -1,0 +1,154 @@
+#include "TestSupport.h"
+#include <cad/Cad.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using cadtest::ProcessResult;
+using cadtest::RunProgram;
+
+// A small drawing in a folder whose name has blanks and non-ASCII letters,
+// as users' folders do.
+class OdCopyEx : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = m_dir.path() + "/my drawings 图纸";
+        ASSERT_EQ(RunProgram({"/bin/mkdir", m_folder}).exitCode, 0);
+        cad::Drawing d;
+        cad::Entity e;
+        e.data = cad::Line{{0, 0, 0}, {10, 10, 0}};
+        d.ModelSpace().entities.push_back(e);
+        cad::Entity lw;
+        lw.data = cad::LwPolyline{{{0, 0}, {5, 0}, {5, 5}}, 1};
+        d.ModelSpace().entities.push_back(lw);
+        m_input = m_folder + "/in plan.dxf";
+        ASSERT_TRUE(cad::WriteDxf(d, m_input, {cad::Version::AC1015, false}));
+        m_inputBytes = cadtest::ReadFile(m_input);
+    }
+
+    ProcessResult Run(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {ODCOPYEX_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProgram(argv);
+    }
+
+    static bool OneLine(const std::string& s) { return !s.empty() && s.find('\n') == s.size() - 1; }
+
+    cad::Version VersionOf(const std::string& path)
+    {
+        cad::Drawing d;
+        cad::Status s = cad::ReadDxf(path, d);
+        EXPECT_TRUE(s) << s.message;
+        return d.version;
+    }
+
+    cadtest::TempDir m_dir;
+    std::string m_folder, m_input, m_inputBytes;
+};
+
+TEST_F(OdCopyEx, VersionWordsGiveThatVersion)
+{
+    const std::pair<const char*, cad::Version> words[] = {
+        {"ACAD12", cad::Version::AC1009},   {"ACAD13", cad::Version::AC1012},   {"ACAD14", cad::Version::AC1014},
+        {"ACAD2000", cad::Version::AC1015}, {"ACAD2004", cad::Version::AC1018}, {"ACAD2007", cad::Version::AC1021},
+        {"ACAD2010", cad::Version::AC1024}, {"ACAD2013", cad::Version::AC1027}, {"ACAD2018", cad::Version::AC1032}};
+    for (const auto& [word, version] : words) {
+        SCOPED_TRACE(word);
+        std::string out = m_folder + "/out " + word + ".dxf";
+        ProcessResult r = Run({m_input, out, word, "dxf"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.err.empty());
+        EXPECT_EQ(VersionOf(out), version);
+    }
+    EXPECT_EQ(cadtest::ReadFile(m_input), m_inputBytes); // the input is never touched
+}
+
+TEST_F(OdCopyEx, WithoutATargetVersionTheInputVersionIsKept)
+{
+    struct Case { std::vector<std::string> tail; };
+    const Case cases[] = {{{"dxf"}}, {{"DWG2DXF", "dxf"}}};
+    for (const Case& c : cases) {
+        std::string out = m_folder + "/kept.dxf";
+        std::vector<std::string> args = {m_input, out};
+        args.insert(args.end(), c.tail.begin(), c.tail.end());
+        ProcessResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(VersionOf(out), cad::Version::AC1015);
+    }
+}
+
+TEST_F(OdCopyEx, DwgOutputIsRefusedWithoutAFile)
+{
+    std::string out = m_folder + "/out.dwg";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{m_input, out, "DXF2DWG", "dwg"},
+                                                 std::vector<std::string>{m_input, out, "ACAD2004", "dwg"}}) {
+        ProcessResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(OneLine(r.err)) << r.err;
+        EXPECT_FALSE(cadtest::FileExists(out));
+    }
+}
+
+TEST_F(OdCopyEx, DwgInputUsesTheDwgReaderOrIsRefused)
+{
+    std::string dwg = std::string(QUILLON_CORPUS_DIR) + "/dwg/sample_2018.dwg";
+    if (!cadtest::FileExists(dwg)) GTEST_SKIP() << "corpus folder absent";
+    std::string out = m_folder + "/from dwg.dxf";
+    ProcessResult r = Run({dwg, out, "DWG2DXF", "dxf"});
+    if (cad::HaveDwgReader()) {
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(VersionOf(out), cad::Version::AC1032);
+    } else {
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(OneLine(r.err)) << r.err;
+        EXPECT_FALSE(cadtest::FileExists(out));
+    }
+}
+
+TEST_F(OdCopyEx, BadInputFailsWithOneLineAndNoOutput)
+{
+    std::string truncated = m_inputBytes.substr(0, m_inputBytes.size() / 2);
+    std::string garbage(3000, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919) & 0xFF);
+    struct Case { const char* name; std::string data; };
+    const Case cases[] = {{"empty.dxf", ""}, {"truncated.dxf", truncated}, {"garbage.dxf", garbage},
+                          {"fake.dwg", "AC1032" + garbage}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string in = m_folder + "/" + c.name;
+        cadtest::WriteFile(in, c.data);
+        std::string out = m_folder + "/bad out.dxf";
+        ProcessResult r = Run({in, out, "ACAD2018", "dxf"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(OneLine(r.err)) << r.err;
+        EXPECT_FALSE(cadtest::FileExists(out));
+        EXPECT_EQ(cadtest::ReadFile(in), c.data);
+    }
+    // Nothing was left behind: only the inputs and the source drawing.
+    EXPECT_EQ(cadtest::FilesIn(m_folder).size(), std::size(cases) + 1);
+}
+
+TEST_F(OdCopyEx, UsageErrorsAreRefused)
+{
+    std::string out = m_folder + "/never.dxf";
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {m_input},
+        {m_input, out},
+        {m_input, out, "ACAD1999", "dxf"},
+        {m_input, out, "ACAD2004", "pdf"},
+        {m_input, m_input, "ACAD2004", "dxf"}, // would overwrite its own input
+        {m_folder + "/missing.dxf", out, "ACAD2004", "dxf"},
+    };
+    for (const auto& args : cases) {
+        ProcessResult r = Run(args);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(OneLine(r.err)) << r.err;
+        EXPECT_FALSE(cadtest::FileExists(out));
+    }
+    EXPECT_EQ(cadtest::ReadFile(m_input), m_inputBytes);
+}
+
+} // namespace
