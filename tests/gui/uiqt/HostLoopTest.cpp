@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,14 @@ TEST(QtHostLoop, NestedLoopsReturnInnermostFirstAndKeepRunningPostedTasks) {
     log.push_back("outer returned");
     EXPECT_EQ(log, (std::vector<std::string>{"inner start", "outer done set", "still inner", "inner returned",
                                              "outer returned"}));
+}
+
+TEST(QtHostLoop, ATaskThatThrowsDoesNotStopTheTasksAfterIt) {
+    auto& host = TestHost();
+    bool after = false;
+    host.Post([] { throw std::runtime_error("task failed"); });
+    host.Post([&] { after = true; });
+    EXPECT_TRUE(RunFor([&] { return after; }, 5000));
 }
 
 TEST(QtHostLoop, RunUntilReturnsAtOnceWhenAlreadyDone) {

@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <stdexcept>
+
 #include "QtNativeWindow.h"
 #include "QtTestSupport.h"
 
@@ -172,6 +174,16 @@ TEST_F(QtHostWindow, AWindowMayBeDestroyedFromInsideItsOwnEvent) {
     EXPECT_FALSE(window);
     RunFor([] { return false; }, 20);  // the widget itself goes once its event is over
     EXPECT_EQ(sink.events, (std::vector<std::string>{"down 10,10 L dbl=0 mod=0"}));
+}
+
+TEST_F(QtHostWindow, AThrowingHandlerLeavesTheWindowWorking) {
+    Open();
+    sink.onMouseDown = [] { throw std::runtime_error("handler failed"); };
+    QTest::mouseClick(Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+    sink.onMouseDown = nullptr;
+    QTest::mouseClick(Widget(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(sink.Saw("down 20,20"));
+    EXPECT_TRUE(sink.Saw("up 20,20"));
 }
 
 TEST_F(QtHostWindow, TitleGeometryAndOffscreenIdentity) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Guarded.h"
 #include "LoopApplication.h"
 #include "QtConvert.h"
 #include "QtDialogs.h"
@@ -42,7 +43,7 @@ class TaskReceiver final : public QObject {
 public:
     bool event(QEvent* e) override {
         if (e->type() == kTaskEvent) {
-            static_cast<TaskEvent*>(e)->Run();
+            RunGuarded("a posted task", [e] { static_cast<TaskEvent*>(e)->Run(); });
             return true;
         }
         return e->type() == kWakeEvent || QObject::event(e);
@@ -142,7 +143,7 @@ int QtHost::StartTimer(int intervalMs, std::function<void()> tick) {
     const int id = m_impl->nextTimerId++;
     auto* timer = new QTimer(m_impl->receiver.get());
     timer->setInterval(std::max(intervalMs, 1));
-    QObject::connect(timer, &QTimer::timeout, [tick = std::move(tick)] { tick(); });
+    QObject::connect(timer, &QTimer::timeout, [tick = std::move(tick)] { RunGuarded("a timer", tick); });
     m_impl->timers.emplace(id, timer);
     timer->start();
     return id;

@@ -29,7 +29,10 @@ std::vector<QString> WrapParagraph(const QString& paragraph, const QFont& font, 
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(maxWidth);
-        out.push_back(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        QString text = paragraph.mid(line.textStart(), line.textLength());
+        // The blanks at which a line broke belong to no line.
+        while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+        out.push_back(std::move(text));
     }
     layout.endLayout();
     return out;

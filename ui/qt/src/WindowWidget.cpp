@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Guarded.h"
 #include "KeyMap.h"
 #include "QtConvert.h"
 #include "QtRenderer.h"
@@ -106,7 +107,8 @@ WindowWidget::WindowWidget(NativeWindowSink* sink, bool frameless, Qt::WindowFla
 
 bool WindowWidget::event(QEvent* e) {
     ++m_eventDepth;
-    const bool handled = QWidget::event(e);
+    bool handled = true;
+    RunGuarded("a window event", [&] { handled = QWidget::event(e); });
     --m_eventDepth;
     return handled;
 }
