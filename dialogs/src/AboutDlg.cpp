@@ -1,19 +1,20 @@
 #include "dialogs/AboutDlg.h"
 
+#include "dialogs/WindowStyles.h"
+
 void CAboutDlg::Notify(ui::Notification& msg) {
     if (msg.type == ui::notify::kClick && msg.sender && msg.sender->GetName() == "closebtn") Close(1);
 }
 
 void CAboutDlg::OnFinalMessage() { delete this; }
 
-void ShowAboutDialog(ui::Window* owner) {
-    auto* dlg = new CAboutDlg();
-    constexpr unsigned kStyle = ui::kStylePopup | ui::kStyleVisible | ui::kStyleClipSiblings |
-                                ui::kStyleClipChildren | ui::kStyleCaption | ui::kStyleSysMenu;
-    if (!dlg->Create(owner, "关于我们", kStyle, 0, 0, 0, 350, 320)) {
+int RunAboutDialog(CAboutDlg* dlg, ui::Window* owner) {
+    if (!dlg->Create(owner, "关于我们", dialogs::kModalDialogStyle, 0, 0, 0, 350, 320)) {
         delete dlg;
-        return;
+        return -1;
     }
     dlg->CenterWindow();
-    dlg->ShowModal();
+    return dlg->ShowModal();
 }
+
+void ShowAboutDialog(ui::Window* owner) { RunAboutDialog(new CAboutDlg(), owner); }

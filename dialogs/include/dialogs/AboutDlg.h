@@ -7,9 +7,14 @@ class CAboutDlg : public ui::Window {
 public:
     std::string GetWindowClassName() const override { return "AboutUs"; }
     std::string GetSkinFile() override { return "about.xml"; }
+    // "closebtn" closes with result 1; nothing else reacts.
     void Notify(ui::Notification& msg) override;
     void OnFinalMessage() override;
 };
 
 // Opens a new about window modally over `owner`; returns when it has closed.
 void ShowAboutDialog(ui::Window* owner);
+
+// Shows `dlg` (made with new; it frees itself, also when its window cannot be made)
+// modally over `owner`; returns the window's result, -1 when it could not be shown.
+int RunAboutDialog(CAboutDlg* dlg, ui::Window* owner);
