@@ -49,7 +49,6 @@ protected:
         s_files = cadtest::CorpusDxfFiles();
         if (s_files.empty()) return;
         s_dir = new cadtest::TempDir();
-        std::vector<std::string> check = s_files;
         for (const std::string& src : s_files) {
             cad::Drawing d;
             cad::Status rs = cad::ReadDxf(src, d);
@@ -65,11 +64,20 @@ protected:
                     cad::Status ws = cad::WriteDxf(d, o.path, {v, binary});
                     s_writeErrors[o.path] = ws.ok ? "" : ws.message;
                     s_outputs.push_back(o);
-                    if (ws) check.push_back(o.path);
                 }
             }
         }
+    }
+    // One ezdxf run for all files, only in the tests that need it (it takes seconds).
+    static bool Ezdxf()
+    {
+        if (s_ezdxfRan) return s_haveEzdxf;
+        s_ezdxfRan = true;
+        std::vector<std::string> check = s_files;
+        for (const Output& o : s_outputs)
+            if (s_writeErrors[o.path].empty()) check.push_back(o.path);
         s_haveEzdxf = cadtest::EzdxfCheck(check, s_ez, s_why);
+        return s_haveEzdxf;
     }
     static void TearDownTestSuite()
     {
@@ -85,7 +93,7 @@ protected:
     static inline std::vector<Output> s_outputs;
     static inline std::map<std::string, std::string> s_readErrors, s_writeErrors;
     static inline std::map<std::string, EzdxfFile> s_ez;
-    static inline bool s_haveEzdxf = false;
+    static inline bool s_haveEzdxf = false, s_ezdxfRan = false;
     static inline std::string s_why;
     static inline cadtest::TempDir* s_dir = nullptr;
 };
@@ -97,9 +105,10 @@ TEST_F(CorpusRoundTrip, EveryFileReadsAndEveryVersionIsWritten)
     EXPECT_EQ(s_outputs.size(), s_files.size() * (std::size(kAllVersions) + 3));
 }
 
-TEST_F(CorpusRoundTrip, ReaderSeesTheSameModelSpaceAsEzdxf)
+TEST_F(CorpusRoundTrip, EzdxfSeesWhatWeReadAndWrote)
 {
-    if (!s_haveEzdxf) GTEST_SKIP() << s_why;
+    if (!Ezdxf()) GTEST_SKIP() << s_why;
+    // Our reader finds the same model space as the independent one...
     for (const std::string& src : s_files) {
         SCOPED_TRACE(src);
         cad::Drawing d;
@@ -110,11 +119,7 @@ TEST_F(CorpusRoundTrip, ReaderSeesTheSameModelSpaceAsEzdxf)
         ASSERT_TRUE(ez.ok) << ez.reason;
         EXPECT_EQ(ours, ez.counts);
     }
-}
-
-TEST_F(CorpusRoundTrip, OutputsOpenWithCleanAuditAndMatchTheSource)
-{
-    if (!s_haveEzdxf) GTEST_SKIP() << s_why;
+    // ...and every output opens with a clean audit and matches its source.
     for (const Output& o : s_outputs) {
         SCOPED_TRACE(o.path);
         const EzdxfFile& src = s_ez[o.source];

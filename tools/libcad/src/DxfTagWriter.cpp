@@ -148,9 +148,23 @@ void DxfTagWriter::Raw(const Tag& t)
     Value(t.code, t.value);
 }
 
+namespace {
+// Codes that start a point (x); its y comes as code + 10.
+bool IsPointX(int c)
+{
+    return (c >= 10 && c <= 18) || (c >= 110 && c <= 112) || c == 210 || (c >= 1010 && c <= 1013);
+}
+} // namespace
+
 void DxfTagWriter::Raw(const Tags& tags)
 {
-    for (const auto& t : tags) Raw(t);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        Raw(tags[i]);
+        // Readers refuse a point without its y; raw data from damaged sources
+        // may lack it, so give it one rather than write an unreadable file.
+        if (IsPointX(tags[i].code) && (i + 1 >= tags.size() || tags[i + 1].code != tags[i].code + 10))
+            Real(tags[i].code + 10, 0.0);
+    }
 }
 
 void DxfTagWriter::Eof() { Str(0, "EOF"); }

@@ -23,6 +23,7 @@ public:
             DropLayoutsR12();
             return;
         }
+        DropHollowRecords();
         AssignHandles();
         DropOrphanObjects();
         EnsureObjects();
@@ -191,6 +192,40 @@ private:
             for (Entity& a : i->attribs) UseEntity(a);
             if (!i->attribs.empty()) Use(i->seqendHandle);
         }
+    }
+
+    // Records that arrived without their data (a reader that knows only the
+    // kind's name) cannot be written so that anyone reads them back.
+    void DropHollowRecords()
+    {
+        auto hollow = [](const Tags& tags) {
+            for (const Tag& t : tags)
+                if (t.code != 5 && t.code != 102 && t.code != 330 && t.code != 360) return false;
+            return true;
+        };
+        for (Block& b : m_d.blocks) {
+            std::vector<Entity> keep;
+            keep.reserve(b.entities.size());
+            for (Entity& e : b.entities) {
+                const auto* u = e.As<UnknownEntity>();
+                if (u && u->tags.empty()) {
+                    m_p.dropped.push_back(u->dxfName);
+                    continue;
+                }
+                keep.push_back(std::move(e));
+            }
+            b.entities = std::move(keep);
+        }
+        std::vector<Object> objs;
+        objs.reserve(m_d.objects.size());
+        for (Object& o : m_d.objects) {
+            if (o.dxfName != "ACDBPLACEHOLDER" && hollow(o.tags)) {
+                m_p.dropped.push_back(o.dxfName);
+                continue;
+            }
+            objs.push_back(std::move(o));
+        }
+        m_d.objects = std::move(objs);
     }
 
     // Objects owned by entities that the target version could not carry
