@@ -1,6 +1,8 @@
 #include "GraphicsDevice.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,54 @@ float glyphAdvance(fz_context* ctx, fz_font* font, int gid, int wmode)
     fz_try(ctx) advance = fz_advance_glyph(ctx, font, gid, wmode);
     fz_catch(ctx) advance = 0;
     return advance;
+}
+
+float glyphTop(fz_context* ctx, fz_font* font, int gid)
+{
+    float top = 0;
+    fz_var(top);
+    fz_try(ctx) top = fz_bound_glyph(ctx, font, gid, fz_identity).y1;
+    fz_catch(ctx) top = 0;
+    return top;
+}
+
+int glyphOf(fz_context* ctx, fz_font* font, int unicode)
+{
+    int gid = 0;
+    fz_var(gid);
+    fz_try(ctx) gid = fz_encode_character(ctx, font, unicode);
+    fz_catch(ctx) gid = 0;
+    return gid;
+}
+
+// The kind of a font by its name; the flags of embedded subsets are unreliable.
+FontKind fontKind(fz_context* ctx, fz_font* font)
+{
+    std::string name = fz_font_name(ctx, font);
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (fz_font_is_monospaced(ctx, font) || name.find("mono") != std::string::npos || name.find("courier") != std::string::npos)
+        return FontKind::Mono;
+    for (const char* serif : {"times", "serif", "roman", "georgia", "garamond", "minion", "palatino", "cmr", "song", "ming", "mincho"})
+        if (name.find(serif) != std::string::npos && name.find("sans") == std::string::npos)
+            return FontKind::Serif;
+    return FontKind::Sans;
+}
+
+// Height of the capitals over the em, from a flat-topped capital of the span
+// or the font's own H; usual values of the kind when there is neither.
+double capHeight(fz_context* ctx, const fz_text_span* span, FontKind kind)
+{
+    int gid = 0;
+    for (int i = 0; i < span->len && gid <= 0; ++i)
+        if (span->items[i].ucs > 0 && span->items[i].ucs < 128 && std::strchr("EFHIKLNTZ", span->items[i].ucs))
+            gid = span->items[i].gid;
+    if (gid <= 0)
+        gid = glyphOf(ctx, span->font, 'H');
+    const float height = gid > 0 ? glyphTop(ctx, span->font, gid) : 0;
+    if (height > 0.3f && height < 1.2f)
+        return height;
+    return kind == FontKind::Mono ? 0.57 : kind == FontKind::Serif ? 0.66 : 0.72;
 }
 
 void appendUtf8(std::string& out, int c)
@@ -258,9 +308,8 @@ void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
             bool haveRun = false;
             fz_point expected{}; // where the next glyph would start
             fz_point inkEnd{};   // where the last glyph other than a blank ended
-            const FontKind font = fz_font_is_monospaced(ctx, span->font) ? FontKind::Mono
-                : fz_font_is_serif(ctx, span->font)                          ? FontKind::Serif
-                                                                             : FontKind::Sans;
+            const FontKind font = fontKind(ctx, span->font);
+            const double cap = capHeight(ctx, span, font);
             auto flush = [&] {
                 run.end = s.toMm(inkEnd);
                 if (haveRun && finite(run.end) && !run.text.empty() && run.text.find_first_not_of(' ') != std::string::npos) {
@@ -287,7 +336,7 @@ void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
                 if (!haveRun) {
                     run = TextRun{};
                     run.origin = s.toMm(origin);
-                    run.heightMm = em * kMmPerPoint;
+                    run.heightMm = em * cap * kMmPerPoint;
                     run.angleDeg = angle;
                     run.widthFactor = along / em;
                     run.font = font;

@@ -47,7 +47,7 @@ struct TextRun {
     std::string text;          // UTF-8
     Point origin;              // baseline start of the first glyph
     Point end;                 // baseline end, after the last glyph's advance
-    double heightMm = 0;       // em size
+    double heightMm = 0;       // height of the capitals, as CAD text heights go
     double angleDeg = 0;       // of the baseline, counter-clockwise
     double widthFactor = 1;    // horizontal scaling against the height
     FontKind font = FontKind::Sans;

@@ -146,7 +146,8 @@ TEST(Pdf2Cad, GeometryTextColoursAndWidthsComeBackWhereTheyWere)
     EXPECT_EQ(texts[0].text, "Axis A-1");
     EXPECT_NEAR(texts[0].numbers[0], mmX(60), kTolerance);
     EXPECT_NEAR(texts[0].numbers[1], mmY(250), kTolerance);
-    EXPECT_NEAR(texts[0].numbers[2], 12 * kMm, kTolerance);
+    // CAD text heights are capital heights: DejaVu Sans's H is 1493/2048 em.
+    EXPECT_NEAR(texts[0].numbers[2], 12 * kMm * 1493 / 2048, kTolerance);
     EXPECT_NEAR(texts[0].numbers[3], 0, 0.01);
     EXPECT_EQ(texts[1].text, "Level 2");
     EXPECT_NEAR(texts[1].numbers[0], mmX(300), kTolerance);
