@@ -325,17 +325,24 @@ void ReadLeader(Streams& s, DwgObject& o, Version v)
     o.entity.extrusion = V(r.BD3());
     l.horizontalDirection = V(r.BD3());
     l.blockOffset = V(r.BD3());
-    if (v >= Version::R14)
-        l.annotationOffset = V(r.BD3());
-    if (v <= Version::R14)
-        r.BD();
-    l.textHeight = r.BD();
-    l.textWidth = r.BD();
-    l.hooklineDirection = r.B() ? 1 : 0;
-    l.arrowhead = r.B() ? 1 : 0;
     l.annotation = s.Hd().Resolve(o.handle);
     o.dimstyleH = s.Hd().Resolve(o.handle);
     o.entity.data = l;
+    // The annotation box that follows does not match the documented layout
+    // in every file; the path above is what matters, so a failure here
+    // keeps it.
+    try {
+        if (v >= Version::R14)
+            l.annotationOffset = V(r.BD3());
+        if (v <= Version::R14)
+            r.BD();
+        l.textHeight = r.BD();
+        l.textWidth = r.BD();
+        l.hooklineDirection = r.B() ? 1 : 0;
+        l.arrowhead = r.B() ? 1 : 0;
+        o.entity.data = l;
+    } catch (const DwgError&) {
+    }
 }
 
 void ReadMLine(Streams& s, DwgObject& o)
