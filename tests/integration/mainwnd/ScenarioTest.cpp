@@ -58,10 +58,12 @@ protected:
     }
 
     ScenarioRun Run(const std::string& script, const std::string& extraEnv = "") {
-        // $DATA and $OUT in a script stand for this run's folders.
+        // $DATA and $OUT in a script stand for this run's folders, $SHOTS for the
+    // build's screenshot folder.
         std::string text = script;
         for (auto [key, value] : {std::pair{std::string("$DATA"), data.string()},
-                                  std::pair{std::string("$OUT"), (root / "out").string()}}) {
+                                  std::pair{std::string("$OUT"), (root / "out").string()},
+                                  std::pair{std::string("$SHOTS"), (fs::path(QUILLON_BINARY_DIR) / "screenshots" / "mainwnd").string()}}) {
             for (auto pos = text.find(key); pos != std::string::npos; pos = text.find(key, pos + value.size()))
                 text.replace(pos, key.size(), value);
         }
@@ -87,7 +89,8 @@ protected:
 TEST_P(ScenarioTest, Passes) {
     const fs::path scenarioDir = fs::path(QUILLON_SOURCE_DIR) / "tests/integration/mainwnd/scenarios";
     const std::string script = Read(scenarioDir / (GetParam() + ".scn"));
-    // A first line "# env: NAME=VALUE ..." sets the program's environment.
+    // A first line "# env: NAME=VALUE ..." sets the program's environment
+    // ("QUILLON_HOST=qt" runs it on the Qt host).
     std::string env;
     if (script.rfind("# env:", 0) == 0) env = script.substr(6, script.find('\n') - 6);
     const ScenarioRun r = Run(script, env);
