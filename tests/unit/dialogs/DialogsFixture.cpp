@@ -1,38 +1,14 @@
 #include "DialogsFixture.h"
 
-#include <fstream>
-#include <map>
-#include <sstream>
-
-#include "ui/SkinArchive.h"
+#include "DialogLayouts.h"
 
 namespace dialogs_test {
-
-namespace {
-
-std::vector<std::uint8_t> ReadLayout(const std::string& name) {
-    std::ifstream in(std::string(QUILLON_SOURCE_DIR) + "/skin/layouts/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string s = ss.str();
-    return {s.begin(), s.end()};
-}
-
-std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-}  // namespace
 
 void DialogsFixture::SetUp() {
     auto host = std::make_unique<ui::HeadlessHost>(m_clock);
     m_host = host.get();
     ui::Host::Install(std::move(host));
-    const auto zip = ui::SkinArchive::Pack({
-        {"about.xml", ReadLayout("about.xml")},
-        {"PreView.xml", ReadLayout("PreView.xml")},
-        {"owner.xml", Bytes(R"(<?xml version="1.0" encoding="UTF-8"?><Window size="1000,700"><VerticalLayout/></Window>)")},
-    });
-    ASSERT_TRUE(ui::SkinArchive::SetResourceZip(zip.data(), zip.size()));
-    ASSERT_FALSE(ReadLayout("about.xml").empty());
+    ASSERT_TRUE(InstallDialogLayouts());
     m_owner = new OwnerWindow();
     ASSERT_TRUE(m_owner->Create(nullptr, "owner", ui::kStyleVisible, 0, 0, 0, 1000, 700));
 }

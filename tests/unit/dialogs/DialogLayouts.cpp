@@ -1,0 +1,39 @@
+#include "DialogLayouts.h"
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ui/SkinArchive.h"
+
+namespace dialogs_test {
+
+namespace {
+
+std::vector<std::uint8_t> ReadLayout(const std::string& name) {
+    std::ifstream in(std::string(QUILLON_SOURCE_DIR) + "/skin/layouts/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string s = ss.str();
+    return {s.begin(), s.end()};
+}
+
+}  // namespace
+
+bool InstallDialogLayouts() {
+    const std::string owner =
+        R"(<?xml version="1.0" encoding="UTF-8"?><Window size="1000,700"><VerticalLayout/></Window>)";
+    auto about = ReadLayout("about.xml");
+    auto preview = ReadLayout("PreView.xml");
+    if (about.empty() || preview.empty()) return false;
+    const auto zip = ui::SkinArchive::Pack({
+        {"about.xml", std::move(about)},
+        {"PreView.xml", std::move(preview)},
+        {"owner.xml", std::vector<std::uint8_t>(owner.begin(), owner.end())},
+    });
+    return ui::SkinArchive::SetResourceZip(zip.data(), zip.size());
+}
+
+}  // namespace dialogs_test
