@@ -178,6 +178,7 @@ void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point o
     auto& entities = m_drawing.ModelSpace().entities;
     cad::Entity base = entityOn(layer, shape.color);
     base.lineweight = lineweightFor(shape.lineWidthMm);
+    base.linetype = linetypeFor(shape.dashMm);
     for (const SubPath& sub : shape.subpaths) {
         // Straight runs become lines or polylines; curved runs circles, arcs
         // or splines.
@@ -288,6 +289,32 @@ void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point off
     cad::Entity e = entityOn(layer, shape.color);
     e.data = std::move(hatch);
     m_drawing.ModelSpace().entities.push_back(std::move(e));
+}
+
+std::string CadBuilder::linetypeFor(const std::vector<double>& dashMm)
+{
+    if (dashMm.empty())
+        return {};
+    // Named after its pattern in hundredths of a millimetre, so that equal
+    // dashes share one linetype.
+    std::string name = "PDF_DASH";
+    cad::Linetype linetype;
+    for (size_t i = 0; i < dashMm.size(); ++i) {
+        const long hundredths = std::lround(dashMm[i] * 100);
+        name += "_" + std::to_string(hundredths);
+        cad::LinetypeElement element;
+        element.length = (i % 2 ? -1.0 : 1.0) * double(hundredths) / 100;
+        linetype.patternLength += double(hundredths) / 100;
+        linetype.elements.push_back(element);
+    }
+    if (!(linetype.patternLength > 0))
+        return {};
+    if (!m_drawing.tables.linetypes.Find(name)) {
+        linetype.name = name;
+        linetype.description = "Dashes of the PDF";
+        m_drawing.tables.linetypes.records.push_back(std::move(linetype));
+    }
+    return name;
 }
 
 std::string CadBuilder::styleFor(FontKind font)

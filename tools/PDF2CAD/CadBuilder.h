@@ -27,6 +27,7 @@ private:
     void addFill(const Shape& shape, const std::string& layer, Point offset);
     void addText(const TextRun& text, const std::string& layer, Point offset);
     std::string styleFor(FontKind font);
+    std::string linetypeFor(const std::vector<double>& dashMm);
 
     cad::Drawing& m_drawing;
     std::vector<std::string> m_hidden;

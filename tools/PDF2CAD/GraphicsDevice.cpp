@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -239,7 +240,7 @@ bool walkPath(fz_context* ctx, const fz_path* path, PathBuilder& builder)
 }
 
 void addShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ctm, fz_colorspace* cs, const float* color,
-    fz_color_params params, bool filled, bool evenOdd, double lineWidthMm)
+    fz_color_params params, bool filled, bool evenOdd, const fz_stroke_state* stroke)
 {
     State& s = stateOf(dev);
     try {
@@ -258,7 +259,25 @@ void addShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ct
             return;
         shape.filled = filled;
         shape.evenOdd = evenOdd;
-        shape.lineWidthMm = lineWidthMm;
+        if (stroke) {
+            const double scale = double(fz_matrix_expansion(ctm)) * kMmPerPoint;
+            shape.lineWidthMm = double(stroke->linewidth) * scale;
+            if (!std::isfinite(shape.lineWidthMm) || shape.lineWidthMm < 0)
+                shape.lineWidthMm = 0;
+            double total = 0;
+            for (int i = 0; i < stroke->dash_len && i < 32; ++i) {
+                const double length = double(stroke->dash_list[i]) * scale;
+                shape.dashMm.push_back(std::isfinite(length) && length > 0 ? length : 0);
+                total += shape.dashMm.back();
+            }
+            // An odd list repeats with on and off swapped; a list of zeros is no dash.
+            if (shape.dashMm.size() % 2)
+                shape.dashMm.insert(shape.dashMm.end(), shape.dashMm.begin(), shape.dashMm.end());
+            // A CAD linetype holds a dozen dashes at most.
+            shape.dashMm.resize(std::min<size_t>(shape.dashMm.size(), 12));
+            if (!(total > 1e-6))
+                shape.dashMm.clear();
+        }
         toRgb(ctx, cs, color, params, shape.color);
         shape.layer = s.layer();
         s.out->shapes.push_back(std::move(shape));
@@ -270,14 +289,13 @@ void addShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ct
 void fillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_colorspace* cs,
     const float* color, float, fz_color_params params)
 {
-    addShape(ctx, dev, path, ctm, cs, color, params, true, evenOdd != 0, 0);
+    addShape(ctx, dev, path, ctm, cs, color, params, true, evenOdd != 0, nullptr);
 }
 
 void strokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
     fz_colorspace* cs, const float* color, float, fz_color_params params)
 {
-    const double width = double(stroke ? stroke->linewidth : 1.f) * double(fz_matrix_expansion(ctm)) * kMmPerPoint;
-    addShape(ctx, dev, path, ctm, cs, color, params, false, false, std::isfinite(width) ? width : 0);
+    addShape(ctx, dev, path, ctm, cs, color, params, false, false, stroke);
 }
 
 // ---- Text -------------------------------------------------------------------

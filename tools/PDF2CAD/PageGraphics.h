@@ -36,6 +36,7 @@ struct Shape {
     bool filled = false;       // a filled area, else a stroked outline
     bool evenOdd = false;
     double lineWidthMm = 0;    // stroked only
+    std::vector<double> dashMm; // stroked only: on, off, on, ... lengths; empty solid
     Rgb color;
     int layer = -1;            // index into PageGraphics::layers, -1 none
 };

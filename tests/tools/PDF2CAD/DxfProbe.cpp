@@ -30,9 +30,16 @@ DxfProbe probeDxf(const std::string& path)
             std::string name, state;
             fields >> name >> state;
             probe.layersOn[name] = state == "on";
+        } else if (kind == "LTYPE") {
+            std::string name;
+            fields >> name;
+            double length = 0;
+            while (fields >> length)
+                probe.linetypes[name].push_back(length);
+            probe.linetypes[name]; // present even without dashes
         } else if (kind == "ENTITY") {
             ProbedEntity e;
-            fields >> e.type >> e.layer >> e.rgb >> e.lineweight;
+            fields >> e.type >> e.layer >> e.rgb >> e.lineweight >> e.linetype;
             std::string word;
             while (fields >> word && word != "|")
                 e.numbers.push_back(std::stod(word));

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct ProbedEntity {
-    std::string type, layer;
+    std::string type, layer, linetype;
     long rgb = -1;
     int lineweight = -1;
     std::vector<double> numbers;
@@ -18,6 +18,7 @@ struct DxfProbe {
     bool read = false;          // ezdxf could open the file
     int auditErrors = -1;
     std::map<std::string, bool> layersOn;
+    std::map<std::string, std::vector<double>> linetypes; // dash lengths (gaps negative)
     std::vector<ProbedEntity> entities;
 
     std::vector<ProbedEntity> OfType(const std::string& type) const;

@@ -41,6 +41,13 @@ void drawSheet(cairo_t* cr)
     cairo_curve_to(cr, 80, 160, 120, 240, 160, 200);
     cairo_stroke(cr);
 
+    const double dashes[] = {6, 3};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_move_to(cr, 50, 280);
+    cairo_line_to(cr, 350, 280);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+
     cairo_set_source_rgb(cr, 0, 0.5, 0);
     cairo_rectangle(cr, 250, 80, 50, 40);
     cairo_fill(cr);
@@ -112,13 +119,20 @@ TEST(Pdf2Cad, GeometryTextColoursAndWidthsComeBackWhereTheyWere)
     EXPECT_EQ(probe.auditErrors, 0);
 
     const auto lines = probe.OfType("LINE");
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[0].numbers[0], mmX(50), kTolerance);
     EXPECT_NEAR(lines[0].numbers[1], mmY(50), kTolerance);
     EXPECT_NEAR(lines[0].numbers[2], mmX(350), kTolerance);
     EXPECT_NEAR(lines[0].numbers[3], mmY(50), kTolerance);
     EXPECT_EQ(lines[0].rgb, 0xFF0000);
     EXPECT_EQ(lines[0].lineweight, 70); // 2 pt = 0.71 mm
+    EXPECT_TRUE(lines[0].linetype == "BYLAYER" || lines[0].linetype == "ByLayer") << lines[0].linetype;
+    // Dashes become a linetype of the same lengths.
+    ASSERT_TRUE(probe.linetypes.count(lines[1].linetype)) << lines[1].linetype;
+    const auto& pattern = probe.linetypes.at(lines[1].linetype);
+    ASSERT_EQ(pattern.size(), 2u);
+    EXPECT_NEAR(pattern[0], 6 * kMm, 0.01);
+    EXPECT_NEAR(pattern[1], -3 * kMm, 0.01);
 
     const auto circles = probe.OfType("CIRCLE");
     ASSERT_EQ(circles.size(), 1u);

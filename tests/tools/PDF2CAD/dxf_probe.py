@@ -1,5 +1,6 @@
 """Reads a DXF with ezdxf and prints what the PDF2CAD tests compare, one item a line:
-AUDIT <errors> | LAYER <name> <on|off> | ENTITY <type> <layer> <rgb> <lineweight> <numbers...> [| text]
+AUDIT <errors> | LAYER <name> <on|off> | LTYPE <name> <dash lengths...> |
+ENTITY <type> <layer> <rgb> <lineweight> <linetype> <numbers...> [| text]
 Run with the system interpreter that has ezdxf (/usr/bin/python3)."""
 import sys
 
@@ -36,8 +37,12 @@ def main():
     print("AUDIT", len(auditor.errors))
     for layer in doc.layers:
         print("LAYER", layer.dxf.name.replace(" ", "_"), "on" if layer.is_on() else "off")
+    for lt in doc.linetypes:
+        lengths = [t.value for t in lt.pattern_tags.tags if t.code == 49] if lt.pattern_tags.tags else []
+        print("LTYPE", lt.dxf.name, " ".join("%.4f" % v for v in lengths))
     for e in doc.modelspace():
-        fields = ["ENTITY", e.dxftype(), e.dxf.layer.replace(" ", "_"), str(rgb(e)), str(e.dxf.get("lineweight", -1))]
+        fields = ["ENTITY", e.dxftype(), e.dxf.layer.replace(" ", "_"), str(rgb(e)), str(e.dxf.get("lineweight", -1)),
+                  e.dxf.get("linetype", "BYLAYER")]
         fields += ["%.6f" % v for v in numbers(e)]
         line = " ".join(fields)
         if e.dxftype() == "TEXT":
