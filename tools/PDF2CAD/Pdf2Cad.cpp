@@ -1,6 +1,7 @@
 #include "Pdf2Cad.h"
 
 #include "CadBuilder.h"
+#include "pdfsupport/SameFile.h"
 
 #include <cad/DxfWriter.h>
 
@@ -66,6 +67,11 @@ bool convertPdfToDxf(const std::string& inputPath, const std::string& outputPath
         return false;
     }
     const std::vector<cad::Drawing> drawings = buildDrawings(content, mode);
+    for (size_t i = 0; i < drawings.size(); ++i)
+        if (pdfsupport::sameFile(inputPath, drawingPath(outputPath, int(i)))) {
+            error = "the output " + drawingPath(outputPath, int(i)) + " would replace the input";
+            return false;
+        }
     std::vector<std::string> written;
     for (size_t i = 0; i < drawings.size(); ++i) {
         const std::string path = drawingPath(outputPath, int(i));

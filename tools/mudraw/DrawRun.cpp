@@ -6,6 +6,7 @@
 #include "PageRenderer.h"
 #include "pdfsupport/AtomicFile.h"
 #include "pdfsupport/PdfDocument.h"
+#include "pdfsupport/SameFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -72,6 +73,10 @@ bool drawDocument(const DrawOptions& options, std::string& error)
         fz_rect bounds;
         if (!pdfsupport::pageBounds(ctx, page, bounds, error))
             return false;
+        if (pdfsupport::sameFile(options.input, pagePath(options.outputPattern, i + 1, doc.pageCount()))) {
+            error = "the image of page " + std::to_string(i + 1) + " would replace the input";
+            return false;
+        }
         plans.push_back(fitPage(bounds, options.width, options.height));
         const std::string refusal = sizeRefusal(*type, plans.back().width(), plans.back().height());
         if (!refusal.empty()) {

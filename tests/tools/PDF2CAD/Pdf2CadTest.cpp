@@ -328,6 +328,18 @@ TEST(Pdf2Cad, UnconvertibleInputsFailWithAReasonAndNoFile)
     }
 }
 
+TEST(Pdf2Cad, NeverWritesOverItsInput)
+{
+    TempDir dir;
+    const std::string pdf = dir / "plan.dxf"; // a PDF under the output's name
+    pdftest::writeCairoPdf(pdf, {{kW, kH, drawSheet}});
+    const std::string before = pdftest::readFile(pdf);
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "./plan.dxf", settings(dir, "multipagedxf(ADDH)")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.stderrText.find("would replace the input"), std::string::npos) << run.stderrText;
+    EXPECT_EQ(pdftest::readFile(pdf), before);
+}
+
 TEST(Pdf2Cad, RepairableAndOwnerLockedInputsConvert)
 {
     const std::vector<BadInput> cases = {

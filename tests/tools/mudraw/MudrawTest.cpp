@@ -215,6 +215,19 @@ TEST(Mudraw, ReadableOddInputsStillRender)
     }
 }
 
+TEST(Mudraw, NeverWritesOverItsInput)
+{
+    TempDir dir;
+    const std::string pdf = dir / "1.png"; // a PDF under the first page's name
+    pdftest::writeTwoPageSample(pdf);
+    const std::string before = pdftest::readFile(pdf);
+    const auto run = runProgram(kMudraw, {"-B", "1000", "-w", "200", "-h", "200", "-o", dir / "%d.png", pdf});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.stderrText.find("would replace the input"), std::string::npos) << run.stderrText;
+    EXPECT_EQ(pdftest::readFile(pdf), before);
+    EXPECT_EQ(listNames(dir.path()), std::vector<std::string>{"1.png"});
+}
+
 TEST(Mudraw, MissingOutputFolderIsReported)
 {
     TempDir dir;
