@@ -72,8 +72,10 @@ int ShowMessageBox(Window* owner, const std::string& text, const std::string& ti
                 auto id = std::make_shared<int>(0);
                 WindowRef ref = box.GetRef();
                 *id = Host::Current().StartTimer(answer.delayMs, [id, ref, code] {
+                    WindowRef target = ref;
+                    int result = code;
                     Host::Current().StopTimer(*id);
-                    if (Window* w = ref.Get()) w->Close(code);
+                    if (Window* w = target.Get()) w->Close(result);
                 });
             }
         }

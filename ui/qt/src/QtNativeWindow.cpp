@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QWindow>
@@ -92,16 +93,17 @@ void QtNativeWindow::Activate() {
 }
 
 void QtNativeWindow::CaptureMouse(bool capture) {
-    if (capture == m_captured) return;
-    // Grabbing an unmapped window fails on X11; the implicit grab of a pressed
-    // button covers the usual case anyway.
-    if (capture && !m_widget->isVisible()) return;
-    if (capture) {
-        m_widget->grabMouse();
-    } else {
-        m_widget->releaseMouse();
+    if (!capture) {
+        if (m_captured) m_widget->releaseMouse();
+        m_captured = false;
+        return;
     }
-    m_captured = capture;
+    // While a button is held Qt's implicit grab already sends every mouse event
+    // here; an explicit X pointer grab on top would only risk outliving the
+    // press (a popup opened from the press could then not be clicked).
+    if (m_captured || QGuiApplication::mouseButtons() != Qt::NoButton || !m_widget->isVisible()) return;
+    m_widget->grabMouse();
+    m_captured = true;
 }
 
 std::uintptr_t QtNativeWindow::NativeId() const {
