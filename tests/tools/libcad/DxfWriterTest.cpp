@@ -90,6 +90,43 @@ cad::Drawing EveryKind()
     ins.insert = {70, 0, 0};
     ins.scale = {2, 2, 1};
     d.ModelSpace().entities.push_back(Make(ins));
+    // MINSERT: the same block in a 2 x 3 array.
+    ins.columns = 2;
+    ins.rows = 3;
+    ins.columnSpacing = 5;
+    ins.rowSpacing = 4;
+    d.ModelSpace().entities.push_back(Make(ins));
+    cad::Trace tr;
+    tr.corners = {cad::Vec3{0, 40, 0}, {5, 40, 0}, {0, 41, 0}, {5, 41, 0}};
+    d.ModelSpace().entities.push_back(Make(tr));
+    // A block with an attribute definition, inserted with its attribute.
+    cad::Block& tag = d.AddBlock("TAG");
+    cad::AttDef ad;
+    ad.tag = "NO";
+    ad.prompt = "Number";
+    ad.value = "0";
+    tag.flags = 2;
+    tag.entities.push_back(Make(ad));
+    cad::Insert ti;
+    ti.blockName = "TAG";
+    ti.insert = {80, 0, 0};
+    cad::Attrib at;
+    at.tag = "NO";
+    at.value = "17";
+    at.insert = {80, 0, 0};
+    ti.attribs.push_back(Make(at));
+    d.ModelSpace().entities.push_back(Make(ti));
+    // A linear dimension with the block that shows it.
+    cad::Block& db = d.AddBlock("*D1");
+    db.flags = 1;
+    db.entities.push_back(Make(cad::Line{{0, 50, 0}, {10, 50, 0}}));
+    cad::Dimension dim;
+    dim.blockName = "*D1";
+    dim.defPoint = {10, 52, 0};
+    dim.textMid = {5, 52, 0};
+    dim.defPoint2 = {0, 50, 0};
+    dim.defPoint3 = {10, 50, 0};
+    d.ModelSpace().entities.push_back(Make(dim));
     return d;
 }
 
@@ -137,7 +174,9 @@ TEST(DxfWriter, EveryVersionReadsBackWithWhatItCanHold)
             EXPECT_EQ(after["POLYLINE"], before["POLYLINE"] + 5); // LW, hatch, ellipse, spline, leader
             EXPECT_EQ(after["TEXT"], before["TEXT"] + 2);         // one per MTEXT paragraph
             EXPECT_EQ(after["LINE"], before["LINE"]);
-            EXPECT_EQ(after["INSERT"], 1u);
+            EXPECT_EQ(after["INSERT"], 3u);
+            EXPECT_EQ(after["DIMENSION"], 1u);
+            EXPECT_EQ(after["TRACE"], 1u);
         }
     }
 }
@@ -263,7 +302,8 @@ TEST(DxfWriter, ProducedDrawingsOpenCleanlyInEzdxf)
         for (const std::string& m : ez[f].messages)
             if (m.find("Deleted SEQEND") == std::string::npos) ADD_FAILURE() << m;
         EXPECT_EQ(ez[f].counts["LINE"], 2);
-        EXPECT_EQ(ez[f].counts["INSERT"], 1);
+        EXPECT_EQ(ez[f].counts["INSERT"], 3);
+        EXPECT_EQ(ez[f].counts["DIMENSION"], 1);
     }
 }
 
