@@ -73,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(Ranges, StepValues,
                                            StepCase{0, 30, 8, 24, false},
                                            // second of two steps: the second animation
                                            // starts past the end and shows nothing
-                                           StepCase{50, 100, 6, 60, true}));
+                                           StepCase{50, 100, 6, 60, true}),
+                         [](const auto& info) {
+                             const StepCase& c = info.param;
+                             return "from" + std::to_string(c.from) + "to" + std::to_string(c.to) +
+                                    "f" + std::to_string(c.fraction);
+                         });
 
 TEST_F(ToolRunnerTest, ToolEndingAtOnceJumpsToSecondAnimation) {
     runner.SetFractionSource([] { return 8; });
@@ -138,7 +143,7 @@ TEST_F(ToolRunnerTest, StopEndsRunningToolAndRefusesNewOnes) {
     const auto log = dir / "log";
     ::setenv("FAKE_CONVERTER_LOG", log.c_str(), 1);
     std::thread t([&] { runner.ExecuteConvert(Step(Fake({"hang"}), 0, 100)); });
-    while (runner.CadProcessCount() == 0) std::this_thread::sleep_for(5ms);
+    while (ReadLines(log).empty()) std::this_thread::sleep_for(5ms);
     const auto before = std::chrono::steady_clock::now();
     runner.Stop();
     t.join();

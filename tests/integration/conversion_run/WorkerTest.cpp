@@ -152,7 +152,8 @@ TEST_F(WorkerTest, StopEndsToolsTakesNoNewJobAndLeavesNoProcess) {
     KindRun run;
     for (int k = 0; k < 6; ++k) run.jobs[k] = JobFor(k, Fake({"hang"}), Out(std::to_string(k)));
     run.Start(3, OnConverProc, stop, runner, rows);
-    while (runner.CadProcessCount() < 3) std::this_thread::sleep_for(5ms);
+    // Each tool notes itself as it starts: wait until all three really run.
+    while (ReadLines(log).size() < 3) std::this_thread::sleep_for(5ms);
     const auto before = std::chrono::steady_clock::now();
     stop = true;
     runner.Stop();
