@@ -1,0 +1,110 @@
+#include "companion/CompanionInstaller.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "companion/CompanionSettings.h"
+#include "companion/DesktopEntry.h"
+#include "companion/InstallerDownload.h"
+#include "companion/Sha256File.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/Shell.h"
+
+namespace {
+
+constexpr ui::Rect kButtonPaddingAtRest{2, 13, 0, 0};
+constexpr ui::Rect kButtonPaddingDownloading{2, 0, 0, 0};
+
+}  // namespace
+
+CompanionPaths CompanionPaths::Default() { return {platform::GetModuleDir(), companion::CompanionDesktopEntryPath()}; }
+
+CCompanionInstaller::CCompanionInstaller(ui::Window& mainWnd) : CCompanionInstaller(mainWnd, CompanionPaths::Default()) {}
+
+CCompanionInstaller::CCompanionInstaller(ui::Window& mainWnd, CompanionPaths paths)
+    : m_mainWnd(mainWnd), m_paths(std::move(paths)) {}
+
+CCompanionInstaller::~CCompanionInstaller() { Stop(); }
+
+void CCompanionInstaller::OpenCompanionEditor(ui::Control* pSender) {
+    const companion::DesktopEntryProgram entry = companion::ReadDesktopEntryProgram(m_paths.desktopEntry);
+    if (entry.state == companion::EntryState::Missing) {
+        if (!pSender || m_hDownloadThread.joinable()) return;
+        if (ui::Control* row = m_mainWnd.FindControl("horprogress")) {
+            pSender->SetPadding(kButtonPaddingDownloading);
+            row->SetVisible(true);
+        }
+        CBindCallback callback(m_mainWnd.FindControl("downprogress"), m_mainWnd.FindControl("downProgressValue"));
+        m_stop = std::stop_source();
+        const int download = ++m_nDownload;
+        m_hDownloadThread = std::thread([this, stop = m_stop.get_token(), callback, download]() mutable {
+            CompanionDownloadProc(stop, std::move(callback));
+            std::weak_ptr<char> life = m_life;
+            ui::Host::Current().Post([this, life, download] {
+                if (!life.expired()) OnDownloadEnded(download);
+            });
+        });
+        return;
+    }
+    if (entry.state != companion::EntryState::Found || entry.program.empty()) return;
+    std::string program = entry.program;
+    if (program.find('/') == std::string::npos) program = platform::FindProgram(program);
+    if (program.empty() || access(program.c_str(), X_OK) != 0) return;  // installed, but its program is gone
+    QLOG_INFO("start companion editor " + program);
+    platform::LaunchDetached({{program}});
+}
+
+void CCompanionInstaller::Stop() {
+    if (!m_hDownloadThread.joinable()) return;
+    m_stop.request_stop();
+    m_hDownloadThread.join();
+}
+
+void CCompanionInstaller::CompanionDownloadProc(std::stop_token stop, CBindCallback callback) {
+    const std::string installer = m_paths.moduleDir + kInstallerFileName;
+    const std::string partial = installer + ".part";
+    const auto settings =
+        companion::LoadCompanionSettings(m_paths.moduleDir + companion::kSettingsFileName, m_paths.moduleDir);
+    if (!settings) {
+        QLOG_INFO("no companion download configured in " + m_paths.moduleDir + companion::kSettingsFileName);
+    } else if (companion::DownloadToFile({settings->url, settings->caFile, partial},
+                                         [&](std::uint64_t got, std::uint64_t total) { callback.OnProgress(got, total); },
+                                         stop)) {
+        if (companion::Sha256OfFile(partial) != settings->sha256) {
+            QLOG_INFO("companion installer checksum mismatch; not run");
+            std::remove(partial.c_str());
+        } else if (std::rename(partial.c_str(), installer.c_str()) == 0 && chmod(installer.c_str(), 0700) == 0) {
+            RunInstaller(installer, stop);
+        }
+    }
+}
+
+void CCompanionInstaller::RunInstaller(const std::string& installer, std::stop_token stop) {
+    QLOG_INFO("run companion installer " + installer);
+    auto process = platform::Process::Start({{installer}});
+    if (!process) return;
+    while (!process->WaitFor(std::chrono::milliseconds(100))) {
+        if (stop.stop_requested()) {
+            // The program is quitting: an installer cut off halfway would be worse
+            // than one finishing on its own.
+            process->Detach();
+            return;
+        }
+    }
+}
+
+void CCompanionInstaller::OnDownloadEnded(int download) {
+    // Stopped and joined already (the end of an earlier, stopped download).
+    if (download != m_nDownload || !m_hDownloadThread.joinable()) return;
+    m_hDownloadThread.join();
+    if (ui::Control* row = m_mainWnd.FindControl("horprogress")) {
+        if (ui::Control* button = m_mainWnd.FindControl("btnrelate")) button->SetPadding(kButtonPaddingAtRest);
+        row->SetVisible(false);
+    }
+    OpenCompanionEditor(nullptr);
+}
