@@ -23,6 +23,20 @@ bool SameFile(const std::string& a, const std::string& b)
 }
 } // namespace
 
+std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v)
+{
+    auto list = [](const std::map<std::string, std::size_t>& m) {
+        std::string s;
+        for (const auto& [k, n] : m) s += (s.empty() ? "" : ", ") + k + " x" + std::to_string(n);
+        return s;
+    };
+    std::string out;
+    std::string version(cad::VersionName(v));
+    if (!r.converted.empty()) out += version + " converted " + list(r.converted);
+    if (!r.dropped.empty()) out += std::string(out.empty() ? "" : "; ") + version + " cannot hold " + list(r.dropped);
+    return out;
+}
+
 bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, std::string& error)
 {
     if (args.size() < 3 || args.size() > 4) {
@@ -49,8 +63,9 @@ bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, st
     return true;
 }
 
-int RunCopyCommand(const CopyCommand& cmd, std::string& error)
+int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note)
 {
+    note.clear();
     if (cmd.format == "dwg") {
         error = "writing DWG is not supported; no output written";
         return 2;
@@ -72,10 +87,12 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error)
     cad::DxfWriteOptions opt;
     opt.version = d.version;
     if (auto v = cad::VersionFromTargetWord(cmd.versionWord)) opt.version = *v;
-    if (cad::Status s = cad::WriteDxf(d, cmd.output, opt); !s) {
+    cad::DxfWriteReport report;
+    if (cad::Status s = cad::WriteDxf(d, cmd.output, opt, &report); !s) {
         error = s.message;
         return 1;
     }
+    note = DescribeReport(report, opt.version);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cad/DxfWriter.h>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@ bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, st
 
 // Runs the command. Returns the process exit status: 0 written, 1 the input
 // could not be read or the output not written, 2 a request we refuse.
-// `error` gets a one-line reason whenever the status is not 0.
-int RunCopyCommand(const CopyCommand& cmd, std::string& error);
+// `error` gets a one-line reason whenever the status is not 0; `note` says
+// in one line what the target version could not hold (empty: everything).
+int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note);
+
+// "AC1009 converted LWPOLYLINE x3; AC1009 cannot hold RAY x1" or empty.
+std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v);
 
 } // namespace odcopy

@@ -13,7 +13,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "OdCopyEx: %s\n", error.c_str());
         return 2;
     }
-    int rc = odcopy::RunCopyCommand(cmd, error);
+    std::string note;
+    int rc = odcopy::RunCopyCommand(cmd, error, note);
     if (rc != 0) std::fprintf(stderr, "OdCopyEx: %s\n", error.c_str());
+    // Nothing is left out silently: say what the target version could not hold.
+    else if (!note.empty()) std::printf("OdCopyEx: %s\n", note.c_str());
     return rc;
 }

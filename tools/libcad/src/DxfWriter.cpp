@@ -338,11 +338,16 @@ std::string Folder(const std::string& path)
 
 } // namespace
 
-Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt)
+Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt, DxfWriteReport* report)
 {
     out.clear();
     try {
         Prepared p = PrepareForWrite(d, opt.version);
+        if (report) {
+            *report = {};
+            for (const auto& k : p.converted) ++report->converted[k];
+            for (const auto& k : p.dropped) ++report->dropped[k];
+        }
         out.reserve(1 << 20);
         DxfTagWriter w(out, opt.version, opt.binary);
         DrawingOut(w, p).Run();
@@ -356,10 +361,10 @@ Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOption
     }
 }
 
-Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions& opt)
+Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions& opt, DxfWriteReport* report)
 {
     std::string data;
-    if (Status s = WriteDxfToString(d, data, opt); !s) return s;
+    if (Status s = WriteDxfToString(d, data, opt, report); !s) return s;
     // A temporary name in the same folder, renamed at the end: readers never see half a file.
     std::string tmp = Folder(path) + "/.cad-" + std::to_string(::getpid()) + "-" +
                       std::to_string(std::random_device{}()) + ".tmp";

@@ -40,6 +40,8 @@ private:
             out.reserve(b.entities.size());
             for (Entity& e : b.entities) {
                 std::vector<Entity> repl = DownConvert(e, m_v, m_p.dropped);
+                if (!repl.empty() && (repl.size() != 1 || repl[0].data.index() != e.data.index()))
+                    m_p.converted.push_back(e.DxfName());
                 for (Entity& r : repl) out.push_back(std::move(r));
             }
             b.entities = std::move(out);

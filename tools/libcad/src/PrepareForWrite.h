@@ -10,7 +10,8 @@ namespace cad {
 // handles unique and assigned, the root objects a version needs created.
 struct Prepared {
     Drawing drawing;
-    std::vector<std::string> dropped; // kinds that could not be carried (one entry each)
+    std::vector<std::string> dropped;   // kinds that could not be carried (one entry each)
+    std::vector<std::string> converted; // kinds that became others (one entry each)
     Handle handseed = 1;
     Handle modelRecord = 0, paperRecord = 0;
 };

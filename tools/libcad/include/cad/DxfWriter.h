@@ -1,6 +1,7 @@
 #pragma once
 #include "cad/Drawing.h"
 #include "cad/Status.h"
+#include <map>
 #include <string>
 
 namespace cad {
@@ -10,11 +11,19 @@ struct DxfWriteOptions {
     bool binary = false;
 };
 
+// What the target version could not hold as it was: kinds turned into
+// others (LWPOLYLINE -> POLYLINE ...) and kinds left out, with their counts.
+struct DxfWriteReport {
+    std::map<std::string, std::size_t> converted, dropped;
+};
+
 // Writes `d` as DXF of the requested version, down-converting what that
 // version cannot hold. The file appears complete or not at all (written to a
 // temporary name in the same folder, then renamed).
-Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions& opt);
+Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions& opt,
+                DxfWriteReport* report = nullptr);
 // The same into memory.
-Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt);
+Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt,
+                        DxfWriteReport* report = nullptr);
 
 } // namespace cad
