@@ -1,0 +1,102 @@
+// Reading speed and peak heap of corpus drawings: each DWG version of the
+// example drawing, and the same drawing from its ASCII DXF.
+//   bench/bench_dwg_read [--benchmark_filter=...]
+// Counters: MB/s of input, peak_heap_MB (largest live heap during one read).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "cad/DxfReader.h"
+#include "cad/dwg/ReadDwg.h"
+
+namespace {
+
+std::atomic<long long> g_live{0};
+std::atomic<long long> g_peak{0};
+
+void Note(long long delta)
+{
+    long long now = g_live.fetch_add(delta) + delta;
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+}
+
+std::string Corpus(const std::string& rel) { return std::string(QUILLON_CORPUS_DIR) + "/" + rel; }
+
+template <class Read>
+void Run(benchmark::State& state, const std::string& path, Read read)
+{
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("corpus file missing");
+        return;
+    }
+    long long peak = 0;
+    for (auto _ : state) {
+        long long base = g_live.load();
+        g_peak.store(base);
+        cad::Drawing d;
+        if (!read(path, d)) {
+            state.SkipWithError("read failed");
+            return;
+        }
+        benchmark::DoNotOptimize(d.blocks.size());
+        peak = std::max(peak, g_peak.load() - base);
+    }
+    auto bytes = static_cast<double>(std::filesystem::file_size(path));
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+    state.counters["peak_heap_MB"] = double(peak) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = bytes / (1024.0 * 1024.0);
+}
+
+void ReadDwgFile(benchmark::State& state, const char* rel)
+{
+    Run(state, Corpus(rel), [](const std::string& p, cad::Drawing& d) { return cad::dwg::ReadDwg(p, d).ok; });
+}
+
+void ReadDxfFile(benchmark::State& state, const char* rel)
+{
+    Run(state, Corpus(rel), [](const std::string& p, cad::Drawing& d) { return cad::ReadDxf(p, d).ok; });
+}
+
+} // namespace
+
+// Heap accounting for the peak counter (usable size, so frees balance).
+void* operator new(std::size_t n)
+{
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    Note(static_cast<long long>(malloc_usable_size(p)));
+    return p;
+}
+void operator delete(void* p) noexcept
+{
+    if (!p)
+        return;
+    Note(-static_cast<long long>(malloc_usable_size(p)));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+BENCHMARK_CAPTURE(ReadDwgFile, r13, "dwg/example_r13.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDwgFile, r14, "dwg/example_r14.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDwgFile, r2000, "dwg/example_2000.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDwgFile, r2004, "dwg/example_2004.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDwgFile, r2007, "dwg/example_2007.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDwgFile, r2010, "dwg/example_2010.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDwgFile, r2013, "dwg/example_2013.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDwgFile, r2018, "dwg/example_2018.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDxfFile, dxf2000, "dxf/example_2000.dxf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDxfFile, dxf2018, "dxf/example_2018.dxf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDwgFile, sample2000, "dwg/sample_2000.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDxfFile, sample2000dxf, "dxf/sample_2000.dxf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDwgFile, sample2018, "dwg/sample_2018.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadDxfFile, sample2018dxf, "dxf/sample_2018.dxf")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
