@@ -1,0 +1,19 @@
+// OdPdfExportEx.exe <input> <output.pdf> [options]
+// Writes the model space of a DXF (or DWG) drawing as a one-page vector PDF.
+// Exit 0 only when the PDF was written.
+#include "ExportCommand.h"
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    odpdf::ExportCommand cmd;
+    std::string error;
+    if (!odpdf::ParseExportCommand(args, cmd, error)) {
+        std::fprintf(stderr, "OdPdfExportEx: %s\n", error.c_str());
+        return 2;
+    }
+    int rc = odpdf::RunExportCommand(cmd, error);
+    if (rc != 0) std::fprintf(stderr, "OdPdfExportEx: %s\n", error.c_str());
+    return rc;
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include "cadrender/Path.h"
+#include <string>
+#include <vector>
+
+namespace cadrender {
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct Stroke {
+    Rgb color;
+    // Width in page points, or in drawing units when `widthInDrawingUnits`
+    // (wide polylines scale with the drawing, lineweights do not).
+    double width = 0;
+    bool widthInDrawingUnits = false;
+    // Dash lengths in drawing units, on/off alternating; empty: continuous.
+    std::vector<double> dashes;
+};
+
+struct Font {
+    std::string family;     // a fontconfig family list, e.g. "DejaVu Sans,Noto Sans CJK SC"
+    bool bold = false, italic = false;
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+// One line of text. Text space: origin on the baseline at the start, x along
+// the baseline, y up, one unit = the text height; `toDrawing` maps it into
+// the plan view (height, width factor, rotation, slant and mirroring included).
+struct TextRun {
+    std::string utf8;
+    Font font;
+    Affine2 toDrawing;
+    double advance = 0;     // width in text units (from the measurer)
+    Rgb color;
+};
+
+// One drawing interface, many back ends: the renderer walks the drawing and
+// calls these with plan-view geometry; a back end turns them into PDF, pixels,
+// bounds or a recording.
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual void StrokePath(const Path& path, const Stroke& stroke) = 0;
+    // Even-odd fill.
+    virtual void FillPath(const Path& path, const Rgb& color) = 0;
+    virtual void DrawText(const TextRun& run) = 0;
+};
+
+// Widths of text, in text heights, for alignment, wrapping and bounds.
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    virtual double Advance(const std::string& utf8, const Font& font) = 0;
+};
+
+} // namespace cadrender

@@ -1,0 +1,31 @@
+#pragma once
+#include "cadrender/Device.h"
+#include <variant>
+#include <vector>
+
+namespace cadrender {
+
+// A device that records what it is given, so that a drawing is walked once and
+// then replayed at any zoom (viewer) or onto any surface (export).
+class DisplayList : public Device {
+public:
+    void StrokePath(const Path& path, const Stroke& stroke) override;
+    void FillPath(const Path& path, const Rgb& color) override;
+    void DrawText(const TextRun& run) override;
+
+    void Replay(Device& device) const;
+    // Plan-view bounds of everything recorded (text by its measured box).
+    Box Bounds() const;
+    bool Empty() const { return m_items.empty(); }
+    size_t Size() const { return m_items.size(); }
+
+private:
+    struct StrokeItem { Path path; Stroke stroke; };
+    struct FillItem { Path path; Rgb color; };
+    std::vector<std::variant<StrokeItem, FillItem, TextRun>> m_items;
+};
+
+// Box of a text run in the plan view (baseline-relative: descent to cap height).
+Box TextBounds(const TextRun& run);
+
+} // namespace cadrender

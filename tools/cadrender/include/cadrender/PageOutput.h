@@ -1,0 +1,23 @@
+#pragma once
+#include "cadrender/Renderer.h"
+#include <cad/Status.h>
+#include <cairo.h>
+#include <string>
+
+namespace cadrender {
+
+struct PageSize {
+    double width = 800, height = 600; // points
+};
+
+// The free border around the fitted drawing on a page of that size.
+double PageMargin(const PageSize& page);
+
+// Paints the paper colour and the scene through `view` onto `cr`.
+void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const RenderOptions& options,
+                double pointToDevice = 1);
+
+// A one-page vector PDF with the scene fitted to the page.
+cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page, const RenderOptions& options);
+
+} // namespace cadrender

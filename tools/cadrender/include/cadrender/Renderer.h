@@ -1,0 +1,18 @@
+#pragma once
+#include "cadrender/DisplayList.h"
+#include "cadrender/RenderOptions.h"
+#include <cad/Drawing.h>
+
+namespace cadrender {
+
+// The model space of a drawing as plan-view primitives, with its extents.
+struct Scene {
+    DisplayList items;
+    Box extents;      // of the finite entities; rays and construction lines are clipped to it
+};
+
+// Walks the model space (blocks, arrays, attributes, dimensions, hatches,
+// text ...) and records what it shows in the colours `options` ask for.
+Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer, const RenderOptions& options);
+
+} // namespace cadrender

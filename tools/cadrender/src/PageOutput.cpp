@@ -1,0 +1,44 @@
+#include "cadrender/PageOutput.h"
+#include "cadrender/CairoDevice.h"
+#include "Palette.h"
+#include <cairo-pdf.h>
+#include <algorithm>
+
+namespace cadrender {
+
+double PageMargin(const PageSize& page) { return std::min(page.width, page.height) * 0.04; }
+
+void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const RenderOptions& options, double pointToDevice)
+{
+    Rgb bg = BackgroundColor(options);
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, bg.r, bg.g, bg.b);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    CairoDevice device(cr, view, pointToDevice);
+    scene.items.Replay(device);
+}
+
+cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page, const RenderOptions& options)
+{
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), page.width, page.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        std::string why = cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return cad::Status::Error("cannot create the PDF: " + why);
+    }
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Quillon OdPdfExportEx");
+    cairo_t* cr = cairo_create(surface);
+    PaintScene(cr, scene, FitToPage(scene.extents, page.width, page.height, PageMargin(page)), options);
+    cairo_show_page(cr);
+    cairo_status_t drawStatus = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_status_t status = drawStatus != CAIRO_STATUS_SUCCESS ? drawStatus : cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+        return cad::Status::Error(std::string("cannot write the PDF: ") + cairo_status_to_string(status));
+    return cad::Status::Ok();
+}
+
+} // namespace cadrender

@@ -1,0 +1,277 @@
+#include "Walker.h"
+#include "Curves.h"
+#include "Palette.h"
+#include <cmath>
+
+namespace cadrender {
+
+namespace {
+double HeaderDouble(const cad::Drawing& d, const char* name, double fallback)
+{
+    const cad::HeaderVar* v = d.FindHeader(name);
+    if (!v || v->values.empty()) return fallback;
+    double x = v->values.front().AsDouble();
+    return std::isfinite(x) && x > 0 ? x : fallback;
+}
+
+bool IsName(const std::string& s, const char* upper) { return Upper(s) == upper; }
+constexpr int kMaxDepth = 24;
+} // namespace
+
+Walker::Walker(const cad::Drawing& d, TextMeasurer& m, const RenderOptions& o, Device& out)
+    : m_d(d), m_measure(m), m_opt(o), m_out(out), m_linetypes(d)
+{
+    for (const auto& l : d.tables.layers.records) m_layers.emplace(Upper(l.name), &l);
+    for (const auto& b : d.blocks) m_blocks.emplace(Upper(b.name), &b);
+    m_ltscale = HeaderDouble(d, "$LTSCALE", 1);
+    double lw = HeaderDouble(d, "$LWDEFAULT", 25);
+    m_lwDefault = lw >= 0 && lw <= 211 ? int(lw) : 25;
+}
+
+Props Walker::Resolve(const cad::Entity& e, const Context& ctx) const
+{
+    Props p;
+    p.layer = ctx.inBlock && e.layer == "0" ? ctx.layer : e.layer;
+    const cad::Layer* layer = nullptr;
+    if (auto it = m_layers.find(Upper(p.layer)); it != m_layers.end()) layer = it->second;
+    if (e.invisible || (layer && (layer->IsOff() || layer->IsFrozen()))) p.visible = false;
+
+    if (e.color.HasTrueColor()) p.color = e.color;
+    else if (e.color.index == cad::Color::ByBlock) p.color = ctx.color;
+    else if (e.color.index == cad::Color::ByLayer || e.color.index < 0 || e.color.index > 256)
+        p.color = layer ? layer->color : cad::Color::Index(7);
+    else p.color = e.color;
+    if (!p.color.HasTrueColor()) p.color.index = std::abs(p.color.index);
+
+    if (e.linetype.empty() || IsName(e.linetype, "BYLAYER")) p.linetype = layer ? layer->linetype : "CONTINUOUS";
+    else if (IsName(e.linetype, "BYBLOCK")) p.linetype = ctx.linetype;
+    else p.linetype = e.linetype;
+
+    int lw = e.lineweight;
+    if (lw == cad::lineweight::ByLayer) lw = layer ? layer->lineweight : cad::lineweight::Default;
+    else if (lw == cad::lineweight::ByBlock) lw = ctx.lineweight;
+    if (lw < 0) lw = m_lwDefault;
+    p.lineweight = lw;
+    p.linetypeScale = (std::isfinite(e.linetypeScale) && e.linetypeScale > 0 ? e.linetypeScale : 1) * m_ltscale;
+    return p;
+}
+
+Rgb Walker::ColorOf(const Props& p) const { return PaperColor(p.color, m_opt); }
+
+Stroke Walker::StrokeFor(const Props& p, const Xform& xf) const
+{
+    Stroke s;
+    s.color = ColorOf(p);
+    s.width = p.lineweight / 100.0 * 72.0 / 25.4;
+    const std::vector<double>& pattern = m_linetypes.Pattern(p.linetype);
+    if (!pattern.empty()) {
+        double k = p.linetypeScale * xf.PlanAffine().Scale();
+        for (double v : pattern) s.dashes.push_back(v * k);
+    }
+    return s;
+}
+
+void Walker::Emit(const Path& path, const Props& p, const Xform& xf)
+{
+    if (!path.Empty()) m_out.StrokePath(path, StrokeFor(p, xf));
+}
+
+void Walker::Fill(const Path& path, const Props& p)
+{
+    if (!path.Empty()) m_out.FillPath(path, ColorOf(p));
+}
+
+void Walker::Entities(const std::vector<cad::Entity>& list, const Context& ctx)
+{
+    for (const auto& e : list) Draw(e, ctx);
+}
+
+void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Props& p, const Context& ctx)
+{
+    auto it = m_blocks.find(Upper(ins.blockName));
+    const cad::Layer* layer = nullptr;
+    if (auto l = m_layers.find(Upper(p.layer)); l != m_layers.end()) layer = l->second;
+    // A frozen layer hides the whole reference; an off one only what inherits it.
+    if (e.invisible || (layer && layer->IsFrozen())) return;
+    if (it != m_blocks.end() && ctx.depth < kMaxDepth &&
+        std::find(m_blockStack.begin(), m_blockStack.end(), it->second) == m_blockStack.end()) {
+        const cad::Block& b = *it->second;
+        Context child;
+        child.layer = p.layer;
+        child.color = p.color;
+        child.linetype = p.linetype;
+        child.lineweight = p.lineweight;
+        child.depth = ctx.depth + 1;
+        child.inBlock = true;
+        const int cols = std::clamp(ins.columns, 1, 10000), rows = std::clamp(ins.rows, 1, 10000);
+        const bool tooMany = double(cols) * rows > 100000; // a damaged count, not a drawing
+        Xform place = ctx.xf * Xform::Ocs(e.extrusion) * Xform::Translate(ins.insert) *
+                      Xform::RotateZ(Radians(ins.rotation));
+        Xform local = Xform::Scale(ins.scale) * Xform::Translate({-b.base.x, -b.base.y, -b.base.z});
+        m_blockStack.push_back(&b);
+        for (int r = 0; r < (tooMany ? 1 : rows); ++r) {
+            for (int c = 0; c < (tooMany ? 1 : cols); ++c) {
+                child.xf = place * Xform::Translate({c * ins.columnSpacing, r * ins.rowSpacing, 0}) * local;
+                Entities(b.entities, child);
+            }
+        }
+        m_blockStack.pop_back();
+    }
+    for (const auto& a : ins.attribs) Draw(a, ctx);
+}
+
+void Walker::DrawBlockAsIs(const std::string& name, const cad::Entity& e, const Props& p, const Context& ctx)
+{
+    cad::Insert ins;
+    ins.blockName = name;
+    cad::Entity ref = e;
+    ref.extrusion = {0, 0, 1};
+    DrawInsert(ref, ins, p, ctx);
+}
+
+void Walker::AddUnbounded(Vec2 start, Vec2 dir, bool both, const Props& p, const Xform& xf)
+{
+    if (Length(dir) < 1e-300) return;
+    m_unbounded.push_back({start, dir * (1 / Length(dir)), both, StrokeFor(p, xf)});
+}
+
+void Walker::DrawQuad(const std::array<cad::Vec3, 4>& c, const Props& p, const Xform& xf)
+{
+    Path path;
+    path.Polyline({xf.Plan(c[0]), xf.Plan(c[1]), xf.Plan(c[3]), xf.Plan(c[2])}, true);
+    Fill(path, p);
+}
+
+void Walker::DrawFrame(const cad::RasterImage& img, const Props& p, const Xform& xf, bool wipeout)
+{
+    std::vector<Vec2> pts;
+    auto at = [&](double x, double y) {
+        // Pixel space: origin at the top-left pixel's centre, y down.
+        cad::Vec3 u = img.uVector, v = img.vVector;
+        double px = x + 0.5, py = img.sizeV - (y + 0.5);
+        return xf.Plan({img.insert.x + u.x * px + v.x * py, img.insert.y + u.y * px + v.y * py,
+                        img.insert.z + u.z * px + v.z * py});
+    };
+    if (img.clipping && img.clip.size() >= 3) {
+        for (const auto& c : img.clip) pts.push_back(at(c.x, c.y));
+    } else if (img.clipping && img.clip.size() == 2) {
+        const auto &a = img.clip[0], &b = img.clip[1];
+        pts = {at(a.x, a.y), at(b.x, a.y), at(b.x, b.y), at(a.x, b.y)};
+    } else {
+        double w = img.sizeU, h = img.sizeV;
+        pts = {at(-0.5, h - 0.5), at(w - 0.5, h - 0.5), at(w - 0.5, -0.5), at(-0.5, -0.5)};
+    }
+    Path path;
+    path.Polyline(pts, true);
+    if (wipeout) {
+        m_out.FillPath(path, BackgroundColor(m_opt));
+        return;
+    }
+    Emit(path, p, xf);
+}
+
+void Walker::Draw(const cad::Entity& e, const Context& ctx)
+{
+    Props p = Resolve(e, ctx);
+    if (auto* ins = e.As<cad::Insert>()) { DrawInsert(e, *ins, p, ctx); return; }
+    if (!p.visible) return;
+    const Xform& xf = ctx.xf;
+    const Xform ocs = xf * Xform::Ocs(e.extrusion);
+
+    if (auto* l = e.As<cad::Line>()) {
+        Path path;
+        path.MoveTo(xf.Plan(l->start));
+        path.LineTo(xf.Plan(l->end));
+        Emit(path, p, xf);
+    } else if (auto* pt = e.As<cad::Point>()) {
+        Path path;
+        Vec2 q = xf.Plan(pt->position);
+        path.MoveTo(q);
+        path.LineTo(q);
+        Stroke s = StrokeFor(p, xf);
+        s.dashes.clear();
+        s.width = std::max(s.width, 1.5);
+        m_out.StrokePath(path, s);
+    } else if (auto* c = e.As<cad::Circle>()) {
+        if (!(c->radius > 0)) return;
+        Path path;
+        path.Arc((ocs * Xform::Translate(c->center)).PlanAffine(), {0, 0}, c->radius, 0, 2 * kPi, false);
+        path.Close();
+        Emit(path, p, xf);
+    } else if (auto* a = e.As<cad::Arc>()) {
+        if (!(a->radius > 0)) return;
+        double a0 = Radians(a->startAngle), a1 = Radians(a->endAngle);
+        while (a1 <= a0) a1 += 2 * kPi;
+        while (a1 - a0 > 2 * kPi + 1e-12) a1 -= 2 * kPi;
+        Path path;
+        path.Arc((ocs * Xform::Translate(a->center)).PlanAffine(), {0, 0}, a->radius, a0, a1, false);
+        Emit(path, p, xf);
+    } else if (auto* el = e.As<cad::Ellipse>()) {
+        cad::Vec3 n = Normalized(e.extrusion);
+        cad::Vec3 minor = CrossV(n, el->majorAxis);
+        double ratio = std::isfinite(el->ratio) && el->ratio > 0 ? el->ratio : 1;
+        minor = {minor.x * ratio, minor.y * ratio, minor.z * ratio};
+        Xform m = xf * Xform::FromAxes(el->majorAxis, minor, n, el->center);
+        double t0 = el->startParam, t1 = el->endParam;
+        while (t1 <= t0) t1 += 2 * kPi;
+        while (t1 - t0 > 2 * kPi + 1e-12) t1 -= 2 * kPi;
+        Path path;
+        path.Arc(m.PlanAffine(), {0, 0}, 1, t0, t1, false);
+        if (std::abs(t1 - t0 - 2 * kPi) < 1e-9) path.Close();
+        Emit(path, p, xf);
+    } else if (auto* lw = e.As<cad::LwPolyline>()) {
+        DrawLwPolyline(*lw, p, ocs * Xform::Translate({0, 0, lw->elevation}));
+    } else if (auto* pl = e.As<cad::Polyline>()) {
+        DrawPolyline(*pl, p, xf, e);
+    } else if (auto* sp = e.As<cad::Spline>()) {
+        std::vector<Vec2> pts;
+        for (const auto& q : SampleSpline(*sp)) pts.push_back(xf.Plan(q));
+        Path path;
+        path.Polyline(pts, (sp->flags & 1) && pts.size() > 2);
+        Emit(path, p, xf);
+    } else if (auto* ad = e.As<cad::AttDef>()) {
+        // In a block a definition shows only when constant (no ATTRIB carries it);
+        // in the model space it shows its tag.
+        if (ad->attFlags & 1) return;
+        if (ctx.inBlock) { if (ad->attFlags & 2) DrawText(*ad, p, ocs, ad->value); }
+        else DrawText(*ad, p, ocs, ad->tag);
+    } else if (auto* at = e.As<cad::Attrib>()) {
+        if (!(at->attFlags & 1)) DrawText(*at, p, ocs, at->value);
+    } else if (auto* t = e.As<cad::Text>()) {
+        DrawText(*t, p, ocs, t->value);
+    } else if (auto* mt = e.As<cad::MText>()) {
+        DrawMText(*mt, p, ctx, e);
+    } else if (auto* dim = e.As<cad::Dimension>()) {
+        DrawBlockAsIs(dim->blockName, e, p, ctx);
+    } else if (auto* h = e.As<cad::Hatch>()) {
+        DrawHatch(*h, p, ocs * Xform::Translate({0, 0, h->elevation}));
+    } else if (auto* s = e.As<cad::Solid>()) {
+        DrawQuad(s->corners, p, ocs);
+    } else if (auto* tr = e.As<cad::Trace>()) {
+        DrawQuad(tr->corners, p, ocs);
+    } else if (auto* f = e.As<cad::Face3D>()) {
+        Path path;
+        for (int i = 0; i < 4; ++i) {
+            if (f->invisibleEdges & (1 << i)) continue;
+            path.MoveTo(xf.Plan(f->corners[i]));
+            path.LineTo(xf.Plan(f->corners[(i + 1) % 4]));
+        }
+        Emit(path, p, xf);
+    } else if (auto* ld = e.As<cad::Leader>()) {
+        DrawLeader(*ld, p, xf);
+    } else if (auto* ml = e.As<cad::MLine>()) {
+        DrawMLine(*ml, p, xf);
+    } else if (auto* ray = e.As<cad::Ray>()) {
+        AddUnbounded(xf.Plan(ray->start), xf.PlanVector(ray->direction), false, p, xf);
+    } else if (auto* xl = e.As<cad::XLine>()) {
+        AddUnbounded(xf.Plan(xl->start), xf.PlanVector(xl->direction), true, p, xf);
+    } else if (auto* img = e.As<cad::Image>()) {
+        DrawFrame(*img, p, xf, false);
+    } else if (auto* wo = e.As<cad::Wipeout>()) {
+        DrawFrame(*wo, p, xf, true);
+    } else if (auto* u = e.As<cad::UnknownEntity>()) {
+        DrawUnknown(*u, e, p, ctx);
+    }
+}
+
+} // namespace cadrender

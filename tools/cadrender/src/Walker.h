@@ -1,0 +1,85 @@
+#pragma once
+#include "Linetypes.h"
+#include "cadrender/Device.h"
+#include "cadrender/RenderOptions.h"
+#include <cad/Drawing.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cadrender {
+
+// What a block reference hands down to the entities of its block.
+struct Context {
+    Xform xf;                       // block space -> drawing space
+    std::string layer = "0";        // for entities on layer 0
+    cad::Color color = cad::Color::Index(7); // for ByBlock
+    std::string linetype = "CONTINUOUS";     // for ByBlock
+    int lineweight = cad::lineweight::Default; // for ByBlock
+    int depth = 0;
+    bool inBlock = false;
+};
+
+// The properties of one entity, ByLayer and ByBlock resolved.
+struct Props {
+    bool visible = true;
+    std::string layer;
+    cad::Color color;
+    std::string linetype;
+    int lineweight = 25;            // 1/100 mm
+    double linetypeScale = 1;       // entity scale x LTSCALE
+};
+
+struct UnboundedLine {
+    Vec2 start, direction;
+    bool bothWays = false;          // construction line (both ways) or ray
+    Stroke stroke;
+};
+
+class Walker {
+public:
+    Walker(const cad::Drawing& d, TextMeasurer& m, const RenderOptions& o, Device& out);
+    void Entities(const std::vector<cad::Entity>& list, const Context& ctx);
+    const std::vector<UnboundedLine>& Unbounded() const { return m_unbounded; }
+
+private:
+    friend struct EntityVisitor;
+    Props Resolve(const cad::Entity& e, const Context& ctx) const;
+    Stroke StrokeFor(const Props& p, const Xform& xf) const;
+    Rgb ColorOf(const Props& p) const;
+    void Emit(const Path& path, const Props& p, const Xform& xf);
+    void Fill(const Path& path, const Props& p);
+
+    void Draw(const cad::Entity& e, const Context& ctx);
+    void DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Props& p, const Context& ctx);
+    void DrawBlockAsIs(const std::string& name, const cad::Entity& e, const Props& p, const Context& ctx);
+    void DrawLwPolyline(const cad::LwPolyline& pl, const Props& p, const Xform& ocs);
+    void DrawPolyline(const cad::Polyline& pl, const Props& p, const Xform& xf, const cad::Entity& e);
+    void DrawWideSegments(const std::vector<cad::LwVertex>& v, bool closed, const Props& p, const Xform& ocs);
+    void DrawText(const cad::Text& t, const Props& p, const Xform& ocs, const std::string& value);
+    void DrawMText(const cad::MText& t, const Props& p, const Context& ctx, const cad::Entity& e);
+    void DrawHatch(const cad::Hatch& h, const Props& p, const Xform& ocs);
+    void DrawLeader(const cad::Leader& l, const Props& p, const Xform& xf);
+    void DrawLeaderPath(const cad::Leader& l, const Props& p, const Xform& xf, double arrowSize);
+    void DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p, const Context& ctx);
+    void DrawMLine(const cad::MLine& ml, const Props& p, const Xform& xf);
+    void DrawQuad(const std::array<cad::Vec3, 4>& c, const Props& p, const Xform& xf);
+    void DrawFrame(const cad::RasterImage& img, const Props& p, const Xform& xf, bool wipeout);
+    void DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p, const Context& ctx);
+    void AddUnbounded(Vec2 start, Vec2 dir, bool both, const Props& p, const Xform& xf);
+    double DimArrowSize(const std::string& dimStyle) const;
+
+    const cad::Drawing& m_d;
+    TextMeasurer& m_measure;
+    RenderOptions m_opt;
+    Device& m_out;
+    Linetypes m_linetypes;
+    std::map<std::string, const cad::Layer*> m_layers;   // upper-case names
+    std::map<std::string, const cad::Block*> m_blocks;   // upper-case names
+    std::vector<const cad::Block*> m_blockStack;          // against self-referencing blocks
+    std::vector<UnboundedLine> m_unbounded;
+    double m_ltscale = 1;
+    int m_lwDefault = 25;
+};
+
+} // namespace cadrender
