@@ -140,7 +140,15 @@ private:
     }
 
     void ScheduleNext() {
-        Host::Current().Post([this] { Step(); });
+        Host::Current().Post(Guarded([this] { Step(); }));
+    }
+
+    // Tasks and timers may outlive the driver (a test resets it): they check
+    // that it still exists before touching it.
+    std::function<void()> Guarded(std::function<void()> fn) const {
+        return [alive = std::weak_ptr<char>(m_alive), fn = std::move(fn)] {
+            if (!alive.expired()) fn();
+        };
     }
 
     void Finish(bool closeWindows) {
@@ -355,11 +363,11 @@ private:
             auto ms = argc == 1 ? ToInt(w[1]) : std::nullopt;
             if (!ms || *ms < 0) return usage("sleep MS");
             auto lineCopy = l;
-            After(*ms, [this, lineCopy] {
+            After(*ms, Guarded([this, lineCopy] {
                 if (m_finished) return;
                 Ok(lineCopy);
                 ScheduleNext();
-            });
+            }));
             return;
         }
         if (cmd == "wait-idle") {
@@ -435,7 +443,7 @@ private:
             } else if (last) {
                 ScheduleNext();
             } else {
-                After(kPollMs, [strong = self.lock()] { (*strong)(); });
+                After(kPollMs, Guarded([strong = self.lock()] { (*strong)(); }));
             }
         };
         (*tick)();
@@ -591,6 +599,7 @@ private:
         else Fail(l, "the host could not write " + file);
     }
 
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
     std::vector<ScriptLine> m_lines;
     size_t m_next = 0;
     std::ostream* m_out;
