@@ -22,5 +22,5 @@ private:
     ui::ControlRef m_pProgressValue;
     bool m_bHaveProgress;
     bool m_bHaveProgressValue;
-    int m_nLastPosted = -1;  // only changes are posted
+    int m_nLastPosted = -2;  // only changes are posted (-1: range only)
 };
