@@ -187,6 +187,59 @@ Vec3 DeBoor(const Spline& s, double u)
     return w[p] != 0 ? Mul(d[p], 1 / w[p]) : d[p];
 }
 
+// R12 keeps a viewport's view in extended data of the application ACAD
+// (MVIEW); later versions have groups for it.
+Tags R12ViewportXdata(const Viewport& vp, const Tags& otherXdata)
+{
+    Vec3 center = vp.center, snapBase, snapSpacing{10, 10, 0}, gridSpacing{10, 10, 0};
+    Vec3 direction{0, 0, 1}, target;
+    double lens = 50, front = 0, back = 0, height = vp.height, snapAngle = 0, twist = 0;
+    int circleZoom = 1000;
+    for (const Tag& t : vp.view) {
+        double v = t.AsDouble();
+        switch (t.code) {
+        case 12: center.x = v; break;
+        case 22: center.y = v; break;
+        case 13: snapBase.x = v; break;
+        case 23: snapBase.y = v; break;
+        case 14: snapSpacing.x = v; break;
+        case 24: snapSpacing.y = v; break;
+        case 15: gridSpacing.x = v; break;
+        case 25: gridSpacing.y = v; break;
+        case 16: direction.x = v; break;
+        case 26: direction.y = v; break;
+        case 36: direction.z = v; break;
+        case 17: target.x = v; break;
+        case 27: target.y = v; break;
+        case 37: target.z = v; break;
+        case 42: lens = v; break;
+        case 43: front = v; break;
+        case 44: back = v; break;
+        case 45: height = v; break;
+        case 50: snapAngle = v; break;
+        case 51: twist = v; break;
+        case 72: circleZoom = int(t.AsInt()); break;
+        default: break;
+        }
+    }
+    Tags x = {{1001, "ACAD"}, {1000, "MVIEW"}, {1002, "{"}, {1070, 16}};
+    AppendPoint(x, 1010, target);
+    AppendPoint(x, 1010, direction);
+    for (double d : {twist, height, center.x, center.y, lens, front, back}) x.emplace_back(1040, d);
+    for (int i : {0, circleZoom, 1, 1, 0, 0, 0, 0}) x.emplace_back(1070, i);
+    for (double d : {snapAngle, snapBase.x, snapBase.y, snapSpacing.x, snapSpacing.y, gridSpacing.x, gridSpacing.y})
+        x.emplace_back(1040, d);
+    x.emplace_back(1070, 0);
+    x.insert(x.end(), {{1002, "{"}, {1002, "}"}, {1002, "}"}});
+    // Extended data of other applications stays; an old ACAD group gives way.
+    bool skip = false;
+    for (const Tag& t : otherXdata) {
+        if (t.code == 1001) skip = t.value == "ACAD";
+        if (!skip) x.push_back(t);
+    }
+    return x;
+}
+
 } // namespace
 
 std::vector<Vec3> SampleEllipse(const Ellipse& el, const Vec3& extrusion)
@@ -367,12 +420,12 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
     }
     if (const auto* u = e.As<UnknownEntity>(); u && u->dxfName == "SHAPE") return {e}; // an R12 kind
     if (e.As<Ray>() || e.As<XLine>() || e.As<UnknownEntity>()) return drop();
-    if (e.As<Viewport>()) {
-        // An R12 viewport is described by its MVIEW extended data; without it
-        // readers cannot make sense of it.
+    if (const auto* vp = e.As<Viewport>()) {
         for (const Tag& t : e.xdata)
             if (t.code == 1000 && t.value == "MVIEW") return {e};
-        return drop();
+        out.push_back(e);
+        out.back().xdata = R12ViewportXdata(*vp, e.xdata);
+        return out;
     }
     return {e};
 }
