@@ -45,7 +45,7 @@ def row(name, t, mb, ref=None):
     print("| %s | %.3f s | %.0f MB%s |" % (name, t, mb, extra))
 
 
-def bench_mudraw(build, work, pdf, big):
+def bench_mudraw(build, work, pdf, dense, big):
     mudraw = os.path.join(build, "mudraw.exe")
     print("\n### mudraw.exe vs mutool draw\n")
     print("| run | time | peak memory | time vs mutool | memory vs mutool |")
@@ -59,6 +59,12 @@ def bench_mudraw(build, work, pdf, big):
         ours = measure([mudraw, "-B", "1000", "-w", str(w), "-h", str(h), "-o", os.path.join(out, "%d.png"), pdf], runs)
         row("mutool draw PNG %d x %d" % (w, h), *ref)
         row("mudraw PNG %d x %d" % (w, h), *ours, ref=ref)
+        if w == 1920:
+            ref = measure(["mutool", "draw", "-q", "-B", "1000", "-w", str(w), "-h", str(h), "-o",
+                           os.path.join(out, "ref%d.png"), dense], 3)
+            ours = measure([mudraw, "-B", "1000", "-w", str(w), "-h", str(h), "-o", os.path.join(out, "%d.png"), dense], 3)
+            row("mutool draw PNG %d x %d, dense sheet" % (w, h), *ref)
+            row("mudraw PNG %d x %d, dense sheet" % (w, h), *ours, ref=ref)
         for name in os.listdir(out):
             os.remove(os.path.join(out, name))
     if big:
@@ -117,7 +123,7 @@ def fidelity(path):
     return errors, found_lines, len(lines), found_circles, len(circles), found_texts, len(texts), splines, hatches
 
 
-def bench_pdf2cad(build, work, pdf, pages_pdf):
+def bench_pdf2cad(build, work, pdf, pages_pdf, dense):
     ours_exe = os.path.join(build, "Tools", "PDF2CAD.exe")
     ours_dxf = os.path.join(work, "ours.dxf")
     ref_dxf = os.path.join(work, "pstoedit.dxf")
@@ -134,6 +140,11 @@ def bench_pdf2cad(build, work, pdf, pages_pdf):
                          os.path.join(work, "pstoedit20.dxf")], 1)
     row("pstoedit, 20 pages", *multi_ref)
     row("PDF2CAD, 20 pages", *multi_ours, ref=multi_ref)
+    dense_ours = measure([ours_exe, dense, os.path.join(work, "dense.dxf"), os.path.join(work, "none.ini")], 3)
+    dense_ref = measure(["pstoedit", "-q", "-psarg", "-dNEWPDF=false", "-f", "dxf_s:-mm", dense,
+                         os.path.join(work, "pstoedit-dense.dxf")], 1)
+    row("pstoedit, dense sheet", *dense_ref)
+    row("PDF2CAD, dense sheet", *dense_ours, ref=dense_ref)
     print("\n| output (1 page) | audit errors | lines within 0.1 mm | circles as CIRCLE | texts in place | splines | hatches |")
     print("|---|---|---|---|---|---|---|")
     for name, path in (("pstoedit", ref_dxf), ("PDF2CAD", ours_dxf)):
@@ -153,9 +164,12 @@ def main():
     make_bench_pdf.main(pdf)
     pages_pdf = os.path.join(work, "drawing20.pdf")
     make_bench_pdf.main(pages_pdf, 20)
-    print("Test sheet: A3 landscape, 100 lines, 96 circles, 96 labels, 30 filled boxes (%d bytes)" % os.path.getsize(pdf))
-    bench_mudraw(args.build, work, pdf, args.big)
-    bench_pdf2cad(args.build, work, pdf, pages_pdf)
+    dense = os.path.join(work, "dense.pdf")
+    make_bench_pdf.write_dense(dense)
+    print("Test sheet: A3 landscape, 100 lines, 96 circles, 96 labels, 30 filled boxes (%d bytes);" % os.path.getsize(pdf))
+    print("dense sheet: A3, 200000 short lines and 20000 curves (%d bytes)" % os.path.getsize(dense))
+    bench_mudraw(args.build, work, pdf, dense, args.big)
+    bench_pdf2cad(args.build, work, pdf, pages_pdf, dense)
 
 
 main()

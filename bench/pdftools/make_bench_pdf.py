@@ -61,6 +61,28 @@ def pdf(objs):
     return out
 
 
+def write_dense(path, lines=200000, curves=20000):
+    """One sheet of many short random strokes: a heavy plan for speed and memory."""
+    import random
+    rnd = random.Random(1)
+    out = ["0.3 w"]
+    for _ in range(lines):
+        x, y = rnd.uniform(0, W), rnd.uniform(0, H)
+        out.append("%.2f %.2f m %.2f %.2f l S" % (x, y, x + rnd.uniform(-20, 20), y + rnd.uniform(-20, 20)))
+    for _ in range(curves):
+        x, y = rnd.uniform(0, W), rnd.uniform(0, H)
+        out.append("%.2f %.2f m %.2f %.2f %.2f %.2f %.2f %.2f c S" % (x, y, x + 5, y + 9, x + 10, y - 3, x + 15, y + 2))
+    c = "\n".join(out).encode()
+    objs = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R >>" % (W, H),
+        b"<< /Length %d >>\nstream\n" % len(c) + c + b"\nendstream",
+    ]
+    with open(path, "wb") as f:
+        f.write(pdf(objs))
+
+
 def main(path, pages=1):
     """`pages` copies of the sheet; all share one content stream and font."""
     c = content()

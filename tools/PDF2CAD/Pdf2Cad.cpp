@@ -1,12 +1,14 @@
 #include "Pdf2Cad.h"
 
 #include "CadBuilder.h"
+#include "PageReader.h"
 #include "pdfsupport/SameFile.h"
 
 #include <cad/DxfWriter.h>
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace pdf2cad {
 namespace {
@@ -24,24 +26,33 @@ void removeAll(const std::vector<std::string>& paths)
 
 } // namespace
 
-std::vector<cad::Drawing> buildDrawings(const PdfContent& content, MultiPageMode mode)
+bool convertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode, const DrawingSink& sink, std::string& error)
 {
-    std::vector<cad::Drawing> drawings;
-    if (mode == MultiPageMode::SingleFiles) {
-        for (const PageGraphics& page : content.pages) {
-            drawings.emplace_back();
-            CadBuilder(drawings.back(), content.hiddenLayers).addPage(page, {0, 0});
-        }
-        return drawings;
-    }
-    drawings.emplace_back();
-    CadBuilder builder(drawings.back(), content.hiddenLayers);
+    const std::vector<std::string> hidden = showAllLayers(doc);
+    cad::Drawing sheet; // all pages, side by side
+    CadBuilder sheetBuilder(sheet, hidden);
     double x = 0;
-    for (const PageGraphics& page : content.pages) {
-        builder.addPage(page, {x, 0});
-        x += page.widthMm + kPageGapMm;
+    bool anyVectors = false;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        PageGraphics page;
+        if (!readPage(doc, i, page, error))
+            return false;
+        anyVectors = anyVectors || page.HasVectors();
+        if (mode == MultiPageMode::SingleFiles) {
+            cad::Drawing drawing;
+            CadBuilder(drawing, hidden).addPage(page, {0, 0});
+            if (!sink(drawing, i, error))
+                return false;
+        } else {
+            sheetBuilder.addPage(page, {x, 0});
+            x += page.widthMm + kPageGapMm;
+        }
     }
-    return drawings;
+    if (!anyVectors) {
+        error = "the PDF holds no vector graphics or text to convert (only images or empty pages)";
+        return false;
+    }
+    return mode == MultiPageMode::SingleFiles || sink(sheet, 0, error);
 }
 
 std::string drawingPath(const std::string& outputPath, int index)
@@ -59,31 +70,28 @@ bool convertPdfToDxf(const std::string& inputPath, const std::string& outputPath
     pdfsupport::PdfDocument doc(context);
     if (!doc.open(inputPath, error))
         return false;
-    PdfContent content;
-    if (!readPdfContent(doc, content, error))
-        return false;
-    if (!content.HasVectors()) {
-        error = "the PDF holds no vector graphics or text to convert (only images or empty pages)";
-        return false;
-    }
-    const std::vector<cad::Drawing> drawings = buildDrawings(content, mode);
-    for (size_t i = 0; i < drawings.size(); ++i)
-        if (pdfsupport::sameFile(inputPath, drawingPath(outputPath, int(i)))) {
-            error = "the output " + drawingPath(outputPath, int(i)) + " would replace the input";
+    const int files = mode == MultiPageMode::SingleFiles ? doc.pageCount() : 1;
+    for (int i = 0; i < files; ++i)
+        if (pdfsupport::sameFile(inputPath, drawingPath(outputPath, i))) {
+            error = "the output " + drawingPath(outputPath, i) + " would replace the input";
             return false;
         }
     std::vector<std::string> written;
-    for (size_t i = 0; i < drawings.size(); ++i) {
-        const std::string path = drawingPath(outputPath, int(i));
-        const cad::Status status = cad::WriteDxf(drawings[i], path, kWriteOptions);
-        if (!status) {
-            removeAll(written);
-            error = "cannot write " + path + ": " + status.message;
-            return false;
-        }
-        written.push_back(path);
-    }
-    return true;
+    const bool ok = convertDocument(doc, mode,
+        [&](const cad::Drawing& drawing, int index, std::string& why) {
+            const std::string path = drawingPath(outputPath, index);
+            const cad::Status status = cad::WriteDxf(drawing, path, kWriteOptions);
+            if (!status) {
+                why = "cannot write " + path + ": " + status.message;
+                return false;
+            }
+            written.push_back(path);
+            return true;
+        },
+        error);
+    if (!ok)
+        removeAll(written);
+    return ok;
 }
 
 } // namespace pdf2cad

@@ -1,20 +1,27 @@
 #pragma once
 
 #include "MultiPageMode.h"
-#include "PdfContent.h"
+#include "pdfsupport/PdfDocument.h"
 
 #include <cad/Drawing.h>
 
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace pdf2cad {
 
 // Space left between pages laid side by side, in millimetres.
 inline constexpr double kPageGapMm = 10.0;
 
-// The drawings a PDF becomes: one for all pages side by side, or one per page.
-std::vector<cad::Drawing> buildDrawings(const PdfContent& content, MultiPageMode mode);
+// Receives each finished drawing: index 0 for all pages side by side, or
+// the page index (from 0) for one drawing a page. False with `error` stops.
+using DrawingSink = std::function<bool(const cad::Drawing& drawing, int index, std::string& error)>;
+
+// Converts every page of an opened PDF, page by page, so that only one page's
+// graphics are held at a time. Fails when the whole document holds no vectors
+// and no text; in single-file mode drawings of earlier pages have been handed
+// to the sink by then, and the caller discards them.
+bool convertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode, const DrawingSink& sink, std::string& error);
 
 // Where drawing `index` (from 0) of a single-file run goes: the first at the
 // output path itself, the others beside it as <name>_<page>.dxf.
