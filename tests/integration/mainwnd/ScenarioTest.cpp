@@ -44,17 +44,34 @@ protected:
         fs::create_directories(root / "home" / "Desktop");
         fs::create_directories(root / "out");
         fs::copy_file(QUILLON_EXE, prog / "quillon");
-        for (const char* tool : kTools) InstallFake(prog / "Tools" / tool);
-        InstallFake(prog / "mudraw.exe");
         for (const char* name : {"a.dwg", "b.dwg", "c.DXF", "d.pdf", "e.PDF", "f.dwf", "g.txt",
                                  "h with blank.dwg", "folder/x.dwg", "folder/y.DWG",
                                  "folder/z.txt", "folder/sub/deep.dwg", "folder/p.pdf"})
             std::ofstream(data / name) << "drawing\n";
     }
 
-    void InstallFake(const fs::path& where) {
-        fs::copy_file(FAKE_TOOL, where);
-        fs::permissions(where, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    // The converter programs: stand-ins, or with "# tools: real" the build's own.
+    void InstallTools(bool real) {
+        const fs::path built = fs::path(QUILLON_EXE).parent_path();
+        for (const char* tool : kTools) {
+            const fs::path from = real ? built / "Tools" / tool : fs::path(FAKE_TOOL);
+            if (fs::exists(from)) fs::copy_file(from, prog / "Tools" / tool);
+        }
+        fs::copy_file(real ? built / "mudraw.exe" : fs::path(FAKE_TOOL), prog / "mudraw.exe");
+        if (real && fs::exists(built / "Tools" / "PreViewer.exe"))
+            fs::copy_file(built / "Tools" / "PreViewer.exe", prog / "Tools" / "PreViewer.exe");
+    }
+
+    // "# corpus: dxf/a.dxf dwg/b.dwg" copies drawings of the shared corpus into $DATA;
+    // false when the corpus is not there.
+    bool CopyCorpus(const std::string& names) {
+        std::istringstream in(names);
+        for (std::string name; in >> name;) {
+            const fs::path from = fs::path(QUILLON_CORPUS_DIR) / name;
+            if (!fs::exists(from)) return false;
+            fs::copy_file(from, data / from.filename(), fs::copy_options::overwrite_existing);
+        }
+        return true;
     }
 
     ScenarioRun Run(const std::string& script, const std::string& extraEnv = "") {
@@ -89,10 +106,19 @@ protected:
 TEST_P(ScenarioTest, Passes) {
     const fs::path scenarioDir = fs::path(QUILLON_SOURCE_DIR) / "tests/integration/mainwnd/scenarios";
     const std::string script = Read(scenarioDir / (GetParam() + ".scn"));
-    // A first line "# env: NAME=VALUE ..." sets the program's environment
-    // ("QUILLON_HOST=qt" runs it on the Qt host).
+    // Header lines: "# env: NAME=VALUE ..." sets the program's environment
+    // ("QUILLON_HOST=qt" runs it on the Qt host); "# tools: real" runs the build's own
+    // converters; "# corpus: ..." copies drawings of the shared corpus into $DATA.
     std::string env;
-    if (script.rfind("# env:", 0) == 0) env = script.substr(6, script.find('\n') - 6);
+    bool realTools = false;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line) && line.rfind("#", 0) == 0;) {
+        if (line.rfind("# env:", 0) == 0) env = line.substr(6);
+        if (line == "# tools: real") realTools = true;
+        if (line.rfind("# corpus:", 0) == 0 && !CopyCorpus(line.substr(9)))
+            GTEST_SKIP() << "the shared corpus is not there";
+    }
+    InstallTools(realTools);
     const ScenarioRun r = Run(script, env);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find(" 0 failed"), std::string::npos) << r.output;
