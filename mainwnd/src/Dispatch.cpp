@@ -1,7 +1,6 @@
 // Notifications and clicks of the main window: page switching, the busy display,
 // adding and clearing files, the option couplings and the output folder.
 #include "ControlOptionSource.h"
-#include "dialogs/PreViewWnd.h"
 #include "filelist/Pickers.h"
 #include "filelist/RowOperations.h"
 #include "mainwnd/MainFrameWnd.h"

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "conversion/ConvertJob.h"
+#include "conversion/JobTableBuilder.h"
 #include "conversion/RowUpdates.h"
 #include "conversion/ToolRunner.h"
 
@@ -17,8 +18,6 @@ class FileSystem;
 }
 
 namespace conversion {
-
-using JobTable = std::map<int, ConvertJob>;
 
 // What one worker works on; everything is owned by the window and outlives the worker.
 struct WorkerContext {
