@@ -53,3 +53,8 @@ DxfProbe probeDxf(const std::string& path)
     }
     return probe;
 }
+
+bool haveEzdxf()
+{
+    return pdftest::commandWorks("/usr/bin/python3 -c 'import ezdxf'");
+}

@@ -25,3 +25,6 @@ struct DxfProbe {
 };
 
 DxfProbe probeDxf(const std::string& path);
+
+// Whether the system interpreter with ezdxf is there to read DXF files.
+bool haveEzdxf();

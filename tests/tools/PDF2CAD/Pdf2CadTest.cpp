@@ -78,6 +78,16 @@ pdftest::PdfPage framedPage(double w, double h)
             }};
 }
 
+// Every check reads the DXF back with ezdxf.
+class Pdf2Cad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!haveEzdxf())
+            GTEST_SKIP() << "/usr/bin/python3 with ezdxf is needed to read the DXF back";
+    }
+};
+
 std::string settings(const TempDir& dir, const std::string& line)
 {
     pdftest::writeFile(dir / "pdf2cad.ini", "pen=1\r\n" + line + "\r\nother=2");
@@ -100,7 +110,7 @@ Extent polylineExtent(const ProbedEntity& e)
     return x;
 }
 
-TEST(Pdf2Cad, GeometryTextColoursAndWidthsComeBackWhereTheyWere)
+TEST_F(Pdf2Cad, GeometryTextColoursAndWidthsComeBackWhereTheyWere)
 {
     TempDir dir;
     const std::string pdf = dir / "sheet.pdf";
@@ -169,7 +179,7 @@ TEST(Pdf2Cad, GeometryTextColoursAndWidthsComeBackWhereTheyWere)
     EXPECT_NEAR(texts[1].numbers[3], 30, 0.01);
 }
 
-TEST(Pdf2Cad, CircularCurvesBecomeArcsRunningCounterClockwise)
+TEST_F(Pdf2Cad, CircularCurvesBecomeArcsRunningCounterClockwise)
 {
     TempDir dir;
     const std::string pdf = dir / "arcs.pdf";
@@ -202,7 +212,7 @@ TEST(Pdf2Cad, CircularCurvesBecomeArcsRunningCounterClockwise)
     }
 }
 
-TEST(Pdf2Cad, SideBySidePagesDoNotOverlap)
+TEST_F(Pdf2Cad, SideBySidePagesDoNotOverlap)
 {
     TempDir dir;
     const std::string pdf = dir / "pages.pdf";
@@ -230,7 +240,7 @@ TEST(Pdf2Cad, SideBySidePagesDoNotOverlap)
     EXPECT_EQ(probe.OfType("LINE").size(), 3u);
 }
 
-TEST(Pdf2Cad, SingleFilesWritesOneDrawingPerPageBesideTheOutput)
+TEST_F(Pdf2Cad, SingleFilesWritesOneDrawingPerPageBesideTheOutput)
 {
     TempDir dir;
     const std::string pdf = dir / "in.pdf";
@@ -253,7 +263,7 @@ TEST(Pdf2Cad, SingleFilesWritesOneDrawingPerPageBesideTheOutput)
     }
 }
 
-TEST(Pdf2Cad, MissingSettingsFileMeansSideBySide)
+TEST_F(Pdf2Cad, MissingSettingsFileMeansSideBySide)
 {
     TempDir dir;
     const std::string pdf = dir / "in.pdf";
@@ -264,7 +274,7 @@ TEST(Pdf2Cad, MissingSettingsFileMeansSideBySide)
     EXPECT_EQ(probeDxf(dir / "in.dxf").OfType("LWPOLYLINE").size(), 2u);
 }
 
-TEST(Pdf2Cad, OptionalContentGroupsBecomeLayers)
+TEST_F(Pdf2Cad, OptionalContentGroupsBecomeLayers)
 {
     TempDir dir;
     const std::string pdf = dir / "layers.pdf";
@@ -301,7 +311,7 @@ struct BadInput {
     std::string says;
 };
 
-TEST(Pdf2Cad, UnconvertibleInputsFailWithAReasonAndNoFile)
+TEST_F(Pdf2Cad, UnconvertibleInputsFailWithAReasonAndNoFile)
 {
     const std::vector<BadInput> cases = {
         {"missing", [](const std::string&) {}, "cannot read"},
@@ -328,7 +338,7 @@ TEST(Pdf2Cad, UnconvertibleInputsFailWithAReasonAndNoFile)
     }
 }
 
-TEST(Pdf2Cad, NeverWritesOverItsInput)
+TEST_F(Pdf2Cad, NeverWritesOverItsInput)
 {
     TempDir dir;
     const std::string pdf = dir / "plan.dxf"; // a PDF under the output's name
@@ -340,7 +350,7 @@ TEST(Pdf2Cad, NeverWritesOverItsInput)
     EXPECT_EQ(pdftest::readFile(pdf), before);
 }
 
-TEST(Pdf2Cad, RepairableAndOwnerLockedInputsConvert)
+TEST_F(Pdf2Cad, RepairableAndOwnerLockedInputsConvert)
 {
     const std::vector<BadInput> cases = {
         {"owner password only",

@@ -67,8 +67,17 @@ struct TypeCase {
 
 class EveryType : public ::testing::TestWithParam<TypeCase> {};
 
+// The decoders the checks rely on; without them the checks cannot be made.
+bool haveDecoders()
+{
+    return pdftest::commandWorks("mutool -v") && pdftest::commandWorks("identify -version")
+        && pdftest::commandWorks("compare -version") && pdftest::commandWorks("convert -version");
+}
+
 TEST_P(EveryType, OneFittedImagePerPageThatDecodesLikeTheReference)
 {
+    if (!haveDecoders())
+        GTEST_SKIP() << "mutool and ImageMagick are needed to decode the images";
     const TypeCase& c = GetParam();
     TempDir dir;
     const std::string pdf = dir / "two pages.pdf";
@@ -114,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Mudraw, EveryType,
 
 TEST(Mudraw, NarrowBandsJoinWithoutSeams)
 {
+    if (!haveDecoders())
+        GTEST_SKIP() << "mutool and ImageMagick are needed to decode the images";
     TempDir dir;
     const std::string pdf = dir / "in.pdf";
     pdftest::writeTwoPageSample(pdf);

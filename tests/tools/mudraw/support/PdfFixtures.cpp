@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
@@ -194,6 +195,11 @@ std::string commandOutput(const std::string& commandLine)
         pclose(pipe);
     }
     return output;
+}
+
+bool commandWorks(const std::string& commandLine)
+{
+    return std::system((commandLine + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::vector<std::string> listNames(const std::filesystem::path& dir)

@@ -62,6 +62,9 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 // Standard output of a command line run by the shell (for image decoders).
 std::string commandOutput(const std::string& commandLine);
 
+// Whether a command line runs and exits 0 (to find the independent readers).
+bool commandWorks(const std::string& commandLine);
+
 // Names of the files in `dir`, sorted.
 std::vector<std::string> listNames(const std::filesystem::path& dir);
 
