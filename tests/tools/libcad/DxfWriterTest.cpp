@@ -339,3 +339,33 @@ TEST(DxfWriter, InsertOfAMissingBlockIsLeftOut)
 }
 
 } // namespace
+
+namespace {
+
+// Before 2007 texts go out in the drawing's code page; what it lacks is escaped.
+TEST(DxfWriter, OldVersionsWriteTheDrawingsCodePage)
+{
+    cad::Drawing d;
+    d.codepage = "ANSI_936";
+    cad::Text t;
+    t.value = "图纸 ก";
+    d.ModelSpace().entities.push_back(Make(t));
+    cadtest::TempDir dir;
+    std::string path = dir.File("gbk.dxf");
+    ASSERT_TRUE(cad::WriteDxf(d, path, {Version::AC1015, false}));
+    std::string bytes = cadtest::ReadFile(path);
+    EXPECT_NE(bytes.find("\xCD\xBC\xD6\xBD \\U+0E01"), std::string::npos); // GBK, then the Thai letter escaped
+    EXPECT_NE(bytes.find("ANSI_936"), std::string::npos);
+    cad::Drawing back;
+    ASSERT_TRUE(cad::ReadDxf(path, back));
+    EXPECT_EQ(back.ModelSpace().entities.at(0).As<cad::Text>()->value, "图纸 ก");
+    // The independent reader decodes the code page too.
+    cadtest::ProcessResult r = cadtest::RunProgram(
+        {"/usr/bin/python3", "-c",
+         "import ezdxf,sys; sys.stdout.buffer.write(ezdxf.readfile(sys.argv[1]).modelspace()[0].dxf.text.encode())",
+         path});
+    if (r.exitCode != 0) GTEST_SKIP() << "ezdxf not available: " << r.err.substr(0, 200);
+    EXPECT_EQ(r.out.substr(0, std::string("图纸").size()), "图纸");
+}
+
+} // namespace

@@ -61,6 +61,8 @@ uint32_t BitReader::Bits(int n)
 
 void BitReader::Bytes(void* out, size_t n)
 {
+    if (n == 0)
+        return;
     Need(n * 8);
     auto* o = static_cast<uint8_t*>(out);
     if ((m_bit & 7) == 0) {

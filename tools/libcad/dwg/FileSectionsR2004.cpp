@@ -45,7 +45,8 @@ bool ReadSystemPage(std::span<const uint8_t> file, uint64_t address, uint32_t ty
     out.assign(dsize, 0);
     if (ctype == 2)
         return DecompressR2004(h + 0x14, csize, out.data(), out.size(), error);
-    std::memcpy(out.data(), h + 0x14, std::min(dsize, csize));
+    if (std::min(dsize, csize) > 0)
+        std::memcpy(out.data(), h + 0x14, std::min(dsize, csize));
     return true;
 }
 
@@ -188,9 +189,11 @@ bool ReadSectionsR2004(std::span<const uint8_t> file, FileSections& out, std::st
                 page.assign(maxPage, 0);
                 if (!DecompressR2004(data, csize, page.data(), page.size(), perr))
                     out.warnings.push_back(name + ": " + perr);
-                std::memcpy(target->data() + start, page.data(), room);
+                if (room > 0 && !page.empty())
+                    std::memcpy(target->data() + start, page.data(), std::min(room, page.size()));
             } else {
-                std::memcpy(target->data() + start, data, std::min<size_t>(room, csize));
+                if (std::min<size_t>(room, csize) > 0)
+                    std::memcpy(target->data() + start, data, std::min<size_t>(room, csize));
             }
         }
         if (target == &out.objectsOwned)

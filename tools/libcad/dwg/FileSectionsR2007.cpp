@@ -47,7 +47,8 @@ bool Unpack(const uint8_t* data, size_t compSize, size_t size, std::vector<uint8
     out.assign(size, 0);
     if (compSize < size)
         return DecompressR2007(data, compSize, out.data(), out.size(), error);
-    std::memcpy(out.data(), data, std::min(size, compSize));
+    if (std::min(size, compSize) > 0)
+        std::memcpy(out.data(), data, std::min(size, compSize));
     return true;
 }
 
@@ -201,7 +202,8 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
             if (!Unpack(raw.data(), size_t(csize), size_t(usize), page, perr))
                 out.warnings.push_back(name + ": " + perr);
             size_t n = std::min(page.size(), target->size() - size_t(dataOffset));
-            std::memcpy(target->data() + dataOffset, page.data(), n);
+            if (n > 0)
+                std::memcpy(target->data() + dataOffset, page.data(), n);
         }
         if (target == &out.objectsOwned)
             haveObjects = true;

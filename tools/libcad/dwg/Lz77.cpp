@@ -70,6 +70,8 @@ struct Decoder {
 
     void CopyLiteral(size_t n)
     {
+        if (n == 0)
+            return;
         if (n > inSize - ip || n > outSize - op) { bad = true; return; }
         std::memcpy(out + op, in + ip, n);
         ip += n;

@@ -136,7 +136,7 @@ DwgObject ObjectReader::Read(std::span<const uint8_t> objects, size_t offset, bo
                 noXdict = s.dat.B();
             if (m_version >= Version::R2013)
                 s.dat.B();
-            if (nreact > 100000)
+            if (uint64_t(nreact) * 8 > s.hdl().bitsLeft())
                 throw DwgError("impossible reactor count");
             o.owner = s.Hd().Resolve(o.handle);
             for (uint32_t i = 0; i < nreact; ++i)
@@ -155,9 +155,11 @@ void ObjectReader::ReadCommonEntity(Streams& s, DwgObject& o) const
 {
     BitReader& r = s.dat;
     o.entmode = r.BB();
-    o.reactors.resize(size_t(uint32_t(r.BL())));
-    if (o.reactors.size() > 100000)
+    uint32_t nreact = uint32_t(r.BL());
+    // Every reactor takes at least a byte of the handle stream.
+    if (uint64_t(nreact) * 8 > s.hdl().bitsLeft())
         throw DwgError("impossible reactor count");
+    o.reactors.resize(nreact);
     bool noXdict = false;
     if (m_version >= Version::R2004)
         noXdict = r.B();

@@ -22,11 +22,17 @@ template <class T> void PutLe(std::string& out, T v)
 }
 } // namespace
 
-DxfTagWriter::DxfTagWriter(std::string& out, Version v, bool binary)
-    : m_out(out), m_version(v), m_binary(binary), m_escape(v < Version::AC1021)
+DxfTagWriter::DxfTagWriter(std::string& out, Version v, bool binary, const std::string& codepage)
+    : m_out(out), m_version(v), m_binary(binary), m_codepage(codepage.empty() ? "ANSI_1252" : codepage)
 {
+    if (v < Version::AC1021) {
+        m_encoder = std::make_unique<TextEncoder>(m_codepage);
+        m_codepage = m_encoder->Codepage();
+    }
     if (m_binary) m_out.append("AutoCAD Binary DXF\r\n\x1a\0", 22);
 }
+
+DxfTagWriter::~DxfTagWriter() = default;
 
 void DxfTagWriter::Code(int code)
 {
@@ -98,7 +104,7 @@ void DxfTagWriter::Str(int code, std::string_view s)
             if (c == '\r' || c == '\n') c = ' ';
         s = fixed;
     }
-    if (m_escape && !IsAscii(s)) Value(code, EscapeNonAscii(s));
+    if (m_encoder && !IsAscii(s)) Value(code, m_encoder->Encode(s));
     else Value(code, s);
 }
 

@@ -2,17 +2,23 @@
 #include "cad/Handle.h"
 #include "cad/Tag.h"
 #include "cad/Version.h"
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace cad {
 
+class TextEncoder;
+
 // Emits DXF groups, ASCII or binary, for one target version. Texts are
-// UTF-8 in the model; before 2007 they go out as ASCII with \U+XXXX escapes
-// so that any code page reads them alike.
+// UTF-8 in the model; before 2007 they go out in the drawing's code page,
+// with \U+XXXX escapes for what it cannot hold.
 class DxfTagWriter {
 public:
-    DxfTagWriter(std::string& out, Version v, bool binary);
+    DxfTagWriter(std::string& out, Version v, bool binary, const std::string& codepage);
+    ~DxfTagWriter();
+    // The code page the texts are written in (for $DWGCODEPAGE).
+    const std::string& Codepage() const { return m_codepage; }
 
     Version version() const { return m_version; }
     bool AtLeast(Version v) const { return m_version >= v; }
@@ -33,7 +39,8 @@ private:
     std::string& m_out;
     Version m_version;
     bool m_binary;
-    bool m_escape;
+    std::unique_ptr<TextEncoder> m_encoder; // before 2007 only
+    std::string m_codepage;
 };
 
 } // namespace cad

@@ -61,8 +61,7 @@ private:
         bool wroteCp = false, wroteSeed = false;
         auto codepage = [&] {
             w.Str(9, "$DWGCODEPAGE");
-            // Older versions get pure ASCII with \U+ escapes; 2007+ are UTF-8 anyway.
-            w.Str(3, w.AtLeast(Version::AC1021) && !d.codepage.empty() ? d.codepage : "ANSI_1252");
+            w.Str(3, w.Codepage());
             wroteCp = true;
         };
         auto seed = [&] {
@@ -349,7 +348,7 @@ Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOption
             for (const auto& k : p.dropped) ++report->dropped[k];
         }
         out.reserve(1 << 20);
-        DxfTagWriter w(out, opt.version, opt.binary);
+        DxfTagWriter w(out, opt.version, opt.binary, d.codepage);
         DrawingOut(w, p).Run();
         return Status::Ok();
     } catch (const std::bad_alloc&) {

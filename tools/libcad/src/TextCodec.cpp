@@ -9,7 +9,7 @@ namespace cad {
 namespace {
 
 // iconv names to try for a $DWGCODEPAGE word.
-std::vector<std::string> IconvNames(std::string_view cp)
+std::vector<std::string> IconvNames(std::string_view cp, bool withFallback = true)
 {
     std::string up;
     for (char c : cp) up += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
@@ -34,7 +34,7 @@ std::vector<std::string> IconvNames(std::string_view cp)
     } else if (up == "UTF8" || up == "UTF-8") {
         names = {};
     }
-    names.push_back("CP1252");
+    if (withFallback) names.push_back("CP1252");
     return names;
 }
 
@@ -190,6 +190,50 @@ bool TextDecoder::Decode(std::string& s)
     }
     s = std::move(text);
     return true;
+}
+
+TextEncoder::TextEncoder(std::string_view codepage) : m_codepage("ANSI_1252")
+{
+    for (const auto& name : IconvNames(codepage, false)) {
+        m_cd = iconv_open(name.c_str(), "UTF-8");
+        if (m_cd != reinterpret_cast<iconv_t>(-1)) {
+            m_codepage = std::string(codepage);
+            return;
+        }
+    }
+    m_cd = iconv_open("CP1252", "UTF-8");
+}
+
+TextEncoder::~TextEncoder()
+{
+    if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
+}
+
+std::string TextEncoder::Encode(std::string_view utf8)
+{
+    if (m_cd == reinterpret_cast<iconv_t>(-1)) return EscapeNonAscii(utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0, n = utf8.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) { out += char(c); ++i; continue; }
+        std::size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + len > n) len = n - i;
+        // One character at a time, so that only what the code page lacks is escaped.
+        char* in = const_cast<char*>(utf8.data() + i);
+        std::size_t inLeft = len;
+        char buf[16];
+        char* o = buf;
+        std::size_t oLeft = sizeof buf;
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(m_cd, &in, &inLeft, &o, &oLeft) != static_cast<std::size_t>(-1) && inLeft == 0)
+            out.append(buf, o);
+        else
+            out += EscapeNonAscii(utf8.substr(i, len));
+        i += len;
+    }
+    return out;
 }
 
 std::string EscapeNonAscii(std::string_view utf8)

@@ -24,6 +24,24 @@ private:
     iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
 };
 
+// UTF-8 -> the code page of a pre-2007 file; characters the code page
+// cannot hold become \U+XXXX escapes. A code page iconv does not know
+// falls back to ANSI_1252 (see Codepage()).
+class TextEncoder {
+public:
+    explicit TextEncoder(std::string_view codepage);
+    ~TextEncoder();
+    TextEncoder(const TextEncoder&) = delete;
+    TextEncoder& operator=(const TextEncoder&) = delete;
+
+    const std::string& Codepage() const { return m_codepage; }
+    std::string Encode(std::string_view utf8);
+
+private:
+    std::string m_codepage;
+    iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
+};
+
 // UTF-8 -> ASCII with \U+XXXX escapes for everything outside ASCII
 // (readable by every version whatever its code page).
 std::string EscapeNonAscii(std::string_view utf8);
