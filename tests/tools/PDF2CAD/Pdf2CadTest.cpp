@@ -212,6 +212,66 @@ TEST_F(Pdf2Cad, CircularCurvesBecomeArcsRunningCounterClockwise)
     }
 }
 
+TEST_F(Pdf2Cad, ChineseTextKeepsItsCharacters)
+{
+    TempDir dir;
+    const std::string pdf = dir / "cjk.pdf";
+    pdftest::writeCairoPdf(pdf, {{kW, kH, [](cairo_t* cr) {
+                                      cairo_select_font_face(cr, "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL,
+                                          CAIRO_FONT_WEIGHT_NORMAL);
+                                      cairo_set_font_size(cr, 14);
+                                      cairo_move_to(cr, 50, 100);
+                                      cairo_show_text(cr, "图纸 A-1 标题栏");
+                                  }}});
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "cjk.dxf", settings(dir, "multipagedxf(ADDH)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const auto texts = probeDxf(dir / "cjk.dxf").OfType("TEXT");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "图纸 A-1 标题栏");
+    EXPECT_NEAR(texts[0].numbers[0], mmX(50), kTolerance);
+    EXPECT_NEAR(texts[0].numbers[1], mmY(100), kTolerance);
+}
+
+// Pages whose box does not start at 0 0, or that are turned by /Rotate: the
+// drawing shows the page as a viewer does, its lower-left corner at 0 0.
+TEST_F(Pdf2Cad, OffsetAndRotatedPagesAreDrawnAsShown)
+{
+    struct Case {
+        const char* name;
+        const char* mediaBox;
+        int rotate;
+        double x0, y0, x1, y1; // expected line ends in points from the shown page's lower left
+    };
+    // The content draws one line from (150, 220) to (250, 220) in PDF space.
+    const Case cases[] = {
+        {"offset box", "100 200 500 500", 0, 50, 20, 150, 20},
+        {"turned 90", "0 0 400 300", 90, 220, 250, 220, 150},
+        {"turned 180", "0 0 400 300", 180, 250, 80, 150, 80},
+        {"turned 270", "0 0 400 300", 270, 80, 150, 80, 250},
+    };
+    const std::string content = "1 w 150 220 m 250 220 l S";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string pdf = dir / "page.pdf";
+        pdftest::writeFile(pdf, pdftest::assemblePdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            std::string("<< /Type /Page /Parent 2 0 R /MediaBox [") + c.mediaBox + "] /Rotate " + std::to_string(c.rotate)
+                + " /Contents 4 0 R >>",
+            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        }));
+        const auto run = runProgram(kPdf2Cad, {pdf, dir / "page.dxf", settings(dir, "multipagedxf(ADDH)")});
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        const auto lines = probeDxf(dir / "page.dxf").OfType("LINE");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0].numbers[0], c.x0 * kMm, kTolerance);
+        EXPECT_NEAR(lines[0].numbers[1], c.y0 * kMm, kTolerance);
+        EXPECT_NEAR(lines[0].numbers[2], c.x1 * kMm, kTolerance);
+        EXPECT_NEAR(lines[0].numbers[3], c.y1 * kMm, kTolerance);
+    }
+}
+
 TEST_F(Pdf2Cad, SideBySidePagesDoNotOverlap)
 {
     TempDir dir;
