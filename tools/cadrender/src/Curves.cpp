@@ -55,6 +55,8 @@ std::vector<cad::Vec3> ThroughPoints(const std::vector<cad::Vec3>& f)
 }
 } // namespace
 
+std::vector<cad::Vec3> SmoothThrough(const std::vector<cad::Vec3>& points) { return ThroughPoints(points); }
+
 std::vector<cad::Vec3> SampleSpline(const cad::Spline& s)
 {
     const size_t nc = s.controlPoints.size();

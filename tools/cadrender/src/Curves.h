@@ -9,6 +9,9 @@ namespace cadrender {
 // through its fit points), in the spline's own coordinates.
 std::vector<cad::Vec3> SampleSpline(const cad::Spline& s);
 
+// A smooth curve through `points` (Catmull-Rom), as points.
+std::vector<cad::Vec3> SmoothThrough(const std::vector<cad::Vec3>& points);
+
 // A polyline segment from p0 to p1 with a bulge (tan of a quarter of the
 // included angle; > 0 counter-clockwise), appended to an open sub-path,
 // coordinates mapped through `map`.

@@ -158,24 +158,32 @@ void Walker::DrawHatch(const cad::Hatch& h, const Props& p, const Xform& ocs)
     }
     if (loops.empty()) return;
     const Affine2 map = ocs.PlanAffine();
-    auto fill = [&] {
+    auto fill = [&](const Props& how) {
         Path area;
         for (const auto& l : loops) {
             std::vector<Vec2> pts;
             for (Vec2 q : l) pts.push_back(map.Apply(q));
             area.Polyline(pts, true);
         }
-        Fill(area, p);
+        Fill(area, how);
     };
+    // A gradient fill is drawn in its first colour.
     bool gradient = false;
-    for (const auto& t : h.gradient)
+    Props first = p;
+    bool haveFirst = false;
+    for (const auto& t : h.gradient) {
         if (t.code == 450 && t.AsInt() != 0) gradient = true;
-    if (h.solid || gradient || h.patternLines.empty()) {
-        if (h.solid || gradient) fill();
+        if (haveFirst) continue;
+        if (t.code == 421) { first.color = cad::Color::Rgb(0, 0, 0); first.color.rgb = std::int32_t(t.AsInt() & 0xFFFFFF); haveFirst = true; }
+        else if (t.code == 63 && t.AsInt() > 0 && t.AsInt() < 256) { first.color = cad::Color::Index(int(t.AsInt())); haveFirst = true; }
+    }
+    if (gradient) { fill(first); return; }
+    if (h.solid || h.patternLines.empty()) {
+        if (h.solid) fill(p);
         return;
     }
     std::vector<std::pair<Vec2, Vec2>> segs;
-    if (!PatternSegments(h, loops, segs)) { fill(); return; }
+    if (!PatternSegments(h, loops, segs)) { fill(p); return; }
     Path lines;
     for (const auto& [a, b] : segs) {
         lines.MoveTo(map.Apply(a));

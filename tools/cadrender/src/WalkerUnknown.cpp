@@ -1,6 +1,7 @@
 // Entities the model keeps raw but which still show: tables and the later
 // dimension kinds through their anonymous blocks, multileaders from their
 // context data.
+#include "Curves.h"
 #include "Walker.h"
 #include <cmath>
 
@@ -26,7 +27,7 @@ struct MLeaderData {
     cad::Vec3 textAt, textDirection{1, 0, 0};
     double textHeight = 0, arrowSize = 0;
     int attachment = 1;
-    bool hasText = false, hasDogleg = true;
+    bool hasText = false, hasDogleg = true, spline = false;
 };
 
 MLeaderData ParseMLeader(const cad::Tags& tags)
@@ -69,6 +70,7 @@ MLeaderData ParseMLeader(const cad::Tags& tags)
             break;
         case Top:
             if (c == 291) m.hasDogleg = t.AsInt() != 0;
+            else if (c == 170) m.spline = t.AsInt() == 2;
             break;
         }
     }
@@ -116,7 +118,7 @@ void Walker::DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, cons
             std::vector<cad::Vec3> pts = line;
             pts.push_back(land);
             cad::Leader l;
-            l.vertices = pts;
+            l.vertices = m.spline ? SmoothThrough(pts) : pts;
             l.arrowhead = m.arrowSize > 0 ? 1 : 0;
             DrawLeaderPath(l, p, xf, m.arrowSize);
         }

@@ -1,0 +1,44 @@
+#pragma once
+#include <cadrender/Renderer.h>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+namespace previewer {
+
+// The viewer's one window: the drawing fitted, wheel zoom about the cursor,
+// drag to pan, double-click to fit again; a message instead when the file
+// cannot be read.
+class DrawingView : public QWidget {
+public:
+    explicit DrawingView(const std::string& path);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    void Fit();
+    void Changed();
+
+    std::optional<cadrender::Scene> m_scene;
+    QString m_message;
+    cadrender::Affine2 m_view;   // drawing -> widget pixels
+    double m_fitScale = 1;
+    bool m_userView = false;      // zoomed or panned: keep it on resize
+    bool m_dragging = false;
+    QPoint m_dragFrom;
+    cadrender::Affine2 m_dragView;
+    QImage m_image;               // the last rendering, reused until the view changes
+    bool m_stale = true;
+};
+
+} // namespace previewer
