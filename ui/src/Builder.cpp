@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <unordered_map>
+
 #include "ui/Button.h"
 #include "ui/Container.h"
 #include "ui/Edit.h"
@@ -112,15 +114,44 @@ private:
 
 }  // namespace
 
+namespace {
+// Parsed layouts of the current archive: a list row is built thousands of
+// times from the same file. UI thread only.
+struct ParsedLayouts {
+    unsigned generation = 0;
+    std::unordered_map<std::string, std::shared_ptr<pugi::xml_document>> docs;
+};
+ParsedLayouts& Cache() {
+    static ParsedLayouts cache;
+    return cache;
+}
+}  // namespace
+
 std::unique_ptr<Control> DialogBuilder::Create(const std::string& file, PaintManager& pm,
                                                const ControlFactory& factory, bool applyWindow) {
-    auto bytes = SkinArchive::Global().Read(file);
-    if (!bytes) {
-        m_error = "missing in the skin archive: " + file;
-        return nullptr;
+    m_error.clear();
+    ParsedLayouts& cache = Cache();
+    if (cache.generation != SkinArchive::Global().Generation()) {
+        cache.docs.clear();
+        cache.generation = SkinArchive::Global().Generation();
     }
-    return CreateFromString(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), pm,
-                            factory, applyWindow);
+    auto it = cache.docs.find(file);
+    if (it == cache.docs.end()) {
+        auto bytes = SkinArchive::Global().Read(file);
+        if (!bytes) {
+            m_error = "missing in the skin archive: " + file;
+            return nullptr;
+        }
+        auto doc = std::make_shared<pugi::xml_document>();
+        auto result = doc->load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8);
+        if (!result) {
+            m_error = std::string("not well-formed XML: ") + result.description();
+            return nullptr;
+        }
+        it = cache.docs.emplace(file, std::move(doc)).first;
+    }
+    auto doc = it->second;  // kept while building, whatever the factory does
+    return BuildDocument(*doc, pm, factory, applyWindow);
 }
 
 std::unique_ptr<Control> DialogBuilder::CreateFromString(std::string_view xml, PaintManager& pm,
@@ -132,6 +163,11 @@ std::unique_ptr<Control> DialogBuilder::CreateFromString(std::string_view xml, P
         m_error = std::string("not well-formed XML: ") + result.description();
         return nullptr;
     }
+    return BuildDocument(doc, pm, factory, applyWindow);
+}
+
+std::unique_ptr<Control> DialogBuilder::BuildDocument(const pugi::xml_document& doc, PaintManager& pm,
+                                                      const ControlFactory& factory, bool applyWindow) {
     pugi::xml_node root = doc.document_element();
     TreeBuilder builder(pm, factory);
     if (std::string_view(root.name()) == "Window") {

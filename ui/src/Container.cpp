@@ -191,8 +191,18 @@ bool Container::Visit(const std::function<bool(Control*)>& f) {
     return true;
 }
 
+void Container::SetPosDeferred(const Rect& r) {
+    Control::SetPos(r, false);
+    m_deferred = true;
+}
+
+void Container::EnsureLayout() {
+    if (m_deferred) SetPos(m_pos, false);
+}
+
 Control* Container::FindControlAt(Point pt) {
     if (!m_visible || !m_enabled || !m_pos.Contains(pt)) return nullptr;
+    EnsureLayout();
     if (m_vscroll && m_scrollRange.cy > 0 && GetVScrollBarRect().Contains(pt)) return this;
     // Float items lie on top: search from the last item down.
     Rect client = GetClientRect();
@@ -220,6 +230,7 @@ Rect Container::GetVScrollBarRect() const {
 
 void Container::SetPos(const Rect& r, bool repaint) {
     Control::SetPos(r, repaint);
+    m_deferred = false;
     if (m_items.empty()) {
         m_scrollRange = {};
         m_scrollPos = {};
@@ -250,6 +261,7 @@ void Container::UpdateScrollRange(int extent, const Rect& client) {
 
 void Container::Move(int dx, int dy, bool repaint) {
     Control::Move(dx, dy, repaint);
+    if (m_deferred) return;  // laid out when needed, at the new place
     for (auto& c : m_items) c->Move(dx, dy, false);
 }
 
@@ -347,6 +359,7 @@ void Container::PaintScrollBar(Renderer& r) {
 
 void Container::DoPaint(Renderer& r, const Rect& dirty) {
     if (!Overlaps(dirty, m_pos)) return;
+    EnsureLayout();
     PaintBkColor(r);
     PaintBkImage(r);
     PaintStatusImage(r);
@@ -440,6 +453,7 @@ static int Stack(std::vector<std::unique_ptr<Control>>& items, const Rect& clien
         if (mainAlign == kAlignCenter || mainAlign == kAlignVCenter) pos += remaining / 2;
         else if (mainAlign == kAlignRight || mainAlign == kAlignBottom) pos += remaining;
     }
+    const bool scrolls = self->HasVScrollBar();
     int autoLeft = autoCount;
     int autoSpace = std::max(0, remaining);
     bool first = true;
@@ -482,7 +496,12 @@ static int Stack(std::vector<std::unique_ptr<Control>>& items, const Rect& clien
             else if (crossAlign == kAlignRight || crossAlign == kAlignBottom) crossPos += crossAvail - cr;
         }
         pos += axis.PadMainBefore(pad);
-        c->SetPos(axis.Make(pos, crossPos, m, cr), false);
+        Rect placed = axis.Make(pos, crossPos, m, cr);
+        // In a scrolling list only what is in view is laid out inside; the
+        // rest is placed and laid out when it scrolls in.
+        auto* box = scrolls ? dynamic_cast<Container*>(c) : nullptr;
+        if (box && !Overlaps(placed, client)) box->SetPosDeferred(placed);
+        else c->SetPos(placed, false);
         pos += m + axis.PadMainAfter(pad);
     }
     return contentLen;

@@ -118,6 +118,15 @@ bool PaintManager::LayoutIfNeeded(bool invalidate) {
     return true;
 }
 
+void PaintManager::EnsureLayoutOf(Control* c) {
+    LayoutIfNeeded();
+    std::vector<Container*> chain;
+    for (Control* x = c ? c->GetParent() : nullptr; x; x = x->GetParent())
+        if (auto* box = dynamic_cast<Container*>(x)) chain.push_back(box);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->EnsureLayout();
+    if (auto* box = dynamic_cast<Container*>(c)) box->EnsureLayout();
+}
+
 void PaintManager::Paint(Renderer& r, const Rect& dirty) {
     Rect d = dirty;
     if (LayoutIfNeeded(false)) d = {0, 0, m_clientSize.cx, m_clientSize.cy};

@@ -250,6 +250,7 @@ private:
                     break;
                 }
         }
+        pm.EnsureLayoutOf(c);
         Rect r = c->GetPos();
         Size client = pm.GetClientSize();
         if (r.IsEmpty()) return why = "it has no area", std::nullopt;

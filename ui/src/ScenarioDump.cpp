@@ -54,6 +54,7 @@ std::optional<int> CurSelOf(Control* c) {
 }
 
 void DumpControl(Control* c, std::string& out, int depth) {
+    if (auto* box = dynamic_cast<Container*>(c)) box->EnsureLayout();
     std::string pad(static_cast<size_t>(depth) * 2, ' ');
     out += pad + "{\"name\": " + JsonQuote(c->GetName()) + ", \"class\": " + JsonQuote(std::string(c->GetClass())) +
            ", \"pos\": " + RectJson(c->GetPos()) + ", \"visible\": " + (c->IsVisible() ? "true" : "false") +
@@ -112,7 +113,7 @@ std::optional<std::string> ReadProperty(Control* c, const std::string& property)
     if (property == "userdata") return c->GetUserData();
     if (property == "count") return std::to_string(c->GetCount());
     if (property == "pos") {
-        if (auto* pm = c->GetManager()) pm->LayoutIfNeeded();
+        if (auto* pm = c->GetManager()) pm->EnsureLayoutOf(c);
         const Rect& r = c->GetPos();
         return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
                std::to_string(r.bottom);

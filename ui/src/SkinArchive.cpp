@@ -38,6 +38,7 @@ bool SkinArchive::Open(const void* data, std::size_t size) {
         return false;
     }
     m_impl = std::move(impl);
+    ++m_generation;
     return true;
 }
 

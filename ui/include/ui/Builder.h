@@ -7,6 +7,10 @@
 
 #include "ui/Control.h"
 
+namespace pugi {
+class xml_document;
+}
+
 namespace ui {
 
 class PaintManager;
@@ -34,6 +38,8 @@ public:
     const std::string& GetError() const { return m_error; }
 
 private:
+    std::unique_ptr<Control> BuildDocument(const pugi::xml_document& doc, PaintManager& pm,
+                                           const ControlFactory& factory, bool applyWindow);
     std::string m_error;
 };
 

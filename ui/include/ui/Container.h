@@ -64,6 +64,12 @@ public:
 
     // The client area of the items: position minus inset and scroll bar.
     Rect GetClientRect() const;
+    // Items of a scrolling container that lie out of view are placed without
+    // laying out their insides; this lays them out when they are needed.
+    void EnsureLayout();
+    bool IsLayoutDeferred() const { return m_deferred; }
+    // Places the container, laying out its items later (EnsureLayout).
+    void SetPosDeferred(const Rect& r);
     Rect GetVScrollBarRect() const;
 
 protected:
@@ -93,6 +99,7 @@ protected:
     Color m_scrollTrackColor = 0;
     Color m_scrollThumbColor = 0xFFC8C8C8;
     bool m_draggingThumb = false;
+    bool m_deferred = false;
     int m_dragStartY = 0;
     int m_dragStartPos = 0;
 };

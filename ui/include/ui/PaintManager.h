@@ -81,6 +81,9 @@ public:
     bool IsLayoutNeeded() const { return m_needLayout; }
     // Returns whether a layout ran.
     bool LayoutIfNeeded(bool invalidate = true);
+    // Lays out, including the insides of `c`'s ancestors whose layout was
+    // deferred (list rows out of view), so that c->GetPos() is current.
+    void EnsureLayoutOf(Control* c);
     // Lays out when needed, then paints what intersects `dirty`.
     void Paint(Renderer& r, const Rect& dirty);
 

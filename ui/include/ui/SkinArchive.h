@@ -23,6 +23,8 @@ public:
     std::optional<std::vector<std::uint8_t>> Read(const std::string& name) const;
     bool Contains(const std::string& name) const;
     std::vector<std::string> Names() const;
+    // Changes whenever Open succeeds (caches of parsed layouts compare it).
+    unsigned Generation() const { return m_generation; }
 
     // Builds a ZIP archive in memory from named entries (tests, fallback skins).
     static std::vector<std::uint8_t> Pack(const std::map<std::string, std::vector<std::uint8_t>>& entries);
@@ -35,6 +37,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    unsigned m_generation = 0;
 };
 
 }  // namespace ui
