@@ -26,8 +26,8 @@ std::string SmallDxf(const std::string& eol = "\n")
 
 TEST(DxfReader, ReadsEntitiesWithTheirCommonProperties)
 {
-    for (const std::string eol : {"\n", "\r\n"}) {
-        SCOPED_TRACE(eol.size() == 1 ? "LF" : "CR LF");
+    for (const std::string eol : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(eol == "\n" ? "LF" : eol == "\r" ? "CR" : "CR LF");
         std::string data = SmallDxf(eol);
         cad::Drawing d;
         cad::Status s = cad::ReadDxfBuffer(data.data(), data.size(), d);
@@ -130,6 +130,23 @@ TEST(DxfReader, CutAnywhereInARealFileNeverCrashes)
             EXPECT_FALSE(s.ok) << name << " cut at " << cut;
         }
     }
+}
+
+TEST(DxfReader, StrayFollowersAndUnclosedBlocksAreTolerated)
+{
+    const std::string data =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n0\nLINE\n8\n0\n"          // no ENDBLK
+        "0\nBLOCK\n2\nB\n0\nCIRCLE\n8\n0\n40\n1\n0\nENDBLK\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nVERTEX\n8\n0\n0\nSEQEND\n8\n0\n0\nPOINT\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    cad::Drawing d;
+    cad::Status s = cad::ReadDxfBuffer(data.data(), data.size(), d);
+    ASSERT_TRUE(s) << s.message;
+    ASSERT_NE(d.FindBlock("A"), nullptr);
+    ASSERT_NE(d.FindBlock("B"), nullptr);
+    EXPECT_EQ(d.FindBlock("A")->entities.size(), 1u);
+    EXPECT_EQ(d.FindBlock("B")->entities.size(), 1u);
+    ASSERT_EQ(d.ModelSpace().entities.size(), 1u);
+    EXPECT_TRUE(d.ModelSpace().entities[0].As<cad::Point>());
 }
 
 TEST(DxfReader, MissingFileIsReportedWithItsPath)

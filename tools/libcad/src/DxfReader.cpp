@@ -21,6 +21,14 @@ std::size_t RecordEnd(const Tags& tags, std::size_t pos, std::size_t end)
     return i;
 }
 
+// VERTEX, ATTRIB and SEQEND belong to the POLYLINE or INSERT before them;
+// alone (damaged or hand-made files) they carry nothing a reader could place.
+bool IsStrayFollower(const Entity& e)
+{
+    const auto* u = e.As<UnknownEntity>();
+    return u && (u->dxfName == "VERTEX" || u->dxfName == "SEQEND");
+}
+
 class DxfParser {
 public:
     DxfParser(const Tags& tags, Drawing& d) : m_t(tags), m_d(d) {}
@@ -288,14 +296,15 @@ private:
                 }
             }
             i = he;
-            while (i < e && !Is(m_t[i], 0, "ENDBLK")) {
+            // A block without ENDBLK ends where the next one begins.
+            while (i < e && !Is(m_t[i], 0, "ENDBLK") && !Is(m_t[i], 0, "BLOCK")) {
                 if (m_t[i].code != 0) { ++i; continue; }
                 Entity ent;
                 std::size_t next = ReadEntity(m_t, i, e, ent);
-                bl.entities.push_back(std::move(ent));
+                if (!IsStrayFollower(ent)) bl.entities.push_back(std::move(ent));
                 i = next > i ? next : i + 1;
             }
-            if (i < e) {
+            if (i < e && Is(m_t[i], 0, "ENDBLK")) {
                 std::size_t ee = RecordEnd(m_t, i, e);
                 RecordParts ep = SplitRecord(m_t, i + 1, ee);
                 bl.endHandle = ep.handle;
@@ -317,7 +326,7 @@ private:
             Entity ent;
             std::size_t next = ReadEntity(m_t, i, e, ent);
             std::size_t target = ent.paperSpace ? psIndex : msIndex;
-            m_d.blocks[target].entities.push_back(std::move(ent));
+            if (!IsStrayFollower(ent)) m_d.blocks[target].entities.push_back(std::move(ent));
             i = next > i ? next : i + 1;
         }
     }

@@ -1,6 +1,7 @@
 #include "DxfTagReader.h"
 #include <charconv>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 namespace cad {
@@ -23,10 +24,13 @@ Status ReadAscii(const char* data, std::size_t size, Tags& out)
 {
     std::size_t pos = 0, line = 0;
     if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) pos = 3;
+    // Lines end in LF or CR LF; files from old Macs end them in CR alone.
+    std::size_t probe = std::min<std::size_t>(size, 4096);
+    char eol = (!std::memchr(data, '\n', probe) && std::memchr(data, '\r', probe)) ? '\r' : '\n';
     auto nextLine = [&](std::string_view& s) {
         if (pos >= size) return false;
         const char* b = data + pos;
-        const void* nl = std::memchr(b, '\n', size - pos);
+        const void* nl = std::memchr(b, eol, size - pos);
         std::size_t len = nl ? static_cast<const char*>(nl) - b : size - pos;
         pos += len + (nl ? 1 : 0);
         ++line;
