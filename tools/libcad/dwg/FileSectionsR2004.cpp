@@ -18,6 +18,9 @@ constexpr uint32_t kDataPageType = 0x4163043B;
 // A page never decompresses to more than this; larger claims are damage.
 constexpr size_t kMaxSystemPage = 64u << 20;
 constexpr uint64_t kMaxSectionSize = 1ull << 31;
+// Data pages hold 0x7400 bytes in practice; a larger claim is refused so
+// that a hostile page size cannot make every page cost megabytes.
+constexpr uint32_t kMaxDataPage = 1u << 20;
 
 struct PageInfo {
     uint64_t address = 0;
@@ -141,7 +144,8 @@ bool ReadSectionsR2004(std::span<const uint8_t> file, FileSections& out, std::st
             error = "drawing is password protected";
             return false;
         }
-        if (secSize > kMaxSectionSize || maxPage > kMaxSystemPage) {
+        // A section is no larger than its pages can hold.
+        if (secSize > kMaxSectionSize || maxPage > kMaxDataPage || secSize > uint64_t(pageCount) * maxPage) {
             error = "section " + name + " claims an impossible size";
             return false;
         }

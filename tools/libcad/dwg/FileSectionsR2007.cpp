@@ -174,7 +174,8 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
             error = "drawing is password protected";
             return false;
         }
-        if (target && (dataSize > kMaxSize || maxSize > kMaxSize)) {
+        // A section is no larger than its pages can hold (pages are 0xF800 in practice).
+        if (target && (dataSize > kMaxSize || maxSize > (1u << 20) || dataSize > numPages * maxSize)) {
             error = "section " + name + " claims an impossible size";
             return false;
         }
@@ -188,7 +189,7 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
             uint64_t usize = Le64(&sm[p + 0x18]);
             uint64_t csize = Le64(&sm[p + 0x20]);
             auto it = pages.find(pageId);
-            if (it == pages.end() || dataOffset >= target->size() || csize > kMaxSize || usize > kMaxSize) {
+            if (it == pages.end() || dataOffset >= target->size() || csize > maxSize || usize > maxSize) {
                 out.warnings.push_back(name + ": page " + std::to_string(pageId) + " is missing");
                 continue;
             }

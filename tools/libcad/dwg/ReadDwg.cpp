@@ -1,6 +1,7 @@
 #include "cad/dwg/ReadDwg.h"
 
 #include <fstream>
+#include <unordered_set>
 
 #include "Assembler.h"
 #include "FileSections.h"
@@ -46,9 +47,13 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
         return Status::Error(err);
 
     ObjectReader reader(f.version, s.codePage, f.classes);
+    // Objects take at least four bytes each; a longer map is damage.
+    if (map.size() > s.objects.size() / 4 + 16)
+        return Status::Error("object map lists more objects than the file can hold");
     f.objects.reserve(map.size());
+    std::unordered_set<int64_t> offsets;
     for (const MapEntry& e : map) {
-        if (e.offset < 0 || size_t(e.offset) >= s.objects.size()) {
+        if (e.offset < 0 || size_t(e.offset) >= s.objects.size() || !offsets.insert(e.offset).second) {
             ++report.unreadableObjects;
             continue;
         }
