@@ -1,0 +1,139 @@
+#include "PathCollector.h"
+
+#include <utility>
+
+namespace pdf2cad {
+namespace {
+
+struct PathBuilder {
+    const PageMapping* page;
+    fz_matrix ctm;
+    std::vector<SubPath> subpaths;
+    Point current;       // in millimetres
+    fz_point currentPdf; // in path space, for quadratic and v/y curves
+    bool failed = false;
+
+    Point map(float x, float y) const { return page->toMm(fz_transform_point(fz_make_point(x, y), ctm)); }
+
+    SubPath& open()
+    {
+        if (subpaths.empty() || subpaths.back().closed) {
+            subpaths.push_back({});
+            subpaths.back().start = current;
+        }
+        return subpaths.back();
+    }
+    void moveTo(float x, float y)
+    {
+        current = map(x, y);
+        currentPdf = fz_make_point(x, y);
+        if (!subpaths.empty() && subpaths.back().segments.empty())
+            subpaths.back().start = current;
+        else
+            subpaths.push_back({current, {}, false});
+    }
+    void lineTo(float x, float y)
+    {
+        SubPath& sub = open();
+        current = map(x, y);
+        currentPdf = fz_make_point(x, y);
+        sub.segments.push_back({false, {}, {}, current});
+    }
+    void curveTo(float x1, float y1, float x2, float y2, float x3, float y3)
+    {
+        SubPath& sub = open();
+        current = map(x3, y3);
+        currentPdf = fz_make_point(x3, y3);
+        sub.segments.push_back({true, map(x1, y1), map(x2, y2), current});
+    }
+    void close()
+    {
+        if (subpaths.empty())
+            return;
+        subpaths.back().closed = true;
+        current = subpaths.back().start;
+    }
+};
+
+template <class F> void guarded(void* arg, F&& f)
+{
+    auto* builder = static_cast<PathBuilder*>(arg);
+    try {
+        f(*builder);
+    } catch (...) {
+        builder->failed = true;
+    }
+}
+
+void walkMove(fz_context*, void* arg, float x, float y)
+{
+    guarded(arg, [&](PathBuilder& b) { b.moveTo(x, y); });
+}
+void walkLine(fz_context*, void* arg, float x, float y)
+{
+    guarded(arg, [&](PathBuilder& b) { b.lineTo(x, y); });
+}
+void walkCurve(fz_context*, void* arg, float x1, float y1, float x2, float y2, float x3, float y3)
+{
+    guarded(arg, [&](PathBuilder& b) { b.curveTo(x1, y1, x2, y2, x3, y3); });
+}
+void walkClose(fz_context*, void* arg)
+{
+    guarded(arg, [&](PathBuilder& b) { b.close(); });
+}
+void walkQuad(fz_context*, void* arg, float x1, float y1, float x2, float y2)
+{
+    guarded(arg, [&](PathBuilder& b) {
+        // The cubic with the same curve: controls two thirds towards the quadratic's.
+        const fz_point p0 = b.currentPdf;
+        b.curveTo(p0.x + 2.f / 3.f * (x1 - p0.x), p0.y + 2.f / 3.f * (y1 - p0.y), x2 + 2.f / 3.f * (x1 - x2),
+            y2 + 2.f / 3.f * (y1 - y2), x2, y2);
+    });
+}
+void walkCurveV(fz_context*, void* arg, float x2, float y2, float x3, float y3)
+{
+    guarded(arg, [&](PathBuilder& b) { b.curveTo(b.currentPdf.x, b.currentPdf.y, x2, y2, x3, y3); });
+}
+void walkCurveY(fz_context*, void* arg, float x1, float y1, float x3, float y3)
+{
+    guarded(arg, [&](PathBuilder& b) { b.curveTo(x1, y1, x3, y3, x3, y3); });
+}
+void walkRect(fz_context*, void* arg, float x1, float y1, float x2, float y2)
+{
+    guarded(arg, [&](PathBuilder& b) {
+        b.moveTo(x1, y1);
+        b.lineTo(x2, y1);
+        b.lineTo(x2, y2);
+        b.lineTo(x1, y2);
+        b.close();
+    });
+}
+
+const fz_path_walker kWalker = {walkMove, walkLine, walkCurve, walkClose, walkQuad, walkCurveV, walkCurveY, walkRect};
+
+bool walkPathC(fz_context* ctx, const fz_path* path, PathBuilder& builder)
+{
+    bool ok = true;
+    fz_try(ctx) fz_walk_path(ctx, path, &kWalker, &builder);
+    fz_catch(ctx) ok = false;
+    return ok && !builder.failed;
+}
+
+} // namespace
+
+bool collectPath(fz_context* ctx, const fz_path* path, fz_matrix ctm, const PageMapping& page, std::vector<SubPath>& out)
+{
+    PathBuilder builder{&page, ctm, {}, {}, {}};
+    if (!walkPathC(ctx, path, builder))
+        return false;
+    for (SubPath& sub : builder.subpaths) {
+        bool usable = !sub.segments.empty() && finite(sub.start);
+        for (const Segment& seg : sub.segments)
+            usable = usable && finite(seg.to) && finite(seg.c1) && finite(seg.c2);
+        if (usable)
+            out.push_back(std::move(sub));
+    }
+    return true;
+}
+
+} // namespace pdf2cad
