@@ -144,8 +144,9 @@ bool ReadSectionsR2004(std::span<const uint8_t> file, FileSections& out, std::st
             error = "drawing is password protected";
             return false;
         }
-        // A section is no larger than its pages can hold.
-        if (secSize > kMaxSectionSize || maxPage > kMaxDataPage || secSize > uint64_t(pageCount) * maxPage) {
+        // Pages of zeros are not stored, so a section may exceed its pages;
+        // still it cannot be far larger than the file.
+        if (secSize > kMaxSectionSize || maxPage > kMaxDataPage || secSize > uint64_t(file.size()) * 256 + (1u << 24)) {
             error = "section " + name + " claims an impossible size";
             return false;
         }

@@ -174,8 +174,9 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
             error = "drawing is password protected";
             return false;
         }
-        // A section is no larger than its pages can hold (pages are 0xF800 in practice).
-        if (target && (dataSize > kMaxSize || maxSize > (1u << 20) || dataSize > numPages * maxSize)) {
+        // Pages of zeros are not stored, so a section may exceed its pages;
+        // still it cannot be far larger than the file (pages are 0xF800 in practice).
+        if (target && (dataSize > kMaxSize || maxSize > (1u << 20) || dataSize > uint64_t(file.size()) * 256 + (1u << 24))) {
             error = "section " + name + " claims an impossible size";
             return false;
         }
@@ -189,7 +190,7 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
             uint64_t usize = Le64(&sm[p + 0x18]);
             uint64_t csize = Le64(&sm[p + 0x20]);
             auto it = pages.find(pageId);
-            if (it == pages.end() || dataOffset >= target->size() || csize > maxSize || usize > maxSize) {
+            if (it == pages.end() || dataOffset >= target->size() || csize > (1u << 21) || usize > (1u << 21)) {
                 out.warnings.push_back(name + ": page " + std::to_string(pageId) + " is missing");
                 continue;
             }
