@@ -315,34 +315,40 @@ private:
         Block& ps = *m_d.FindBlock("*Paper_Space");
         if (haveRoot) return;
         m_d.objects.clear();
-        Handle root = New(), groups = New(), layouts = New(), mlstyles = New(), plotStyles = New();
-        Handle normal = New(), standard = New(), model = New(), layout1 = New();
-        m_d.objects.push_back(MakeObject("DICTIONARY", root, 0,
-                                         DictBody({{"ACAD_GROUP", groups}, {"ACAD_LAYOUT", layouts},
-                                                   {"ACAD_MLINESTYLE", mlstyles},
-                                                   {"ACAD_PLOTSTYLENAME", plotStyles}},
-                                                  false)));
+        // Layouts and plot styles came with 2000; R13/R14 have neither.
+        const bool layouts2000 = m_v >= Version::AC1015;
+        Handle root = New(), groups = New(), mlstyles = New(), standard = New();
+        std::vector<std::pair<std::string, Handle>> rootEntries = {{"ACAD_GROUP", groups}, {"ACAD_MLINESTYLE", mlstyles}};
+        Handle layouts = 0, plotStyles = 0, normal = 0, model = 0, layout1 = 0;
+        if (layouts2000) {
+            layouts = New(), plotStyles = New(), normal = New(), model = New(), layout1 = New();
+            rootEntries.insert(rootEntries.begin() + 1, {"ACAD_LAYOUT", layouts});
+            rootEntries.push_back({"ACAD_PLOTSTYLENAME", plotStyles});
+        }
+        m_d.objects.push_back(MakeObject("DICTIONARY", root, 0, DictBody(rootEntries, false)));
         m_d.objects.push_back(MakeObject("DICTIONARY", groups, root, DictBody({}, false)));
-        m_d.objects.push_back(MakeObject("DICTIONARY", layouts, root,
-                                         DictBody({{"Model", model}, {"Layout1", layout1}}, false)));
         m_d.objects.push_back(MakeObject("DICTIONARY", mlstyles, root, DictBody({{"Standard", standard}}, false)));
-        Tags wd = DictBody({{"Normal", normal}}, false);
-        wd.push_back({100, "AcDbDictionaryWithDefault"});
-        wd.push_back({340, FormatHandle(normal)});
-        m_d.objects.push_back(MakeObject("ACDBDICTIONARYWDFLT", plotStyles, root, wd));
-        m_d.objects.push_back(MakeObject("ACDBPLACEHOLDER", normal, plotStyles, {}));
         m_d.objects.push_back(MakeObject("MLINESTYLE", standard, mlstyles,
                                          {{100, "AcDbMlineStyle"}, {2, "Standard"}, {70, 0}, {3, ""},
                                           {62, 256}, {51, 90.0}, {52, 90.0}, {71, 2},
                                           {49, 0.5}, {62, 256}, {6, "BYLAYER"},
                                           {49, -0.5}, {62, 256}, {6, "BYLAYER"}}));
-        m_d.objects.push_back(MakeObject("LAYOUT", model, layouts, LayoutBody("Model", 0, ms.recordHandle, true)));
-        m_d.objects.push_back(MakeObject("LAYOUT", layout1, layouts, LayoutBody("Layout1", 1, ps.recordHandle, false)));
-        ms.layout = model;
-        ps.layout = layout1;
-        for (Block& b : m_d.blocks)
-            if (b.IsPaperSpace() && &b != &ps) b.layout = 0; // no LAYOUT object for them
-        for (Layer& l : m_d.tables.layers.records) l.plotStyle = FormatHandle(normal);
+        if (layouts2000) {
+            m_d.objects.push_back(MakeObject("DICTIONARY", layouts, root,
+                                             DictBody({{"Model", model}, {"Layout1", layout1}}, false)));
+            Tags wd = DictBody({{"Normal", normal}}, false);
+            wd.push_back({100, "AcDbDictionaryWithDefault"});
+            wd.push_back({340, FormatHandle(normal)});
+            m_d.objects.push_back(MakeObject("ACDBDICTIONARYWDFLT", plotStyles, root, wd));
+            m_d.objects.push_back(MakeObject("ACDBPLACEHOLDER", normal, plotStyles, {}));
+            m_d.objects.push_back(MakeObject("LAYOUT", model, layouts, LayoutBody("Model", 0, ms.recordHandle, true)));
+            m_d.objects.push_back(MakeObject("LAYOUT", layout1, layouts, LayoutBody("Layout1", 1, ps.recordHandle, false)));
+            ms.layout = model;
+            ps.layout = layout1;
+            for (Block& b : m_d.blocks)
+                if (b.IsPaperSpace() && &b != &ps) b.layout = 0; // no LAYOUT object for them
+            for (Layer& l : m_d.tables.layers.records) l.plotStyle = FormatHandle(normal);
+        }
         for (Block& b : m_d.blocks)
             for (Entity& e : b.entities)
                 if (auto* m = e.As<MLine>()) {
