@@ -393,7 +393,7 @@ const std::vector<Option*>* PaintManager::GetOptionGroup(const std::string& grou
 
 void PaintManager::ReapObjects(Control* c) {
     if (!c) return;
-    ForgetInput(c);
+    ForgetInput(c, false);
     for (auto it = m_timers.begin(); it != m_timers.end();) {
         if (c->IsAncestorOf(it->first.control)) {
             if (Host::IsInstalled()) Host::Current().StopTimer(it->second);
@@ -404,9 +404,24 @@ void PaintManager::ReapObjects(Control* c) {
     }
 }
 
-void PaintManager::ForgetInput(Control* c) {
+void PaintManager::ForgetInput(Control* c, bool notify) {
     if (!c) return;
-    if (m_hot && c->IsAncestorOf(m_hot)) m_hot = nullptr;
+    if (m_hot && c->IsAncestorOf(m_hot)) {
+        // A control that disappears under the pointer is left; the pointer is
+        // then over its parent. Controls being destroyed hear nothing.
+        std::vector<ControlRef> leaving;
+        for (Control* x = m_hot; x && c->IsAncestorOf(x); x = x->GetParent()) leaving.push_back(x->GetRef());
+        m_hot = c->GetParent();
+        if (notify) {
+            ++m_dispatchDepth;
+            for (auto& ref : leaving)
+                if (Control* x = ref.Get()) {
+                    Event e{EventType::MouseLeave, x, m_mousePos};
+                    Dispatch(x, e);
+                }
+            if (--m_dispatchDepth == 0) FlushDeferred();
+        }
+    }
     if (m_pushed && c->IsAncestorOf(m_pushed)) {
         m_pushed = nullptr;
         if (m_native) m_native->CaptureMouse(false);

@@ -76,6 +76,7 @@ public:
 
     // --- Automation
     void OnModalLoop(Window* w) override {
+        m_loops.push_back(w->GetRef());
         if (m_autoModal) {
             m_autoModal = false;  // the box answers itself; the command goes on afterwards
             return;
@@ -83,6 +84,14 @@ public:
         // The running action is blocked under this loop: go on inside it.
         if (!m_actions.empty() && !*m_actions.back()) {
             *m_actions.back() = true;
+            ScheduleNext();
+        }
+    }
+
+    void OnModalLoopEnded() override {
+        if (!m_loops.empty()) m_loops.pop_back();
+        if (m_stepAfterUnwind) {
+            m_stepAfterUnwind = false;
             ScheduleNext();
         }
     }
@@ -164,6 +173,13 @@ private:
 
     void Step() {
         if (m_finished) return;
+        // The window of the innermost loop has gone but its loop has not
+        // returned yet (hosts may run queued tasks first): the next command
+        // belongs after the code that opened it has gone on.
+        if (!m_loops.empty() && !m_loops.back().IsAlive()) {
+            m_stepAfterUnwind = true;
+            return;
+        }
         if (m_next >= m_lines.size()) return Finish(true);
         const ScriptLine& l = m_lines[m_next++];
         if (!l.error.empty()) {
@@ -609,6 +625,8 @@ private:
     int m_passed = 0, m_failed = 0;
     bool m_finished = false;
     bool m_autoModal = false;
+    bool m_stepAfterUnwind = false;
+    std::vector<WindowRef> m_loops;  // nested modal loops running, innermost last
     std::vector<std::shared_ptr<bool>> m_actions;  // running actions: continuation scheduled?
     std::deque<std::vector<std::string>> m_files;
     std::deque<std::string> m_folders;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 #include "AutomationHooks.h"
 #include "Internal.h"
@@ -204,6 +205,7 @@ int Window::ShowModal() {
     ShowWindow(true);
     if (auto* a = Automation::Current()) a->OnModalLoop(this);
     Host::Current().RunUntil([shared] { return shared->destroyed; });
+    if (auto* a = Automation::Current()) a->OnModalLoopEnded();
     // `this` may have deleted itself in OnFinalMessage: only locals from here.
     if (Window* owner = ownerRef.Get()) {
         owner->EnableWindow(true);

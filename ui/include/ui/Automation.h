@@ -22,6 +22,7 @@ public:
     virtual ~Automation() = default;
     virtual void OnWindowCreated(Window* w) {}    // after InitWindow
     virtual void OnModalLoop(Window* w) {}        // a nested loop starts for w
+    virtual void OnModalLoopEnded() {}            // the innermost nested loop has returned
     virtual void OnWindowDestroyed(Window* w) {}  // before OnFinalMessage
     // A message box shows `text`; the answer to give it.
     virtual MessageBoxAnswer OnMessageBox(const std::string& text) { return {}; }

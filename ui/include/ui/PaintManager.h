@@ -125,8 +125,9 @@ public:
     // --- lifetime of controls leaving the tree
     // Forgets every pointer into `c`'s sub-tree (hover, focus, capture, timers).
     void ReapObjects(Control* c);
-    // Forgets hover, press and focus inside `c` (it was hidden); timers stay.
-    void ForgetInput(Control* c);
+    // Forgets hover, press and focus inside `c` (it was hidden: the controls
+    // the pointer was over hear MouseLeave when `notify`); timers stay.
+    void ForgetInput(Control* c, bool notify = true);
     // Destroys `c` once the current event has been dispatched.
     void DeferDelete(std::unique_ptr<Control> c);
     bool IsDispatching() const { return m_dispatchDepth > 0; }
