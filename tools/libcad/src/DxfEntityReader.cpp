@@ -235,8 +235,7 @@ public:
             case 77: m_h.doubleHatch = t.AsInt() != 0; break;
             case 78: PatternLines(Count(t)); break;
             case 98: Seeds(Count(t)); break;
-            case 10: m_elev.x = v; break;
-            case 20: m_elev.y = v; break;
+            case 10: case 20: break; // elevation point: only its z means anything
             case 30: m_h.elevation = v; break;
             default: m_extra.push_back(t);
             }
@@ -367,7 +366,6 @@ private:
     Tags& m_extra;
     Hatch& m_h;
     std::size_t m_i = 0;
-    Vec3 m_elev;
 };
 
 void ReadDimension(const Tags& own, Tags& extra, Dimension& d)
@@ -568,7 +566,6 @@ void ReadKind(const std::string& name, const Tags& own, Entity& e)
     } else if (name == "SPLINE") {
         Spline s;
         ReadSpline(own, x, s);
-        s.normal = e.extrusion;
         e.data = std::move(s);
     } else if (name == "TEXT") {
         Text t;

@@ -59,8 +59,7 @@ struct Spline {
     std::vector<Vec3> controlPoints;
     std::vector<double> weights; // empty = all 1
     std::vector<Vec3> fitPoints;
-    Vec3 startTangent, endTangent; // zero = not given
-    Vec3 normal;                   // group 210 of planar splines; zero = not given
+    Vec3 startTangent, endTangent; // zero = not given (the plane's normal is the entity's extrusion)
     double knotTolerance = 1e-10, controlTolerance = 1e-10, fitTolerance = 1e-10;
 };
 
