@@ -159,6 +159,7 @@ void PaintManager::SetHot(Control* c, Point p, unsigned modifiers) {
     for (Control* x = c; x; x = x->GetParent())
         if (!m_hot || !x->IsAncestorOf(m_hot)) entering.push_back(x->GetRef());
     m_hot = c;
+    UpdatePointerHints();
     ++m_dispatchDepth;
     for (auto& ref : leaving)
         if (Control* x = ref.Get()) {
@@ -171,6 +172,26 @@ void PaintManager::SetHot(Control* c, Point p, unsigned modifiers) {
             Dispatch(x, e);
         }
     if (--m_dispatchDepth == 0) FlushDeferred();
+}
+
+void PaintManager::UpdatePointerHints() {
+    if (!m_native) return;
+    std::string tip;
+    CursorShape shape = CursorShape::Arrow;
+    for (Control* x = m_hot; x; x = x->GetParent())
+        if (!x->GetToolTip().empty()) {
+            tip = x->GetToolTip();
+            break;
+        }
+    for (Control* x = m_hot; x; x = x->GetParent()) {
+        const std::string cursor = x->GetAttribute("cursor");
+        if (cursor == "hand") shape = CursorShape::Hand;
+        else if (cursor == "ibeam" || (cursor.empty() && x->GetInterface("Edit"))) shape = CursorShape::IBeam;
+        else if (cursor.empty()) continue;
+        break;
+    }
+    m_native->SetToolTip(tip);
+    m_native->SetCursorShape(shape);
 }
 
 void PaintManager::OnMouseMove(Point p, unsigned modifiers) {

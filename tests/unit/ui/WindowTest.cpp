@@ -15,7 +15,7 @@ using namespace uitest;
 namespace {
 
 const char* kMain = R"(<Window size="500,400" caption="0,0,0,50" sizebox="4,4,6,6"><VerticalLayout>
-  <HorizontalLayout height="50"><Label name="title" text="caption"/><Button name="closebtn" width="30"/></HorizontalLayout>
+  <HorizontalLayout height="50"><Label name="title" text="caption"/><Button name="closebtn" width="30" tooltip="关闭" cursor="hand"/></HorizontalLayout>
   <Button name="btn" height="40"/><Control/>
 </VerticalLayout></Window>)";
 const char* kChild = R"(<Window size="200,100"><VerticalLayout><Button name="closebtn" text="x"/></VerticalLayout></Window>)";
@@ -236,4 +236,15 @@ TEST_F(WindowTest, SystemCommandsAndTheMaxRestorePair) {
     EXPECT_TRUE(main.GetNative()->IsMinimized());
 }
 
+}  // namespace
+
+namespace {
+TEST_F(WindowTest, TheHostShowsTheTooltipAndCursorOfTheControlUnderThePointer) {
+    MoveTo(main, main.FindControl("closebtn"));
+    EXPECT_EQ(NativeOf(main)->ToolTip(), "关闭");
+    EXPECT_EQ(NativeOf(main)->Cursor(), CursorShape::Hand);
+    MoveTo(main, main.FindControl("btn"));
+    EXPECT_EQ(NativeOf(main)->ToolTip(), "");
+    EXPECT_EQ(NativeOf(main)->Cursor(), CursorShape::Arrow);
+}
 }  // namespace

@@ -37,6 +37,10 @@ public:
     void Activate() override {}
     void CaptureMouse(bool capture) override { m_captured = capture; }
     std::uintptr_t NativeId() const override { return 0; }
+    void SetToolTip(const std::string& text) override { m_toolTip = text; }
+    void SetCursorShape(CursorShape shape) override { m_cursor = shape; }
+    const std::string& ToolTip() const { return m_toolTip; }
+    CursorShape Cursor() const { return m_cursor; }
 
     NativeWindowSink* Sink() const { return m_sink; }
     bool IsEnabled() const { return m_enabled; }
@@ -57,6 +61,8 @@ private:
     Rect m_dirty;
     Rect m_normalRect;
     std::vector<std::uint8_t> m_icon;
+    std::string m_toolTip;
+    CursorShape m_cursor = CursorShape::Arrow;
     std::shared_ptr<char> m_life = std::make_shared<char>();
 };
 

@@ -25,6 +25,8 @@ enum class Key {
 // Where a point of a frameless window lies, for moving and resizing it.
 enum class HitArea { Client, Caption, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
 
+enum class CursorShape { Arrow, Hand, IBeam, SizeWE, SizeNS, SizeNWSE, SizeNESW };
+
 enum class ShowCommand { Hide, Show, ShowNormal, Minimize, Maximize, Restore };
 
 // Implemented by ui::Window; the host calls it on the UI thread only.
@@ -81,6 +83,10 @@ public:
     virtual std::uintptr_t NativeId() const = 0;
     // Renders the client area to a PNG file; false where the host has no pixels.
     virtual bool SaveScreenshot(const std::string& path) { return false; }
+    // The tooltip of the control under the pointer ("" hides it), and the
+    // pointer's shape there; hosts without them ignore both.
+    virtual void SetToolTip(const std::string& text) {}
+    virtual void SetCursorShape(CursorShape shape) {}
 };
 
 class Dialogs;

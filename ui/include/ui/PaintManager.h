@@ -134,6 +134,7 @@ public:
 
 private:
     void SetHot(Control* c, Point p, unsigned modifiers);
+    void UpdatePointerHints();
     void Dispatch(Control* c, Event& e);
     void FlushDeferred();
 
