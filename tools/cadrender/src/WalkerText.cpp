@@ -83,7 +83,11 @@ void Walker::DrawMText(const cad::MText& t, const Props& p, const Context& ctx, 
             size_t n = CharLen(para, i);
             std::string next = line + para.substr(i, n);
             if (!line.empty() && m_measure.Advance(next, font) > limit * 1.01) {
-                if (lastBlank != std::string::npos && lastBlank > 0) {
+                if (para[i] == ' ') { // the line ends right here
+                    lines.push_back(line);
+                    line.clear();
+                    i += n;
+                } else if (lastBlank != std::string::npos && lastBlank > 0) {
                     lines.push_back(line.substr(0, lastBlank));
                     line = line.substr(lastBlank + 1);
                 } else {

@@ -1,0 +1,63 @@
+// Fitting onto a page and the cairo back end's PDF.
+#include "RenderFixture.h"
+#include "RenderTestSupport.h"
+#include <cadrender/CairoDevice.h>
+#include <cadrender/PageOutput.h>
+#include <gtest/gtest.h>
+
+using namespace rendertest;
+using cadrender::Vec2;
+
+namespace {
+
+TEST(FitToPage, CentresWithTheMarginAndFlipsY)
+{
+    cadrender::Box b;
+    b.Add(Vec2{0, 0});
+    b.Add(Vec2{100, 50});
+    cadrender::Affine2 m = cadrender::FitToPage(b, 800, 600, 24);
+    double s = 752.0 / 100;
+    Vec2 lo = m.Apply({0, 0}), hi = m.Apply({100, 50});
+    EXPECT_NEAR(lo.x, 24, 1e-9);
+    EXPECT_NEAR(hi.x, 776, 1e-9);
+    EXPECT_NEAR(lo.y, 300 + 25 * s, 1e-9); // y grows downwards on the page
+    EXPECT_NEAR(hi.y, 300 - 25 * s, 1e-9);
+}
+
+TEST(FitToPage, DegenerateExtentsStayFinite)
+{
+    cadrender::Box point;
+    point.Add(Vec2{5, 5});
+    cadrender::Affine2 m = cadrender::FitToPage(point, 800, 600, 24);
+    EXPECT_NEAR(m.Apply({5, 5}).x, 400, 1e-9);
+    cadrender::Box vertical;
+    vertical.Add(Vec2{5, 0});
+    vertical.Add(Vec2{5, 10});
+    EXPECT_NEAR(cadrender::FitToPage(vertical, 800, 600, 24).Scale(), 55.2, 1e-9);
+}
+
+TEST(PangoMeasurer, WiderTextMeasuresWiderAndCjkHasWidth)
+{
+    cadrender::PangoMeasurer m;
+    cadrender::Font f{"DejaVu Sans,Noto Sans CJK SC"};
+    double one = m.Advance("M", f), four = m.Advance("MMMM", f);
+    EXPECT_GT(one, 0.5);
+    EXPECT_NEAR(four, 4 * one, 0.05);
+    EXPECT_GT(m.Advance("\xE5\x9B\xBE\xE7\xBA\xB8", f), 2.0);
+}
+
+TEST(WritePdf, OnePageOfTheAskedSize)
+{
+    cad::Drawing d = NewDrawing();
+    d.ModelSpace().entities.push_back(LineEntity({0, 0}, {10, 5}));
+    cadrender::PangoMeasurer m;
+    cadrender::Scene s = cadrender::RenderModelSpace(d, m, {});
+    TempDir dir;
+    ASSERT_TRUE(cadrender::WritePdf(s, dir / "a.pdf", {1280, 728}, {}));
+    std::string info = CommandOutput("pdfinfo " + Quote(dir / "a.pdf"));
+    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+    EXPECT_NE(info.find("1280 x 728 pts"), std::string::npos) << info;
+    EXPECT_FALSE(cadrender::WritePdf(s, dir / "no/such/folder/a.pdf", {800, 600}, {}));
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// Block references, arrays, attributes, dimensions, hatches and unbounded lines.
+#include "RenderFixture.h"
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace rendertest;
+using cadrender::Vec2;
+
+namespace {
+
+void ExpectPoint(Vec2 got, Vec2 want, const char* what = "")
+{
+    EXPECT_NEAR(got.x, want.x, 1e-9) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-9) << what;
+}
+
+TEST(Insert, NestedReferencesComposeBaseRotationAndScale)
+{
+    cad::Drawing d = NewDrawing();
+    AddBlock(d, "Inner", {LineEntity({0, 0}, {1, 0})});
+    AddBlock(d, "Outer", {InsertEntity("Inner", {5, 0, 0}, 0, {2, 2, 1})});
+    d.FindBlock("Outer")->base = {5, 0, 0};
+    d.ModelSpace().entities.push_back(InsertEntity("Outer", {10, 5, 0}, 90, {1, 3, 1}));
+    Recorded r = Render(d);
+    ASSERT_EQ(r.strokes.size(), 1u);
+    // Inner line (0,0)-(1,0) -> x2 at (5,0) -> base (5,0) removed -> (0,0)-(2,0)
+    // -> scale (1,3) -> rotate 90 -> at (10,5): (10,5)-(10,7)
+    ExpectPoint(r.strokes[0].path.Points()[0], {10, 5});
+    ExpectPoint(r.strokes[0].path.Points()[1], {10, 7});
+}
+
+TEST(Insert, MinsertArrayFollowsTheRotatedGrid)
+{
+    cad::Drawing d = NewDrawing();
+    AddBlock(d, "B", {LineEntity({0, 0}, {1, 0})});
+    cad::Entity e = InsertEntity("B", {100, 0, 0}, 90);
+    auto& ins = std::get<cad::Insert>(e.data);
+    ins.columns = 3;
+    ins.rows = 2;
+    ins.columnSpacing = 10;
+    ins.rowSpacing = 20;
+    d.ModelSpace().entities.push_back(e);
+    Recorded r = Render(d);
+    ASSERT_EQ(r.strokes.size(), 6u);
+    std::vector<std::pair<long, long>> starts;
+    for (const auto& s : r.strokes) starts.push_back({std::lround(s.path.Points()[0].x), std::lround(s.path.Points()[0].y)});
+    // columns run along the rotated x axis (world +y), rows along the rotated y axis (world -x)
+    std::vector<std::pair<long, long>> want{{100, 0}, {100, 10}, {100, 20}, {80, 0}, {80, 10}, {80, 20}};
+    EXPECT_EQ(starts, want);
+}
+
+TEST(Insert, BlockThatReferencesItselfEnds)
+{
+    cad::Drawing d = NewDrawing();
+    AddBlock(d, "Loop", {LineEntity({0, 0}, {1, 0}), InsertEntity("Loop", {1, 0, 0})});
+    d.ModelSpace().entities.push_back(InsertEntity("Loop", {0, 0, 0}));
+    d.ModelSpace().entities.push_back(InsertEntity("Missing", {0, 0, 0}));
+    Recorded r = Render(d);
+    EXPECT_EQ(r.strokes.size(), 1u);
+}
+
+TEST(Attributes, VisibleAttribsShowAndDefinitionsOnlyWhereTheyShould)
+{
+    cad::Drawing d = NewDrawing();
+    cad::AttDef variable;
+    variable.tag = "TAG";
+    variable.value = "default";
+    cad::AttDef constant = variable;
+    constant.attFlags = 2;
+    constant.value = "fixed";
+    AddBlock(d, "B", {MakeEntity(variable), MakeEntity(constant)});
+    cad::Entity ins = InsertEntity("B", {0, 0, 0});
+    cad::Attrib shown;
+    shown.value = "shown";
+    cad::Attrib hidden;
+    hidden.value = "hidden";
+    hidden.attFlags = 1;
+    std::get<cad::Insert>(ins.data).attribs = {MakeEntity(shown), MakeEntity(hidden)};
+    d.ModelSpace().entities.push_back(ins);
+    d.ModelSpace().entities.push_back(MakeEntity(variable)); // model space: shows its tag
+    Recorded r = Render(d);
+    std::vector<std::string> texts;
+    for (const auto& t : r.texts) texts.push_back(t.utf8);
+    EXPECT_EQ(texts, (std::vector<std::string>{"fixed", "shown", "TAG"}));
+}
+
+TEST(Dimension, DrawsItsBlockInDrawingCoordinatesInItsColour)
+{
+    cad::Drawing d = NewDrawing();
+    cad::Entity inner = LineEntity({3, 4}, {5, 4});
+    inner.color = cad::Color::Index(cad::Color::ByBlock);
+    AddBlock(d, "*D1", {inner});
+    cad::Dimension dim;
+    dim.blockName = "*D1";
+    dim.insert = {100, 100, 0}; // not a placement: the block is already in place
+    cad::Entity e = MakeEntity(dim);
+    e.color = cad::Color::Index(1);
+    d.ModelSpace().entities.push_back(e);
+    Recorded r = Render(d);
+    ASSERT_EQ(r.strokes.size(), 1u);
+    ExpectPoint(r.strokes[0].path.Points()[0], {3, 4});
+    EXPECT_EQ(r.strokes[0].stroke.color, (cadrender::Rgb{1, 0, 0}));
+}
+
+cad::HatchPath Square(double x0, double y0, double size)
+{
+    cad::HatchPath p;
+    p.flags = 2;
+    p.polyline = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+    return p;
+}
+
+TEST(Hatch, SolidFillKeepsHolesAsSubPaths)
+{
+    cad::Drawing d = NewDrawing();
+    cad::Hatch h;
+    h.paths = {Square(0, 0, 10), Square(3, 3, 4)};
+    d.ModelSpace().entities.push_back(MakeEntity(h));
+    Recorded r = Render(d);
+    ASSERT_EQ(r.fills.size(), 1u);
+    int moves = 0;
+    for (auto op : r.fills[0].path.Ops()) moves += op == cadrender::Path::Op::Move;
+    EXPECT_EQ(moves, 2);
+}
+
+TEST(Hatch, PatternLinesStayInsideTheBoundaryAndSkipTheHole)
+{
+    cad::Drawing d = NewDrawing();
+    cad::Hatch h;
+    h.solid = false;
+    h.pattern = "ANSI31";
+    h.paths = {Square(0, 0, 10), Square(3, 3, 4)};
+    cad::HatchPatternLine pl;
+    pl.angle = 45;
+    pl.offset = {-std::sqrt(0.5), std::sqrt(0.5), 0}; // one unit apart
+    h.patternLines = {pl};
+    d.ModelSpace().entities.push_back(MakeEntity(h));
+    Recorded r = Render(d);
+    ASSERT_EQ(r.strokes.size(), 1u);
+    const auto& pts = r.strokes[0].path.Points();
+    ASSERT_GT(pts.size(), 20u);
+    for (size_t i = 0; i + 1 < pts.size(); i += 2) {
+        for (Vec2 p : {pts[i], pts[i + 1]}) {
+            EXPECT_GE(p.x, -1e-9); EXPECT_LE(p.x, 10 + 1e-9);
+            EXPECT_GE(p.y, -1e-9); EXPECT_LE(p.y, 10 + 1e-9);
+        }
+        // no segment's middle lies inside the hole
+        Vec2 m = (pts[i] + pts[i + 1]) * 0.5;
+        EXPECT_FALSE(m.x > 3 + 1e-6 && m.x < 7 - 1e-6 && m.y > 3 + 1e-6 && m.y < 7 - 1e-6) << m.x << "," << m.y;
+    }
+    // 45-degree lines one unit apart across a 10 x 10 square (14.1 wide that way):
+    // 14, and a few more where the hole splits them
+    EXPECT_GE(pts.size() / 2, 16u);
+    EXPECT_LE(pts.size() / 2, 24u);
+}
+
+TEST(Hatch, PatternTooDenseToDrawBecomesAFill)
+{
+    cad::Drawing d = NewDrawing();
+    cad::Hatch h;
+    h.solid = false;
+    h.paths = {Square(0, 0, 10)};
+    cad::HatchPatternLine pl;
+    pl.offset = {0, 1e-5, 0};
+    h.patternLines = {pl};
+    d.ModelSpace().entities.push_back(MakeEntity(h));
+    Recorded r = Render(d);
+    EXPECT_EQ(r.strokes.size(), 0u);
+    EXPECT_EQ(r.fills.size(), 1u);
+}
+
+TEST(Unbounded, RaysAndConstructionLinesAreClippedToTheExtents)
+{
+    cad::Drawing d = NewDrawing();
+    d.ModelSpace().entities.push_back(LineEntity({0, 0}, {10, 10}));
+    d.ModelSpace().entities.push_back(MakeEntity(cad::XLine{{5, 5, 0}, {1, 0, 0}}));
+    d.ModelSpace().entities.push_back(MakeEntity(cad::Ray{{5, 2, 0}, {0, -3, 0}}));
+    Recorded r = Render(d);
+    ASSERT_EQ(r.strokes.size(), 3u);
+    ExpectPoint(r.strokes[1].path.Points()[0], {0, 5});
+    ExpectPoint(r.strokes[1].path.Points()[1], {10, 5});
+    ExpectPoint(r.strokes[2].path.Points()[0], {5, 2});
+    ExpectPoint(r.strokes[2].path.Points()[1], {5, 0});
+    EXPECT_DOUBLE_EQ(r.extents.minX, 0);
+    EXPECT_DOUBLE_EQ(r.extents.maxY, 10);
+}
+
+TEST(Robustness, DamagedValuesDrawNothingOddAndNeverThrow)
+{
+    cad::Drawing d = NewDrawing();
+    auto& ms = d.ModelSpace().entities;
+    ms.push_back(MakeEntity(cad::Circle{{0, 0, 0}, -1}));
+    ms.push_back(MakeEntity(cad::Circle{{0, 0, 0}, NAN}));
+    cad::Spline s;
+    s.degree = 3;
+    s.controlPoints = {{0, 0, 0}, {1, 1, 0}};
+    s.knots = {0, 1};
+    ms.push_back(MakeEntity(s));
+    cad::Text t;
+    t.value = "x";
+    t.height = 0;
+    t.widthFactor = -5;
+    ms.push_back(MakeEntity(t));
+    cad::Entity big = InsertEntity("B", {0, 0, 0});
+    std::get<cad::Insert>(big.data).columns = 1 << 30;
+    std::get<cad::Insert>(big.data).rows = 1 << 30;
+    AddBlock(d, "B", {LineEntity({0, 0}, {1, 0})});
+    d.ModelSpace().entities.push_back(big);
+    Recorded r;
+    ASSERT_NO_THROW(r = Render(d));
+    for (const auto& st : r.strokes)
+        for (Vec2 p : st.path.Points()) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    EXPECT_TRUE(r.extents.Valid());
+}
+
+} // namespace
