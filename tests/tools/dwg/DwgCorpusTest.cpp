@@ -176,7 +176,8 @@ TEST_F(DwgCorpus, UnknownKindsAreKeptAndReported)
     ASSERT_TRUE(l.status.ok) << l.status.message;
     EXPECT_EQ(l.report.unknownEntities["3DSOLID"], 1u);
     EXPECT_EQ(l.report.unknownEntities["REGION"], 2u);
-    EXPECT_GT(l.report.rawObjects["XRECORD"], 0u);
+    EXPECT_GT(l.report.undecodedObjects["XRECORD"], 0u);
+    EXPECT_GT(l.report.undecodedObjects["LAYOUT"], 0u);
     std::size_t unknownInModel = 0;
     for (const auto& b : l.drawing.blocks)
         for (const auto& e : b.entities)

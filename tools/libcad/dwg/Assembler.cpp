@@ -317,10 +317,14 @@ private:
         if (o.plotStyleH) e.plotStyle = FormatHandle(o.plotStyleH);
         if (o.materialH) e.material = FormatHandle(o.materialH);
         e.xdata = Xdata(o);
-        if (!o.reactors.empty() || o.xdict) {
-            if (!o.reactors.empty()) {
+        {
+            Tags reactors;
+            for (uint64_t r : o.reactors)
+                if (InModel(r))
+                    reactors.push_back(Tag(330, FormatHandle(r)));
+            if (!reactors.empty()) {
                 e.appData.push_back(Tag(102, "{ACAD_REACTORS"));
-                for (uint64_t r : o.reactors) e.appData.push_back(Tag(330, FormatHandle(r)));
+                e.appData.insert(e.appData.end(), reactors.begin(), reactors.end());
                 e.appData.push_back(Tag(102, "}"));
             }
             if (o.xdict) {
@@ -361,7 +365,7 @@ private:
                     p->vertices.push_back(vx);
                 }
         } else if (auto* d = e.As<Dimension>()) {
-            if (const DwgObject* b = Find(o.blockH)) d->blockName = b->name;
+            if (const DwgObject* b = Find(o.blockH)) d->blockName = BlockName(*b, m_f.header);
             std::string ds = NameOf(o.dimstyleH);
             if (!ds.empty()) d->style = ds;
         } else if (auto* l = e.As<Leader>()) {
@@ -373,55 +377,74 @@ private:
         return e;
     }
 
+    // Objects the model can carry whole: dictionaries and placeholders.
+    static bool Emitted(const DwgObject& o)
+    {
+        return o.kind == DwgObject::Kind::Dictionary || o.dxfName == "ACDBPLACEHOLDER";
+    }
+
+    // A dictionary entry is kept when what it names is in the model.
+    bool InModel(uint64_t h) const
+    {
+        const DwgObject* t = Find(h);
+        if (!t) return false;
+        return Emitted(*t) || (t->kind != DwgObject::Kind::OtherObject && t->kind != DwgObject::Kind::Layout &&
+                                  t->kind != DwgObject::Kind::Unread && t->kind != DwgObject::Kind::Unknown);
+    }
+
     void Objects()
     {
         for (const auto& o : m_f.objects) {
-            switch (o.kind) {
-            case DwgObject::Kind::Dictionary:
-            case DwgObject::Kind::Layout:
-            case DwgObject::Kind::OtherObject: {
-                Object ob;
-                ob.dxfName = o.type == 42 ? "DICTIONARY" : o.dxfName == "ACDBDICTIONARYWDFLT" ? "ACDBDICTIONARYWDFLT" : o.dxfName;
-                ob.handle = o.handle;
-                ob.owner = o.owner;
-                ob.tags.push_back(Tag(5, FormatHandle(o.handle)));
-                if (!o.reactors.empty()) {
-                    ob.tags.push_back(Tag(102, "{ACAD_REACTORS"));
-                    for (uint64_t r : o.reactors) ob.tags.push_back(Tag(330, FormatHandle(r)));
-                    ob.tags.push_back(Tag(102, "}"));
-                }
-                if (o.xdict) {
-                    ob.tags.push_back(Tag(102, "{ACAD_XDICTIONARY"));
-                    ob.tags.push_back(Tag(360, FormatHandle(o.xdict)));
-                    ob.tags.push_back(Tag(102, "}"));
-                }
-                ob.tags.push_back(Tag(330, FormatHandle(o.owner)));
-                if (o.kind == DwgObject::Kind::Dictionary) {
-                    ob.tags.push_back(Tag(100, "AcDbDictionary"));
-                    if (m_f.version >= dwg::Version::R2000) {
-                        ob.tags.push_back(Tag(280, o.insertUnits));
-                        ob.tags.push_back(Tag(281, o.flags));
-                    }
-                    bool hard = o.insertUnits != 0;
-                    for (size_t i = 0; i < o.names.size() && i < o.owned.size(); ++i) {
-                        ob.tags.push_back(Tag(3, o.names[i]));
-                        ob.tags.push_back(Tag(hard ? 360 : 350, FormatHandle(o.owned[i])));
-                    }
-                } else {
-                    ++m_r.rawObjects[ob.dxfName];
-                }
-                for (const Tag& t : Xdata(o)) ob.tags.push_back(t);
-                m_d.objects.push_back(std::move(ob));
-                break;
-            }
-            case DwgObject::Kind::Unread:
+            if (o.kind == DwgObject::Kind::Unread) {
                 ++m_r.unreadableObjects;
-                break;
-            default:
-                if (!o.error.empty() && o.kind != DwgObject::Kind::Entity)
-                    ++m_r.damagedObjects;
-                break;
+                continue;
             }
+            if (!o.error.empty() && o.kind != DwgObject::Kind::Entity)
+                ++m_r.damagedObjects;
+            if (o.kind == DwgObject::Kind::Layout || o.kind == DwgObject::Kind::OtherObject) {
+                if (!Emitted(o)) {
+                    ++m_r.undecodedObjects[o.dxfName.empty() ? std::to_string(o.type) : o.dxfName];
+                    continue;
+                }
+            } else if (o.kind != DwgObject::Kind::Dictionary) {
+                continue;
+            }
+            Object ob;
+            ob.dxfName = o.kind == DwgObject::Kind::Dictionary ? "DICTIONARY" : o.dxfName;
+            ob.handle = o.handle;
+            ob.owner = o.owner;
+            ob.tags.push_back(Tag(5, FormatHandle(o.handle)));
+            Tags reactors;
+            for (uint64_t r : o.reactors)
+                if (InModel(r))
+                    reactors.push_back(Tag(330, FormatHandle(r)));
+            if (!reactors.empty()) {
+                ob.tags.push_back(Tag(102, "{ACAD_REACTORS"));
+                ob.tags.insert(ob.tags.end(), reactors.begin(), reactors.end());
+                ob.tags.push_back(Tag(102, "}"));
+            }
+            if (o.xdict && InModel(o.xdict)) {
+                ob.tags.push_back(Tag(102, "{ACAD_XDICTIONARY"));
+                ob.tags.push_back(Tag(360, FormatHandle(o.xdict)));
+                ob.tags.push_back(Tag(102, "}"));
+            }
+            ob.tags.push_back(Tag(330, FormatHandle(o.owner)));
+            if (o.kind == DwgObject::Kind::Dictionary) {
+                ob.tags.push_back(Tag(100, "AcDbDictionary"));
+                if (m_f.version >= dwg::Version::R2000) {
+                    ob.tags.push_back(Tag(280, o.insertUnits));
+                    ob.tags.push_back(Tag(281, o.flags));
+                }
+                bool hard = o.insertUnits != 0;
+                for (size_t i = 0; i < o.names.size() && i < o.owned.size(); ++i) {
+                    if (!InModel(o.owned[i]))
+                        continue;
+                    ob.tags.push_back(Tag(3, o.names[i]));
+                    ob.tags.push_back(Tag(hard ? 360 : 350, FormatHandle(o.owned[i])));
+                }
+            }
+            for (const Tag& t : Xdata(o)) ob.tags.push_back(t);
+            m_d.objects.push_back(std::move(ob));
         }
     }
 
