@@ -26,7 +26,6 @@ cad::Spline bezierSpline(Point start, const std::vector<const Segment*>& pieces,
     cad::Spline spline;
     spline.degree = 3;
     spline.flags = 8; // planar
-    spline.normal = {0, 0, 1};
     spline.controlPoints.push_back(at(start, offset));
     for (const Segment* seg : pieces) {
         spline.controlPoints.push_back(at(seg->c1, offset));

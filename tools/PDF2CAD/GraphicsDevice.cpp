@@ -26,10 +26,37 @@ bool toRgb(fz_context* ctx, fz_colorspace* cs, const float* color, fz_color_para
     return ok;
 }
 
+// Enough of a text object to tell the same text drawn twice in a row (fill
+// and stroke of one show) from the next text at a reused address.
+struct TextSignature {
+    const fz_text* text = nullptr;
+    fz_matrix ctm{};
+    int glyphs = 0;
+    float x = 0, y = 0;
+
+    static TextSignature of(const fz_text* text, fz_matrix ctm)
+    {
+        TextSignature sig{text, ctm, 0, 0, 0};
+        for (const fz_text_span* span = text->head; span; span = span->next)
+            sig.glyphs += span->len;
+        if (text->head && text->head->len > 0) {
+            sig.x = text->head->items[0].x;
+            sig.y = text->head->items[0].y;
+        }
+        return sig;
+    }
+    bool operator==(const TextSignature& o) const
+    {
+        return text == o.text && glyphs == o.glyphs && x == o.x && y == o.y && ctm.a == o.ctm.a && ctm.b == o.ctm.b
+            && ctm.c == o.ctm.c && ctm.d == o.ctm.d && ctm.e == o.ctm.e && ctm.f == o.ctm.f;
+    }
+};
+
 struct State {
     PageMapping page;
     PageGraphics* out;
     std::vector<int> layerStack;
+    TextSignature lastFilled; // text filled, then stroked, is one text
     bool failed = false;
 
     int layer() const { return layerStack.empty() ? -1 : layerStack.back(); }
@@ -115,12 +142,16 @@ void fillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ct
     float, fz_color_params params)
 {
     addText(ctx, dev, text, ctm, cs, color, params);
+    stateOf(dev).lastFilled = TextSignature::of(text, ctm);
 }
 
 void strokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*, fz_matrix ctm,
     fz_colorspace* cs, const float* color, float, fz_color_params params)
 {
-    addText(ctx, dev, text, ctm, cs, color, params);
+    State& s = stateOf(dev);
+    if (!(s.lastFilled == TextSignature::of(text, ctm)))
+        addText(ctx, dev, text, ctm, cs, color, params);
+    s.lastFilled = {};
 }
 
 // ---- Images and layers ---------------------------------------------------------
@@ -178,7 +209,7 @@ fz_device* newDeviceC(fz_context* ctx)
 
 fz_device* newGraphicsDevice(fz_context* ctx, fz_rect pageBounds, PageGraphics& out)
 {
-    auto state = std::unique_ptr<State>(new (std::nothrow) State{{pageBounds}, &out, {}, false});
+    auto state = std::unique_ptr<State>(new (std::nothrow) State{{pageBounds}, &out, {}, {}, false});
     if (!state)
         return nullptr;
     fz_device* dev = newDeviceC(ctx);

@@ -232,6 +232,27 @@ TEST_F(Pdf2Cad, ChineseTextKeepsItsCharacters)
     EXPECT_NEAR(texts[0].numbers[1], mmY(100), kTolerance);
 }
 
+TEST_F(Pdf2Cad, TextFilledAndOutlinedIsOneText)
+{
+    TempDir dir;
+    const std::string pdf = dir / "outlined.pdf";
+    const std::string content = "BT /F1 20 Tf 2 Tr 50 100 Td (Outlined) Tj ET BT /F1 20 Tf 1 Tr 50 200 Td (Hollow) Tj ET";
+    pdftest::writeFile(pdf, pdftest::assemblePdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    }));
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "outlined.dxf", settings(dir, "multipagedxf(ADDH)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const auto texts = probeDxf(dir / "outlined.dxf").OfType("TEXT");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "Outlined");
+    EXPECT_EQ(texts[1].text, "Hollow");
+}
+
 // Pages whose box does not start at 0 0, or that are turned by /Rotate: the
 // drawing shows the page as a viewer does, its lower-left corner at 0 0.
 TEST_F(Pdf2Cad, OffsetAndRotatedPagesAreDrawnAsShown)
