@@ -248,3 +248,22 @@ TEST_F(WindowTest, TheHostShowsTheTooltipAndCursorOfTheControlUnderThePointer) {
     EXPECT_EQ(NativeOf(main)->Cursor(), CursorShape::Arrow);
 }
 }  // namespace
+
+namespace {
+TEST_F(WindowTest, CaptionDoubleClickIsTheWindowsChoice) {
+    main.OnNativeCaptionDoubleClick();
+    EXPECT_TRUE(main.GetNative()->IsMaximized()) << "by default it maximises a resizable window";
+    main.OnNativeCaptionDoubleClick();
+    EXPECT_FALSE(main.GetNative()->IsMaximized());
+    struct Fixed : TestWindow {
+        Fixed() : TestWindow("main.xml") {}
+        std::int64_t HandleMessage(const Message& m) override {
+            if (m.id == kMsgNcLButtonDblClk) return 0;  // neither maximise nor restore
+            return TestWindow::HandleMessage(m);
+        }
+    } fixed;
+    ASSERT_TRUE(fixed.Create(nullptr, "f", kStyleVisible, 0, 0, 0, 10, 10));
+    fixed.OnNativeCaptionDoubleClick();
+    EXPECT_FALSE(fixed.GetNative()->IsMaximized());
+}
+}  // namespace
