@@ -20,7 +20,7 @@ const cad::Version kAllVersions[] = {
 // Kinds that stay themselves in R12; every other kind is converted or dropped there.
 const std::set<std::string> kR12Kinds = {"LINE", "POINT", "CIRCLE", "ARC", "TEXT", "SHAPE", "INSERT",
                                          "ATTDEF", "DIMENSION", "POLYLINE", "SOLID", "TRACE", "3DFACE"};
-// R13 has no LWPOLYLINE, HATCH, IMAGE or WIPEOUT: they become POLYLINEs.
+// R13 has no LWPOLYLINE, HATCH, IMAGE or WIPEOUT: they become POLYLINEs of the same extents.
 const std::set<std::string> kNotInR13 = {"LWPOLYLINE", "HATCH", "IMAGE", "WIPEOUT"};
 // What the conversions produce (their counts grow).
 const std::set<std::string> kStandIns = {"POLYLINE", "TEXT"};
@@ -148,7 +148,9 @@ TEST_F(CorpusRoundTrip, EzdxfSeesWhatWeReadAndWrote)
             }
             EXPECT_EQ(a, b) << "count of " << k;
         }
-        if (anyConverted) continue; // approximations and dropped kinds move the extents
+        // R12's approximations and left-out kinds move the extents; R13's stand-ins
+        // (POLYLINEs for LWPOLYLINE, HATCH boundaries, picture frames) keep them.
+        if (anyConverted && o.version == cad::Version::AC1009) continue;
         ASSERT_EQ(src.hasExtents, out.hasExtents);
         for (int i = 0; i < 6 && src.hasExtents; ++i) {
             double scale = std::max({1.0, std::fabs(src.ext[i]), std::fabs(out.ext[i])});
