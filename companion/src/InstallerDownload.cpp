@@ -31,6 +31,31 @@ int Progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_
     return 0;
 }
 
+// The transfer on a multi handle, so that a stop request wakes its wait at once
+// (the progress callback alone may be called only once a second while nothing arrives).
+CURLcode Perform(CURL* easy, const std::stop_token& stop) {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_FAILED_INIT;
+    std::stop_callback wake(stop, [m = multi.get()] { curl_multi_wakeup(m); });
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (running && !stop.stop_requested()) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!running) {
+            int left = 0;
+            CURLMsg* msg = curl_multi_info_read(multi.get(), &left);
+            result = msg && msg->msg == CURLMSG_DONE ? msg->data.result : CURLE_FAILED_INIT;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    }
+    curl_multi_remove_handle(multi.get(), easy);
+    return result;
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -64,7 +89,7 @@ bool DownloadToFile(const DownloadRequest& request, const DownloadProgress& prog
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = Perform(c, stop);
     const bool closed = std::fclose(t.file) == 0;
     if (rc != CURLE_OK || !closed) {
         QLOG_INFO(std::string("companion download failed: ") + curl_easy_strerror(rc));

@@ -307,16 +307,21 @@ TEST_F(CompanionFlowTest, CaFileBesideTheExecutable) {
     EXPECT_EQ(ReadFile(m_dir / "installer-ran"), "ran\n");
 }
 
-TEST_F(CompanionFlowTest, StopAbortsARunningDownloadAndJoins) {
-    Configure("slow");
-    Click();
-    ASSERT_TRUE(m_installer->IsDownloading());
-    m_host->AdvanceTime(100);
-    m_installer->Stop();
-    EXPECT_FALSE(m_installer->IsDownloading());
-    EXPECT_FALSE(m_installer->m_hDownloadThread.joinable());
-    m_host->AdvanceTime(300);  // a posted end finds nothing to do
-    ExpectNothingRun();
+TEST_F(CompanionFlowTest, StopAbortsARunningOrStalledDownloadAndJoins) {
+    for (const char* mode : {"slow", "stall"}) {
+        SCOPED_TRACE(mode);
+        Configure(mode);
+        Click();
+        ASSERT_TRUE(m_installer->IsDownloading());
+        m_host->AdvanceTime(150);
+        m_installer->Stop();  // a stalled server would otherwise hold it for 30 s
+        EXPECT_FALSE(m_installer->IsDownloading());
+        EXPECT_FALSE(m_installer->m_hDownloadThread.joinable());
+        m_host->AdvanceTime(200);  // a posted end finds nothing to do
+        ExpectNothingRun();
+        EXPECT_TRUE(m_row->IsOwnVisible()) << "left as it is for the quitting window";
+        m_row->SetVisible(false);
+    }
 }
 
 }  // namespace

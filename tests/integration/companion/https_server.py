@@ -5,7 +5,7 @@ usage: https_server.py CERT KEY ROOT PORTFILE LOGFILE
 GET /<mode>/silent/<name> serves ROOT/<name>; each request path is appended to
 LOGFILE. Modes: "ok" (with Content-Length), "nolength" (no length, the end of the
 body is the end of the connection), "slow" (with length, in ten pieces 80 ms apart),
-"missing" (404). The chosen port is written to PORTFILE once the server listens.
+"missing" (404), "stall" (answers nothing for 30 s). The chosen port is written to PORTFILE once the server listens.
 """
 import http.server
 import os
@@ -24,6 +24,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             log.write(self.path + "\n")
         parts = self.path.split("/")
         mode = parts[1] if len(parts) > 1 else ""
+        if mode == "stall":
+            time.sleep(30)
+            return
         path = os.path.join(ROOT, os.path.basename(self.path))
         if mode == "missing" or not os.path.isfile(path):
             self.send_error(404)
