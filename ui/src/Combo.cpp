@@ -11,10 +11,10 @@ namespace ui {
 // texts; a click selects and closes.
 class ComboWnd : public Window, public ListOwner {
 public:
-    explicit ComboWnd(Combo* owner) : m_combo(owner->GetRef()), m_owner(owner) {}
+    explicit ComboWnd(Combo* owner) : m_combo(owner->GetRef()), m_owner(owner), m_style(owner->GetItemStyle()) {}
     std::string GetWindowClassName() const override { return "ComboWnd"; }
     std::string GetSkinFile() override { return {}; }
-    const ListItemStyle& GetItemStyle() const override { return m_owner->GetItemStyle(); }
+    const ListItemStyle& GetItemStyle() const override { return m_style; }
     int GetCurSel() const override { return m_cur; }
     bool SelectItem(int index, bool notify) override {
         // The choice is made; the combo notifies, the list closes.
@@ -42,7 +42,8 @@ protected:
             auto item = std::make_unique<ListLabelElement>();
             item->SetText(m_owner->GetItemAt(i)->GetText());
             item->SetAttribute("height", "24");
-            item->SetAttribute("textpadding", "6,0,6,0");
+            item->SetAttribute("textpadding", FormatRect(m_owner->m_itemTextPadding));
+            if (m_style.font >= 0) item->SetAttribute("font", std::to_string(m_style.font));
             item->SetOwner(this);
             item->SetIndex(i);
             if (i == m_cur) item->SetSelectedState(true);
@@ -62,6 +63,7 @@ protected:
 private:
     ControlRef m_combo;
     Combo* m_owner;  // valid during CreateRoot only
+    ListItemStyle m_style;  // a copy: the combo may go while the list is open
     int m_cur = -1;
 };
 
@@ -250,6 +252,7 @@ void Combo::SetAttribute(std::string_view name, std::string_view value) {
     else if (name == "itemhotbkcolor") col(m_style.hotBkColor);
     else if (name == "itemselectedbkcolor") col(m_style.selectedBkColor);
     else if (name == "cursel") RecordAttribute(name), SelectItem(ParseInt(value).value_or(-1), false);
+    else if (name == "itemtextpadding") RecordAttribute(name), m_itemTextPadding = ParseRect(value).value_or(Rect{6, 0, 6, 0});
     else Container::SetAttribute(name, value);
 }
 
@@ -268,6 +271,7 @@ std::string Combo::GetAttribute(std::string_view name) const {
     if (name == "itemhotbkcolor") return col(m_style.hotBkColor);
     if (name == "itemselectedbkcolor") return col(m_style.selectedBkColor);
     if (name == "cursel") return std::to_string(m_curSel);
+    if (name == "itemtextpadding") return FormatRect(m_itemTextPadding);
     return Container::GetAttribute(name);
 }
 

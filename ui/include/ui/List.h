@@ -132,6 +132,7 @@ private:
     int m_curSel = -1;
     Size m_dropBoxSize{0, 150};
     Rect m_textPaddingCombo{4, 1, 20, 1};
+    Rect m_itemTextPadding{6, 0, 6, 0};
     ImageAttr m_normalImage, m_hotImage, m_pushedImage, m_disabledImage;
     bool m_hot = false;
     class ComboWnd* m_dropWnd = nullptr;
