@@ -36,7 +36,7 @@ private:
         WriteColor(w, src.color, false);
         if (w.AtLeast(Version::AC1015) && src.lineweight != lineweight::ByLayer) w.Int(370, src.lineweight);
         if (src.linetypeScale != 1 && !m_r12) w.Real(48, src.linetypeScale);
-        if (src.invisible) w.Int(60, 1);
+        if (src.invisible && !m_r12) w.Int(60, 1);
         if (w.AtLeast(Version::AC1015) && !src.plotStyle.empty()) w.Raw(Tag(390, src.plotStyle));
         if (w.AtLeast(Version::AC1018) && src.transparency >= 0) {
             long alpha = std::lround((1.0 - std::min(1.0, src.transparency)) * 255);
