@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "QtDialogs.h"
 #include "QtTestSupport.h"
@@ -16,17 +19,19 @@
 namespace uiqt_test {
 namespace {
 
-// Waits for the dialog to open, lets `answer` inspect and answer it.
-void AnswerNextDialog(std::function<void(QFileDialog&)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+// Answers the next file dialog with `answer` once the dialog's own loop runs
+// (showing it may process events before). The dialog reads its folder in the
+// background and may refuse an answer given too early, so the answer is given
+// again until the dialog has closed. Stops with the returned timer.
+std::unique_ptr<QTimer> AnswerNextDialog(std::function<void(QFileDialog&)> answer) {
+    auto poll = std::make_unique<QTimer>();
+    const int outerLoops = QThread::currentThread()->loopLevel();
+    QObject::connect(poll.get(), &QTimer::timeout, [answer, outerLoops] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        answer(*dialog);
+        if (dialog && dialog->isVisible() && QThread::currentThread()->loopLevel() > outerLoops) answer(*dialog);
     });
-    poll->start(10);
+    poll->start(20);
+    return poll;
 }
 
 void Touch(const QString& path) {
@@ -54,11 +59,14 @@ TEST(QtHostDialogs, OpenFilesReturnsTheChosenFilesInTheirOrder) {
     for (const char* name : {"b 图纸.dwg", "a.DXF", "c.txt"}) Touch(dir.filePath(QString::fromUtf8(name)));
     std::string title;
     QStringList filters;
-    AnswerNextDialog([&](QFileDialog& d) {
+    auto answering = AnswerNextDialog([&](QFileDialog& d) {
         title = d.windowTitle().toStdString();
         filters = d.nameFilters();
         d.setDirectory(dir.path());
-        d.selectFile(QStringLiteral("\"b 图纸.dwg\" \"a.DXF\""));
+        // Typed as a user would; selectFile leaves a focused name field alone.
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QStringLiteral("\"b 图纸.dwg\" \"a.DXF\""));
         static_cast<QDialog&>(d).accept();  // QFileDialog::accept checks the choice
     });
     ui::OpenFilesRequest request;
@@ -74,9 +82,8 @@ TEST(QtHostDialogs, OpenFilesReturnsTheChosenFilesInTheirOrder) {
 }
 
 TEST(QtHostDialogs, CancelledDialogsReturnNothing) {
-    AnswerNextDialog([](QFileDialog& d) { d.reject(); });
+    auto answering = AnswerNextDialog([](QFileDialog& d) { d.reject(); });
     EXPECT_TRUE(TestHost().GetDialogs().OpenFiles(ui::OpenFilesRequest{}).empty());
-    AnswerNextDialog([](QFileDialog& d) { d.reject(); });
     EXPECT_TRUE(TestHost().GetDialogs().ChooseFolder(ui::ChooseFolderRequest{}).empty());
 }
 
@@ -85,7 +92,7 @@ TEST(QtHostDialogs, ChooseFolderStartsInTheInitialFolderWithItsTitle) {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("输出")));
     std::string title, start;
-    AnswerNextDialog([&](QFileDialog& d) {
+    auto answering = AnswerNextDialog([&](QFileDialog& d) {
         title = d.windowTitle().toStdString();
         start = d.directory().absolutePath().toStdString();
         d.setDirectory(dir.filePath(QStringLiteral("输出")));

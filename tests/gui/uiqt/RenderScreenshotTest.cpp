@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "QtNativeWindow.h"
 #include "QtRenderer.h"
 #include "QtTestSupport.h"
 
@@ -59,6 +60,8 @@ TEST(QtHostRender, ScreenshotShowsEveryPrimitiveWhereItWasDrawn) {
     params.rect = {100, 100, 300, 220};
     auto window = TestHost().CreateNativeWindow(&sink, params);
     window->Show(ui::ShowCommand::Show);
+    if (static_cast<ui::qt::QtNativeWindow&>(*window).Widget()->devicePixelRatioF() != 1.0)
+        GTEST_SKIP() << "pixel positions are checked at scale 1; the scaled case has its own test";
     const std::string path = ScreenshotPath("uiqt_render.png");
     QFile::remove(QString::fromStdString(path));
     ASSERT_TRUE(window->SaveScreenshot(path));

@@ -81,14 +81,17 @@ TEST_F(UiWindowOnQt, TheSkinIsPaintedIntoTheScreenshot) {
     const std::string path = ScreenshotPath("uiqt_skinned_window.png");
     ASSERT_TRUE(window.GetNative()->SaveScreenshot(path));
     const QImage shot = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shot.size(), QSize(240, 160));
-    EXPECT_TRUE(Near(shot.pixel(120, 15), qRgb(0x2D, 0x8C, 0xF0)));
-    EXPECT_TRUE(Near(shot.pixel(5, 75), qRgb(255, 0, 0)));
-    EXPECT_TRUE(Near(shot.pixel(110, 90), qRgb(0, 255, 0)));
-    EXPECT_TRUE(Near(shot.pixel(200, 140), qRgb(255, 255, 255)));
+    // The screenshot has device pixels: logical ones times the scale (QT_SCALE_FACTOR).
+    const qreal scale = Widget(window)->devicePixelRatioF();
+    auto at = [&](int x, int y) { return shot.pixel(qRound(x * scale), qRound(y * scale)); };
+    ASSERT_EQ(shot.size(), QSize(qRound(240 * scale), qRound(160 * scale)));
+    EXPECT_TRUE(Near(at(120, 15), qRgb(0x2D, 0x8C, 0xF0)));
+    EXPECT_TRUE(Near(at(5, 75), qRgb(255, 0, 0)));
+    EXPECT_TRUE(Near(at(110, 90), qRgb(0, 255, 0)));
+    EXPECT_TRUE(Near(at(200, 140), qRgb(255, 255, 255)));
     int ink = 0;
     for (int y = 30; y < 70; ++y)
-        for (int x = 0; x < 240; ++x) ink += qGray(shot.pixel(x, y)) < 100;
+        for (int x = 0; x < 240; ++x) ink += qGray(at(x, y)) < 100;
     EXPECT_GT(ink, 50) << "the label's Chinese text is drawn";
 }
 
