@@ -105,7 +105,7 @@ public:
 
     MessageBoxAnswer OnMessageBox(const std::string& text) override {
         m_messages.push_back(text);
-        if (m_finished) return {};
+        if (m_finished) return {};  // cancelled at once
         if (m_answers.empty()) {
             Line("note: message box " + Quote(text) + " had no queued answer: answered 取消");
             m_autoModal = true;
@@ -118,8 +118,8 @@ public:
     }
 
     std::optional<std::vector<std::string>> OnOpenFiles(const OpenFilesRequest&) override {
-        if (m_files.empty()) {
-            Line("note: open-files dialog had no queued answer: cancelled");
+        if (m_files.empty() || m_finished) {
+            if (!m_finished) Line("note: open-files dialog had no queued answer: cancelled");
             return std::vector<std::string>{};
         }
         auto v = std::move(m_files.front());
@@ -128,8 +128,8 @@ public:
     }
 
     std::optional<std::string> OnChooseFolder(const ChooseFolderRequest&) override {
-        if (m_folders.empty()) {
-            Line("note: folder dialog had no queued answer: cancelled");
+        if (m_folders.empty() || m_finished) {
+            if (!m_finished) Line("note: folder dialog had no queued answer: cancelled");
             return std::string();
         }
         auto v = std::move(m_folders.front());
@@ -164,7 +164,8 @@ private:
         if (m_finished) return;
         m_finished = true;
         Line("scenario: " + std::to_string(m_passed) + " passed, " + std::to_string(m_failed) + " failed");
-        if (Automation::Current() == this) Automation::Install(m_previous);
+        // Still installed: boxes and dialogs of the closing program are
+        // cancelled instead of waiting for a user who is not there.
         // The script is over: close what is open, topmost first, so that every
         // nested loop unwinds and the main loop ends.
         if (closeWindows)

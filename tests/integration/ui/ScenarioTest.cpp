@@ -132,3 +132,12 @@ TEST_F(ScenarioTest, CommandsAfterTheMainWindowClosedAreNotRun) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ScenarioTest, AScriptEndingWithABoxHeldOpenStillEndsTheProgram) {
+    std::stringstream out;
+    int code = Run("next-answer hold\nclick closebtn\nexpect msg_text text 您确定退出吗？\n", out);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Lines(out.str()).back(), "scenario: 3 passed, 0 failed");
+}
+}  // namespace

@@ -106,6 +106,8 @@ WindowWidget::WindowWidget(NativeWindowSink* sink, bool frameless, Qt::WindowFla
 }
 
 bool WindowWidget::event(QEvent* e) {
+    // This event deletes the widget: nothing of it may be touched afterwards.
+    if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);
     ++m_eventDepth;
     bool handled = true;
     RunGuarded("a window event", [&] { handled = QWidget::event(e); });
