@@ -214,12 +214,28 @@ private:
         }
         if (!parent.firstH)
             return out;
-        auto it = m_children.find(owner);
-        if (it == m_children.end())
-            return out;
-        for (const DwgObject* o : it->second)
-            if (o->handle >= parent.firstH && (parent.lastH == 0 || o->handle <= parent.lastH))
+        // Older files chain the children from first to last.
+        std::unordered_set<uint64_t> seen;
+        for (uint64_t h = parent.firstH; h != 0 && seen.insert(h).second;) {
+            const DwgObject* o = Find(h);
+            if (!o || o->kind == DwgObject::Kind::Unread)
+                break;
+            if (o->owner == owner || o->owner == 0)
                 out.push_back(o);
+            if (h == parent.lastH)
+                break;
+            h = o->nextH;
+        }
+        // A broken chain: whatever else names this owner, in handle order.
+        if (out.empty() || out.back()->handle != parent.lastH) {
+            std::unordered_set<uint64_t> have;
+            for (const DwgObject* o : out)
+                have.insert(o->handle);
+            if (auto it = m_children.find(owner); it != m_children.end())
+                for (const DwgObject* o : it->second)
+                    if (!have.count(o->handle))
+                        out.push_back(o);
+        }
         return out;
     }
 
@@ -282,8 +298,16 @@ private:
                 b.entities.push_back(MakeEntity(o, b.recordHandle));
             }
         }
-        for (const auto& b : m_d.blocks)
+        // Viewports of the active layout are numbered in order; the others
+        // are off (DXF groups 68/69), as the writing program exports them.
+        for (auto& b : m_d.blocks) {
+            int n = 0;
+            for (auto& e : b.entities)
+                if (auto* vp = e.As<Viewport>()) {
+                    vp->id = vp->status = b.name == "*Paper_Space" ? ++n : 0;
+                }
             m_r.entities += b.entities.size();
+        }
     }
 
     // The BLOCK entity carries the full name (anonymous blocks keep only

@@ -40,6 +40,7 @@ struct DwgObject {
     cad::Vertex vertex;      // VERTEX objects, gathered into their POLYLINE
     bool isVertex = false;
     uint64_t styleH = 0, blockH = 0, dimstyleH = 0, seqendH = 0, firstH = 0, lastH = 0;
+    uint64_t nextH = 0;      // R13-R2000: the next entity of the same owner
 
     // Block headers, controls, dictionaries: what they own, in order.
     std::vector<uint64_t> owned;

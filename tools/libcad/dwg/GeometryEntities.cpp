@@ -292,8 +292,7 @@ void ReadMText(Streams& s, DwgObject& o, Version v)
     o.entity.extrusion = V(r.BD3());
     Point3 x = r.BD3();
     m.xAxis = V(x);
-    m.hasXAxis = true;
-    m.rotation = Deg(std::atan2(x.y, x.x));
+    m.hasXAxis = true; // the direction wins; rotation stays 0 as in DXF
     m.refWidth = r.BD();
     if (v >= Version::R2007)
         r.BD();
@@ -589,6 +588,9 @@ void ReadRaster(Streams& s, DwgObject& o, Version v)
         uint32_t n = Count(r, uint32_t(r.BL()), 128);
         for (uint32_t i = 0; i < n; ++i)
             im.clip.push_back(V2(r.RD2()));
+        // DXF lists the polygon closed, its first vertex again at the end.
+        if (im.clip.size() > 2 && !(im.clip.front() == im.clip.back()))
+            im.clip.push_back(im.clip.front());
     }
     im.imageDef = s.Hd().Resolve(o.handle);
     im.imageDefReactor = s.Hd().Resolve(o.handle);
@@ -637,14 +639,71 @@ void ReadFace(Streams& s, DwgObject& o, Version v)
     o.entity.data = f;
 }
 
-void ReadViewport(Streams& s, DwgObject& o)
+void Point2Tags(Tags& t, int code, const Point2& p)
+{
+    t.push_back(Tag(code, p.x));
+    t.push_back(Tag(code + 10, p.y));
+}
+void Point3Tags(Tags& t, int code, const Point3& p)
+{
+    t.push_back(Tag(code, p.x));
+    t.push_back(Tag(code + 10, p.y));
+    t.push_back(Tag(code + 20, p.z));
+}
+
+// The view inside the frame goes to the model as its DXF groups, in DXF order.
+void ReadViewport(Streams& s, DwgObject& o, Version v)
 {
     BitReader& r = s.dat;
     Viewport vp;
     vp.center = V(r.BD3());
     vp.width = r.BD();
     vp.height = r.BD();
-    // The view inside the frame is not modelled; the writer fills defaults.
+    o.entity.data = vp;
+    if (v < Version::R2000)
+        return;
+    Point3 target = r.BD3(), dir = r.BD3();
+    double twist = r.BD(), viewHeight = r.BD(), lens = r.BD(), front = r.BD(), back = r.BD(), snapAngle = r.BD();
+    Point2 viewCenter = r.RD2(), snapBase = r.RD2(), snapSpacing = r.RD2(), gridSpacing = r.RD2();
+    int circleZoom = r.BS();
+    int gridMajor = v >= Version::R2007 ? r.BS() : 5;
+    r.BL(); // frozen layer count
+    int status = r.BL();
+    std::string sheet = s.TV();
+    int renderMode = r.RC();
+    bool ucsAtOrigin = r.B(), ucsPerViewport = r.B();
+    Point3 ucsOrg = r.BD3(), ucsX = r.BD3(), ucsY = r.BD3();
+    double ucsElev = r.BD();
+    int ortho = r.BS();
+    int shadePlot = v >= Version::R2004 ? r.BS() : 0;
+    Tags& t = vp.view;
+    Point2Tags(t, 12, viewCenter);
+    Point2Tags(t, 13, snapBase);
+    Point2Tags(t, 14, snapSpacing);
+    Point2Tags(t, 15, gridSpacing);
+    Point3Tags(t, 16, dir);
+    Point3Tags(t, 17, target);
+    t.push_back(Tag(42, lens));
+    t.push_back(Tag(43, front));
+    t.push_back(Tag(44, back));
+    t.push_back(Tag(45, viewHeight));
+    t.push_back(Tag(50, Deg(snapAngle)));
+    t.push_back(Tag(51, Deg(twist)));
+    t.push_back(Tag(72, circleZoom));
+    t.push_back(Tag(90, status));
+    t.push_back(Tag(1, sheet));
+    t.push_back(Tag(281, renderMode));
+    t.push_back(Tag(71, ucsPerViewport ? 1 : 0));
+    t.push_back(Tag(74, ucsAtOrigin ? 1 : 0));
+    Point3Tags(t, 110, ucsOrg);
+    Point3Tags(t, 111, ucsX);
+    Point3Tags(t, 112, ucsY);
+    t.push_back(Tag(79, ortho));
+    t.push_back(Tag(146, ucsElev));
+    if (v >= Version::R2004)
+        t.push_back(Tag(170, shadePlot));
+    if (v >= Version::R2007)
+        t.push_back(Tag(61, gridMajor));
     o.entity.data = vp;
 }
 
@@ -720,7 +779,7 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v)
     case 28: ReadFace(s, o, v); return;
     case 31: ReadCorners<Solid>(s, o); return;
     case 32: ReadCorners<Trace>(s, o); return;
-    case 34: ReadViewport(s, o); return;
+    case 34: ReadViewport(s, o, v); return;
     case 35: {
         Ellipse el;
         el.center = V(r.BD3());

@@ -220,9 +220,14 @@ void ObjectReader::ReadCommonEntity(Streams& s, DwgObject& o) const
         if (!byLayerLt)
             o.ltypeH = s.Hd().Resolve(o.handle);
     }
-    if (m_version < Version::R2004 && !noLinks) {
-        s.Hd();
-        s.Hd();
+    if (m_version < Version::R2004) {
+        // Entities of one owner form a chain; without stored links the
+        // neighbours are the adjacent handles.
+        o.nextH = o.handle + 1;
+        if (!noLinks) {
+            s.Hd();
+            o.nextH = s.Hd().Resolve(o.handle);
+        }
     }
     if (m_version >= Version::R2004 && c.hasBookHandle)
         s.Hd();
