@@ -39,6 +39,7 @@ TEST(ScenarioOnQt, BasicScriptPassesAndWritesScreenshots) {
         EXPECT_EQ(std::string(sig + 1, 3), "PNG") << shot;
     }
     ui::ResetScenario();
+    ui::Host::Install(nullptr);  // Qt goes before the program's statics do
 }
 
 }  // namespace
