@@ -24,6 +24,8 @@ public:
 #ifdef UIQT_OWN_XSERVER
         if (!StartXvfb()) return;  // the tests skip
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // Nothing of a desktop session: on xcb Qt would otherwise try its bus.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 #else
         // A platform set by hand wins, to watch the tests on a display.
         setenv("QT_QPA_PLATFORM", UIQT_PLATFORM, 0);

@@ -63,16 +63,17 @@ int main(int argc, char** argv) {
     xcb_flush(c);
     std::fflush(stdout);
 
+    int result = 2;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end) {
+    while (result == 2 && std::chrono::steady_clock::now() < end) {
         pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
         poll(&fd, 1, 100);
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-            const bool destroyed = (e->response_type & 0x7f) == XCB_DESTROY_NOTIFY;
+            if ((e->response_type & 0x7f) == XCB_DESTROY_NOTIFY) result = 0;
             std::free(e);
-            if (destroyed) return 0;
         }
-        if (xcb_connection_has_error(c)) return 3;
+        if (xcb_connection_has_error(c)) result = 3;
     }
-    return 2;
+    xcb_disconnect(c);
+    return result;
 }
