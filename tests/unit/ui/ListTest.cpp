@@ -167,3 +167,27 @@ TEST_F(ListTest, UpdatesPostedFromWorkersForGoneRowsAreDropped) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ListTest, RowsOutOfViewAreLaidOutWhenNeeded) {
+    for (int i = 0; i < 100; ++i) AddRow("r" + std::to_string(i));
+    PaintManager& pm = wnd.GetPaintManager();
+    pm.LayoutIfNeeded();
+    Control* row = list->GetItemAt(90);
+    Control* bar = row->FindSubControl("progress");
+    pm.EnsureLayoutOf(bar);
+    EXPECT_EQ(row->GetPos().top, 48 + 90 * 48);
+    EXPECT_GE(bar->GetPos().left, row->GetPos().left + 50) << "cells placed inside the row";
+    EXPECT_EQ(bar->GetPos().top, row->GetPos().top) << "its own cell (the row is laid out)";
+    // Scrolled in, its buttons take clicks where they are shown.
+    list->EnsureVisible(95);
+    Control* remove = list->GetItemAt(95)->FindSubControl("btn_Removefile");
+    pm.EnsureLayoutOf(remove);
+    Rect r = remove->GetPos();
+    EXPECT_GT(r.top, 48);
+    EXPECT_LT(r.bottom, 248);
+    EXPECT_EQ(pm.FindControl(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2}), remove);
+    Click(wnd, remove);
+    EXPECT_EQ(wnd.log.back(), "click:btn_Removefile");
+}
+}  // namespace
