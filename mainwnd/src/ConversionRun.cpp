@@ -3,6 +3,7 @@
 
 #include "ControlOptionSource.h"
 #include "conversion/ConverterTools.h"
+#include "dialogs/PreViewWnd.h"
 #include "conversion/JobTableBuilder.h"
 #include "conversion/OptionReader.h"
 #include "conversion/Pdf2CadSettings.h"
@@ -139,5 +140,6 @@ void CMainFrameWnd::StopWork() {
     }
     m_nCadWorkers = 0;
     m_nPdfWorkers = 0;
-    if (m_hDownloadThread.joinable()) m_hDownloadThread.join();
+    StopAllPreviews();
+    m_companion.Stop();
 }

@@ -153,6 +153,8 @@ void CMainFrameWnd::OnClick(ui::Control* sender) {
         const bool custom = name == "opt_CustomDir";
         if (m_pBtnSelPath) m_pBtnSelPath->SetVisible(custom);
         if (m_pOutPath) m_pOutPath->SetVisible(custom);
+    } else if (name == "btnrelate") {
+        m_companion.OpenCompanionEditor(sender);
     } else if (name == "opt_DWG") {
         if (m_pHorMutilout) m_pHorMutilout->SetVisible(false);
         if (m_pOptMulti) m_pOptMulti->Selected(false);

@@ -26,7 +26,7 @@ T* Find(const CMainFrameWnd& w, std::string_view name) {
 
 }  // namespace
 
-CMainFrameWnd::CMainFrameWnd() : m_toolRunner(m_rowUpdates, platform::RealFileSystem()) {}
+CMainFrameWnd::CMainFrameWnd() : m_toolRunner(m_rowUpdates, platform::RealFileSystem()), m_companion(*this) {}
 
 CMainFrameWnd::~CMainFrameWnd() {
     ui::SetScenarioIdleProbe(nullptr);

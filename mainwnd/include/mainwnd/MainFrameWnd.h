@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "companion/CompanionInstaller.h"
 #include "conversion/ConversionMode.h"
 #include "conversion/ConversionWorker.h"
 #include "conversion/ToolRunner.h"
@@ -88,7 +89,7 @@ public:
     ui::TabLayout* m_pTabSwitch = nullptr;
     ui::Control* m_pHorBottom = nullptr;
     ui::Control* m_pVerBtnConvert = nullptr;
-    std::thread m_hDownloadThread;
+    CCompanionInstaller m_companion;  // holds the companion download thread
 
 private:
     // A run's bookkeeping beyond the specified members: which list it disabled and how
