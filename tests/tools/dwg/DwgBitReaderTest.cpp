@@ -8,6 +8,7 @@
 #include "BitReader.h"
 #include "Checksums.h"
 #include "Lz77.h"
+#include "TextCodec.h"
 
 using namespace cad::dwg;
 
@@ -135,4 +136,17 @@ TEST(DwgLz77, HostileStreamsFailWithoutWritingOutside)
     // A stream that just stops.
     std::vector<uint8_t> cut = {0x00};
     EXPECT_FALSE(DecompressR2004(cut.data(), cut.size(), out.data(), out.size(), err));
+}
+
+TEST(DwgText, CodePagesAndUtf16BecomeUtf8)
+{
+    // 30 is the Western code page: 0x80 is the euro sign there.
+    EXPECT_EQ(CodePageToUtf8("A\x80", 30), "A\xE2\x82\xAC");
+    // 39 is simplified Chinese (GBK): two bytes per character.
+    EXPECT_EQ(CodePageToUtf8("\xD6\xD0\xCE\xC4", 39), "\xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_EQ(CodePageToUtf8("plain", 39), "plain");
+    const uint8_t pair[] = {0x3D, 0xD8, 0x00, 0xDE, 0x41, 0x00}; // U+1F600, 'A'
+    EXPECT_EQ(Utf16ToUtf8(pair, 3), "\xF0\x9F\x98\x80" "A");
+    const uint8_t lone[] = {0x00, 0xD8};
+    EXPECT_EQ(Utf16ToUtf8(lone, 1), "\xEF\xBF\xBD");
 }

@@ -25,7 +25,7 @@ bool ReadClasses(const std::vector<uint8_t>& sec, Version v, int maintenance, in
     size_t start = 20;
     if ((v >= Version::R2010 && maintenance > 3) || v >= Version::R2018)
         start += 4;
-    if (size > sec.size() - start) {
+    if (sec.size() < start || size > sec.size() - start) {
         error = "classes size runs past the section";
         return false;
     }

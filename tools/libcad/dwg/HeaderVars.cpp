@@ -212,7 +212,7 @@ bool ReadHeaderVars(const std::vector<uint8_t>& sec, Version v, int maintenance,
     size_t start = 20;
     if ((v >= Version::R2010 && maintenance > 3) || v >= Version::R2018)
         start += 4;
-    if (size > sec.size() - start) {
+    if (sec.size() < start || size > sec.size() - start) {
         error = "header variables size runs past the section";
         return false;
     }
