@@ -96,7 +96,8 @@ public:
         if (!c && m_factory) c = m_factory(cls);
         if (!c) return nullptr;  // unknown element: skipped with its sub-tree
         // Class defaults first, then the element's own attributes.
-        if (const std::string* defaults = m_pm.GetDefaultAttributeList(cls)) c->ApplyAttributeList(*defaults);
+        if (auto* defaults = m_pm.GetDefaultAttributes(cls))
+            for (auto& [n, v] : *defaults) c->SetAttribute(n, v);
         for (auto a : node.attributes()) c->SetAttribute(a.name(), a.value());
         if (auto* container = dynamic_cast<Container*>(c.get())) {
             for (auto child : node.children()) {

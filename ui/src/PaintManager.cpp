@@ -71,12 +71,18 @@ FontSpec PaintManager::GetFont(int id) const {
 }
 
 void PaintManager::AddDefaultAttributeList(std::string className, std::string attributes) {
-    m_defaults[std::move(className)] = std::move(attributes);
+    AttributeList parsed = ParseAttributeList(attributes);
+    m_defaults[std::move(className)] = {std::move(attributes), std::move(parsed)};
 }
 
 const std::string* PaintManager::GetDefaultAttributeList(std::string_view className) const {
     auto it = m_defaults.find(std::string(className));
-    return it == m_defaults.end() ? nullptr : &it->second;
+    return it == m_defaults.end() ? nullptr : &it->second.text;
+}
+
+const PaintManager::AttributeList* PaintManager::GetDefaultAttributes(std::string_view className) const {
+    auto it = m_defaults.find(std::string(className));
+    return it == m_defaults.end() ? nullptr : &it->second.parsed;
 }
 
 std::shared_ptr<Image> PaintManager::GetImage(const std::string& file) {

@@ -61,6 +61,9 @@ public:
     void AddDefaultAttributeList(std::string className, std::string attributes);
     // The <Default> attribute list of an element name ("Button"), or nullptr.
     const std::string* GetDefaultAttributeList(std::string_view className) const;
+    // The same, parsed into name/value pairs (the builder applies these).
+    using AttributeList = std::vector<std::pair<std::string, std::string>>;
+    const AttributeList* GetDefaultAttributes(std::string_view className) const;
     // Decoded through the host from the skin archive; cached; nullptr when missing.
     std::shared_ptr<Image> GetImage(const std::string& file);
     WindowSkinInfo& SkinInfo() { return m_skinInfo; }
@@ -153,7 +156,11 @@ private:
     std::vector<INotify*> m_notifiers;
     std::map<int, FontSpec> m_fonts;
     FontSpec m_defaultFont{"微软雅黑", 12};
-    std::unordered_map<std::string, std::string> m_defaults;
+    struct DefaultAttributes {
+        std::string text;
+        AttributeList parsed;
+    };
+    std::unordered_map<std::string, DefaultAttributes> m_defaults;
     std::unordered_map<std::string, std::shared_ptr<Image>> m_images;
     WindowSkinInfo m_skinInfo;
     struct TimerKey {
