@@ -2,7 +2,11 @@
 // move and resize.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QImage>
+#include <QWindow>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -186,6 +190,47 @@ TEST_F(QtHostWindow, AThrowingHandlerLeavesTheWindowWorking) {
     EXPECT_TRUE(sink.Saw("up 20,20"));
 }
 
+TEST_F(QtHostWindow, InvalidatedAreasArePaintedAgain) {
+    int paints = 0;
+    sink.paint = [&](ui::Renderer&) { ++paints; };
+    Open();
+    const int before = paints;
+    window->Invalidate({10, 10, 20, 20});
+    EXPECT_TRUE(RunFor([&] { return paints > before; }, 2000));
+    const int after = paints;
+    window->Invalidate({5, 5, 5, 30});  // empty: nothing to paint
+    RunFor([] { return false; }, 50);
+    EXPECT_EQ(paints, after);
+}
+
+TEST_F(QtHostWindow, FocusChangesReachTheSink) {
+    Open();
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(Widget(), &in);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(Widget(), &out);
+    EXPECT_EQ(sink.events, (std::vector<std::string>{"focus in", "focus out"}));
+}
+
+TEST_F(QtHostWindow, AnOwnedWindowStaysAboveItsOwnerWithoutBelongingToIt) {
+    Open();
+    RecordingSink childSink;
+    ui::NativeWindowParams params;
+    params.rect = {250, 200, 450, 300};
+    params.parent = window.get();
+    params.toolWindow = true;
+    auto child = TestHost().CreateNativeWindow(&childSink, params);
+    QWidget* childWidget = static_cast<ui::qt::QtNativeWindow&>(*child).Widget();
+    EXPECT_EQ(childWidget->windowHandle()->transientParent(), Widget()->windowHandle());
+    EXPECT_EQ(childWidget->parentWidget(), nullptr);
+    EXPECT_TRUE(childWidget->windowFlags() & Qt::Tool);
+    EXPECT_TRUE(childWidget->windowFlags() & Qt::FramelessWindowHint);
+    // The owner may go first; the owned window lives on until its own end.
+    window.reset();
+    child->Show(ui::ShowCommand::Show);
+    EXPECT_TRUE(child->IsVisible());
+}
+
 TEST_F(QtHostWindow, TitleGeometryAndOffscreenIdentity) {
     Open();
     EXPECT_EQ(window->GetTitle(), "测试窗口");
@@ -198,6 +243,14 @@ TEST_F(QtHostWindow, TitleGeometryAndOffscreenIdentity) {
     EXPECT_EQ(TestHost().FindTopLevelWindowOfProcess(getpid()), 0u);
     EXPECT_FALSE(TestHost().EmbedForeignWindow(window.get(), 0x400001, {0, 0, 10, 10}));
     EXPECT_FALSE(TestHost().WorkArea().IsEmpty());
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    window->SetIconPng(std::vector<std::uint8_t>(png.begin(), png.end()));
+    EXPECT_FALSE(Widget()->windowIcon().isNull());
 }
 
 }  // namespace
