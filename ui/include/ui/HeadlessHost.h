@@ -1,7 +1,9 @@
 #pragma once
 // A host without pixels for tests: windows are records, the message pump is
 // driven by the test (RunPending, AdvanceTime) or runs inside RunUntil, and
-// timers follow a virtual clock (or the real one).
+// timers follow a virtual clock (or the real one). With the virtual clock an
+// idle RunUntil jumps to the next timer at once: tests whose work runs on
+// other threads (workers, real processes) take the real clock.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
