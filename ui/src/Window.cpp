@@ -218,6 +218,7 @@ void Window::Close(int code) {
     if (!m_native || m_shared->closing) return;
     m_shared->closing = true;
     m_shared->code = code;
+    if (!Host::IsInstalled()) return;  // tearing down: the destructor ends it
     std::weak_ptr<WindowShared> weak = m_shared;
     Host::Current().Post([weak] {
         if (auto s = weak.lock(); s && s->window) s->window->Destroy();

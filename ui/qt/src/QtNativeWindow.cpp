@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
 #include <QWindow>
 
 #include "QtConvert.h"
@@ -113,6 +114,11 @@ std::uintptr_t QtNativeWindow::NativeId() const {
 bool QtNativeWindow::SaveScreenshot(const std::string& path) {
     const QString file = ToQString(path);
     QDir().mkpath(QFileInfo(file).absolutePath());
+    // Another process's window paints only on the screen, never into our
+    // widget: with one inside, the screen's pixels are what the user sees.
+    if (m_embedded && m_widget->isVisible()) {
+        if (QScreen* screen = m_widget->screen()) return screen->grabWindow(m_widget->winId()).save(file, "PNG");
+    }
     return m_widget->grab().save(file, "PNG");
 }
 
@@ -126,6 +132,7 @@ bool QtNativeWindow::EmbedForeign(std::uintptr_t foreignId, const Rect& clientRe
     container->setGeometry(ToQRect(clientRect));
     container->show();
     foreign->show();
+    m_embedded = true;
     m_widget->update();
     return true;
 }

@@ -37,6 +37,7 @@ private:
     QPointer<WindowWidget> m_widget;
     bool m_x11;
     bool m_captured = false;
+    bool m_embedded = false;
 };
 
 }  // namespace ui::qt
