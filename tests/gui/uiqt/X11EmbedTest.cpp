@@ -179,8 +179,9 @@ TEST_F(QtHostX11, TheViewerWindowIsFoundOnceShownAndFillsTheAreaBelowTheCaption)
 
     // What the screen shows: our caption strip above, the viewer's red below.
     RunFor([] { return false; }, 200);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window->NativeId()).toImage();
-    shot.save(QString::fromStdString(ScreenshotPath("uiqt_embed.png")));
+    const std::string path = ScreenshotPath("uiqt_embed.png");
+    ASSERT_TRUE(window->SaveScreenshot(path));
+    const QImage shot = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), QSize(720, 530));
     EXPECT_EQ(shot.pixel(360, 280), qRgb(255, 0, 0));
     EXPECT_EQ(shot.pixel(2, 31), qRgb(255, 0, 0));
