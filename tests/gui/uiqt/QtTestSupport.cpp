@@ -23,7 +23,8 @@ public:
     void SetUp() override {
 #ifdef UIQT_OWN_XSERVER
         if (!StartXvfb()) return;  // the tests skip
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // The host itself picks X11 where there is a display.
+        unsetenv("QT_QPA_PLATFORM");
         // Nothing of a desktop session: on xcb Qt would otherwise try its bus.
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 #else

@@ -146,6 +146,8 @@ protected:
 TEST_F(QtHostX11, FindsAShownWindowOfAProcessAndNothingOnceItIsHidden) {
     auto window = OpenPreviewSizedWindow();
     EXPECT_EQ(ui::qt::FindTopLevelWindowOfProcess(getpid()), window->NativeId());
+    // With a display the host uses X11, and so do the programs it starts.
+    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "xcb");
     window->Show(ui::ShowCommand::Hide);
     EXPECT_TRUE(RunFor([] { return TestHost().FindTopLevelWindowOfProcess(getpid()) == 0; }, 5000));
     EXPECT_EQ(TestHost().FindTopLevelWindowOfProcess(0), 0u);

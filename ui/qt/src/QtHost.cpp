@@ -73,7 +73,13 @@ struct QtHost::Impl {
     std::string platform;
 
     void Start(int& argc, char** argv) {
+        // Windows of other processes can be taken in only on X11; under a
+        // Wayland desktop with XWayland we, and the viewers we start (they
+        // inherit the variable), use X11 unless told otherwise.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
         app = std::make_unique<LoopApplication>(argc, argv, [this] { CheckLoops(); });
+        QGuiApplication::setDesktopFileName(QStringLiteral("quillon"));
         // The UI layer decides when the program ends, not the last window.
         QApplication::setQuitOnLastWindowClosed(false);
         receiver = std::make_unique<TaskReceiver>();
