@@ -16,6 +16,10 @@ class DrawingView : public QWidget {
 public:
     explicit DrawingView(const std::string& path);
 
+    // Drawing units to widget pixels as shown now; empty message: a drawing is shown.
+    const cadrender::Affine2& View() const { return m_view; }
+    const QString& Message() const { return m_message; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
