@@ -52,11 +52,30 @@ protected:
         return layout;
     }
     bool ResponseDefaultKeyEvent(Key k, unsigned modifiers) override {
-        if (k == Key::Escape) {
+        auto* layout = dynamic_cast<Container*>(m_pm.GetRoot());
+        int count = layout ? layout->GetCount() : 0;
+        switch (k) {
+        case Key::Escape:
             Close(kIdCancel);
             return true;
+        case Key::Up:
+        case Key::Down:
+            // The arrows move the highlight; Enter takes it.
+            if (count == 0) return true;
+            if (auto* item = static_cast<ListItem*>(layout->GetItemAt(std::max(0, m_cur))->GetInterface(iface::kListItem)))
+                item->SetSelectedState(false);
+            m_cur = std::clamp(m_cur + (k == Key::Up ? -1 : 1), 0, count - 1);
+            if (auto* item = static_cast<ListItem*>(layout->GetItemAt(m_cur)->GetInterface(iface::kListItem)))
+                item->SetSelectedState(true);
+            layout->EnsureVisible(layout->GetItemAt(m_cur)->GetPos());
+            return true;
+        case Key::Enter:
+            if (m_cur >= 0) SelectItem(m_cur, true);
+            else Close(kIdCancel);
+            return true;
+        default:
+            return Window::ResponseDefaultKeyEvent(k, modifiers);
         }
-        return Window::ResponseDefaultKeyEvent(k, modifiers);
     }
     void OnDeactivate() override { Close(kIdCancel); }
 

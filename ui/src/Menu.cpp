@@ -43,6 +43,11 @@ bool MenuWnd::ResponseDefaultKeyEvent(Key k, unsigned modifiers) {
         Close(kIdCancel);
         return true;
     }
+    // Up and Down walk the items; Enter activates the focused one.
+    if (k == Key::Down || k == Key::Up) {
+        m_pm.MoveFocus(k == Key::Down);
+        return true;
+    }
     return Window::ResponseDefaultKeyEvent(k, modifiers);
 }
 

@@ -166,3 +166,17 @@ TEST_F(ControlTest, ComboSelectsByKeysAndByItsDropDown) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ControlTest, TheDropDownTakesArrowsAndEnter) {
+    auto* combo = static_cast<Combo*>(wnd.FindControl("combo")->GetInterface("Combo"));
+    Click(wnd, combo);
+    Window* drop = Window::OpenWindows().front();
+    drop->OnNativeKey(Key::Down, true, 0);
+    EXPECT_EQ(combo->GetCurSel(), 1) << "the highlight moves, the choice waits for Enter";
+    drop->OnNativeKey(Key::Enter, true, 0);
+    host->RunPending();
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    EXPECT_FALSE(combo->IsDroppedDown());
+}
+}  // namespace

@@ -267,3 +267,15 @@ TEST_F(WindowTest, CaptionDoubleClickIsTheWindowsChoice) {
     EXPECT_FALSE(fixed.GetNative()->IsMaximized());
 }
 }  // namespace
+
+namespace {
+TEST_F(WindowTest, MenuItemsAreReachedByTheKeyboard) {
+    std::string chosen;
+    MenuWnd* menu = MenuWnd::Show(&main, "menu.xml", {0, 0}, [&](const std::string& n) { chosen = n; });
+    menu->OnNativeKey(Key::Down, true, 0);
+    menu->OnNativeKey(Key::Down, true, 0);
+    menu->OnNativeKey(Key::Enter, true, 0);
+    host->RunPending();
+    EXPECT_EQ(chosen, "menu_other");
+}
+}  // namespace
