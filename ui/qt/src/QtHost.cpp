@@ -89,10 +89,11 @@ struct QtHost::Impl {
     // Ends every loop whose condition holds; an outer loop ends once the
     // loops nested in it have returned.
     void CheckLoops() {
-        for (LoopFrame& frame : loops) {
-            if (!frame.exiting && (*frame.done)()) {
-                frame.exiting = true;
-                frame.loop->exit();
+        // By index: a condition is the caller's code and might itself nest a loop.
+        for (size_t i = 0; i < loops.size(); ++i) {
+            if (!loops[i].exiting && (*loops[i].done)()) {
+                loops[i].exiting = true;
+                loops[i].loop->exit();
             }
         }
     }
