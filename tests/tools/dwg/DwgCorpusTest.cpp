@@ -178,7 +178,15 @@ TEST_F(DwgCorpus, UnknownKindsAreKeptAndReported)
     EXPECT_EQ(l.report.unknownEntities["3DSOLID"], 1u);
     EXPECT_EQ(l.report.unknownEntities["REGION"], 2u);
     EXPECT_GT(l.report.undecodedObjects["XRECORD"], 0u);
-    EXPECT_GT(l.report.undecodedObjects["LAYOUT"], 0u);
+    EXPECT_EQ(l.report.undecodedObjects.count("LAYOUT"), 0u);
+    // Layouts are decoded: their names and blocks reach the model.
+    std::set<std::string> layouts;
+    for (const auto& o : l.drawing.objects)
+        if (o.dxfName == "LAYOUT")
+            for (size_t i = 0; i + 1 < o.tags.size(); ++i)
+                if (o.tags[i].code == 100 && o.tags[i].value == "AcDbLayout")
+                    layouts.insert(o.tags[i + 1].value);
+    EXPECT_EQ(layouts, (std::set<std::string>{"Model", "Layout1", "Layout2"}));
     std::size_t unknownInModel = 0;
     for (const auto& b : l.drawing.blocks)
         for (const auto& e : b.entities)

@@ -404,7 +404,7 @@ private:
     // Objects the model can carry whole: dictionaries and placeholders.
     static bool Emitted(const DwgObject& o)
     {
-        return o.kind == DwgObject::Kind::Dictionary || o.dxfName == "ACDBPLACEHOLDER";
+        return o.kind == DwgObject::Kind::Dictionary || o.dxfName == "ACDBPLACEHOLDER" || o.decoded;
     }
 
     // A dictionary entry is kept when what it names is in the model.
@@ -412,8 +412,9 @@ private:
     {
         const DwgObject* t = Find(h);
         if (!t) return false;
-        return Emitted(*t) || (t->kind != DwgObject::Kind::OtherObject && t->kind != DwgObject::Kind::Layout &&
-                                  t->kind != DwgObject::Kind::Unread && t->kind != DwgObject::Kind::Unknown);
+        if (Emitted(*t)) return true;
+        return t->kind != DwgObject::Kind::OtherObject && t->kind != DwgObject::Kind::Layout &&
+               t->kind != DwgObject::Kind::Unread && t->kind != DwgObject::Kind::Unknown;
     }
 
     void Objects()
@@ -453,6 +454,7 @@ private:
                 ob.tags.push_back(Tag(102, "}"));
             }
             ob.tags.push_back(Tag(330, FormatHandle(o.owner)));
+            ob.tags.insert(ob.tags.end(), o.tags.begin(), o.tags.end());
             if (o.kind == DwgObject::Kind::Dictionary) {
                 ob.tags.push_back(Tag(100, "AcDbDictionary"));
                 if (m_f.version >= dwg::Version::R2000) {

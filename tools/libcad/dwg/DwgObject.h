@@ -57,6 +57,10 @@ struct DwgObject {
     cad::TextStyle style;
     cad::Linetype linetype;
     std::string tableName;   // VPORT, VIEW, UCS, APPID for generic records
+
+    // Objects decoded into their DXF groups (after 330 owner), e.g. LAYOUT.
+    cad::Tags tags;
+    bool decoded = false;
 };
 
 } // namespace cad::dwg

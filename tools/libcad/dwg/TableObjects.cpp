@@ -225,6 +225,98 @@ void ReadControl(Streams& s, DwgObject& o)
     o.owned = Handles(s, o, uint64_t(n) + extra);
 }
 
+void P2(Tags& t, int code, const Point2& p)
+{
+    t.push_back(Tag(code, p.x));
+    t.push_back(Tag(code + 10, p.y));
+}
+void P3(Tags& t, int code, const Point3& p)
+{
+    t.push_back(Tag(code, p.x));
+    t.push_back(Tag(code + 10, p.y));
+    t.push_back(Tag(code + 20, p.z));
+}
+
+// LAYOUT: its plot settings and the layout proper, as DXF groups.
+void ReadLayout(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Tags& t = o.tags;
+    std::string pageSetup = s.TV(), printer = s.TV();
+    int plotFlags = r.BS();
+    double margins[4] = {r.BD(), r.BD(), r.BD(), r.BD()};
+    double paperW = r.BD(), paperH = r.BD();
+    std::string paperSize = s.TV();
+    Point2 origin = r.BD2();
+    int paperUnits = r.BS(), rotation = r.BS(), plotType = r.BS();
+    Point2 winMin = r.BD2(), winMax = r.BD2();
+    std::string viewName;
+    if (v <= Version::R2000)
+        viewName = r.T8();
+    double realUnits = r.BD(), drawingUnits = r.BD();
+    std::string styleSheet = s.TV();
+    int scaleType = r.BS();
+    double scaleFactor = r.BD();
+    Point2 imageOrigin = r.BD2();
+    int shadeMode = 0, shadeLevel = 0, shadeDpi = 0;
+    if (v >= Version::R2004) {
+        shadeMode = r.BS();
+        shadeLevel = r.BS();
+        shadeDpi = r.BS();
+    }
+    std::string name = s.TV();
+    int tabOrder = r.BL();
+    int flags = r.BS();
+    Point3 ucsOrigin = r.BD3();
+    Point2 limMin = r.RD2(), limMax = r.RD2();
+    Point3 insBase = r.BD3(), ucsX = r.BD3(), ucsY = r.BD3();
+    double elevation = r.BD();
+    int orthoType = r.BS();
+    Point3 extMin = r.BD3(), extMax = r.BD3();
+    if (v >= Version::R2004) {
+        r.BL();  // viewport count
+        s.Hd();  // plot view
+    }
+    if (v >= Version::R2007)
+        s.Hd(); // visual style
+    uint64_t block = s.Hd().Resolve(o.handle);
+    uint64_t lastViewport = s.Hd().Resolve(o.handle);
+
+    o.name = name;
+    t = {Tag(100, "AcDbPlotSettings"), Tag(1, pageSetup), Tag(2, printer), Tag(4, paperSize), Tag(6, viewName),
+         Tag(40, margins[0]), Tag(41, margins[1]), Tag(42, margins[2]), Tag(43, margins[3]), Tag(44, paperW),
+         Tag(45, paperH), Tag(46, origin.x), Tag(47, origin.y), Tag(48, winMin.x), Tag(49, winMin.y),
+         Tag(140, winMax.x), Tag(141, winMax.y), Tag(142, realUnits), Tag(143, drawingUnits), Tag(70, plotFlags),
+         Tag(72, paperUnits), Tag(73, rotation), Tag(74, plotType), Tag(7, styleSheet), Tag(75, scaleType)};
+    if (v >= Version::R2004) {
+        t.push_back(Tag(76, shadeMode));
+        t.push_back(Tag(77, shadeLevel));
+        t.push_back(Tag(78, shadeDpi));
+    }
+    t.push_back(Tag(147, scaleFactor));
+    t.push_back(Tag(148, imageOrigin.x));
+    t.push_back(Tag(149, imageOrigin.y));
+    t.push_back(Tag(100, "AcDbLayout"));
+    t.push_back(Tag(1, name));
+    t.push_back(Tag(70, flags));
+    t.push_back(Tag(71, tabOrder));
+    P2(t, 10, limMin);
+    P2(t, 11, limMax);
+    P3(t, 12, insBase);
+    P3(t, 14, extMin);
+    P3(t, 15, extMax);
+    t.push_back(Tag(146, elevation));
+    P3(t, 13, ucsOrigin);
+    P3(t, 16, ucsX);
+    P3(t, 17, ucsY);
+    t.push_back(Tag(76, orthoType));
+    t.push_back(Tag(330, FormatHandle(block)));
+    if (lastViewport)
+        t.push_back(Tag(331, FormatHandle(lastViewport)));
+    o.blockH = block;
+    o.decoded = true;
+}
+
 } // namespace
 
 void ReadTableObject(Streams& s, DwgObject& o, Version v)
@@ -249,7 +341,12 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v)
         ReadDictionary(s, o, v);
         return;
     }
-    o.kind = o.dxfName == "LAYOUT" ? DwgObject::Kind::Layout : DwgObject::Kind::OtherObject;
+    if (o.dxfName == "LAYOUT") {
+        o.kind = DwgObject::Kind::Layout;
+        ReadLayout(s, o, v);
+        return;
+    }
+    o.kind = DwgObject::Kind::OtherObject;
 }
 
 } // namespace cad::dwg
