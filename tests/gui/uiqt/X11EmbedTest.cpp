@@ -34,10 +34,11 @@ constexpr ui::Color kWhite = 0xFFFFFFFF;
 // The stand-in viewer process; reaped (and, if it hangs, ended) by the test.
 class ChildWindowProcess {
 public:
-    ChildWindowProcess(int delayMs, int mappedWindows) {
+    ChildWindowProcess(int delayMs, int mappedWindows, bool framed = false) {
         int fds[2];
         if (pipe(fds) != 0) return;
         std::vector<std::string> args = {UIQT_X11_CHILD, std::to_string(delayMs), std::to_string(mappedWindows)};
+        if (framed) args.push_back("framed");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -198,6 +199,15 @@ TEST_F(QtHostX11, TheViewerWindowIsFoundOnceShownAndFillsTheAreaBelowTheCaption)
     int exitCode = -1;
     EXPECT_TRUE(viewer.Exited(5000, &exitCode));
     EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(QtHostX11, AWindowInsideAWindowManagerFrameIsFound) {
+    ChildWindowProcess viewer(0, 1, true);
+    std::uintptr_t found = 0;
+    ASSERT_TRUE(RunFor([&] { return (found = TestHost().FindTopLevelWindowOfProcess(viewer.Pid())) != 0; }, 10000));
+    const auto windows = viewer.Windows(2);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(found, windows[1].second);
 }
 
 TEST_F(QtHostX11, AViewerThatEndsWhileEmbeddedLeavesAWorkingWindow) {
