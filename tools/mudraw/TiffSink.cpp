@@ -38,7 +38,8 @@ bool TiffSink::begin(int width, int height, std::string& error)
     TIFFSetErrorHandler(keepError);
     TIFFSetWarningHandler(dropWarning);
     m_height = height;
-    const bool big = std::uint64_t(width) * 3 * std::uint64_t(height) > 0xF0000000ull;
+    // LZW can grow data it cannot compress, so BigTIFF starts well below 4 GB.
+    const bool big = std::uint64_t(width) * 3 * std::uint64_t(height) > 0x80000000ull;
     m_tiff = TIFFOpen(m_path.c_str(), big ? "w8" : "w");
     if (!m_tiff) {
         error = tiffError("cannot write " + m_path);

@@ -9,7 +9,8 @@ typedef struct tiff TIFF;
 namespace mudraw {
 
 // TIFF through libtiff: LZW-compressed strips written as the rows arrive;
-// BigTIFF once the raw pixels could pass the 4 GB offsets of classic TIFF.
+// BigTIFF once the raw pixels pass 2 GB, lest the file outgrow the 4 GB
+// offsets of classic TIFF.
 class TiffSink : public ImageSink {
 public:
     explicit TiffSink(std::string path) : m_path(std::move(path)) {}
