@@ -6,12 +6,17 @@
 #include <QImage>
 #include <QTest>
 
+#include <QFile>
+
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "QtNativeWindow.h"
 #include "QtTestSupport.h"
+#include "ui/Scenario.h"
 #include "ui/SkinArchive.h"
 #include "ui/Window.h"
 
@@ -109,6 +114,27 @@ TEST_F(UiWindowOnQt, DraggingTheCaptionMovesTheWindow) {
     const ui::Rect after = window.GetWindowRect();
     EXPECT_EQ(after.left - before.left, 30);
     EXPECT_EQ(after.top - before.top, 15);
+}
+
+// The scenario driver runs on the Qt host as on the headless one: its waits
+// and sleeps ride on the host's timers, its screenshot on real pixels.
+TEST_F(UiWindowOnQt, AScenarioRunsAgainstTheLiveWindow) {
+    const std::string shot = ScreenshotPath("uiqt_scenario.png");
+    QFile::remove(QString::fromStdString(shot));
+    const std::string script = "expect lbl text 转换完成\n"
+                               "hover btn_go\n"
+                               "click btn_go\n"
+                               "sleep 30\n"
+                               "expect strip pos 0,0,240,30\n"
+                               "screenshot " + shot + "\n";
+    std::ostringstream out;
+    ui::ResetScenario();
+    ASSERT_TRUE(ui::StartScenario(script, &window, &out));
+    EXPECT_TRUE(RunFor([] { return ui::ScenarioFinished(); }, 10000)) << out.str();
+    EXPECT_NE(out.str().find("scenario: 6 passed, 0 failed"), std::string::npos) << out.str();
+    EXPECT_NE(std::find(window.notified.begin(), window.notified.end(), "click:btn_go"), window.notified.end());
+    EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+    ui::ResetScenario();
 }
 
 TEST_F(UiWindowOnQt, AModalChildDisablesItsOwnerUntilItCloses) {
