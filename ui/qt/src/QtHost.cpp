@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "Guarded.h"
@@ -67,6 +68,10 @@ struct QtHost::Impl {
     std::vector<LoopFrame> loops;
     std::unique_ptr<LoopApplication> app;
     std::unique_ptr<TaskReceiver> receiver;
+    // What Post and Wake send to; cleared, under the lock, before the receiver
+    // goes, so that a worker posting during shutdown posts nothing.
+    std::mutex postMutex;
+    TaskReceiver* postTarget = nullptr;
     std::map<int, QTimer*> timers;
     int nextTimerId = 1;
     QtDialogs dialogs;
@@ -83,7 +88,17 @@ struct QtHost::Impl {
         // The UI layer decides when the program ends, not the last window.
         QApplication::setQuitOnLastWindowClosed(false);
         receiver = std::make_unique<TaskReceiver>();
+        postTarget = receiver.get();
         platform = QGuiApplication::platformName().toStdString();
+    }
+
+    void PostToUi(QEvent* event) {
+        std::lock_guard lock(postMutex);
+        if (postTarget) {
+            QCoreApplication::postEvent(postTarget, event);
+        } else {
+            delete event;
+        }
     }
 
     // Ends every loop whose condition holds; an outer loop ends once the
@@ -104,6 +119,10 @@ QtHost::QtHost(int& argc, char** argv) : m_impl(std::make_unique<Impl>()) { m_im
 QtHost::QtHost() : m_impl(std::make_unique<Impl>()) { m_impl->Start(m_impl->defaultArgc, m_impl->defaultArgv); }
 
 QtHost::~QtHost() {
+    {
+        std::lock_guard lock(m_impl->postMutex);
+        m_impl->postTarget = nullptr;
+    }
     for (auto& [id, timer] : m_impl->timers) delete timer;
     m_impl->timers.clear();
     m_impl->receiver.reset();
@@ -133,7 +152,7 @@ Rect QtHost::WorkArea() const {
 }
 
 void QtHost::Post(std::function<void()> task) {
-    QCoreApplication::postEvent(m_impl->receiver.get(), new TaskEvent(std::move(task)));
+    m_impl->PostToUi(new TaskEvent(std::move(task)));
 }
 
 void QtHost::RunUntil(const std::function<bool()>& done) {
@@ -144,7 +163,7 @@ void QtHost::RunUntil(const std::function<bool()>& done) {
     m_impl->loops.pop_back();
 }
 
-void QtHost::Wake() { QCoreApplication::postEvent(m_impl->receiver.get(), new QEvent(kWakeEvent)); }
+void QtHost::Wake() { m_impl->PostToUi(new QEvent(kWakeEvent)); }
 
 int QtHost::StartTimer(int intervalMs, std::function<void()> tick) {
     const int id = m_impl->nextTimerId++;
