@@ -69,6 +69,38 @@ struct Device {
 
 State& stateOf(fz_device* dev) { return *reinterpret_cast<Device*>(dev)->state; }
 
+fz_rect pathBounds(fz_context* ctx, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm)
+{
+    fz_rect bounds = fz_infinite_rect;
+    fz_var(bounds);
+    fz_try(ctx) bounds = fz_bound_path(ctx, path, stroke, ctm);
+    fz_catch(ctx) bounds = fz_infinite_rect;
+    return bounds;
+}
+
+fz_rect textBounds(fz_context* ctx, const fz_text* text, fz_matrix ctm)
+{
+    fz_rect bounds = fz_infinite_rect;
+    fz_var(bounds);
+    fz_try(ctx) bounds = fz_bound_text(ctx, text, nullptr, ctm);
+    fz_catch(ctx) bounds = fz_infinite_rect;
+    return bounds;
+}
+
+// Whether something with these bounds lies wholly outside the clip in
+// force, so that the PDF never shows it. Partly clipped things are kept
+// whole: a drawing has no clipping.
+bool clippedAway(fz_device* dev, fz_rect bounds)
+{
+    if (dev->container_len <= 0)
+        return false;
+    const fz_device_container_stack& top = dev->container[dev->container_len - 1];
+    if (top.type == fz_device_container_stack_is_tile || fz_is_infinite_rect(top.scissor))
+        return false;
+    const fz_rect& clip = top.scissor;
+    return bounds.x1 < clip.x0 || bounds.x0 > clip.x1 || bounds.y1 < clip.y0 || bounds.y0 > clip.y1;
+}
+
 // Line width and dash pattern, in millimetres.
 void describeStroke(const fz_stroke_state& stroke, fz_matrix ctm, Shape& shape)
 {
@@ -95,6 +127,8 @@ void addShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ct
     fz_color_params params, bool filled, bool evenOdd, const fz_stroke_state* stroke)
 {
     State& s = stateOf(dev);
+    if (clippedAway(dev, pathBounds(ctx, path, stroke, ctm)))
+        return;
     try {
         Shape shape;
         if (!collectPath(ctx, path, ctm, s.page, shape.subpaths))
@@ -129,6 +163,8 @@ void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
     fz_color_params params)
 {
     State& s = stateOf(dev);
+    if (clippedAway(dev, textBounds(ctx, text, ctm)))
+        return;
     try {
         Rgb rgb;
         toRgb(ctx, cs, color, params, rgb);

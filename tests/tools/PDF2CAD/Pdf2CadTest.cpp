@@ -253,6 +253,37 @@ TEST_F(Pdf2Cad, TextFilledAndOutlinedIsOneText)
     EXPECT_EQ(texts[1].text, "Hollow");
 }
 
+TEST_F(Pdf2Cad, ContentClippedAwayInThePdfIsLeftOut)
+{
+    TempDir dir;
+    const std::string pdf = dir / "clip.pdf";
+    const std::string content = "0 0 1 rg 10 10 50 50 re f "
+                                "q 100 100 50 50 re W n "
+                                "0 1 0 rg 300 300 20 20 re f "  // wholly outside the clip
+                                "110 110 20 20 re f "          // inside
+                                "BT /F1 10 Tf 300 50 Td (hidden) Tj ET "
+                                "BT /F1 10 Tf 105 120 Td (shown) Tj ET Q "
+                                "1 0 0 rg 200 200 10 10 re f";
+    pdftest::writeFile(pdf, pdftest::assemblePdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    }));
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "clip.dxf", settings(dir, "multipagedxf(ADDH)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const DxfProbe probe = probeDxf(dir / "clip.dxf");
+    std::vector<long> fills;
+    for (const auto& hatch : probe.OfType("HATCH"))
+        fills.push_back(hatch.rgb);
+    EXPECT_EQ(fills, (std::vector<long>{0x0000FF, 0x00FF00, 0xFF0000}));
+    const auto texts = probe.OfType("TEXT");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "shown");
+}
+
 // Pages whose box does not start at 0 0, or that are turned by /Rotate: the
 // drawing shows the page as a viewer does, its lower-left corner at 0 0.
 TEST_F(Pdf2Cad, OffsetAndRotatedPagesAreDrawnAsShown)
