@@ -13,17 +13,24 @@ namespace {
 
 const std::string kCorpus = QUILLON_CORPUS_DIR "/dxf";
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "previewer_tests";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
+// One application for the whole program, ended before static destruction
+// (Qt's own statics are gone by then).
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
+        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "previewer_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 cadrender::Vec2 Inverse(const cadrender::Affine2& m, cadrender::Vec2 p)
 {
@@ -46,7 +53,6 @@ class Viewer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
         if (!std::filesystem::is_directory(kCorpus)) GTEST_SKIP() << "corpus folder absent: " << kCorpus;
     }
 };

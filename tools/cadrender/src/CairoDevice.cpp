@@ -83,9 +83,11 @@ CairoDevice::~CairoDevice()
     g_object_unref(m_context);
 }
 
-void CairoDevice::SetPath(const Path& path)
+bool CairoDevice::SetPath(const Path& path)
 {
     cairo_new_path(m_cr);
+    for (Vec2 p : path.Points())
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     const auto& pts = path.Points();
     size_t k = 0;
     for (Path::Op op : path.Ops()) {
@@ -101,11 +103,12 @@ void CairoDevice::SetPath(const Path& path)
         case Path::Op::Close: cairo_close_path(m_cr); break;
         }
     }
+    return true;
 }
 
 void CairoDevice::StrokePath(const Path& path, const Stroke& stroke)
 {
-    SetPath(path);
+    if (!SetPath(path)) return;
     double w = stroke.widthInDrawingUnits ? stroke.width * m_scale : stroke.width * m_pointToDevice;
     w = std::max(std::isfinite(w) ? w : 0, 0.25 * m_pointToDevice);
     cairo_set_line_width(m_cr, w);
@@ -130,7 +133,7 @@ void CairoDevice::StrokePath(const Path& path, const Stroke& stroke)
 
 void CairoDevice::FillPath(const Path& path, const Rgb& color)
 {
-    SetPath(path);
+    if (!SetPath(path)) return;
     cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_set_source_rgb(m_cr, color.r, color.g, color.b);
     cairo_fill(m_cr);

@@ -57,7 +57,8 @@ public:
     void DrawText(const TextRun& run) override;
 
 private:
-    void SetPath(const Path& path);
+    // False (and nothing set) when a point is not finite: cairo would draw garbage.
+    bool SetPath(const Path& path);
 
     cairo_t* m_cr;
     Affine2 m_toDevice;
