@@ -124,6 +124,17 @@ void CheckGeometry(const cad::Entity& e, const Dump& d)
             ExpectNear(s->fitPoints[i / 3].x, fit[i], "fit x");
             ExpectNear(s->fitPoints[i / 3].y, fit[i + 1], "fit y");
         }
+        // Not stored in the file: derived as the writing program does.
+        EXPECT_EQ(s->controlPoints.size(), size_t(std::stoi(d.at("NumberOfControlPoints"))));
+        std::vector<double> ctrl = Numbers(d.at("ControlPoints"));
+        for (size_t i = 0; i + 2 < ctrl.size() && i / 3 < s->controlPoints.size(); i += 3) {
+            ExpectNear(s->controlPoints[i / 3].x, ctrl[i], "control x");
+            ExpectNear(s->controlPoints[i / 3].y, ctrl[i + 1], "control y");
+        }
+        std::vector<double> knots = Numbers(d.at("Knots"));
+        ASSERT_LE(knots.size(), s->knots.size());
+        for (size_t i = 0; i < knots.size(); ++i)
+            ExpectNear(s->knots[i], knots[i], "knot");
     } else if (kind == "AcDbMText") {
         auto* m = e.As<cad::MText>();
         ASSERT_NE(m, nullptr);

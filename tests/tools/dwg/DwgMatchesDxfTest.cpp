@@ -3,6 +3,7 @@
 // place, whichever reader read it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <regex>
@@ -17,8 +18,8 @@ using namespace cad;
 namespace {
 
 // One line per entity with everything both readers fill (six significant
-// digits). Spline control points are left out: a spline made from fit
-// points carries none in DWG.
+// digits). Splines show their fit points; their derived control points are
+// checked on their own below.
 std::string V(const Vec3& v) { char b[128]; snprintf(b, sizeof b, "(%.6g %.6g %.6g)", v.x, v.y, v.z); return b; }
 std::string Desc(const Entity& e) {
   std::ostringstream s;
@@ -35,7 +36,7 @@ std::string Desc(const Entity& e) {
   if (auto* x = e.As<Dimension>()) s << " " << x->blockName << " st=" << x->style << " t=" << x->dimType << " " << V(x->defPoint) << V(x->textMid) << V(x->defPoint2) << V(x->defPoint3) << V(x->defPoint4) << " m=" << x->measurement << " [" << x->text << "] ang=" << x->angle;
   if (auto* x = e.As<LwPolyline>()) { s << " f=" << x->flags << " n=" << x->vertices.size() << " cw=" << x->constantWidth; for (auto& v : x->vertices) s << " " << v.x << "," << v.y << "/" << v.bulge << "/" << v.startWidth; }
   if (auto* x = e.As<Polyline>()) { s << " f=" << x->flags << " n=" << x->vertices.size(); for (auto& v : x->vertices) s << " " << V(v.position) << "f" << v.flags; }
-  if (auto* x = e.As<Spline>()) { s << " d=" << x->degree << " fit=" << x->fitPoints.size(); for (auto& p : x->fitPoints) s << V(p); if (x->fitPoints.empty()) s << " k=" << x->knots.size() << " c=" << x->controlPoints.size(); }
+  if (auto* x = e.As<Spline>()) { s << " d=" << x->degree << " fit=" << x->fitPoints.size(); for (auto& p : x->fitPoints) s << V(p); s << " k=" << x->knots.size() << " c=" << x->controlPoints.size(); }
   if (auto* x = e.As<Hatch>()) { s << " " << x->pattern << " solid=" << x->solid << " paths=" << x->paths.size() << " style=" << x->style << " pt=" << x->patternType << " ang=" << x->patternAngle << " sc=" << x->patternScale << " lines=" << x->patternLines.size() << " seeds=" << x->seeds.size(); for (auto& p : x->paths) s << " [f" << p.flags << " e" << p.edges.size() << " pl" << p.polyline.size() << "]"; }
   if (auto* x = e.As<Solid>()) for (auto& c : x->corners) s << V(c);
   if (auto* x = e.As<Face3D>()) { for (auto& c : x->corners) s << V(c); s << " inv=" << x->invisibleEdges; }
@@ -84,12 +85,50 @@ TEST(DwgMatchesDxf, EveryEntityAgreesWithTheDxfOfTheSameSave)
             ASSERT_NE(it, got.end()) << "missing " << FormatHandle(h) << " " << w.desc;
             EXPECT_EQ(it->second.block, w.block) << FormatHandle(h);
             EXPECT_EQ(it->second.index, w.index) << FormatHandle(h) << " order in " << w.block;
-            // The DXF export carries control points the DWG does not store.
-            if (w.desc.rfind("SPLINE", 0) == 0)
-                continue;
             EXPECT_EQ(std::regex_replace(it->second.desc, std::regex("\\*([A-Z])[0-9]+ "), "*$1 "),
                       std::regex_replace(w.desc, std::regex("\\*([A-Z])[0-9]+ "), "*$1 "));
         }
         EXPECT_EQ(got.size(), want.size());
     }
+}
+
+// Fit-point splines come without control points in DWG; the derived ones
+// must be those of the writing program's DXF export: the same count and
+// knots, and with both end tangents stored, the same points.
+TEST(DwgMatchesDxf, FitSplinesGetTheWritingProgramsControlPoints)
+{
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    size_t exact = 0;
+    for (const char* v : {"2000", "2018"}) {
+        SCOPED_TRACE(v);
+        Drawing dwg, dxf;
+        dwg::ReadReport report;
+        ASSERT_TRUE(dwg::ReadDwg(CorpusDir() + "/dwg/example_" + v + ".dwg", dwg, report).ok);
+        ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/example_" + v + ".dxf", dxf).ok);
+        std::map<Handle, const Spline*> want;
+        for (const auto& e : dxf.ModelSpace().entities)
+            if (auto* s = e.As<Spline>())
+                want[e.handle] = s;
+        ASSERT_FALSE(want.empty());
+        for (const auto& e : dwg.ModelSpace().entities) {
+            auto* s = e.As<Spline>();
+            if (!s)
+                continue;
+            const Spline* w = want.at(e.handle);
+            ASSERT_EQ(s->controlPoints.size(), w->controlPoints.size());
+            ASSERT_EQ(s->knots.size(), w->knots.size());
+            bool tangents = !(s->startTangent == Vec3{}) && !(s->endTangent == Vec3{});
+            if (!tangents)
+                continue;
+            for (size_t i = 0; i < s->knots.size(); ++i)
+                EXPECT_NEAR(s->knots[i], w->knots[i], 1e-6 * std::max(1.0, std::fabs(w->knots[i])));
+            for (size_t i = 0; i < s->controlPoints.size(); ++i) {
+                EXPECT_NEAR(s->controlPoints[i].x, w->controlPoints[i].x, 1e-6 * std::max(1.0, std::fabs(w->controlPoints[i].x)));
+                EXPECT_NEAR(s->controlPoints[i].y, w->controlPoints[i].y, 1e-6 * std::max(1.0, std::fabs(w->controlPoints[i].y)));
+            }
+            ++exact;
+        }
+    }
+    EXPECT_GE(exact, 2u);
 }

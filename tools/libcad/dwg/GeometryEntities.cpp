@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "ObjectReader.h"
+#include "SplineFit.h"
 
 namespace cad::dwg {
 namespace {
@@ -279,8 +280,7 @@ void ReadSpline(Streams& s, DwgObject& o, Version v)
     }
     for (uint32_t i = 0; i < nfit; ++i)
         sp.fitPoints.push_back(V(r.BD3()));
-    // A spline is planar when its control points share one plane; the
-    // writing program flags that, but the file does not store it.
+    DeriveControlPoints(sp);
     o.entity.data = sp;
 }
 
