@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -229,6 +230,32 @@ TEST_F(QtHostWindow, AnOwnedWindowStaysAboveItsOwnerWithoutBelongingToIt) {
     window.reset();
     child->Show(ui::ShowCommand::Show);
     EXPECT_TRUE(child->IsVisible());
+}
+
+TEST_F(QtHostWindow, ThePointerShapeFollowsTheWindowExceptOverResizeBorders) {
+    Open();
+    sink.hitTest = [](ui::Point p) { return p.x >= 310 ? HitArea::Right : HitArea::Client; };
+    window->SetCursorShape(ui::CursorShape::Hand);
+    EXPECT_EQ(Widget()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(Widget(), QPoint(315, 100));
+    EXPECT_EQ(Widget()->cursor().shape(), Qt::SizeHorCursor);
+    window->SetCursorShape(ui::CursorShape::IBeam);  // the control below changed meanwhile
+    EXPECT_EQ(Widget()->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mouseMove(Widget(), QPoint(100, 100));
+    EXPECT_EQ(Widget()->cursor().shape(), Qt::IBeamCursor);
+}
+
+TEST_F(QtHostWindow, TheToolTipIsShownWhenThePointerRests) {
+    Open();
+    window->SetToolTip("退出");
+    EXPECT_EQ(Widget()->toolTip().toStdString(), "退出");
+    QHelpEvent rest(QEvent::ToolTip, QPoint(20, 20), Widget()->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(Widget(), &rest);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), "退出");
+    window->SetToolTip("");  // Qt lets a tooltip fade out
+    EXPECT_TRUE(RunFor([] { return !QToolTip::isVisible(); }, 2000));
+    EXPECT_TRUE(Widget()->toolTip().isEmpty());
 }
 
 TEST_F(QtHostWindow, TitleGeometryAndOffscreenIdentity) {

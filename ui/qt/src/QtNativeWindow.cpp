@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 
 #include "QtConvert.h"
@@ -121,6 +122,17 @@ bool QtNativeWindow::SaveScreenshot(const std::string& path) {
     }
     return m_widget->grab().save(file, "PNG");
 }
+
+void QtNativeWindow::SetToolTip(const std::string& text) {
+    const QString tip = ToQString(text);
+    if (tip == m_widget->toolTip()) return;
+    // Qt shows the widget's tooltip once the pointer rests; one still showing
+    // belongs to the control the pointer has left.
+    if (QToolTip::isVisible()) QToolTip::hideText();
+    m_widget->setToolTip(tip);
+}
+
+void QtNativeWindow::SetCursorShape(CursorShape shape) { m_widget->SetClientCursor(shape); }
 
 bool QtNativeWindow::EmbedForeign(std::uintptr_t foreignId, const Rect& clientRect) {
     if (!m_x11 || foreignId == 0) return false;

@@ -28,6 +28,8 @@ public:
     void CaptureMouse(bool capture) override;
     std::uintptr_t NativeId() const override;
     bool SaveScreenshot(const std::string& path) override;
+    void SetToolTip(const std::string& text) override;
+    void SetCursorShape(CursorShape shape) override;
 
     // Re-parents the X11 window `foreignId` into this window at `clientRect`.
     bool EmbedForeign(std::uintptr_t foreignId, const Rect& clientRect);

@@ -52,16 +52,28 @@ Qt::Edges EdgesOf(HitArea a) {
     }
 }
 
-Qt::CursorShape CursorOf(HitArea a) {
+CursorShape BorderCursor(HitArea a) {
     switch (a) {
         case HitArea::Left:
-        case HitArea::Right: return Qt::SizeHorCursor;
+        case HitArea::Right: return CursorShape::SizeWE;
         case HitArea::Top:
-        case HitArea::Bottom: return Qt::SizeVerCursor;
+        case HitArea::Bottom: return CursorShape::SizeNS;
         case HitArea::TopLeft:
-        case HitArea::BottomRight: return Qt::SizeFDiagCursor;
+        case HitArea::BottomRight: return CursorShape::SizeNWSE;
         case HitArea::TopRight:
-        case HitArea::BottomLeft: return Qt::SizeBDiagCursor;
+        case HitArea::BottomLeft: return CursorShape::SizeNESW;
+        default: return CursorShape::Arrow;
+    }
+}
+
+Qt::CursorShape ToQtCursor(CursorShape c) {
+    switch (c) {
+        case CursorShape::Hand: return Qt::PointingHandCursor;
+        case CursorShape::IBeam: return Qt::IBeamCursor;
+        case CursorShape::SizeWE: return Qt::SizeHorCursor;
+        case CursorShape::SizeNS: return Qt::SizeVerCursor;
+        case CursorShape::SizeNWSE: return Qt::SizeFDiagCursor;
+        case CursorShape::SizeNESW: return Qt::SizeBDiagCursor;
         default: return Qt::ArrowCursor;
     }
 }
@@ -101,6 +113,8 @@ QString PrintableText(const QString& text) {
 WindowWidget::WindowWidget(NativeWindowSink* sink, bool frameless, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), m_sink(sink), m_frameless(frameless) {
     setAttribute(Qt::WA_InputMethodEnabled);
+    // Skinned windows show their tooltips whether or not they are active.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -160,14 +174,16 @@ void WindowWidget::ContinueFrameDrag(const QPoint& global) {
     setGeometry(g);
 }
 
+void WindowWidget::SetClientCursor(CursorShape shape) {
+    m_clientCursor = shape;
+    if (!m_overBorder) setCursor(ToQtCursor(shape));
+}
+
 void WindowWidget::UpdateFrameCursor(const QPoint& local) {
     if (!m_frameless || !m_sink) return;
     const HitArea area = m_sink->OnNativeHitTest(FromQPoint(local));
-    if (area == HitArea::Client || area == HitArea::Caption) {
-        unsetCursor();
-    } else {
-        setCursor(CursorOf(area));
-    }
+    m_overBorder = area != HitArea::Client && area != HitArea::Caption;
+    setCursor(ToQtCursor(m_overBorder ? BorderCursor(area) : m_clientCursor));
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* e) {

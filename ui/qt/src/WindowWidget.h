@@ -18,6 +18,8 @@ public:
     void Detach() { m_sink = nullptr; }
     // True while one of this widget's events is being handled.
     bool InEvent() const { return m_eventDepth > 0; }
+    // The pointer shape the window wants where it is not over a resize border.
+    void SetClientCursor(CursorShape shape);
 
 protected:
     bool event(QEvent* e) override;
@@ -50,6 +52,8 @@ private:
     NativeWindowSink* m_sink;
     bool m_frameless;
     int m_eventDepth = 0;
+    CursorShape m_clientCursor = CursorShape::Arrow;
+    bool m_overBorder = false;
     // Our own move/resize, where the window system offers none (no window
     // manager, the offscreen platform).
     HitArea m_dragArea = HitArea::Client;
