@@ -180,7 +180,23 @@ void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point off
         cad::HatchPath path;
         path.flags = 1; // external
         const bool onlyLines = std::none_of(sub.segments.begin(), sub.segments.end(), [](const Segment& s) { return s.cubic; });
-        if (onlyLines) {
+        const bool onlyCurves = std::all_of(sub.segments.begin(), sub.segments.end(), [](const Segment& s) { return s.cubic; });
+        std::vector<const Segment*> pieces;
+        for (const Segment& seg : sub.segments)
+            pieces.push_back(&seg);
+        CircularRun circle;
+        if (onlyCurves && same(sub.segments.back().to, sub.start) && fitCircle(sub.start, pieces, circle)
+            && std::fabs(circle.sweepDeg) > 359.5) {
+            // A filled disc: one full arc, which has no way round to get wrong.
+            cad::HatchEdge edge;
+            edge.kind = cad::HatchEdge::ArcEdge;
+            edge.p1 = at(circle.center, offset);
+            edge.radius = circle.radius;
+            edge.startAngle = 0;
+            edge.endAngle = 360;
+            edge.ccw = true;
+            path.edges.push_back(edge);
+        } else if (onlyLines) {
             path.flags |= 2;
             path.polyline.push_back(vertexAt(sub.start, offset));
             for (const Segment& seg : sub.segments)

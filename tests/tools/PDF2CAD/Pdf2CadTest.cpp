@@ -253,6 +253,27 @@ TEST_F(Pdf2Cad, TextFilledAndOutlinedIsOneText)
     EXPECT_EQ(texts[1].text, "Hollow");
 }
 
+TEST_F(Pdf2Cad, FilledDiscHasAnExactCircleForBoundary)
+{
+    TempDir dir;
+    const std::string pdf = dir / "disc.pdf";
+    pdftest::writeCairoPdf(pdf, {{kW, kH, [](cairo_t* cr) {
+                                      cairo_set_source_rgb(cr, 0.5, 0, 0.5);
+                                      cairo_arc(cr, 120, 90, 25, 0, 2 * M_PI);
+                                      cairo_fill(cr);
+                                  }}});
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "disc.dxf", settings(dir, "multipagedxf(ADDH)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const DxfProbe probe = probeDxf(dir / "disc.dxf");
+    EXPECT_EQ(probe.auditErrors, 0);
+    const auto hatches = probe.OfType("HATCH");
+    ASSERT_EQ(hatches.size(), 1u);
+    ASSERT_EQ(hatches[0].numbers.size(), 4u) << "one path of one arc edge";
+    EXPECT_NEAR(hatches[0].numbers[1], mmX(120), kTolerance);
+    EXPECT_NEAR(hatches[0].numbers[2], mmY(90), kTolerance);
+    EXPECT_NEAR(hatches[0].numbers[3], 25 * kMm, kTolerance);
+}
+
 TEST_F(Pdf2Cad, ContentClippedAwayInThePdfIsLeftOut)
 {
     TempDir dir;

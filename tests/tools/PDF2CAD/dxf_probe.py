@@ -5,6 +5,7 @@ Run with the system interpreter that has ezdxf (/usr/bin/python3)."""
 import sys
 
 import ezdxf
+import ezdxf.entities.boundary_paths
 
 
 def rgb(e):
@@ -27,7 +28,9 @@ def numbers(e):
     if t == "SPLINE":
         return [e.dxf.degree] + [c for p in e.control_points for c in (p[0], p[1])]
     if t == "HATCH":
-        return [len(e.paths)]
+        arcs = [v for p in e.paths for edge in getattr(p, "edges", []) if edge.type == ezdxf.entities.boundary_paths.EdgeType.ARC
+                for v in (edge.center[0], edge.center[1], edge.radius)]
+        return [len(e.paths)] + arcs
     return []
 
 
