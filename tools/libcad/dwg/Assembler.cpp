@@ -414,7 +414,7 @@ private:
         if (!t) return false;
         if (Emitted(*t)) return true;
         return t->kind != DwgObject::Kind::OtherObject && t->kind != DwgObject::Kind::Layout &&
-               t->kind != DwgObject::Kind::Unread && t->kind != DwgObject::Kind::Unknown;
+               t->kind != DwgObject::Kind::Unread;
     }
 
     void Objects()

@@ -19,7 +19,7 @@ struct EedBlock {
 // as handles; the assembler turns handles into names and ownership.
 struct DwgObject {
     enum class Kind {
-        Unread, Unknown, Entity, BlockBegin, BlockEnd, SeqEnd,
+        Unread, Entity, BlockBegin, BlockEnd, SeqEnd,
         BlockHeader, Layer, TextStyle, Linetype, DimStyle, GenericRecord, Control,
         Dictionary, Layout, OtherObject
     };
