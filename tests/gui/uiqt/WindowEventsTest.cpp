@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
 #include <QUrl>
@@ -235,13 +236,17 @@ TEST_F(QtHostWindow, AnOwnedWindowStaysAboveItsOwnerWithoutBelongingToIt) {
 TEST_F(QtHostWindow, ThePointerShapeFollowsTheWindowExceptOverResizeBorders) {
     Open();
     sink.hitTest = [](ui::Point p) { return p.x >= 310 ? HitArea::Right : HitArea::Client; };
+    auto moveTo = [&](QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, p, Widget()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget(), &move);
+    };
     window->SetCursorShape(ui::CursorShape::Hand);
     EXPECT_EQ(Widget()->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseMove(Widget(), QPoint(315, 100));
+    moveTo(QPoint(315, 100));
     EXPECT_EQ(Widget()->cursor().shape(), Qt::SizeHorCursor);
     window->SetCursorShape(ui::CursorShape::IBeam);  // the control below changed meanwhile
     EXPECT_EQ(Widget()->cursor().shape(), Qt::SizeHorCursor);
-    QTest::mouseMove(Widget(), QPoint(100, 100));
+    moveTo(QPoint(100, 100));
     EXPECT_EQ(Widget()->cursor().shape(), Qt::IBeamCursor);
 }
 
