@@ -219,6 +219,8 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
+    // A release that went elsewhere (the window was disabled meanwhile) ends the drag too.
+    if (m_dragArea != HitArea::Client && !(e->buttons() & Qt::LeftButton)) m_dragArea = HitArea::Client;
     if (m_dragArea != HitArea::Client) {
         ContinueFrameDrag(e->globalPosition().toPoint());
         return;
