@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace odpdf {
@@ -111,6 +112,10 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error)
         error = s.message;
         return 1;
     }
+    // mkstemp made the file private; the PDF gets the mode any new file would.
+    mode_t mask = umask(0);
+    umask(mask);
+    chmod(tmpl.c_str(), 0666 & ~mask);
     if (std::rename(tmpl.c_str(), cmd.output.c_str()) != 0) {
         error = "cannot write " + cmd.output + ": " + std::strerror(errno);
         unlink(tmpl.c_str());

@@ -4,6 +4,7 @@
 #include <cad/DxfWriter.h>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <sys/stat.h>
 
 using namespace rendertest;
 
@@ -183,6 +184,16 @@ TEST_F(Exporter, TheInputIsLeftAsItWas)
     EXPECT_EQ(ReadFile(copy), bytes);
     EXPECT_EQ(std::filesystem::last_write_time(copy), before);
     EXPECT_EQ(m_out.Names(), std::vector<std::string>{"in put.dxf"});
+}
+
+TEST_F(Exporter, ThePdfGetsTheModeOfAnyNewFile)
+{
+    mode_t mask = umask(022);
+    std::string pdf = Export(kCorpus + "/sample_2018.dxf");
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(pdf.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 struct BadInput { const char* name; std::function<void(const std::string& path)> make; };

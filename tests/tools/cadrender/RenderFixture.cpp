@@ -9,6 +9,27 @@ double FixedMeasurer::Advance(const std::string& utf8, const cadrender::Font&)
     return 0.6 * double(chars);
 }
 
+void RecordingDevice::StrokePath(const cadrender::Path& p, const cadrender::Stroke& s)
+{
+    const auto& pts = p.Points();
+    size_t k = 0;
+    cadrender::Path piece;
+    for (auto op : p.Ops()) {
+        using Op = cadrender::Path::Op;
+        if (op == Op::Move && !piece.Empty()) {
+            m_r.strokes.push_back({piece, s});
+            piece = {};
+        }
+        switch (op) {
+        case Op::Move: piece.MoveTo(pts[k++]); break;
+        case Op::Line: piece.LineTo(pts[k++]); break;
+        case Op::Curve: piece.CurveTo(pts[k], pts[k + 1], pts[k + 2]); k += 3; break;
+        case Op::Close: piece.Close(); break;
+        }
+    }
+    if (!piece.Empty()) m_r.strokes.push_back({piece, s});
+}
+
 cad::Drawing NewDrawing()
 {
     cad::Drawing d;

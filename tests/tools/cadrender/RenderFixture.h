@@ -26,7 +26,8 @@ struct Recorded {
 class RecordingDevice : public cadrender::Device {
 public:
     explicit RecordingDevice(Recorded& r) : m_r(r) {}
-    void StrokePath(const cadrender::Path& p, const cadrender::Stroke& s) override { m_r.strokes.push_back({p, s}); }
+    // One item per sub-path: consecutive strokes of one style arrive merged.
+    void StrokePath(const cadrender::Path& p, const cadrender::Stroke& s) override;
     void FillPath(const cadrender::Path& p, const cadrender::Rgb& c) override { m_r.fills.push_back({p, c}); }
     void DrawText(const cadrender::TextRun& t) override { m_r.texts.push_back(t); }
 

@@ -136,8 +136,11 @@ TEST(Hatch, PatternLinesStayInsideTheBoundaryAndSkipTheHole)
     h.patternLines = {pl};
     d.ModelSpace().entities.push_back(MakeEntity(h));
     Recorded r = Render(d);
-    ASSERT_EQ(r.strokes.size(), 1u);
-    const auto& pts = r.strokes[0].path.Points();
+    std::vector<Vec2> pts;
+    for (const auto& s : r.strokes) {
+        ASSERT_EQ(s.path.Points().size(), 2u);
+        pts.insert(pts.end(), s.path.Points().begin(), s.path.Points().end());
+    }
     ASSERT_GT(pts.size(), 20u);
     for (size_t i = 0; i + 1 < pts.size(); i += 2) {
         for (Vec2 p : {pts[i], pts[i + 1]}) {

@@ -82,12 +82,23 @@ TEST(LayerVisibility, OffAndFrozenLayersAndTheirReferences)
     EXPECT_EQ(starts, (std::vector<std::pair<double, double>>{{0, 10}, {100, 1}}));
 }
 
+std::vector<cad::LinetypeElement> Elements(std::initializer_list<double> lengths)
+{
+    std::vector<cad::LinetypeElement> out;
+    for (double l : lengths) {
+        cad::LinetypeElement e;
+        e.length = l;
+        out.push_back(e);
+    }
+    return out;
+}
+
 TEST(Linetype, DashesScaleWithLtscaleEntityScaleAndReference)
 {
     cad::Drawing d = NewDrawing();
     cad::Linetype dashed;
     dashed.name = "DASHED";
-    dashed.elements = {{0.5}, {-0.25}};
+    dashed.elements = Elements({0.5, -0.25});
     d.tables.linetypes.records.push_back(dashed);
     d.SetHeader("$LTSCALE", {cad::Tag(40, 2.0)});
     cad::Entity line = LineEntity({0, 0}, {1, 0});
@@ -109,7 +120,7 @@ TEST(Linetype, PatternStartingWithAGapAndEndingWithADash)
     cad::Drawing d = NewDrawing();
     cad::Linetype lt;
     lt.name = "ODD";
-    lt.elements = {{-0.2}, {1.0}, {0.0}, {-0.3}, {0.4}};
+    lt.elements = Elements({-0.2, 1.0, 0.0, -0.3, 0.4});
     d.tables.linetypes.records.push_back(lt);
     cad::Entity line = LineEntity({0, 0}, {1, 0});
     line.linetype = "ODD";

@@ -2,17 +2,48 @@
 
 namespace cadrender {
 
-void DisplayList::StrokePath(const Path& path, const Stroke& stroke) { m_items.emplace_back(StrokeItem{path, stroke}); }
-void DisplayList::FillPath(const Path& path, const Rgb& color) { m_items.emplace_back(FillItem{path, color}); }
-void DisplayList::DrawText(const TextRun& run) { m_items.emplace_back(run); }
+namespace {
+Box StrokeBounds(const Path& path, const Stroke& stroke)
+{
+    Box b = path.Bounds();
+    if (stroke.widthInDrawingUnits && b.Valid()) {
+        double h = stroke.width / 2;
+        b.Add(Vec2{b.minX - h, b.minY - h});
+        b.Add(Vec2{b.maxX + h, b.maxY + h});
+    }
+    return b;
+}
+
+bool Overlaps(const Box& a, const Box& b)
+{
+    return a.Valid() && b.Valid() && a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+} // namespace
+
+void DisplayList::StrokePath(const Path& path, const Stroke& stroke)
+{
+    m_items.push_back({StrokeItem{path, stroke}, StrokeBounds(path, stroke)});
+}
+
+void DisplayList::FillPath(const Path& path, const Rgb& color) { m_items.push_back({FillItem{path, color}, path.Bounds()}); }
+void DisplayList::DrawText(const TextRun& run) { m_items.push_back({run, TextBounds(run)}); }
+
+void DisplayList::Play(const Item& item, Device& device) const
+{
+    if (auto* s = std::get_if<StrokeItem>(&item.what)) device.StrokePath(s->path, s->stroke);
+    else if (auto* f = std::get_if<FillItem>(&item.what)) device.FillPath(f->path, f->color);
+    else device.DrawText(std::get<TextRun>(item.what));
+}
 
 void DisplayList::Replay(Device& device) const
 {
-    for (const auto& item : m_items) {
-        if (auto* s = std::get_if<StrokeItem>(&item)) device.StrokePath(s->path, s->stroke);
-        else if (auto* f = std::get_if<FillItem>(&item)) device.FillPath(f->path, f->color);
-        else device.DrawText(std::get<TextRun>(item));
-    }
+    for (const auto& item : m_items) Play(item, device);
+}
+
+void DisplayList::Replay(Device& device, const Box& visible) const
+{
+    for (const auto& item : m_items)
+        if (Overlaps(item.bounds, visible)) Play(item, device);
 }
 
 Box TextBounds(const TextRun& run)
@@ -26,21 +57,7 @@ Box TextBounds(const TextRun& run)
 Box DisplayList::Bounds() const
 {
     Box b;
-    for (const auto& item : m_items) {
-        if (auto* s = std::get_if<StrokeItem>(&item)) {
-            Box pb = s->path.Bounds();
-            if (s->stroke.widthInDrawingUnits && pb.Valid()) {
-                double h = s->stroke.width / 2;
-                pb.Add(Vec2{pb.minX - h, pb.minY - h});
-                pb.Add(Vec2{pb.maxX + h, pb.maxY + h});
-            }
-            b.Add(pb);
-        } else if (auto* f = std::get_if<FillItem>(&item)) {
-            b.Add(f->path.Bounds());
-        } else {
-            b.Add(TextBounds(std::get<TextRun>(item)));
-        }
-    }
+    for (const auto& item : m_items) b.Add(item.bounds);
     return b;
 }
 

@@ -3,6 +3,7 @@
 #include "Palette.h"
 #include <cairo-pdf.h>
 #include <algorithm>
+#include <cmath>
 
 namespace cadrender {
 
@@ -15,8 +16,19 @@ void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const Rend
     cairo_set_source_rgb(cr, bg.r, bg.g, bg.b);
     cairo_paint(cr);
     cairo_restore(cr);
+    // What lies outside the surface is not drawn (a zoomed-in view).
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    double det = view.Det();
+    Box visible;
+    if (det != 0 && std::isfinite(det)) {
+        for (Vec2 p : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) {
+            double x = p.x - view.e, y = p.y - view.f;
+            visible.Add(Vec2{(view.d * x - view.c * y) / det, (-view.b * x + view.a * y) / det});
+        }
+    }
     CairoDevice device(cr, view, pointToDevice);
-    scene.items.Replay(device);
+    scene.items.Replay(device, visible);
 }
 
 cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page, const RenderOptions& options)

@@ -14,6 +14,8 @@ public:
     void DrawText(const TextRun& run) override;
 
     void Replay(Device& device) const;
+    // Only what may show inside `visible` (plan view): a zoomed-in view skips the rest.
+    void Replay(Device& device, const Box& visible) const;
     // Plan-view bounds of everything recorded (text by its measured box).
     Box Bounds() const;
     bool Empty() const { return m_items.empty(); }
@@ -22,7 +24,12 @@ public:
 private:
     struct StrokeItem { Path path; Stroke stroke; };
     struct FillItem { Path path; Rgb color; };
-    std::vector<std::variant<StrokeItem, FillItem, TextRun>> m_items;
+    struct Item {
+        std::variant<StrokeItem, FillItem, TextRun> what;
+        Box bounds;
+    };
+    void Play(const Item& item, Device& device) const;
+    std::vector<Item> m_items;
 };
 
 // Box of a text run in the plan view (baseline-relative: descent to cap height).
