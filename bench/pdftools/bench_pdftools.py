@@ -45,6 +45,32 @@ def row(name, t, mb, ref=None):
     print("| %s | %.3f s | %.0f MB%s |" % (name, t, mb, extra))
 
 
+def png_rows_ok(path):
+    """Decodes a PNG's pixel stream with zlib, band by band: (width, height, whether every row is there)."""
+    import struct
+    import zlib
+    with open(path, "rb") as f:
+        if f.read(8) != b"\x89PNG\r\n\x1a\n":
+            return 0, 0, False
+        inflate = zlib.decompressobj()
+        size = 0
+        w = h = 0
+        while True:
+            head = f.read(8)
+            if len(head) < 8:
+                return w, h, False
+            length, kind = struct.unpack(">I4s", head)
+            data = f.read(length)
+            f.read(4)
+            if kind == b"IHDR":
+                w, h = struct.unpack(">II", data[:8])
+            elif kind == b"IDAT":
+                size += len(inflate.decompress(data))
+            elif kind == b"IEND":
+                size += len(inflate.flush())
+                return w, h, size == h * (1 + 3 * w) and inflate.eof
+
+
 def bench_mudraw(build, work, pdf, dense, big):
     mudraw = os.path.join(build, "mudraw.exe")
     print("\n### mudraw.exe vs mutool draw\n")
@@ -59,6 +85,9 @@ def bench_mudraw(build, work, pdf, dense, big):
         ours = measure([mudraw, "-B", "1000", "-w", str(w), "-h", str(h), "-o", os.path.join(out, "%d.png"), pdf], runs)
         row("mutool draw PNG %d x %d" % (w, h), *ref)
         row("mudraw PNG %d x %d" % (w, h), *ours, ref=ref)
+        if w > 1920:
+            pw, ph, ok = png_rows_ok(os.path.join(out, "1.png"))
+            print("| (mudraw's PNG is %d x %d; zlib %s every row) | | | | |" % (pw, ph, "decodes" if ok else "FAILS on"))
         if w == 1920:
             ref = measure(["mutool", "draw", "-q", "-B", "1000", "-w", str(w), "-h", str(h), "-o",
                            os.path.join(out, "ref%d.png"), dense], 3)
