@@ -164,6 +164,21 @@ TEST_F(DwgCorpus, TablesAndBlocksMatchTheDxf)
         EXPECT_EQ(names(l.drawing.tables.linetypes.records), names(dxf.tables.linetypes.records)) << v;
         EXPECT_EQ(names(l.drawing.tables.styles.records), names(dxf.tables.styles.records)) << v;
         EXPECT_EQ(names(l.drawing.blocks), names(dxf.blocks)) << v;
+        // Dimension style variables: what the DXF states (it omits
+        // defaults) the DWG reader finds with the same value.
+        for (const auto& ds : dxf.tables.dimstyles.records) {
+            const cad::DimStyle* mine = l.drawing.tables.dimstyles.Find(ds.name);
+            ASSERT_NE(mine, nullptr) << ds.name;
+            EXPECT_GT(mine->extra.size(), 40u) << ds.name;
+            for (const auto& want : ds.extra) {
+                if (want.code == 105 || want.code >= 1000)
+                    continue;
+                auto got = std::find_if(mine->extra.begin(), mine->extra.end(),
+                    [&](const cad::Tag& t) { return t.code == want.code; });
+                ASSERT_NE(got, mine->extra.end()) << ds.name << " group " << want.code;
+                EXPECT_EQ(got->value, want.value) << ds.name << " group " << want.code;
+            }
+        }
         const cad::HeaderVar* units = l.drawing.FindHeader("$INSUNITS");
         ASSERT_NE(units, nullptr);
         EXPECT_EQ(units->values.at(0).AsInt(), dxf.FindHeader("$INSUNITS")->values.at(0).AsInt());

@@ -185,6 +185,7 @@ private:
         for (const DwgObject* o : Records(DwgObject::Kind::DimStyle, 69, h.dimstyleControl)) {
             DimStyle s;
             Common(s, *o);
+            s.extra = o->tags;
             t.dimstyles.records.push_back(std::move(s));
         }
         auto generic = [&](Table<GenericRecord>& tab, int type, uint64_t control) {

@@ -317,6 +317,68 @@ void ReadLayout(Streams& s, DwgObject& o, Version v)
     o.decoded = true;
 }
 
+// DIMSTYLE: its variables as the DXF groups of the record, in stored order.
+void ReadDimStyle(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Tags& t = o.tags;
+    auto b = [&](int code) { t.push_back(Tag(code, r.B() ? 1 : 0)); };
+    auto rc = [&](int code) { t.push_back(Tag(code, int(r.RC()))); };
+    auto bs = [&](int code) { t.push_back(Tag(code, int(r.BS()))); };
+    auto bd = [&](int code) { t.push_back(Tag(code, r.BD())); };
+    auto tv = [&](int code) { t.push_back(Tag(code, s.TV())); };
+    auto color = [&](int code) {
+        Color c = s.CMC();
+        t.push_back(Tag(code, c.index));
+    };
+    if (v <= Version::R14) {
+        for (int code : {71, 72, 73, 74, 75, 76, 170, 172, 173, 174, 175}) b(code);
+        rc(171); rc(78); b(281); b(282); rc(283); rc(280); rc(287); b(288); rc(284); rc(285); rc(286); rc(77);
+        for (int code : {270, 275, 271, 272, 273, 274}) bs(code);
+        for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 140, 141, 142, 143, 144, 145, 146, 147}) bd(code);
+        tv(3); tv(4);
+        tv(5); tv(6); tv(7); // block names (by name before R2000)
+        color(176); color(177); color(178);
+    } else {
+        tv(3); tv(4);
+        for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48}) bd(code);
+        if (v >= Version::R2007) {
+            bd(49); bd(50); bs(69);
+            s.CMC(); // DIMTFILLCLR: its DXF group 70 would clash with the record flags
+        }
+        for (int code : {71, 72, 73, 74, 75, 76}) b(code);
+        bs(77); bs(78); bs(79);
+        if (v >= Version::R2007) bs(90);
+        for (int code : {140, 141, 142, 143, 144, 145, 146, 147, 148}) bd(code);
+        b(170); bs(171); b(172); b(173); b(174); b(175);
+        color(176); color(177); color(178);
+        for (int code : {179, 271, 272, 273, 274, 275, 276, 277, 278, 279, 280}) bs(code);
+        b(281); b(282);
+        bs(283); bs(284); bs(285); bs(286);
+        b(288);
+        bs(289); // DIMFIT of the file is DIMATFIT in DXF from 2000 on
+        if (v >= Version::R2007) b(290);
+        if (v >= Version::R2010) {
+            b(295);
+            r.BD(); s.TV(); r.BD(); s.TV(); // alternate / primary sub-unit settings
+        }
+        bs(371); bs(372);
+    }
+    if (r.B())
+        o.flags |= 1;
+    s.Hd(); // xref block
+    auto handle = [&](int code) {
+        uint64_t h = s.Hd().Resolve(o.handle);
+        if (h)
+            t.push_back(Tag(code, FormatHandle(h)));
+    };
+    handle(340);
+    if (v >= Version::R2000)
+        for (int code : {341, 342, 343, 344}) handle(code);
+    if (v >= Version::R2007)
+        for (int code : {345, 346, 347}) handle(code);
+}
+
 } // namespace
 
 void ReadTableObject(Streams& s, DwgObject& o, Version v)
@@ -330,8 +392,13 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v)
     case 51: ReadLayer(s, o, v); return;
     case 53: ReadStyle(s, o); return;
     case 57: ReadLinetype(s, o, v); return;
-    case 61: case 63: case 65: case 67: case 69: case 71:
-        o.kind = o.type == 69 ? DwgObject::Kind::DimStyle : DwgObject::Kind::GenericRecord;
+    case 69:
+        o.kind = DwgObject::Kind::DimStyle;
+        ReadRecordCommon(s, o);
+        ReadDimStyle(s, o, v);
+        return;
+    case 61: case 63: case 65: case 67: case 71:
+        o.kind = DwgObject::Kind::GenericRecord;
         ReadRecordCommon(s, o);
         o.tableName = o.dxfName;
         return;
