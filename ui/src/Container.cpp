@@ -421,9 +421,12 @@ struct Axis {
 }  // namespace
 
 // Lays out the items of `items` along `axis` inside `client`, scrolled by
-// `scroll` along it; returns the extent of the content.
+// `scroll` along it; returns the extent of the content. With `columns`, item i
+// takes the main-axis range of column item i (a list row under its header);
+// items beyond the columns keep their place in the stack.
 static int Stack(std::vector<std::unique_ptr<Control>>& items, const Rect& client, Axis axis, int childPadding,
-                 int scroll, int crossAlign, int mainAlign, Container* self) {
+                 int scroll, int crossAlign, int mainAlign, Container* self, const Container* columns = nullptr) {
+    const int columnCount = columns ? columns->GetCount() : 0;
     const int n = static_cast<int>(items.size());
     std::vector<Size> est(n);
     int fixedTotal = 0, autoCount = 0, shown = 0, autoMinTotal = 0;
@@ -497,6 +500,10 @@ static int Stack(std::vector<std::unique_ptr<Control>>& items, const Rect& clien
         }
         pos += axis.PadMainBefore(pad);
         Rect placed = axis.Make(pos, crossPos, m, cr);
+        if (i < columnCount) {
+            const Rect& col = columns->GetItemAt(i)->GetPos();
+            placed = axis.Make(axis.MainStart(col), crossPos, axis.MainLen(col), cr);
+        }
         // In a scrolling list only what is in view is laid out inside; the
         // rest is placed and laid out when it scrolls in.
         auto* box = scrolls ? dynamic_cast<Container*>(c) : nullptr;
@@ -537,7 +544,7 @@ void* HorizontalLayout::GetInterface(std::string_view name) {
 }
 
 int HorizontalLayout::LayoutItems(const Rect& client) {
-    Stack(m_items, client, Axis{false}, m_childPadding, 0, m_childVAlign, m_childAlign, this);
+    Stack(m_items, client, Axis{false}, m_childPadding, 0, m_childVAlign, m_childAlign, this, ColumnSource());
     return client.Height();
 }
 

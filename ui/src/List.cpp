@@ -17,6 +17,14 @@ void* ListHeader::GetInterface(std::string_view name) {
     return HorizontalLayout::GetInterface(name);
 }
 
+void ListHeader::SetReservedRight(int cx) { m_reservedRight = std::max(0, cx); }
+
+int ListHeader::LayoutItems(const Rect& client) {
+    Rect columns = client;
+    columns.right = std::max(columns.left, columns.right - m_reservedRight);
+    return HorizontalLayout::LayoutItems(columns);
+}
+
 // --- rows
 
 void* ListContainerElement::GetInterface(std::string_view name) {
@@ -59,6 +67,16 @@ void ListContainerElement::DoEvent(Event& e) {
     }
     if (RowEvent(*this, *this, e, m_manager)) return;
     HorizontalLayout::DoEvent(e);
+}
+
+const Container* ListContainerElement::ColumnSource() const {
+    return m_owner ? m_owner->GetColumnHeader() : nullptr;
+}
+
+std::pair<int, int> ListContainerElement::ItemsInView(const Rect& r) const {
+    // Cells beyond the columns may overlap them: positions are not in order.
+    if (ColumnSource()) return {0, GetCount()};
+    return HorizontalLayout::ItemsInView(r);
 }
 
 void ListContainerElement::SetSelectedState(bool s) {
@@ -172,6 +190,7 @@ Control* List::AddAt(std::unique_ptr<Control> c, int index) {
     if (auto* header = dynamic_cast<ListHeader*>(c.get())) {
         if (m_header) Container::Remove(m_header);
         m_header = header;
+        if (m_headerHidden) header->SetVisible(false);
         return Container::AddAt(std::move(c), 0);
     }
     index = std::clamp(index, 0, GetCount());
@@ -235,6 +254,26 @@ bool List::SelectItem(int index, bool notify) {
     return true;
 }
 
+const Container* List::GetColumnHeader() const {
+    if (!m_header || !m_header->IsOwnVisible() || m_header->GetCount() == 0) return nullptr;
+    return m_header;
+}
+
+int List::LayoutItems(const Rect& client) {
+    int extent = VerticalLayout::LayoutItems(client);
+    // The body's scroll bar takes room from the rows; the columns give it up
+    // too, and the rows follow them (once, when the bar comes or goes).
+    if (m_header) {
+        bool bar = m_body->HasVScrollBar() && m_body->GetScrollRange().cy > 0;
+        int reserve = bar ? m_body->GetVScrollBarRect().Width() : 0;
+        if (reserve != m_header->GetReservedRight()) {
+            m_header->SetReservedRight(reserve);
+            extent = VerticalLayout::LayoutItems(client);
+        }
+    }
+    return extent;
+}
+
 void List::EnsureVisible(int index) {
     if (m_manager) m_manager->LayoutIfNeeded();
     if (Control* row = GetItemAt(index)) m_body->EnsureVisible(row->GetPos());
@@ -291,7 +330,8 @@ void List::SetAttribute(std::string_view name, std::string_view value) {
         m_body->SetAttribute(name, value);
     } else if (name == "header") {
         RecordAttribute(name);
-        if (m_header) m_header->SetVisible(value != "hidden");
+        m_headerHidden = value == "hidden";
+        if (m_header) m_header->SetVisible(!m_headerHidden);
     } else VerticalLayout::SetAttribute(name, value);
 }
 
@@ -305,6 +345,7 @@ std::string List::GetAttribute(std::string_view name) const {
     if (name == "itemselectedtextcolor") return col(m_style.selectedTextColor);
     if (name == "itemshowrowline") return m_style.showRowLine ? "true" : "false";
     if (name == "itemfont") return std::to_string(m_style.font);
+    if (name == "header") return m_headerHidden ? "hidden" : "";
     if (name == "vscrollbar" || name == "scrollstepsize" || name == "scrollbarwidth") return m_body->GetAttribute(name);
     return VerticalLayout::GetAttribute(name);
 }

@@ -121,6 +121,8 @@ public:
 
 protected:
     int LayoutItems(const Rect& client) override;
+    // A container whose items' x-ranges item i must take (by index), or null.
+    virtual const Container* ColumnSource() const { return nullptr; }
     std::pair<int, int> ItemsInView(const Rect& r) const override;
 };
 

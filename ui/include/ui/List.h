@@ -18,6 +18,17 @@ class ListHeader : public HorizontalLayout {
 public:
     std::string_view GetClass() const override { return "ListHeaderUI"; }
     void* GetInterface(std::string_view name) override;
+    // Space kept free at the right of the columns (over the body's scroll
+    // bar), so that the columns end where the rows do; the list sets it
+    // while it lays out.
+    int GetReservedRight() const { return m_reservedRight; }
+    void SetReservedRight(int cx);
+
+protected:
+    int LayoutItems(const Rect& client) override;
+
+private:
+    int m_reservedRight = 0;
 };
 
 class ListContainerElement : public HorizontalLayout, public ListItem {
@@ -29,6 +40,11 @@ public:
     void PaintBkColor(Renderer& r) override;
     void PaintBorder(Renderer& r) override;
     void SetSelectedState(bool s) override;
+
+protected:
+    // Under a shown header, cell i takes the x-range of header item i.
+    const Container* ColumnSource() const override;
+    std::pair<int, int> ItemsInView(const Rect& r) const override;
 };
 
 class ListLabelElement : public Label, public ListItem {
@@ -68,6 +84,8 @@ public:
     const ListItemStyle& GetItemStyle() const override { return m_style; }
     int GetCurSel() const override { return m_curSel; }
     bool SelectItem(int index, bool notify = true) override;
+    // The header while it is shown and has columns.
+    const Container* GetColumnHeader() const override;
     // Scrolls row `index` into view.
     void EnsureVisible(int index);
     // Scrolling of the body.
@@ -79,12 +97,16 @@ public:
     void SetAttribute(std::string_view name, std::string_view value) override;
     std::string GetAttribute(std::string_view name) const override;
 
+protected:
+    int LayoutItems(const Rect& client) override;
+
 private:
     void Renumber(int from);
     ListHeader* m_header = nullptr;
     VerticalLayout* m_body = nullptr;
     ListItemStyle m_style;
     int m_curSel = -1;
+    bool m_headerHidden = false;  // header="hidden", also for a header added later
 };
 
 class Combo : public Container, public ListOwner {

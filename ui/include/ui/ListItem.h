@@ -4,6 +4,8 @@
 
 namespace ui {
 
+class Container;
+
 struct ListItemStyle {
     Color hotBkColor = 0;
     Color selectedBkColor = 0;
@@ -23,6 +25,9 @@ public:
     // Selects row `index` (-1: none); notifies "itemselect" when it changed
     // and `notify`. False for an index out of range.
     virtual bool SelectItem(int index, bool notify = true) = 0;
+    // The laid-out header whose items give the rows' cells their x-ranges,
+    // or null when rows keep their own layout.
+    virtual const Container* GetColumnHeader() const { return nullptr; }
 };
 
 // Mixed into row controls (GetInterface("ListItem") answers it).
