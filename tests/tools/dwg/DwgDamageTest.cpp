@@ -60,8 +60,9 @@ TEST_P(DwgDamage, TruncatedFilesNeverCrash)
         cad::Drawing d;
         cad::dwg::ReadReport r;
         cad::Status st = Read(part, d, r);
-        if (!st.ok)
+        if (!st.ok) {
             EXPECT_FALSE(st.message.empty()) << cut;
+        }
     }
 }
 
@@ -74,8 +75,9 @@ TEST_P(DwgDamage, FlippedBytesNeverCrash)
         cad::Drawing d;
         cad::dwg::ReadReport r;
         cad::Status st = Read(bad, d, r);
-        if (!st.ok)
+        if (!st.ok) {
             EXPECT_FALSE(st.message.empty()) << pos;
+        }
     }
 }
 
@@ -88,8 +90,9 @@ TEST_P(DwgDamage, HugeClaimedSizesAreRefusedNotAllocated)
         cad::Drawing d;
         cad::dwg::ReadReport r;
         cad::Status st = Read(bad, d, r);
-        if (!st.ok)
+        if (!st.ok) {
             EXPECT_FALSE(st.message.empty()) << pos;
+        }
     }
 }
 
