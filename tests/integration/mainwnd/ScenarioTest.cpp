@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "PrivateDisplay.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +80,8 @@ protected:
         return true;
     }
 
-    ScenarioRun Run(const std::string& script, const std::string& extraEnv = "") {
+    // `x11`: the Qt host picks its platform from DISPLAY (QT_QPA_PLATFORM unset).
+    ScenarioRun Run(const std::string& script, const std::string& extraEnv, bool x11) {
         // $DATA and $OUT in a script stand for this run's folders, $SHOTS for the
     // build's screenshot folder.
         std::string text = script;
@@ -87,7 +94,7 @@ protected:
         const fs::path scriptFile = root / "script.scn";
         std::ofstream(scriptFile) << text;
         const fs::path outFile = root / "output.txt";
-        const std::string cmd = "cd '" + root.string() + "' && env QUILLON_HOST=headless QUILLON_SCENARIO='" +
+        const std::string cmd = "cd '" + root.string() + "' && env " + std::string(x11 ? "-u QT_QPA_PLATFORM " : "") + "QUILLON_HOST=headless QUILLON_SCENARIO='" +
                                 scriptFile.string() + "' XDG_RUNTIME_DIR='" + (root / "run").string() +
                                 "' HOME='" + (root / "home").string() + "' XDG_CONFIG_HOME='" +
                                 (root / "home").string() + "' FAKE_TOOL_LOG='" + (root / "tools.log").string() +
@@ -108,18 +115,43 @@ TEST_P(ScenarioTest, Passes) {
     const std::string script = Read(scenarioDir / (GetParam() + ".scn"));
     // Header lines: "# env: NAME=VALUE ..." sets the program's environment
     // ("QUILLON_HOST=qt" runs it on the Qt host); "# tools: real" runs the build's own
-    // converters; "# corpus: ..." copies drawings of the shared corpus into $DATA.
+    // converters; "# corpus: ..." copies drawings of the shared corpus into $DATA;
+    // "# x11: TEXT" runs it on a private X server where, while it runs, a line of the
+    // window tree must hold TEXT.
     std::string env;
+    std::string x11Expect;
     bool realTools = false;
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line) && line.rfind("#", 0) == 0;) {
         if (line.rfind("# env:", 0) == 0) env = line.substr(6);
         if (line == "# tools: real") realTools = true;
+        if (line.rfind("# x11:", 0) == 0) x11Expect = line.substr(7);
         if (line.rfind("# corpus:", 0) == 0 && !CopyCorpus(line.substr(9)))
             GTEST_SKIP() << "the shared corpus is not there";
     }
     InstallTools(realTools);
-    const ScenarioRun r = Run(script, env);
+
+    std::unique_ptr<PrivateDisplay> display;
+    std::atomic<bool> running{true};
+    std::atomic<bool> seen{false};
+    std::thread watcher;
+    if (!x11Expect.empty()) {
+        display = std::make_unique<PrivateDisplay>();
+        if (display->Name().empty()) GTEST_SKIP() << "no X server could be started";
+        env += " QUILLON_HOST=qt DISPLAY=" + display->Name();
+        watcher = std::thread([&] {
+            while (running && !seen) {
+                std::istringstream tree(display->WindowTree());
+                for (std::string l; std::getline(tree, l);)
+                    if (l.find(x11Expect) != std::string::npos) seen = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+    }
+    const ScenarioRun r = Run(script, env, !x11Expect.empty());
+    running = false;
+    if (watcher.joinable()) watcher.join();
+    if (!x11Expect.empty()) EXPECT_TRUE(seen) << "no window line with \"" << x11Expect << "\"";
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find(" 0 failed"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("FAIL:"), std::string::npos) << r.output;
