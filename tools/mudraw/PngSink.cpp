@@ -2,15 +2,36 @@
 
 #include "pdfsupport/FitzContext.h"
 
+#include <cstdio>
+
 namespace mudraw {
 namespace {
 
-bool openPng(fz_context* ctx, const char* path, int w, int h, fz_output*& out, fz_band_writer*& writer)
+// MuPDF's own file output removes and recreates its file, which a file
+// reached through /proc cannot bear; this one writes to an open stream.
+void writeToFile(fz_context* ctx, void* file, const void* data, size_t size)
+{
+    if (std::fwrite(data, 1, size, static_cast<std::FILE*>(file)) != size)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "write error (disk full?)");
+}
+
+void flushFile(fz_context* ctx, void* file)
+{
+    if (std::fflush(static_cast<std::FILE*>(file)) != 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "write error (disk full?)");
+}
+
+void closeFile(fz_context*, void* file)
+{
+    std::fclose(static_cast<std::FILE*>(file));
+}
+
+bool openPng(fz_context* ctx, std::FILE* file, int w, int h, fz_output*& out, fz_band_writer*& writer)
 {
     bool ok = true;
     fz_try(ctx)
     {
-        out = fz_new_output_with_path(ctx, path, 0);
+        out = fz_new_output(ctx, 64 * 1024, file, writeToFile, flushFile, closeFile);
         writer = fz_new_png_band_writer(ctx, out);
         fz_write_header(ctx, writer, w, h, 3, 0, 96, 96, 0, fz_device_rgb(ctx), nullptr);
     }
@@ -48,7 +69,13 @@ PngSink::~PngSink()
 
 bool PngSink::begin(int width, int height, std::string& error)
 {
-    if (!openPng(m_ctx, m_path.c_str(), width, height, m_out, m_writer)) {
+    std::FILE* file = std::fopen(m_path.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + m_path;
+        return false;
+    }
+    // From here the output owns the stream, even when its creation fails.
+    if (!openPng(m_ctx, file, width, height, m_out, m_writer)) {
         error = "cannot write " + m_path + ": " + pdfsupport::lastError(m_ctx);
         return false;
     }

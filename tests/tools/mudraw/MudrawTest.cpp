@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -237,6 +239,22 @@ TEST(Mudraw, NeverWritesOverItsInput)
     EXPECT_NE(run.stderrText.find("would replace the input"), std::string::npos) << run.stderrText;
     EXPECT_EQ(pdftest::readFile(pdf), before);
     EXPECT_EQ(listNames(dir.path()), std::vector<std::string>{"1.png"});
+}
+
+// The window ends tools it no longer waits for with a kill and then counts
+// the entries of the output folder: a killed run must leave none.
+TEST(Mudraw, AKilledRunLeavesNothingInTheOutputFolder)
+{
+    TempDir dir;
+    const std::string pdf = dir / "in.pdf";
+    pdftest::writeTwoPageSample(pdf);
+    std::filesystem::create_directory(dir.path() / "out");
+    // The largest size offered takes seconds a page: long enough to be killed mid-page.
+    const int pid = pdftest::startProgram(kMudraw, {"-B", "1000", "-w", "60000", "-h", "30000", "-o", dir / "out/%d.png", pdf});
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    pdftest::killProgram(pid);
+    EXPECT_TRUE(listNames(dir.path() / "out").empty()) << listNames(dir.path() / "out").front();
 }
 
 TEST(Mudraw, MissingOutputFolderIsReported)

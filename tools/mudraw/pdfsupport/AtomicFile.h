@@ -4,9 +4,12 @@
 
 namespace pdfsupport {
 
-// An output that appears under its final name only when complete: it is
-// written under a hidden temporary name in the same folder and renamed by
-// commit(). Destroyed uncommitted, it removes the temporary file.
+// An output that appears under its final name only when complete. Where the
+// file system allows, it is written as an unnamed file in the target folder
+// (O_TMPFILE) that gets its name at commit(), so that even a killed process
+// leaves nothing behind; elsewhere under a hidden temporary name in the same
+// folder, removed again when the object is destroyed uncommitted. Writers
+// open tempPath() by name as they would any file.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string finalPath);
@@ -17,12 +20,14 @@ public:
     const std::string& tempPath() const { return m_tempPath; }
     const std::string& finalPath() const { return m_finalPath; }
 
-    // Renames the temporary file to the final name; false with `error`.
+    // Gives the file its final name; false with `error`.
     bool commit(std::string& error);
 
 private:
     std::string m_finalPath;
-    std::string m_tempPath;
+    std::string m_hiddenPath; // same folder, leading dot
+    std::string m_tempPath;   // the unnamed file through /proc, or m_hiddenPath
+    int m_unnamed = -1;       // descriptor of the unnamed file
     bool m_committed = false;
 };
 

@@ -59,6 +59,13 @@ struct RunResult {
 // Runs `program` with `args` (no shell) and waits for it.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
 
+// Starts `program` with `args` (no shell, output to /dev/null) and returns
+// its process id without waiting; -1 when it could not start.
+int startProgram(const std::string& program, const std::vector<std::string>& args);
+
+// Kills a process started by startProgram() and reaps it.
+void killProgram(int pid);
+
 // Standard output of a command line run by the shell (for image decoders).
 std::string commandOutput(const std::string& commandLine);
 
