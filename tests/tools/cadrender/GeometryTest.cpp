@@ -150,3 +150,32 @@ TEST(Curves, SolidCornersAreFilledInTheirZigzagOrder)
 }
 
 } // namespace
+
+namespace {
+
+struct MarkerCase { int pdmode; double pdsize; size_t strokes; double halfWidth; };
+class PointMarkers : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(PointMarkers, FollowPdmodeAndPdsize)
+{
+    const MarkerCase& c = GetParam();
+    cad::Drawing d = NewDrawing();
+    d.SetHeader("$PDMODE", {cad::Tag(70, c.pdmode)});
+    d.SetHeader("$PDSIZE", {cad::Tag(40, c.pdsize)});
+    d.ModelSpace().entities.push_back(LineEntity({0, 0}, {0, 100}));
+    d.ModelSpace().entities.push_back(MakeEntity(cad::Point{{50, 50, 0}}));
+    Recorded r = Render(d);
+    ASSERT_EQ(r.strokes.size(), c.strokes + 1);
+    cadrender::Box marker;
+    for (size_t i = 1; i < r.strokes.size(); ++i) marker.Add(r.strokes[i].path.Bounds());
+    EXPECT_NEAR(marker.maxX - 50, c.halfWidth, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, PointMarkers, ::testing::Values(
+    MarkerCase{0, 0, 1, 0},          // a dot
+    MarkerCase{2, 4, 2, 2},          // plus, absolute size
+    MarkerCase{34, 0.1, 3, 0.05},    // plus and circle
+    MarkerCase{3, 0, 2, 2.5},        // cross, 5% of the height 100
+    MarkerCase{65, -10, 1, 5}));     // square only, 10% of the height
+
+} // namespace

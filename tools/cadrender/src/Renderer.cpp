@@ -33,6 +33,13 @@ Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer, const Rend
     Walker walker(d, measurer, options, scene.items);
     if (const cad::Block* ms = d.FindBlock("*Model_Space")) walker.Entities(ms->entities, Context{});
     scene.extents = scene.items.Bounds();
+    // Point markers sized from the drawing come once its extents are known.
+    if (!walker.PendingPoints().empty()) {
+        for (const auto& p : walker.PendingPoints()) scene.extents.Add(p.at);
+        const double size = walker.PendingMarkerSize(scene.extents);
+        for (const auto& p : walker.PendingPoints()) walker.PointMarker(p.at, size, p.stroke);
+        scene.extents = scene.items.Bounds();
+    }
     const auto& unbounded = walker.Unbounded();
     if (unbounded.empty()) return scene;
     Box box = scene.extents;

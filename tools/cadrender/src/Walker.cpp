@@ -26,6 +26,44 @@ Walker::Walker(const cad::Drawing& d, TextMeasurer& m, const RenderOptions& o, D
     m_ltscale = HeaderDouble(d, "$LTSCALE", 1);
     double lw = HeaderDouble(d, "$LWDEFAULT", 25);
     m_lwDefault = lw >= 0 && lw <= 211 ? int(lw) : 25;
+    if (const cad::HeaderVar* v = d.FindHeader("$PDMODE"); v && !v->values.empty()) m_pdmode = int(v->values.front().AsInt());
+    if (const cad::HeaderVar* v = d.FindHeader("$PDSIZE"); v && !v->values.empty()) m_pdsize = v->values.front().AsDouble();
+    if (!std::isfinite(m_pdsize)) m_pdsize = 0;
+}
+
+double Walker::PendingMarkerSize(const Box& extents) const
+{
+    double percent = m_pdsize < 0 ? -m_pdsize : 5;
+    double h = extents.Height() > 0 ? extents.Height() : std::max(extents.Width(), 1.0);
+    return h * percent / 100;
+}
+
+void Walker::PointMarker(Vec2 at, double size, const Stroke& stroke)
+{
+    const double h = size / 2;
+    Path path;
+    auto segment = [&](Vec2 a, Vec2 b) { path.MoveTo(at + a); path.LineTo(at + b); };
+    switch (m_pdmode & 7) {
+    case 0: { // a dot, at least as wide as a thick line
+        Path dot;
+        dot.MoveTo(at);
+        dot.LineTo(at);
+        Stroke s = stroke;
+        s.width = std::max(s.width, 1.5);
+        m_out.StrokePath(dot, s);
+        break;
+    }
+    case 2: segment({-h, 0}, {h, 0}); segment({0, -h}, {0, h}); break;
+    case 3: segment({-h, -h}, {h, h}); segment({-h, h}, {h, -h}); break;
+    case 4: segment({0, 0}, {0, h}); break;
+    default: break; // 1: nothing
+    }
+    if (m_pdmode & 32) {
+        path.Arc({}, at, h, 0, 2 * kPi, false);
+        path.Close();
+    }
+    if (m_pdmode & 64) path.Polyline({at + Vec2{-h, -h}, at + Vec2{h, -h}, at + Vec2{h, h}, at + Vec2{-h, h}}, true);
+    if (!path.Empty()) m_out.StrokePath(path, stroke);
 }
 
 Props Walker::Resolve(const cad::Entity& e, const Context& ctx) const
@@ -184,14 +222,12 @@ void Walker::Draw(const cad::Entity& e, const Context& ctx)
         path.LineTo(xf.Plan(l->end));
         Emit(path, p, xf);
     } else if (auto* pt = e.As<cad::Point>()) {
-        Path path;
-        Vec2 q = xf.Plan(pt->position);
-        path.MoveTo(q);
-        path.LineTo(q);
         Stroke s = StrokeFor(p, xf);
         s.dashes.clear();
-        s.width = std::max(s.width, 1.5);
-        m_out.StrokePath(path, s);
+        Vec2 at = xf.Plan(pt->position);
+        if ((m_pdmode & 7) == 0 && !(m_pdmode & 96)) PointMarker(at, 0, s);
+        else if (m_pdsize > 0) PointMarker(at, m_pdsize, s);
+        else m_pendingPoints.push_back({at, s});
     } else if (auto* c = e.As<cad::Circle>()) {
         if (!(c->radius > 0)) return;
         Path path;

@@ -30,6 +30,12 @@ struct Props {
     double linetypeScale = 1;       // entity scale x LTSCALE
 };
 
+// A point whose marker size depends on the extents (PDSIZE <= 0), drawn after the walk.
+struct PendingPoint {
+    Vec2 at;
+    Stroke stroke;
+};
+
 struct UnboundedLine {
     Vec2 start, direction;
     bool bothWays = false;          // construction line (both ways) or ray
@@ -41,6 +47,11 @@ public:
     Walker(const cad::Drawing& d, TextMeasurer& m, const RenderOptions& o, Device& out);
     void Entities(const std::vector<cad::Entity>& list, const Context& ctx);
     const std::vector<UnboundedLine>& Unbounded() const { return m_unbounded; }
+    const std::vector<PendingPoint>& PendingPoints() const { return m_pendingPoints; }
+    // Marker size of the pending points: 5% of the drawing's height, or -$PDSIZE percent.
+    double PendingMarkerSize(const Box& extents) const;
+    // The point marker of $PDMODE at `at`, `size` across (drawing units).
+    void PointMarker(Vec2 at, double size, const Stroke& stroke);
 
 private:
     friend struct EntityVisitor;
@@ -78,6 +89,9 @@ private:
     std::map<std::string, const cad::Block*> m_blocks;   // upper-case names
     std::vector<const cad::Block*> m_blockStack;          // against self-referencing blocks
     std::vector<UnboundedLine> m_unbounded;
+    std::vector<PendingPoint> m_pendingPoints;
+    int m_pdmode = 0;
+    double m_pdsize = 0;
     double m_ltscale = 1;
     int m_lwDefault = 25;
 };
