@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 
 #include "ObjectReader.h"
 #include "TextCodec.h"
@@ -35,6 +36,7 @@ private:
         auto it = m_f.byHandle.find(h);
         return it == m_f.byHandle.end() ? nullptr : &m_f.objects[it->second];
     }
+    DwgObject* Find(uint64_t h) { return const_cast<DwgObject*>(std::as_const(*this).Find(h)); }
     std::string NameOf(uint64_t h) const
     {
         const DwgObject* o = Find(h);
@@ -164,12 +166,12 @@ private:
         t.appids.handle = h.appidControl;
         t.blockRecordTable = h.blockControl;
         for (const DwgObject* o : Records(DwgObject::Kind::Linetype, 57, h.ltypeControl)) {
-            Linetype lt = o->linetype;
+            Linetype lt = o->record ? o->record->linetype : Linetype{};
             Common(lt, *o);
             t.linetypes.records.push_back(std::move(lt));
         }
         for (const DwgObject* o : Records(DwgObject::Kind::Layer, 51, h.layerControl)) {
-            Layer l = o->layer;
+            Layer l = o->record ? o->record->layer : Layer{};
             Common(l, *o);
             std::string lt = NameOf(o->ltypeH);
             l.linetype = lt.empty() ? "Continuous" : lt;
@@ -178,7 +180,7 @@ private:
             t.layers.records.push_back(std::move(l));
         }
         for (const DwgObject* o : Records(DwgObject::Kind::TextStyle, 53, h.styleControl)) {
-            TextStyle s = o->style;
+            TextStyle s = o->record ? o->record->style : TextStyle{};
             Common(s, *o);
             t.styles.records.push_back(std::move(s));
         }
@@ -204,12 +206,12 @@ private:
     // Children (vertices, attributes, block entities) in stored order: the
     // owner's list (R2004+) or every object owned by it between first and
     // last (handle order, as the older files link them).
-    std::vector<const DwgObject*> Children(const DwgObject& parent, uint64_t owner)
+    std::vector<DwgObject*> Children(const DwgObject& parent, uint64_t owner)
     {
-        std::vector<const DwgObject*> out;
+        std::vector<DwgObject*> out;
         if (!parent.owned.empty()) {
             for (uint64_t h : parent.owned)
-                if (const DwgObject* o = Find(h))
+                if (DwgObject* o = Find(h))
                     out.push_back(o);
             return out;
         }
@@ -218,7 +220,7 @@ private:
         // Older files chain the children from first to last.
         std::unordered_set<uint64_t> seen;
         for (uint64_t h = parent.firstH; h != 0 && seen.insert(h).second;) {
-            const DwgObject* o = Find(h);
+            DwgObject* o = Find(h);
             if (!o || o->kind == DwgObject::Kind::Unread)
                 break;
             if (o->owner == owner || o->owner == 0)
@@ -230,10 +232,10 @@ private:
         // A broken chain: whatever else names this owner, in handle order.
         if (out.empty() || out.back()->handle != parent.lastH) {
             std::unordered_set<uint64_t> have;
-            for (const DwgObject* o : out)
+            for (DwgObject* o : out)
                 have.insert(o->handle);
             if (auto it = m_children.find(owner); it != m_children.end())
-                for (const DwgObject* o : it->second)
+                for (DwgObject* o : it->second)
                     if (!have.count(o->handle))
                         out.push_back(o);
         }
@@ -242,11 +244,11 @@ private:
 
     void Blocks()
     {
-        for (const auto& o : m_f.objects)
+        for (auto& o : m_f.objects)
             if (o.kind != DwgObject::Kind::Unread && o.owner)
                 m_children[o.owner].push_back(&o);
         for (auto& [k, v] : m_children)
-            std::sort(v.begin(), v.end(), [](const DwgObject* a, const DwgObject* b) { return a->handle < b->handle; });
+            std::sort(v.begin(), v.end(), [](DwgObject* a, DwgObject* b) { return a->handle < b->handle; });
 
         const HeaderVars& h = m_f.header;
         std::unordered_set<uint64_t> placed;
@@ -264,23 +266,23 @@ private:
             b.explodable = bh->explodable;
             b.scalable = bh->scalable;
             b.recordXdata = Xdata(*bh);
-            if (const DwgObject* be = Find(bh->blockBeginH))
+            if (DwgObject* be = Find(bh->blockBeginH))
                 b.layer = LayerName(*be);
-            std::vector<const DwgObject*> ents;
+            std::vector<DwgObject*> ents;
             if (!bh->owned.empty() || bh->firstH) {
                 ents = Children(*bh, bh->handle);
             } else if (bh->handle == h.modelSpace || bh->handle == h.paperSpace) {
                 // Layout entities of older files have no owner handle: the
                 // entity mode tells the space.
                 int mode = bh->handle == h.modelSpace ? 2 : 1;
-                for (const auto& o : m_f.objects)
+                for (auto& o : m_f.objects)
                     if (o.kind == DwgObject::Kind::Entity && !o.isVertex && o.entmode == mode)
                         ents.push_back(&o);
                 if (auto it = m_children.find(bh->handle); it != m_children.end())
-                    for (const DwgObject* o : it->second)
+                    for (DwgObject* o : it->second)
                         ents.push_back(o);
             }
-            for (const DwgObject* e : ents) {
+            for (DwgObject* e : ents) {
                 if (e->kind != DwgObject::Kind::Entity || e->isVertex || !placed.insert(e->handle).second)
                     continue;
                 if (e->type == 2)
@@ -290,7 +292,7 @@ private:
         }
         // Entities of the layouts that no block record lists (older files
         // whose record lacks the entity range) go by their entity mode.
-        for (const auto& o : m_f.objects) {
+        for (auto& o : m_f.objects) {
             if (o.kind != DwgObject::Kind::Entity || o.isVertex || o.type == 2 || placed.count(o.handle))
                 continue;
             if (o.entmode == 2 || o.entmode == 1) {
@@ -330,9 +332,10 @@ private:
         return n.empty() ? "0" : n;
     }
 
-    Entity MakeEntity(const DwgObject& o, uint64_t owner)
+    // Takes the decoded entity over: each entity is placed once.
+    Entity MakeEntity(DwgObject& o, uint64_t owner)
     {
-        Entity e = o.entity;
+        Entity e = std::move(o.entity);
         e.handle = o.handle;
         e.owner = o.owner ? o.owner : owner;
         e.layer = LayerName(o);
@@ -363,19 +366,21 @@ private:
         std::string style = NameOf(o.styleH);
         if (auto* t = e.As<Text>()) { if (!style.empty()) t->style = style; }
         else if (auto* a = e.As<AttDef>()) { if (!style.empty()) a->style = style; }
+        else if (auto* at = e.As<Attrib>()) { if (!style.empty()) at->style = style; }
         else if (auto* m = e.As<MText>()) { if (!style.empty()) m->style = style; }
         else if (auto* ml = e.As<MLine>()) {
-            if (const DwgObject* s = Find(o.styleH); s && !s->name.empty()) ml->styleName = s->name;
+            // MLINESTYLE objects are not carried; the writer goes by the name.
+            ml->styleHandle = 0;
         } else if (auto* ins = e.As<Insert>()) {
-            if (const DwgObject* b = Find(o.blockH))
+            if (DwgObject* b = Find(o.blockH))
                 ins->blockName = BlockName(*b, m_f.header);
             ins->seqendHandle = o.seqendH;
-            for (const DwgObject* a : Children(o, o.handle))
+            for (DwgObject* a : Children(o, o.handle))
                 if (a->type == 2 && a->kind == DwgObject::Kind::Entity)
                     ins->attribs.push_back(MakeEntity(*a, o.handle));
         } else if (auto* p = e.As<Polyline>()) {
             p->seqendHandle = o.seqendH;
-            for (const DwgObject* v : Children(o, o.handle))
+            for (DwgObject* v : Children(o, o.handle))
                 if (v->isVertex) {
                     Vertex vx = v->vertex;
                     if (o.type == 15) {
@@ -390,7 +395,7 @@ private:
                     p->vertices.push_back(vx);
                 }
         } else if (auto* d = e.As<Dimension>()) {
-            if (const DwgObject* b = Find(o.blockH)) d->blockName = BlockName(*b, m_f.header);
+            if (DwgObject* b = Find(o.blockH)) d->blockName = BlockName(*b, m_f.header);
             std::string ds = NameOf(o.dimstyleH);
             if (!ds.empty()) d->style = ds;
         } else if (auto* l = e.As<Leader>()) {
@@ -567,7 +572,7 @@ private:
     DecodedFile& m_f;
     Drawing& m_d;
     ReadReport& m_r;
-    std::unordered_map<uint64_t, std::vector<const DwgObject*>> m_children;
+    std::unordered_map<uint64_t, std::vector<DwgObject*>> m_children;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,12 +51,22 @@ struct DwgObject {
     int insertUnits = 0, explodable = 1, scalable = 0;
     cad::Vec3 base;
 
-    // Table records.
+    // Table records. The kind-specific part is allocated for records only,
+    // which keeps the many entities of a drawing small.
+    struct Record {
+        cad::Layer layer;
+        cad::TextStyle style;
+        cad::Linetype linetype;
+    };
     std::string name;
     int flags = 0;
-    cad::Layer layer;
-    cad::TextStyle style;
-    cad::Linetype linetype;
+    std::unique_ptr<Record> record;
+    Record& Rec()
+    {
+        if (!record)
+            record = std::make_unique<Record>();
+        return *record;
+    }
     std::string tableName;   // VPORT, VIEW, UCS, APPID for generic records
 
     // Objects decoded into their DXF groups (after 330 owner), e.g. LAYOUT.

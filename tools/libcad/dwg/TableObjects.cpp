@@ -88,7 +88,7 @@ void ReadLayer(Streams& s, DwgObject& o, Version v)
     BitReader& r = s.dat;
     o.kind = DwgObject::Kind::Layer;
     ReadRecordCommon(s, o);
-    Layer& l = o.layer;
+    Layer& l = o.Rec().layer;
     bool on = true;
     if (v <= Version::R14) {
         bool frozen = r.B();
@@ -127,7 +127,7 @@ void ReadStyle(Streams& s, DwgObject& o)
     BitReader& r = s.dat;
     o.kind = DwgObject::Kind::TextStyle;
     ReadRecordCommon(s, o);
-    TextStyle& t = o.style;
+    TextStyle& t = o.Rec().style;
     bool vertical = r.B(), shape = r.B();
     o.flags |= (vertical ? 4 : 0) | (shape ? 1 : 0);
     t.height = r.BD();
@@ -144,7 +144,7 @@ void ReadLinetype(Streams& s, DwgObject& o, Version v)
     BitReader& r = s.dat;
     o.kind = DwgObject::Kind::Linetype;
     ReadRecordCommon(s, o);
-    Linetype& lt = o.linetype;
+    Linetype& lt = o.Rec().linetype;
     lt.description = s.TV();
     lt.patternLength = r.BD();
     r.RC(); // alignment 'A'
