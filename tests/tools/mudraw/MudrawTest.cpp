@@ -123,18 +123,28 @@ INSTANTIATE_TEST_SUITE_P(Mudraw, EveryType,
         TypeCase{"jpg", 0.03}, TypeCase{"gif", 0.02}, TypeCase{"svg", 0.03}),
     [](const auto& info) { return info.param.type; });
 
-TEST(Mudraw, NarrowBandsJoinWithoutSeams)
+TEST(Mudraw, NarrowBandsJoinWithoutSeamsInEveryLosslessType)
 {
     if (!haveDecoders())
         GTEST_SKIP() << "mutool and ImageMagick are needed to decode the images";
     TempDir dir;
     const std::string pdf = dir / "in.pdf";
     pdftest::writeTwoPageSample(pdf);
-    const auto run = runProgram(kMudraw, {"-B", "7", "-w", "300", "-h", "300", "-o", dir / "%d.bmp", pdf});
-    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    // Band edges may move anti-aliasing by a shade, never a shape.
-    EXPECT_LE(difference(dir / "1.bmp", referenceImage(pdf, 1, 300, 300, dir)), 0.01);
-    EXPECT_LE(difference(dir / "2.bmp", referenceImage(pdf, 2, 300, 300, dir)), 0.01);
+    for (const std::string type : {"png", "bmp", "tiff", "wmf"}) {
+        SCOPED_TRACE(type);
+        const auto run = runProgram(kMudraw, {"-B", "7", "-w", "300", "-h", "300", "-o", dir / ("%d." + type), pdf});
+        ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+        for (int page = 1; page <= 2; ++page) {
+            std::string image = dir / (std::to_string(page) + "." + type);
+            if (type == "wmf") {
+                const std::string decoded = dir / "wmf-decoded.png";
+                commandOutput("convert -density 96 " + shellQuoted(image) + " " + shellQuoted(decoded));
+                image = decoded;
+            }
+            // Band edges may move anti-aliasing by a shade, never a shape.
+            EXPECT_LE(difference(image, referenceImage(pdf, page, 300, 300, dir)), 0.01) << "page " << page;
+        }
+    }
 }
 
 struct Refusal {
