@@ -1,0 +1,528 @@
+// Every conversion kind the window can produce, built by the conversion core from the
+// page's controls and run by the window's own worker procedures with the real
+// converter programs; the outputs are then opened by independent readers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "IndependentReader.h"
+#include "ToolchainRun.h"
+#include "conversion/ComboItems.h"
+#include "conversion/ConverterTools.h"
+#include "conversion/ConversionOptions.h"
+#include "conversion/PathText.h"
+#include "conversion/Pdf2CadSettings.h"
+
+namespace toolchain {
+namespace {
+
+namespace fs = std::filesystem;
+namespace names = conversion::names;
+using conversion::ConversionMode;
+
+// A path with a blank and Chinese characters, which must reach every tool as one
+// argument and come out in the output's name.
+const std::string kAwkwardStem = "图纸 one";
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> EntriesOf(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Toolchain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ToolsPresent()) GTEST_SKIP() << "the converter programs are not built in " << ModuleDir();
+        corpus_ = CorpusDir();
+        if (!corpus_) GTEST_SKIP() << "no drawing corpus at " << QUILLON_CORPUS_DIR;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = FreshWorkDir(name);
+    }
+
+    std::string Corpus(const std::string& rel, const std::string& as = {}) {
+        return CopyInput(*corpus_ / rel, dir_, as);
+    }
+
+    // DXF and DWG inputs for the CAD kinds: ASCII and binary DXF, two DWG versions, and
+    // a DXF under an awkward name.
+    std::vector<std::string> CadInputs() {
+        return {Corpus("dxf/example_2000.dxf"), Corpus("dxf/sample_AC1032_binary.dxf"),
+                Corpus("dwg/example_2018.dwg"), Corpus("dwg/sample_2000.dwg"),
+                Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")};
+    }
+
+    // What every row's first step shares: the tool of the kind, and the input as one
+    // argument exactly as listed.
+    static void ExpectFirstStep(const RowResult& r, conversion::Tool tool) {
+        ASSERT_GE(r.job.argvCmdLine.size(), 2u) << r.job.strCmdLine;
+        EXPECT_EQ(r.job.argvCmdLine[0], conversion::ToolPath(ModuleDir(), tool));
+        EXPECT_EQ(r.job.argvCmdLine[1], r.job.strInput) << r.job.strCmdLine;
+    }
+
+    static void ExpectDone(const RowResult& r) {
+        EXPECT_TRUE(r.Done()) << "row shows '" << r.text << "' on " << r.colour << " for " << r.job.strCmdLine
+                              << (r.job.strCmdLine2.empty() ? "" : " then " + r.job.strCmdLine2);
+    }
+
+    // A refused conversion: the row is failed, nothing is left at the output, and the
+    // refusing tool, run again with its standard error kept, gives one line of reason.
+    void ExpectRefused(const RowResult& r, const std::vector<std::string>& refusingArgv) {
+        EXPECT_TRUE(r.Failed()) << "row shows '" << r.text << "' for " << r.job.strCmdLine;
+        EXPECT_FALSE(fs::exists(r.job.strOutput)) << r.job.strOutput;
+        const ToolRun again = RunKeepingStderr(refusingArgv, dir_ / "stderr.txt");
+        EXPECT_NE(again.exitCode, 0);
+        EXPECT_FALSE(again.stderrText.empty());
+        EXPECT_EQ(std::count(again.stderrText.begin(), again.stderrText.end(), '\n'), 1)
+            << "stderr: " << again.stderrText;
+        EXPECT_FALSE(fs::exists(r.job.strOutput)) << "left by the second run: " << r.job.strOutput;
+    }
+
+    static void ExpectCleanDxf(const Findings& f, const std::string& path) {
+        EXPECT_TRUE(f.Ok()) << path << ": " << f.Describe();
+        EXPECT_EQ(f.Get("errors"), "0") << path << ": " << f.Get("messages");
+        EXPECT_EQ(f.Get("fixes"), "0") << path << ": " << f.Get("messages");
+        EXPECT_GT(f.Number("entities"), 0) << path;
+    }
+
+    std::optional<fs::path> corpus_;
+    fs::path dir_;
+};
+
+// ---------------------------------------------------------------- version conversion
+
+struct VersionCase {
+    int index;            // comboCADVersion
+    const char* acadver;  // what the DXF header must say
+};
+
+class VersionToDxf : public Toolchain, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionToDxf, EveryInputBecomesACleanDxfOfTheChosenVersion) {
+    PageState page;
+    page.mode = ConversionMode::Cad2Version;
+    page.options = {{std::string(names::kOptDwg), false}, {std::string(names::kOptDxf), true}};
+    page.indexes = {{std::string(names::kComboCadVersion), GetParam().index}};
+    std::vector<std::string> inputs = CadInputs();
+    inputs.push_back(Corpus("dxf/example_r12.dxf"));
+    const auto rows = RunConversion(page, inputs);
+
+    IndependentReader reader;
+    for (const auto& r : rows) {
+        ExpectDone(r);
+        ExpectFirstStep(r, conversion::Tool::OdCopyEx);
+        EXPECT_EQ(r.job.argvCmdLine.back(), "dxf");
+        EXPECT_EQ(r.job.strOutput.rfind(r.job.strInput, 0), 0u) << "beside its input: " << r.job.strOutput;
+        reader.Add(Reader::Dxf, r.job.strOutput);
+    }
+    const auto found = reader.Run(dir_);
+    for (const auto& r : rows) {
+        const Findings& f = found.at(r.job.strOutput);
+        ExpectCleanDxf(f, r.job.strCmdLine);
+        EXPECT_EQ(f.Get("acadver"), GetParam().acadver) << r.job.strCmdLine;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllVersionWords, VersionToDxf,
+                         ::testing::Values(VersionCase{0, "AC1032"}, VersionCase{1, "AC1027"},
+                                           VersionCase{2, "AC1024"}, VersionCase{3, "AC1021"},
+                                           VersionCase{4, "AC1018"}, VersionCase{5, "AC1015"},
+                                           VersionCase{6, "AC1014"}, VersionCase{7, "AC1012"},
+                                           VersionCase{8, "AC1009"}),
+                         [](const auto& info) {
+                             return std::string(*conversion::VersionWord(info.param.index));
+                         });
+
+TEST_F(Toolchain, VersionConversionToDwgIsRefusedCleanly) {
+    PageState page;
+    page.mode = ConversionMode::Cad2Version;
+    page.options = {{std::string(names::kOptDwg), true}, {std::string(names::kOptDxf), false}};
+    page.indexes = {{std::string(names::kComboCadVersion), 4}};
+    const std::vector<std::string> inputs{Corpus("dxf/example_2000.dxf"), Corpus("dwg/sample_2000.dwg"),
+                                          Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")};
+    const std::vector<std::string> before{ReadBytes(inputs[0]), ReadBytes(inputs[1]), ReadBytes(inputs[2])};
+    const auto rows = RunConversion(page, inputs);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        ExpectFirstStep(rows[k], conversion::Tool::OdCopyEx);
+        EXPECT_EQ(rows[k].job.argvCmdLine.back(), "dwg");
+        ExpectRefused(rows[k], rows[k].job.argvCmdLine);
+        EXPECT_EQ(ReadBytes(inputs[k]), before[k]) << "input changed: " << inputs[k];
+    }
+}
+
+// ---------------------------------------------------------------- CAD to PDF
+
+struct PdfCase {
+    const char* name;
+    bool colour;
+    bool keepBackground;
+    const char* pageSize;
+    const char* quality;
+};
+
+class CadToPdf : public Toolchain, public ::testing::WithParamInterface<PdfCase> {};
+
+TEST_P(CadToPdf, OnePageOfTheChosenSizeInTheChosenColours) {
+    const PdfCase& c = GetParam();
+    PageState page;
+    page.mode = ConversionMode::Cad2Pdf;
+    page.options = {{std::string(names::kOptColor), c.colour},
+                    {std::string(names::kOptGray), !c.colour},
+                    {std::string(names::kOptBkColor), c.keepBackground},
+                    {std::string(names::kOptBkGray), !c.keepBackground}};
+    page.texts = {{std::string(names::kComboPageSize), c.pageSize},
+                  {std::string(names::kComboOutputQuality), c.quality}};
+    const auto rows = RunConversion(page, CadInputs());
+    const auto size = conversion::SplitPageSize(c.pageSize);
+    ASSERT_TRUE(size);
+
+    IndependentReader reader;
+    for (const auto& r : rows) {
+        ExpectDone(r);
+        ExpectFirstStep(r, conversion::Tool::OdPdfExportEx);
+        EXPECT_EQ(fs::path(r.job.strOutput).extension(), ".pdf");
+        reader.Add(Reader::Pdf, r.job.strOutput);
+    }
+    const auto found = reader.Run(dir_);
+    for (const auto& r : rows) {
+        const Findings& f = found.at(r.job.strOutput);
+        SCOPED_TRACE(r.job.strCmdLine);
+        ASSERT_TRUE(f.Ok()) << f.Describe();
+        EXPECT_EQ(f.Get("pages"), "1");
+        EXPECT_NEAR(f.Number("width"), std::stod(size->width), 0.5);
+        EXPECT_NEAR(f.Number("height"), std::stod(size->height), 0.5);
+        // A grey page has no pixel off the grey axis; a black background reaches the
+        // page's corners, a kept one leaves them white.
+        if (!c.colour) {
+            EXPECT_LE(f.Number("colourspread"), 3) << f.Describe();
+        }
+        if (c.keepBackground) {
+            EXPECT_GE(f.Number("corner"), 200) << f.Describe();
+        } else {
+            EXPECT_LE(f.Number("corner"), 40) << f.Describe();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SizesQualitiesColours, CadToPdf,
+    ::testing::Values(PdfCase{"Defaults", true, true, "800 * 600", "600DPI"},
+                      PdfCase{"Grey1920x1080At100", false, true, "1920 * 1080", "100DPI"},
+                      PdfCase{"Grey1280x728At1200", false, true, "1280 * 728", "1200DPI"},
+                      PdfCase{"Black10240x4320At4800", true, false, "10240 * 4320", "4800DPI"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- CAD to images
+
+struct PicCase {
+    const char* type;      // comboOutputType item
+    const char* pageSize;  // comboPageSize item
+    Reader reader;
+    std::set<std::string> formats;  // what the reader may call the file
+};
+
+class CadToPic : public Toolchain, public ::testing::WithParamInterface<PicCase> {};
+
+TEST_P(CadToPic, OneImageFittedToThePageAndNoIntermediateLeft) {
+    const PicCase& c = GetParam();
+    PageState page;
+    page.mode = ConversionMode::Cad2Pic;
+    page.options = {{std::string(names::kOptColor), true}, {std::string(names::kOptBkColor), true}};
+    page.texts = {{std::string(names::kComboPageSize), c.pageSize},
+                  {std::string(names::kComboOutputType), c.type}};
+    std::vector<std::string> inputs{Corpus("dwg/example_2018.dwg"),
+                                    Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")};
+    const bool small = std::string(c.pageSize) == "800 * 600";
+    if (small) inputs.push_back(Corpus("dxf/sample_AC1032_binary.dxf"));
+    const auto rows = RunConversion(page, inputs);
+    const auto size = conversion::SplitPageSize(c.pageSize);
+    ASSERT_TRUE(size);
+    const std::string ext = conversion::ToLowerAscii(c.type);
+
+    IndependentReader reader;
+    for (const auto& r : rows) {
+        ExpectDone(r);
+        ExpectFirstStep(r, conversion::Tool::OdPdfExportEx);
+        ASSERT_FALSE(r.job.argvCmdLine2.empty());
+        EXPECT_EQ(r.job.argvCmdLine2.front(), conversion::ToolPath(ModuleDir(), conversion::Tool::MuDraw));
+        EXPECT_EQ(fs::path(r.job.strTemp).parent_path(), fs::path(ModuleDir() + "output"));
+        EXPECT_FALSE(fs::exists(r.job.strTemp)) << "intermediate PDF left: " << r.job.strTemp;
+        EXPECT_EQ(EntriesOf(r.job.strOutput), std::vector<std::string>{"1." + ext}) << r.job.strOutput;
+        reader.Add(c.reader, r.job.strOutput + "/1." + ext);
+    }
+    const auto found = reader.Run(dir_);
+    const double w = std::stod(size->width), h = std::stod(size->height);
+    for (const auto& r : rows) {
+        const Findings& f = found.at(r.job.strOutput + "/1." + ext);
+        SCOPED_TRACE(r.job.strCmdLine2);
+        ASSERT_TRUE(f.Ok()) << f.Describe();
+        if (c.reader == Reader::Svg) {
+            EXPECT_EQ(f.Get("root"), "svg");
+            EXPECT_GT(f.Number("elements"), 10);
+        } else {
+            EXPECT_TRUE(c.formats.count(f.Get("format"))) << f.Describe();
+        }
+        // The page is W x H points, so the image fills W x H pixels up to rounding.
+        const double iw = f.Number("width"), ih = f.Number("height");
+        EXPECT_LE(iw, w);
+        EXPECT_LE(ih, h);
+        EXPECT_TRUE(std::abs(iw - w) <= 1 || std::abs(ih - h) <= 1) << iw << " x " << ih;
+    }
+}
+
+std::vector<PicCase> PicCases() {
+    const std::vector<PicCase> types{
+        {"PNG", "", Reader::Image, {"PNG"}},      {"JPG", "", Reader::Image, {"JPEG"}},
+        {"BMP", "", Reader::Image, {"BMP", "BMP3"}}, {"TIFF", "", Reader::Image, {"TIFF"}},
+        {"WMF", "", Reader::Image, {"WMF"}},      {"GIF", "", Reader::Image, {"GIF"}},
+        {"SVG", "", Reader::Svg, {}},
+    };
+    std::vector<PicCase> cases;
+    for (PicCase c : types) {
+        c.pageSize = "800 * 600";
+        cases.push_back(c);
+        // PNG at one of the image page's own large sizes, beyond imagemagick's size
+        // policy, so it is read by the streaming PNG check; the slower codecs at the
+        // largest size both pages offer.
+        if (std::string(c.type) == "PNG") {
+            c.pageSize = "20000 * 10000";
+            c.reader = Reader::BigPng;
+        } else {
+            c.pageSize = "10240 * 4320";
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTypeSmallAndLarge, CadToPic, ::testing::ValuesIn(PicCases()),
+                         [](const auto& info) {
+                             std::string size = info.param.pageSize;
+                             size.erase(std::remove(size.begin(), size.end(), ' '), size.end());
+                             std::replace(size.begin(), size.end(), '*', 'x');
+                             return std::string(info.param.type) + "_" + size;
+                         });
+
+// ---------------------------------------------------------------- DWG and DXF
+
+TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
+    std::vector<std::string> inputs;
+    for (const auto& dir : {*corpus_ / "dwg", *corpus_ / "dwg" / "entities-2018"})
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".dwg")
+                inputs.push_back(CopyInput(e.path(), dir_, dir.filename().string() + "_" + e.path().filename().string()));
+    std::sort(inputs.begin(), inputs.end());
+    inputs.push_back(Corpus("dwg/sample_2018.dwg", kAwkwardStem + ".dwg"));
+
+    PageState page;
+    page.mode = ConversionMode::DwgDxf;
+    const auto rows = RunConversion(page, inputs);
+    IndependentReader reader;
+    for (const auto& r : rows) {
+        ExpectDone(r);
+        ExpectFirstStep(r, conversion::Tool::OdCopyEx);
+        reader.Add(Reader::Dxf, r.job.strOutput);
+    }
+    const auto found = reader.Run(dir_);
+    for (const auto& r : rows) {
+        const Findings& f = found.at(r.job.strOutput);
+        ExpectCleanDxf(f, r.job.strCmdLine);
+        // DWG2DXF keeps the drawing's version; a DWG file names it in its first bytes.
+        EXPECT_EQ(f.Get("acadver"), ReadBytes(r.job.strInput).substr(0, 6)) << r.job.strCmdLine;
+    }
+}
+
+TEST_F(Toolchain, DxfToDwgIsRefusedCleanly) {
+    PageState page;
+    page.mode = ConversionMode::DwgDxf;
+    const std::vector<std::string> inputs{Corpus("dxf/example_r14.dxf"), Corpus("dxf/sample_AC1015_binary.dxf"),
+                                          Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".DXF")};
+    const auto rows = RunConversion(page, inputs);
+    for (const auto& r : rows) {
+        ExpectFirstStep(r, conversion::Tool::OdCopyEx);
+        EXPECT_EQ(r.job.argvCmdLine.back(), "dwg");
+        ExpectRefused(r, r.job.argvCmdLine);
+    }
+}
+
+// ---------------------------------------------------------------- PDF to CAD
+
+// PDF inputs made from corpus drawings: one single-page PDF and, under the awkward
+// name, a two-page one joined by poppler's pdfunite.
+class PdfToCad : public Toolchain {
+protected:
+    void SetUp() override {
+        Toolchain::SetUp();
+        if (IsSkipped()) return;
+        settings_ = conversion::Pdf2CadSettingsPath(ModuleDir());
+        if (fs::exists(settings_)) savedSettings_ = ReadBytes(settings_);
+
+        PageState page;
+        page.mode = ConversionMode::Cad2Pdf;
+        page.options = {{std::string(names::kOptColor), true}, {std::string(names::kOptBkColor), true}};
+        page.texts = {{std::string(names::kComboPageSize), "1280 * 800"}};
+        const auto rows = RunConversion(page, {Corpus("dxf/example_2000.dxf"), Corpus("dxf/sample_2018.dxf")});
+        ASSERT_EQ(rows.size(), 2u);
+        for (const auto& r : rows) ASSERT_TRUE(r.Done()) << r.job.strCmdLine;
+        single_ = (dir_ / "single page.pdf").string();
+        fs::copy_file(rows[0].job.strOutput, single_);
+        twoPages_ = (dir_ / (kAwkwardStem + ".pdf")).string();
+        const ToolRun unite =
+            RunKeepingStderr({"pdfunite", rows[0].job.strOutput, rows[1].job.strOutput, twoPages_}, dir_ / "unite.txt");
+        ASSERT_EQ(unite.exitCode, 0) << unite.stderrText;
+    }
+
+    void TearDown() override {
+        // The settings file belongs to the build's PDF2CAD.exe; leave it as found.
+        if (settings_.empty()) return;
+        if (savedSettings_) {
+            std::ofstream(settings_, std::ios::binary | std::ios::trunc) << *savedSettings_;
+        } else {
+            fs::remove(settings_);
+        }
+    }
+
+    // The PDF-to-CAD page with DXF or DWG chosen, the settings line written first as
+    // the start button does.
+    std::vector<RowResult> Run(bool dwg, bool several) {
+        PageState page;
+        page.mode = ConversionMode::Pdf2Cad;
+        page.options = {{std::string(names::kOptDwg), dwg},
+                        {std::string(names::kOptDxf), !dwg},
+                        {std::string(names::kOptMulti), several},
+                        {std::string(names::kOptSingle), !several}};
+        conversion::WritePdf2CadMultiPage(settings_, several);
+        return RunConversion(page, {single_, twoPages_});
+    }
+
+    std::string settings_;
+    std::optional<std::string> savedSettings_;
+    std::string single_;
+    std::string twoPages_;
+};
+
+TEST_F(PdfToCad, BothSettingsLinesGiveCleanDxfLaidOutAsAsked) {
+    // "multipagedxf(ADDH)": one drawing per PDF, pages side by side.
+    const auto joined = Run(false, false);
+    // "multipagedxf(SINGLE)": one drawing per page, the first at the job's output.
+    const auto perPage = Run(false, true);
+    ASSERT_EQ(joined.size(), 2u);
+    ASSERT_EQ(perPage.size(), 2u);
+
+    IndependentReader reader;
+    std::vector<std::vector<std::string>> files;
+    for (const auto* rows : {&joined, &perPage}) {
+        for (const auto& r : *rows) {
+            ExpectDone(r);
+            ExpectFirstStep(r, conversion::Tool::Pdf2Cad);
+            EXPECT_EQ(r.job.argvCmdLine.back(), conversion::Pdf2CadSettingsPath(ModuleDir()));
+            const fs::path folder = fs::path(r.job.strOutput).parent_path();
+            std::vector<std::string> inFolder;
+            for (const auto& name : EntriesOf(folder)) {
+                inFolder.push_back((folder / name).string());
+                reader.Add(Reader::Dxf, inFolder.back());
+            }
+            files.push_back(inFolder);
+        }
+    }
+    EXPECT_EQ(files[0].size(), 1u);
+    EXPECT_EQ(files[1].size(), 1u) << "ADDH writes one drawing for two pages";
+    EXPECT_EQ(files[2].size(), 1u);
+    ASSERT_EQ(files[3].size(), 2u) << "SINGLE writes one drawing per page";
+    EXPECT_EQ(files[3][0], perPage[1].job.strOutput);
+    EXPECT_EQ(fs::path(files[3][1]).filename().string(), kAwkwardStem + "_2.dxf");
+
+    const auto found = reader.Run(dir_);
+    for (const auto& list : files)
+        for (const auto& f : list) ExpectCleanDxf(found.at(f), f);
+    // Side by side without overlap: the joined drawing is at least as wide as its two
+    // pages' drawings together.
+    const double joinedWidth = found.at(files[1][0]).Number("width");
+    const double pageWidths = found.at(files[3][0]).Number("width") + found.at(files[3][1]).Number("width");
+    EXPECT_GE(joinedWidth, pageWidths * 0.999) << joinedWidth << " vs " << pageWidths;
+}
+
+TEST_F(PdfToCad, PdfToDwgRefusesItsSecondStepAndLeavesNoIntermediate) {
+    const auto rows = Run(true, false);
+    for (const auto& r : rows) {
+        ExpectFirstStep(r, conversion::Tool::Pdf2Cad);
+        ASSERT_FALSE(r.job.argvCmdLine2.empty());
+        EXPECT_EQ(r.job.argvCmdLine2[0], conversion::ToolPath(ModuleDir(), conversion::Tool::OdCopyEx));
+        EXPECT_EQ(r.job.argvCmdLine[2], r.job.strTemp) << "PDF2CAD.exe writes the intermediate DXF";
+        EXPECT_FALSE(fs::exists(r.job.strTemp)) << r.job.strTemp;
+        EXPECT_FALSE(fs::exists(fs::path(r.job.strTemp).parent_path())) << "timestamp folder left";
+    }
+    // The refusal is OdCopyEx.exe's: rerun the first step, in a timestamp folder made
+    // again as the builder made it, to have its DXF once more.
+    for (const auto& r : rows) {
+        fs::create_directories(fs::path(r.job.strTemp).parent_path());
+        const ToolRun first = RunKeepingStderr(r.job.argvCmdLine, dir_ / "first.txt");
+        ASSERT_TRUE(fs::exists(r.job.strTemp)) << first.stderrText;
+        ExpectRefused(r, r.job.argvCmdLine2);
+        fs::remove_all(fs::path(r.job.strTemp).parent_path());
+    }
+}
+
+// ---------------------------------------------------------------- custom folder
+
+TEST_F(Toolchain, ACustomFolderWithBlanksAndChineseTakesEveryKindsOutput) {
+    const fs::path custom = dir_ / "输出 目录";
+    fs::create_directories(custom);
+    const std::vector<std::string> inputs{Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf"),
+                                          Corpus("dwg/sample_2000.dwg")};
+    struct Kind {
+        PageState page;
+        std::string image;  // the page image inside the output folder, for cad2pic
+        Reader reader;
+    };
+    const auto base = [&](ConversionMode mode) {
+        PageState p;
+        p.mode = mode;
+        p.oldDir = false;
+        p.outPath = custom.string();
+        return p;
+    };
+    std::vector<Kind> kinds;
+    kinds.push_back({base(ConversionMode::Cad2Version), "", Reader::Dxf});
+    kinds.back().page.options = {{std::string(names::kOptDwg), false}};
+    kinds.back().page.indexes = {{std::string(names::kComboCadVersion), 2}};
+    kinds.push_back({base(ConversionMode::Cad2Pdf), "", Reader::Pdf});
+    kinds.back().page.options = {{std::string(names::kOptColor), true}, {std::string(names::kOptBkColor), true}};
+    kinds.back().page.texts = {{std::string(names::kComboPageSize), "1024 * 768"}};
+    kinds.push_back({base(ConversionMode::Cad2Pic), "1.svg", Reader::Svg});
+    kinds.back().page.options = {{std::string(names::kOptColor), true}, {std::string(names::kOptBkColor), true}};
+    kinds.back().page.texts = {{std::string(names::kComboPageSize), "1024 * 768"},
+                               {std::string(names::kComboOutputType), "SVG"}};
+
+    IndependentReader reader;
+    std::vector<std::string> outputs;
+    for (const Kind& kind : kinds) {
+        for (const auto& r : RunConversion(kind.page, inputs)) {
+            ExpectDone(r);
+            const std::string n(conversion::StemOf(r.job.strInput));
+            EXPECT_EQ(fs::path(r.job.strOutput).parent_path(), custom) << r.job.strOutput;
+            EXPECT_EQ(fs::path(r.job.strOutput).filename().string().rfind(n, 0), 0u) << r.job.strOutput;
+            outputs.push_back(kind.image.empty() ? r.job.strOutput : r.job.strOutput + "/" + kind.image);
+            reader.Add(kind.reader, outputs.back());
+        }
+    }
+    const auto found = reader.Run(dir_);
+    for (const auto& o : outputs) EXPECT_TRUE(found.at(o).Ok()) << o << ": " << found.at(o).Describe();
+}
+
+}  // namespace
+}  // namespace toolchain
