@@ -31,6 +31,10 @@ public:
 
 protected:
     std::unique_ptr<Control> CreateRoot() override {
+        // The list scrolls with the owner window's scroll bar look.
+        if (PaintManager* pm = m_owner->GetManager())
+            if (const std::string* bar = pm->GetDefaultAttributeList("VScrollBar"))
+                m_pm.AddDefaultAttributeList("VScrollBar", *bar);
         auto layout = std::make_unique<VerticalLayout>();
         layout->SetAttribute("vscrollbar", "true");
         layout->SetBkColor(0xFFFFFFFF);

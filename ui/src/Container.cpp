@@ -145,7 +145,7 @@ std::string Container::GetAttribute(std::string_view name) const {
     if (name == "vscrollbar") return m_vscroll ? "true" : "false";
     if (name == "hscrollbar") return m_hscroll ? "true" : "false";
     if (name == "scrollstepsize") return std::to_string(m_scrollStep);
-    if (name == "scrollbarwidth") return std::to_string(m_scrollBarWidth);
+    if (name == "scrollbarwidth") return std::to_string(GetScrollBarWidth());
     if (name == "childalign") return m_childAlign == kAlignCenter ? "center" : m_childAlign == kAlignRight ? "right" : "left";
     if (name == "childvalign")
         return m_childVAlign == kAlignVCenter ? "vcenter" : m_childVAlign == kAlignBottom ? "bottom" : "top";
@@ -217,15 +217,30 @@ Control* Container::FindControlAt(Point pt) {
 Rect Container::GetClientRect() const {
     Rect r{m_pos.left + m_inset.left, m_pos.top + m_inset.top, m_pos.right - m_inset.right,
            m_pos.bottom - m_inset.bottom};
-    if (m_vscroll && m_scrollRange.cy > 0) r.right -= m_scrollBarWidth;
+    if (m_vscroll && m_scrollRange.cy > 0) r.right -= GetScrollBarWidth();
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
     return r;
 }
 
+int Container::GetScrollBarWidth() const {
+    if (m_scrollBarWidth >= 0) return m_scrollBarWidth;
+    const ScrollBarSkin* skin = m_manager ? m_manager->GetVScrollBarSkin() : nullptr;
+    return skin && skin->width > 0 ? skin->width : 8;
+}
+
 Rect Container::GetVScrollBarRect() const {
-    return {m_pos.right - m_inset.right - m_scrollBarWidth, m_pos.top + m_inset.top, m_pos.right - m_inset.right,
+    return {m_pos.right - m_inset.right - GetScrollBarWidth(), m_pos.top + m_inset.top, m_pos.right - m_inset.right,
             m_pos.bottom - m_inset.bottom};
+}
+
+Rect Container::GetVScrollThumbRect() const {
+    Rect bar = GetVScrollBarRect();
+    long long total = GetClientRect().Height() + static_cast<long long>(m_scrollRange.cy);
+    if (total <= 0 || bar.IsEmpty()) return {};
+    int top = bar.top + static_cast<int>(m_scrollPos.cy * static_cast<long long>(bar.Height()) / total);
+    int h = std::max(16, static_cast<int>(GetClientRect().Height() * static_cast<long long>(bar.Height()) / total));
+    return {bar.left, top, bar.right, std::min(bar.bottom, top + h)};
 }
 
 void Container::SetPos(const Rect& r, bool repaint) {
@@ -291,6 +306,10 @@ int Container::LayoutItems(const Rect& client) {
 std::pair<int, int> Container::ItemsInView(const Rect&) const { return {0, GetCount()}; }
 
 void Container::DoEvent(Event& e) {
+    if (e.type == EventType::MouseLeave && m_thumbHot) {
+        m_thumbHot = false;
+        Invalidate();
+    }
     if (m_vscroll && m_scrollRange.cy > 0) {
         Rect bar = GetVScrollBarRect();
         switch (e.type) {
@@ -303,12 +322,10 @@ void Container::DoEvent(Event& e) {
                     m_draggingThumb = true;
                     m_dragStartY = e.pt.y;
                     m_dragStartPos = m_scrollPos.cy;
+                    Invalidate();
                 } else {
                     // A click on the track pages towards it.
-                    Rect client = GetClientRect();
-                    int thumbTop = bar.top + static_cast<int>(static_cast<long long>(m_scrollPos.cy) * bar.Height() /
-                                                              (client.Height() + m_scrollRange.cy));
-                    e.pt.y < thumbTop ? PageUp() : PageDown();
+                    e.pt.y < GetVScrollThumbRect().top ? PageUp() : PageDown();
                 }
                 return;
             }
@@ -321,10 +338,16 @@ void Container::DoEvent(Event& e) {
                 SetScrollPos({m_scrollPos.cx, m_dragStartPos + delta});
                 return;
             }
+            if (bool hot = bar.Contains(e.pt) && ScrollThumbAt(e.pt); hot != m_thumbHot) {
+                m_thumbHot = hot;
+                Invalidate();
+            }
             break;
         case EventType::ButtonUp:
             if (m_draggingThumb) {
                 m_draggingThumb = false;
+                m_thumbHot = bar.Contains(e.pt) && ScrollThumbAt(e.pt);
+                Invalidate();
                 return;
             }
             break;
@@ -336,25 +359,26 @@ void Container::DoEvent(Event& e) {
 }
 
 bool Container::ScrollThumbAt(Point p) const {
-    Rect bar = GetVScrollBarRect();
-    Rect client = GetClientRect();
-    long long total = client.Height() + m_scrollRange.cy;
-    if (total <= 0) return false;
-    int top = bar.top + static_cast<int>(m_scrollPos.cy * static_cast<long long>(bar.Height()) / total);
-    int h = std::max(16, static_cast<int>(static_cast<long long>(client.Height()) * bar.Height() / total));
-    return p.y >= top && p.y < top + h;
+    Rect thumb = GetVScrollThumbRect();
+    return p.y >= thumb.top && p.y < thumb.bottom;
 }
 
+// The skin's VScrollBar pictures when it has them (the thumb's per state),
+// else the track and thumb colours.
 void Container::PaintScrollBar(Renderer& r) {
     Rect bar = GetVScrollBarRect();
-    Rect client = GetClientRect();
-    long long total = client.Height() + m_scrollRange.cy;
-    if (total <= 0 || bar.IsEmpty()) return;
-    if (m_scrollTrackColor) r.FillRect(bar, m_scrollTrackColor);
-    int top = bar.top + static_cast<int>(m_scrollPos.cy * static_cast<long long>(bar.Height()) / total);
-    int h = std::max(16, static_cast<int>(static_cast<long long>(client.Height()) * bar.Height() / total));
-    Rect thumb{bar.left + 1, top, bar.right - 1, std::min(bar.bottom, top + h)};
-    if (m_scrollThumbColor) r.FillRoundRect(thumb, 3, 3, m_scrollThumbColor);
+    Rect thumb = GetVScrollThumbRect();
+    if (thumb.IsEmpty()) return;
+    const ScrollBarSkin* skin = m_manager ? m_manager->GetVScrollBarSkin() : nullptr;
+    if (!(skin && DrawImage(r, skin->track, bar)) && m_scrollTrackColor) r.FillRect(bar, m_scrollTrackColor);
+    if (skin) {
+        const ImageSpec& state = m_draggingThumb ? skin->thumbPushed : m_thumbHot ? skin->thumbHot : skin->thumbNormal;
+        if (DrawImage(r, state, thumb) || DrawImage(r, skin->thumbNormal, thumb)) return;
+    }
+    if (!m_scrollThumbColor) return;
+    Rect pill{thumb.left + 1, thumb.top, thumb.right - 1, thumb.bottom};
+    int radius = std::max(1, pill.Width() / 2);
+    r.FillRoundRect(pill, radius, radius, m_scrollThumbColor);
 }
 
 void Container::DoPaint(Renderer& r, const Rect& dirty) {

@@ -389,19 +389,23 @@ bool Control::DrawImage(Renderer& r, const std::string& spec, int frame, int alp
 }
 
 bool Control::DrawImage(Renderer& r, const ImageAttr& img, int frame, int alphaScale) {
-    if (img.Empty() || !m_manager) return false;
-    auto image = m_manager->GetImage(img.spec.file);
+    return DrawImage(r, img.spec, m_pos, frame, alphaScale);
+}
+
+bool Control::DrawImage(Renderer& r, const ImageSpec& spec, const Rect& box, int frame, int alphaScale) {
+    if (spec.file.empty() || !m_manager) return false;
+    auto image = m_manager->GetImage(spec.file);
     if (!image) return false;
     Size is = image->GetSize();
-    Rect src = img.spec.source.value_or(Rect{0, 0, is.cx, is.cy});
-    Rect dst = m_pos;
-    if (img.spec.dest) {
-        const Rect& d = *img.spec.dest;
-        dst = {m_pos.left + d.left, m_pos.top + d.top, m_pos.left + d.right, m_pos.top + d.bottom};
+    Rect src = spec.source.value_or(Rect{0, 0, is.cx, is.cy});
+    Rect dst = box;
+    if (spec.dest) {
+        const Rect& d = *spec.dest;
+        dst = {box.left + d.left, box.top + d.top, box.left + d.right, box.top + d.bottom};
     }
-    int alpha = std::clamp(img.spec.fade * alphaScale / 255, 0, 255);
+    int alpha = std::clamp(spec.fade * alphaScale / 255, 0, 255);
     if (alpha == 0 || dst.IsEmpty()) return true;
-    const Rect& c = img.spec.corner;
+    const Rect& c = spec.corner;
     if (c.left == 0 && c.top == 0 && c.right == 0 && c.bottom == 0) {
         r.DrawImage(*image, frame, src, dst, alpha);
         return true;
@@ -413,7 +417,7 @@ bool Control::DrawImage(Renderer& r, const ImageAttr& img, int frame, int alphaS
     const int dy[4] = {dst.top, dst.top + c.top, dst.bottom - c.bottom, dst.bottom};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (img.spec.hole && i == 1 && j == 1) continue;
+            if (spec.hole && i == 1 && j == 1) continue;
             Rect s{sx[i], sy[j], sx[i + 1], sy[j + 1]};
             Rect d{dx[i], dy[j], dx[i + 1], dy[j + 1]};
             if (!s.IsEmpty() && !d.IsEmpty()) r.DrawImage(*image, frame, s, d, alpha);

@@ -72,6 +72,17 @@ FontSpec PaintManager::GetFont(int id) const {
 
 void PaintManager::AddDefaultAttributeList(std::string className, std::string attributes) {
     AttributeList parsed = ParseAttributeList(attributes);
+    if (className == "VScrollBar") {
+        ScrollBarSkin skin;
+        for (const auto& [name, value] : parsed) {
+            if (name == "width") skin.width = std::max(0, ParseInt(value).value_or(0));
+            else if (name == "thumbnormalimage") skin.thumbNormal = ParseImageSpec(value);
+            else if (name == "thumbhotimage") skin.thumbHot = ParseImageSpec(value);
+            else if (name == "thumbpushedimage") skin.thumbPushed = ParseImageSpec(value);
+            else if (name == "bknormalimage") skin.track = ParseImageSpec(value);
+        }
+        m_vscrollSkin = std::move(skin);
+    }
     m_defaults[std::move(className)] = {std::move(attributes), std::move(parsed)};
 }
 

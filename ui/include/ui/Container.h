@@ -71,6 +71,10 @@ public:
     // Places the container, laying out its items later (EnsureLayout).
     void SetPosDeferred(const Rect& r);
     Rect GetVScrollBarRect() const;
+    // The thumb inside the bar, for the scroll position now.
+    Rect GetVScrollThumbRect() const;
+    // "scrollbarwidth" when set, else the skin's VScrollBar width, else 8.
+    int GetScrollBarWidth() const;
 
 protected:
     // Lays the items out inside `client`; returns the content extent
@@ -95,10 +99,11 @@ protected:
     Size m_scrollPos;
     Size m_scrollRange;
     int m_scrollStep = 30;
-    int m_scrollBarWidth = 8;
+    int m_scrollBarWidth = -1;  // not set
     Color m_scrollTrackColor = 0;
     Color m_scrollThumbColor = 0xFFC8C8C8;
     bool m_draggingThumb = false;
+    bool m_thumbHot = false;
     bool m_deferred = false;
     int m_dragStartY = 0;
     int m_dragStartPos = 0;

@@ -195,6 +195,8 @@ protected:
         bool Empty() const { return spec.file.empty(); }
     };
     bool DrawImage(Renderer& r, const ImageAttr& img, int frame = 0, int alphaScale = 255);
+    // The same into `box` (window client coordinates) instead of the control.
+    bool DrawImage(Renderer& r, const ImageSpec& spec, const Rect& box, int frame = 0, int alphaScale = 255);
     void RecordAttribute(std::string_view name);
     Color CurrentTextColor() const;
     FontSpec CurrentFont() const;

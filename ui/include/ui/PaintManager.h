@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,13 @@ struct WindowSkinInfo {
     Color bkColor = 0;  // painted under the root control
     Color borderColor = 0;
     int borderSize = 0;
+};
+
+// The skin's <Default name="VScrollBar">: the look of every vertical scroll
+// bar of the window (pictures of the thumb per state and of the track).
+struct ScrollBarSkin {
+    int width = 0;  // 0: the container's own width
+    ImageSpec thumbNormal, thumbHot, thumbPushed, track;
 };
 
 class PaintManager {
@@ -64,6 +72,8 @@ public:
     // The same, parsed into name/value pairs (the builder applies these).
     using AttributeList = std::vector<std::pair<std::string, std::string>>;
     const AttributeList* GetDefaultAttributes(std::string_view className) const;
+    // The "VScrollBar" default, parsed; nullptr when the skin gives none.
+    const ScrollBarSkin* GetVScrollBarSkin() const { return m_vscrollSkin ? &*m_vscrollSkin : nullptr; }
     // Decoded through the host from the skin archive; cached; nullptr when missing.
     std::shared_ptr<Image> GetImage(const std::string& file);
     WindowSkinInfo& SkinInfo() { return m_skinInfo; }
@@ -161,6 +171,7 @@ private:
         AttributeList parsed;
     };
     std::unordered_map<std::string, DefaultAttributes> m_defaults;
+    std::optional<ScrollBarSkin> m_vscrollSkin;
     std::unordered_map<std::string, std::shared_ptr<Image>> m_images;
     WindowSkinInfo m_skinInfo;
     struct TimerKey {
