@@ -58,6 +58,7 @@ TEST(DwgToDxf, IndependentReaderSeesTheSameEntities)
         std::map<std::string, long> got = EzdxfCounts(out, rc);
         ASSERT_EQ(rc, 0) << "ezdxf could not read " << out;
         EXPECT_EQ(got["AUDIT-ERRORS"], 0);
+        EXPECT_EQ(got["AUDIT-FIXES"], 0); // no dangling handle, orphaned layout, missing style
         // Kinds the model holds in full must all arrive.
         std::map<std::string, long> expected;
         for (const auto& [kind, n] : cad::CountEntities(d))

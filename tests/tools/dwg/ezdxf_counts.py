@@ -1,5 +1,6 @@
 """Prints 'KIND COUNT' lines for the entities of model and paper spaces of a
-DXF file as ezdxf reads it, then 'AUDIT-ERRORS n'. Exit 2 when unreadable."""
+DXF file as ezdxf reads it, then 'AUDIT-ERRORS n' and 'AUDIT-FIXES n' (what
+ezdxf had to repair). Exit 2 when unreadable."""
 import collections
 import sys
 
@@ -16,3 +17,4 @@ counts.update(e.dxftype() for e in doc.layouts.active_layout())
 for kind, n in sorted(counts.items()):
     print(kind, n)
 print("AUDIT-ERRORS", len(auditor.errors))
+print("AUDIT-FIXES", len(auditor.fixes))

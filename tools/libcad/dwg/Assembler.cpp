@@ -369,8 +369,13 @@ private:
         else if (auto* at = e.As<Attrib>()) { if (!style.empty()) at->style = style; }
         else if (auto* m = e.As<MText>()) { if (!style.empty()) m->style = style; }
         else if (auto* ml = e.As<MLine>()) {
-            // MLINESTYLE objects are not carried; the writer goes by the name.
-            ml->styleHandle = 0;
+            const DwgObject* st = Find(o.styleH);
+            if (st && st->decoded) {
+                ml->styleName = st->name;
+                ml->styleHandle = st->handle;
+            } else {
+                ml->styleHandle = 0; // the writer goes by the name
+            }
         } else if (auto* ins = e.As<Insert>()) {
             if (DwgObject* b = Find(o.blockH))
                 ins->blockName = BlockName(*b, m_f.header);
@@ -461,6 +466,8 @@ private:
             }
             ob.tags.push_back(Tag(330, FormatHandle(o.owner)));
             ob.tags.insert(ob.tags.end(), o.tags.begin(), o.tags.end());
+            if (o.type == 73)
+                NameLinetypes(ob.tags, o.names);
             if (o.kind == DwgObject::Kind::Dictionary) {
                 ob.tags.push_back(Tag(100, "AcDbDictionary"));
                 if (m_f.version >= dwg::Version::R2000) {
@@ -477,6 +484,31 @@ private:
             }
             for (const Tag& t : Xdata(o)) ob.tags.push_back(t);
             m_d.objects.push_back(std::move(ob));
+        }
+    }
+
+    // MLINESTYLE lines name their linetype by table index or by handle.
+    void NameLinetypes(Tags& tags, const std::vector<std::string>& refs) const
+    {
+        size_t k = 0;
+        for (Tag& t : tags) {
+            if (t.code != 6 || k >= refs.size())
+                continue;
+            const std::string& ref = refs[k++];
+            std::string name;
+            if (ref[0] == 'h') {
+                name = NameOf(ParseHandle(ref.substr(1)));
+            } else {
+                int index = std::atoi(ref.c_str() + 1);
+                const auto& lts = m_d.tables.linetypes.records;
+                if (index == 32767) name = "BYLAYER";
+                else if (index == 32766) name = "BYBLOCK";
+                else if (index >= 0 && size_t(index) < lts.size()) name = lts[size_t(index)].name;
+            }
+            if (name == "ByLayer" || name == "ByBlock")
+                name = name == "ByLayer" ? "BYLAYER" : "BYBLOCK"; // as DXF spells them here
+            if (!name.empty())
+                t.value = name;
         }
     }
 

@@ -379,6 +379,41 @@ void ReadDimStyle(Streams& s, DwgObject& o, Version v)
         for (int code : {345, 346, 347}) handle(code);
 }
 
+// MLINESTYLE: name, flags, fill, and per line offset, colour, linetype. The
+// linetype comes as a table index (handle from 2018); the assembler puts
+// its name into the 6 groups, told by `names`.
+void ReadMLineStyle(Streams& s, DwgObject& o, Version v)
+{
+    BitReader& r = s.dat;
+    Tags& t = o.tags;
+    o.name = s.TV();
+    std::string desc = s.TV();
+    int f = r.BS();
+    // The stored bits differ from the DXF ones in a few places.
+    static const int kMap[][2] = {{1, 2}, {2, 1}, {16, 16}, {32, 64}, {64, 32}, {256, 256}, {512, 1024}, {1024, 512}};
+    int flags = 0;
+    for (const auto& m : kMap)
+        if (f & m[0])
+            flags |= m[1];
+    Color fill = s.CMC();
+    double start = r.BD(), end = r.BD();
+    int lines = r.RC();
+    t = {Tag(100, "AcDbMlineStyle"), Tag(2, o.name), Tag(70, flags), Tag(3, desc), Tag(62, fill.index),
+         Tag(51, Deg(start)), Tag(52, Deg(end)), Tag(71, lines)};
+    for (int i = 0; i < lines; ++i) {
+        double offset = r.BD();
+        Color c = s.CMC();
+        t.push_back(Tag(49, offset));
+        t.push_back(Tag(62, c.index));
+        t.push_back(Tag(6, "BYLAYER"));
+        if (v >= Version::R2018)
+            o.names.push_back("h" + FormatHandle(s.Hd().Resolve(o.handle)));
+        else
+            o.names.push_back("i" + std::to_string(uint16_t(r.BS())));
+    }
+    o.decoded = true;
+}
+
 } // namespace
 
 void ReadTableObject(Streams& s, DwgObject& o, Version v)
@@ -406,6 +441,11 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v)
     }
     if (o.dxfName == "ACDBDICTIONARYWDFLT" || o.dxfName == "DICTIONARYWDFLT") {
         ReadDictionary(s, o, v);
+        return;
+    }
+    if (o.type == 73) {
+        o.kind = DwgObject::Kind::OtherObject;
+        ReadMLineStyle(s, o, v);
         return;
     }
     if (o.dxfName == "LAYOUT") {
