@@ -92,6 +92,20 @@ std::string CadBuilder::layerFor(const PageGraphics& page, int index)
 
 void CadBuilder::addPage(const PageGraphics& page, Point offset)
 {
+    // Extents and limits cover the pages, so that a CAD program opens with
+    // the whole drawing in view.
+    m_pagesMax.x = std::max(m_pagesMax.x, offset.x + page.widthMm);
+    m_pagesMax.y = std::max(m_pagesMax.y, offset.y + page.heightMm);
+    cad::Tags low, high, lowLimit, highLimit;
+    cad::AppendPoint(low, 10, {0, 0, 0});
+    cad::AppendPoint(high, 10, {m_pagesMax.x, m_pagesMax.y, 0});
+    cad::AppendPoint(lowLimit, 10, {0, 0, 0}, false);
+    cad::AppendPoint(highLimit, 10, {m_pagesMax.x, m_pagesMax.y, 0}, false);
+    m_drawing.SetHeader("$EXTMIN", low);
+    m_drawing.SetHeader("$EXTMAX", high);
+    m_drawing.SetHeader("$LIMMIN", lowLimit);
+    m_drawing.SetHeader("$LIMMAX", highLimit);
+
     for (const Shape& shape : page.shapes) {
         const std::string layer = layerFor(page, shape.layer);
         if (shape.filled)

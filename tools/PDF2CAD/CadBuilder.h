@@ -31,6 +31,7 @@ private:
 
     cad::Drawing& m_drawing;
     std::vector<std::string> m_hidden;
+    Point m_pagesMax; // upper-right corner of the pages added so far
 };
 
 // The DXF lineweight (1/100 mm, one of the standard steps) nearest to a width.

@@ -26,6 +26,10 @@ DxfProbe probeDxf(const std::string& path)
         if (kind == "AUDIT") {
             fields >> probe.auditErrors;
             probe.read = true;
+        } else if (kind == "EXTENTS") {
+            double v = 0;
+            while (fields >> v)
+                probe.extents.push_back(v);
         } else if (kind == "LAYER") {
             std::string name, state;
             fields >> name >> state;

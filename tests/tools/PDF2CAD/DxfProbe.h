@@ -17,6 +17,7 @@ struct ProbedEntity {
 struct DxfProbe {
     bool read = false;          // ezdxf could open the file
     int auditErrors = -1;
+    std::vector<double> extents;  // $EXTMIN x y, $EXTMAX x y; empty when absent
     std::map<std::string, bool> layersOn;
     std::map<std::string, std::vector<double>> linetypes; // dash lengths (gaps negative)
     std::vector<ProbedEntity> entities;

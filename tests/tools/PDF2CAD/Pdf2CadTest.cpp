@@ -370,6 +370,12 @@ TEST_F(Pdf2Cad, SideBySidePagesDoNotOverlap)
         EXPECT_GT(e.x0, previousRight) << "pages overlap";
         previousRight = e.x1;
     }
+    // The header's extents take in every page, so that the drawing opens in view.
+    ASSERT_EQ(probe.extents.size(), 4u);
+    EXPECT_LE(probe.extents[0], polylineExtent(frames[0]).x0);
+    EXPECT_LE(probe.extents[1], 0);
+    EXPECT_GE(probe.extents[2], previousRight);
+    EXPECT_GE(probe.extents[3], 400 * kMm - kTolerance);
     EXPECT_EQ(probe.OfType("LINE").size(), 3u);
 }
 

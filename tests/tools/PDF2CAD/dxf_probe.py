@@ -1,5 +1,5 @@
 """Reads a DXF with ezdxf and prints what the PDF2CAD tests compare, one item a line:
-AUDIT <errors> | LAYER <name> <on|off> | LTYPE <name> <dash lengths...> |
+AUDIT <errors> | EXTENTS <x0 y0 x1 y1> | LAYER <name> <on|off> | LTYPE <name> <dash lengths...> |
 ENTITY <type> <layer> <rgb> <lineweight> <linetype> <numbers...> [| text]
 Run with the system interpreter that has ezdxf (/usr/bin/python3)."""
 import sys
@@ -38,6 +38,9 @@ def main():
     doc = ezdxf.readfile(sys.argv[1])
     auditor = doc.audit()
     print("AUDIT", len(auditor.errors))
+    if "$EXTMIN" in doc.header and "$EXTMAX" in doc.header:
+        low, high = doc.header["$EXTMIN"], doc.header["$EXTMAX"]
+        print("EXTENTS %.6f %.6f %.6f %.6f" % (low[0], low[1], high[0], high[1]))
     for layer in doc.layers:
         print("LAYER", layer.dxf.name.replace(" ", "_"), "on" if layer.is_on() else "off")
     for lt in doc.linetypes:
