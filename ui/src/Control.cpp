@@ -162,6 +162,12 @@ std::vector<std::string> Control::GetAttributeNames() const {
     return out;
 }
 
+void Control::SetToolTip(std::string t) {
+    if (t == m_tooltip) return;
+    m_tooltip = std::move(t);
+    if (m_manager) m_manager->PointerHintsChanged(this);
+}
+
 void Control::ApplyAttributeList(std::string_view list) {
     for (auto& [n, v] : ParseAttributeList(list)) SetAttribute(n, v);
 }
@@ -170,7 +176,7 @@ void Control::SetAttribute(std::string_view name, std::string_view value) {
     RecordAttribute(name);
     if (name == "name") m_name.assign(value);
     else if (name == "text") SetText(std::string(value));
-    else if (name == "tooltip") m_tooltip.assign(value);
+    else if (name == "tooltip") SetToolTip(std::string(value));
     else if (name == "userdata") m_userData.assign(value);
     else if (name == "visible") SetVisible(ParseBool(value));
     else if (name == "enabled") SetEnabled(ParseBool(value));
@@ -220,8 +226,10 @@ void Control::SetAttribute(std::string_view name, std::string_view value) {
     } else if (name == "singleline") {
         if (ParseBool(value)) m_textStyle = (m_textStyle | kSingleLine) & ~kWordBreak;
         else m_textStyle &= ~kSingleLine;
-    } else if (name == "cursor") m_cursor.assign(value);
-    else {
+    } else if (name == "cursor") {
+        m_cursor.assign(value);
+        if (m_manager) m_manager->PointerHintsChanged(this);
+    } else {
         auto id = Names().Id(name);
         for (auto& [k, v] : m_extraAttrs)
             if (k == id) {

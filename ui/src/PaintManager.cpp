@@ -191,6 +191,10 @@ void PaintManager::SetHot(Control* c, Point p, unsigned modifiers) {
     if (--m_dispatchDepth == 0) FlushDeferred();
 }
 
+void PaintManager::PointerHintsChanged(Control* c) {
+    if (c && m_hot && c->IsAncestorOf(m_hot)) UpdatePointerHints();
+}
+
 void PaintManager::UpdatePointerHints() {
     if (!m_native) return;
     std::string tip;
@@ -450,6 +454,8 @@ void PaintManager::ForgetInput(Control* c, bool notify) {
         std::vector<ControlRef> leaving;
         for (Control* x = m_hot; x && c->IsAncestorOf(x); x = x->GetParent()) leaving.push_back(x->GetRef());
         m_hot = c->GetParent();
+        // Its tooltip and cursor go with it.
+        UpdatePointerHints();
         if (notify) {
             ++m_dispatchDepth;
             for (auto& ref : leaving)

@@ -246,6 +246,18 @@ TEST_F(WindowTest, TheHostShowsTheTooltipAndCursorOfTheControlUnderThePointer) {
     MoveTo(main, main.FindControl("btn"));
     EXPECT_EQ(NativeOf(main)->ToolTip(), "");
     EXPECT_EQ(NativeOf(main)->Cursor(), CursorShape::Arrow);
+    // A tooltip given while the pointer rests shows at once; a child without
+    // one shows its parent's.
+    main.FindControl("btn")->SetAttribute("tooltip", "开始转换");
+    EXPECT_EQ(NativeOf(main)->ToolTip(), "开始转换");
+    main.FindControl("title")->GetParent()->SetToolTip("标题栏");
+    MoveTo(main, main.FindControl("title"));
+    EXPECT_EQ(NativeOf(main)->ToolTip(), "标题栏");
+    // A control hidden (or removed) under the pointer takes its tooltip and cursor along.
+    MoveTo(main, main.FindControl("closebtn"));
+    main.FindControl("closebtn")->SetVisible(false);
+    EXPECT_EQ(NativeOf(main)->ToolTip(), "标题栏");
+    EXPECT_EQ(NativeOf(main)->Cursor(), CursorShape::Arrow);
 }
 }  // namespace
 

@@ -120,7 +120,9 @@ public:
     virtual std::string GetText() const { return m_text; }
     virtual void SetText(std::string text);
     const std::string& GetToolTip() const { return m_tooltip; }
-    void SetToolTip(std::string t) { m_tooltip = std::move(t); }
+    // Shown by the window while the pointer rests over the control (or a
+    // child without a tooltip of its own).
+    void SetToolTip(std::string t);
     const std::string& GetUserData() const { return m_userData; }
     void SetUserData(std::string d) { m_userData = std::move(d); }
     // An integer tag for code, not skins.

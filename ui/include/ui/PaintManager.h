@@ -110,6 +110,9 @@ public:
     void OnText(const std::string& utf8);
     void OnFocus(bool focused);
     Control* GetHot() const { return m_hot; }
+    // `c`'s tooltip or cursor changed: the window shows the new one at once
+    // when the pointer is over c.
+    void PointerHintsChanged(Control* c);
     Control* GetPushed() const { return m_pushed; }
     Control* GetFocus() const { return m_focus; }
     void SetFocus(Control* c);
