@@ -46,7 +46,7 @@ TEST(DwgToDxf, IndependentReaderSeesTheSameEntities)
         GTEST_SKIP() << "ezdxf not installed";
     const std::filesystem::path dir = std::filesystem::path(QUILLON_BINARY_DIR) / "tests" / "dwg_to_dxf";
     std::filesystem::create_directories(dir);
-    for (const char* v : {"2000", "2007", "2018"}) {
+    for (const char* v : {"r14", "2000", "2007", "2018"}) {
         SCOPED_TRACE(v);
         cad::Drawing d;
         cad::dwg::ReadReport report;

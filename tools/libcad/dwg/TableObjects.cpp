@@ -205,9 +205,12 @@ void ReadDictionary(Streams& s, DwgObject& o, Version v)
     uint32_t n = uint32_t(r.BL());
     if (uint64_t(n) * 8 > s.hdl().bitsLeft())
         throw DwgError("dictionary larger than the object");
-    if (v == Version::R14)
+    // The class-defined variant (with a default entry) has the later
+    // layout even in R13/R14 files.
+    const bool later = v >= Version::R2000 || o.type != 42;
+    if (v == Version::R14 && !later)
         r.RC();
-    if (v >= Version::R2000) {
+    if (later) {
         o.flags = r.BS();      // cloning
         o.insertUnits = r.RC(); // hard owner flag, kept here
     }
