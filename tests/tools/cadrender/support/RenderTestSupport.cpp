@@ -14,6 +14,15 @@ extern char** environ;
 
 namespace rendertest {
 
+namespace {
+// Sanitizer builds: the programs these tests start share our suppressions for
+// what the font libraries keep until exit.
+const bool kLeakSuppressions = [] {
+    setenv("LSAN_OPTIONS", "suppressions=" CADRENDER_LSAN_SUPPRESSIONS ":print_suppressions=0", 0);
+    return true;
+}();
+} // namespace
+
 TempDir::TempDir()
 {
     std::random_device rd;
