@@ -9,7 +9,7 @@ PACKAGES=(
   # window host
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libx11-dev fonts-noto-cjk
   # skin, log, download
-  libpugixml-dev libzip-dev zlib1g-dev liblog4cplus-dev libcurl4-openssl-dev libssl-dev libxcb1-dev
+  libpugixml-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev liblog4cplus-dev libcurl4-openssl-dev libssl-dev libxcb1-dev
   # converter programs: PDF reading, vector output, image codecs
   libmupdf-dev libfreetype-dev libharfbuzz-dev libjbig2dec0-dev libopenjp2-7-dev
   libgumbo-dev libmujs-dev libcairo2-dev libpango1.0-dev libjpeg-dev libtiff-dev libgif-dev
