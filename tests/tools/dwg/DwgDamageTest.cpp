@@ -129,3 +129,85 @@ TEST(DwgLocalDamage, OneBadObjectLeavesTheRestIntact)
     }
     EXPECT_NE(damaged, 0u) << "no position produced a single-object CRC failure";
 }
+
+namespace {
+
+// Bit-level access for planting damage at an exact place.
+uint32_t GetBits(const std::vector<unsigned char>& b, size_t bit, int n)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i, ++bit)
+        v = (v << 1) | ((b[bit / 8] >> (7 - bit % 8)) & 1);
+    return v;
+}
+void PutBits(std::vector<unsigned char>& b, size_t bit, int n, uint32_t v)
+{
+    for (int i = n - 1; i >= 0; --i, ++bit) {
+        unsigned char mask = static_cast<unsigned char>(0x80 >> (bit % 8));
+        b[bit / 8] = static_cast<unsigned char>(((v >> i) & 1) ? (b[bit / 8] | mask) : (b[bit / 8] & ~mask));
+    }
+}
+
+} // namespace
+
+// An entity whose body breaks off is kept under its own name, never as
+// geometry the file does not hold (a default LINE, a zero circle).
+TEST(DwgLocalDamage, BrokenEntityBodyIsKeptByNameNotInvented)
+{
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    std::vector<unsigned char> file = Sample("sample_2000.dwg");
+    cad::Drawing good;
+    cad::dwg::ReadReport goodReport;
+    ASSERT_TRUE(Read(file, good, goodReport).ok);
+    const cad::Entity* circle = nullptr;
+    for (const auto& e : good.ModelSpace().entities)
+        if (e.As<cad::Circle>())
+            circle = &e;
+    ASSERT_NE(circle, nullptr);
+
+    // R2000 objects start with their size (RS) and type (BS: "01" + byte for
+    // type 18), then the data size in bits (RL, little-endian bytes). Find the
+    // circle by its handle right after, and shorten its data to end inside
+    // the body.
+    size_t at = std::string::npos;
+    for (size_t p = 0x60; p + 16 < file.size(); ++p) {
+        size_t bit = p * 8 + 16;
+        if (GetBits(file, bit, 2) != 1 || GetBits(file, bit + 2, 8) != 18)
+            continue;
+        size_t hbit = bit + 10 + 32;
+        uint32_t code = GetBits(file, hbit, 8);
+        if ((code & 0x0F) == 1 && GetBits(file, hbit + 8, 8) == circle->handle) {
+            at = p;
+            break;
+        }
+    }
+    ASSERT_NE(at, std::string::npos) << "circle object not found";
+    size_t rlBit = at * 8 + 16 + 10;
+    uint32_t rl = 0;
+    for (int k = 0; k < 4; ++k)
+        rl |= GetBits(file, rlBit + size_t(8 * k), 8) << (8 * k);
+    uint32_t shorter = rl - 150; // past the common data, inside centre and radius
+    for (int k = 0; k < 4; ++k)
+        PutBits(file, rlBit + size_t(8 * k), 8, (shorter >> (8 * k)) & 0xFF);
+
+    cad::Drawing d;
+    cad::dwg::ReadReport r;
+    ASSERT_TRUE(Read(file, d, r).ok);
+    EXPECT_EQ(r.damagedObjects, 1u);
+    EXPECT_EQ(r.unknownEntities["CIRCLE"], 1u);
+    EXPECT_EQ(d.ModelSpace().entities.size(), good.ModelSpace().entities.size());
+    size_t lines = 0, goodLines = 0;
+    for (const auto& e : d.ModelSpace().entities) {
+        lines += e.As<cad::Line>() != nullptr;
+        EXPECT_EQ(e.As<cad::Circle>(), nullptr);
+        if (e.handle == circle->handle) {
+            auto* u = e.As<cad::UnknownEntity>();
+            ASSERT_NE(u, nullptr);
+            EXPECT_EQ(u->dxfName, "CIRCLE");
+        }
+    }
+    for (const auto& e : good.ModelSpace().entities)
+        goodLines += e.As<cad::Line>() != nullptr;
+    EXPECT_EQ(lines, goodLines);
+}

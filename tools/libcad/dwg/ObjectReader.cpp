@@ -125,12 +125,14 @@ DwgObject ObjectReader::Read(std::span<const uint8_t> objects, size_t offset, bo
 
         if (isEntity) {
             o.kind = DwgObject::Kind::Entity;
+            // Stands until the body is read whole: a damaged entity is kept
+            // by name, never as made-up geometry.
+            o.entity.data = UnknownEntity{o.dxfName, {}};
             ReadCommonEntity(s, o);
             ReadEntityBody(s, o);
         } else {
             o.kind = DwgObject::Kind::OtherObject;
-            uint32_t nreact = 0;
-            nreact = uint32_t(s.dat.BL());
+            uint32_t nreact = uint32_t(s.dat.BL());
             bool noXdict = false;
             if (m_version >= Version::R2004)
                 noXdict = s.dat.B();
