@@ -19,19 +19,18 @@ namespace {
 std::atomic<long long> g_live{0};
 std::atomic<long long> g_peak{0};
 
-void Note(long long delta)
-{
+void Note(long long delta) {
     long long now = g_live.fetch_add(delta) + delta;
     long long peak = g_peak.load();
     while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
     }
 }
 
-std::string Corpus(const std::string& rel) { return std::string(QUILLON_CORPUS_DIR) + "/" + rel; }
+std::string Corpus(const std::string& rel) {
+    return std::string(QUILLON_CORPUS_DIR) + "/" + rel;
+}
 
-template <class Read>
-void Run(benchmark::State& state, const std::string& path, Read read)
-{
+template <class Read> void Run(benchmark::State& state, const std::string& path, Read read) {
     if (!std::filesystem::exists(path)) {
         state.SkipWithError("corpus file missing");
         return;
@@ -54,35 +53,35 @@ void Run(benchmark::State& state, const std::string& path, Read read)
     state.counters["file_MB"] = bytes / (1024.0 * 1024.0);
 }
 
-void ReadDwgFile(benchmark::State& state, const char* rel)
-{
-    Run(state, Corpus(rel), [](const std::string& p, cad::Drawing& d) { return cad::dwg::ReadDwg(p, d).ok; });
+void ReadDwgFile(benchmark::State& state, const char* rel) {
+    Run(state, Corpus(rel),
+        [](const std::string& p, cad::Drawing& d) { return cad::dwg::ReadDwg(p, d).ok; });
 }
 
-void ReadDxfFile(benchmark::State& state, const char* rel)
-{
-    Run(state, Corpus(rel), [](const std::string& p, cad::Drawing& d) { return cad::ReadDxf(p, d).ok; });
+void ReadDxfFile(benchmark::State& state, const char* rel) {
+    Run(state, Corpus(rel),
+        [](const std::string& p, cad::Drawing& d) { return cad::ReadDxf(p, d).ok; });
 }
 
 } // namespace
 
 // Heap accounting for the peak counter (usable size, so frees balance).
-void* operator new(std::size_t n)
-{
+void* operator new(std::size_t n) {
     void* p = std::malloc(n ? n : 1);
     if (!p)
         throw std::bad_alloc();
     Note(static_cast<long long>(malloc_usable_size(p)));
     return p;
 }
-void operator delete(void* p) noexcept
-{
+void operator delete(void* p) noexcept {
     if (!p)
         return;
     Note(-static_cast<long long>(malloc_usable_size(p)));
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 BENCHMARK_CAPTURE(ReadDwgFile, r13, "dwg/example_r13.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadDwgFile, r14, "dwg/example_r14.dwg")->Unit(benchmark::kMillisecond);

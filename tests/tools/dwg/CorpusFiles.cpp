@@ -5,14 +5,12 @@
 #include <fstream>
 #include <iterator>
 
-std::string CorpusDir()
-{
+std::string CorpusDir() {
     std::string dir = QUILLON_CORPUS_DIR;
     return std::filesystem::is_directory(dir + "/dwg") ? dir : std::string();
 }
 
-std::vector<std::string> CorpusDwgFiles()
-{
+std::vector<std::string> CorpusDwgFiles() {
     std::vector<std::string> out;
     if (CorpusDir().empty())
         return out;
@@ -23,8 +21,7 @@ std::vector<std::string> CorpusDwgFiles()
     return out;
 }
 
-std::vector<unsigned char> ReadBytes(const std::string& path)
-{
+std::vector<unsigned char> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
 }

@@ -15,8 +15,7 @@ using namespace cad::dwg;
 namespace {
 
 // Bytes from a string of '0'/'1' (spaces ignored), padded with zeros.
-std::vector<uint8_t> Bits(const std::string& s)
-{
+std::vector<uint8_t> Bits(const std::string& s) {
     std::vector<uint8_t> out;
     int n = 0;
     for (char c : s) {
@@ -33,8 +32,7 @@ std::vector<uint8_t> Bits(const std::string& s)
 
 } // namespace
 
-TEST(DwgBitCodes, BitShortsOfTheWorkedExample)
-{
+TEST(DwgBitCodes, BitShortsOfTheWorkedExample) {
     auto b = Bits("0000000001000000011011010000111110");
     BitReader r(b.data(), b.size(), Version::R2000);
     EXPECT_EQ(r.BS(), 257);
@@ -44,8 +42,7 @@ TEST(DwgBitCodes, BitShortsOfTheWorkedExample)
     EXPECT_EQ(r.BS(), 0);
 }
 
-TEST(DwgBitCodes, BitLongsOfTheWorkedExample)
-{
+TEST(DwgBitCodes, BitLongsOfTheWorkedExample) {
     auto b = Bits("000000000100000001000000000000000010010000111110");
     BitReader r(b.data(), b.size(), Version::R2000);
     EXPECT_EQ(r.BL(), 257);
@@ -54,9 +51,11 @@ TEST(DwgBitCodes, BitLongsOfTheWorkedExample)
     EXPECT_EQ(r.BL(), 0);
 }
 
-TEST(DwgBitCodes, ModularCharsAndShorts)
-{
-    struct Case { std::vector<uint8_t> bytes; int64_t value; };
+TEST(DwgBitCodes, ModularCharsAndShorts) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        int64_t value;
+    };
     const Case cases[] = {
         {{0x82, 0x24}, 4610},
         {{0xE9, 0x97, 0xE6, 0x35}, 112823273},
@@ -71,20 +70,18 @@ TEST(DwgBitCodes, ModularCharsAndShorts)
     EXPECT_EQ(r.MS(), 4650033u);
 }
 
-TEST(DwgBitCodes, HandleReferencesAndOffsets)
-{
+TEST(DwgBitCodes, HandleReferencesAndOffsets) {
     const uint8_t b[] = {0x52, 0x05, 0xE7, 0x61, 0x03, 0xA1, 0x02, 0xC1, 0x02};
     BitReader r(b, sizeof b, Version::R2000);
     HandleRef h = r.H();
     EXPECT_EQ(h.code, 5);
     EXPECT_EQ(h.Resolve(0x100), 0x5E7u);
-    EXPECT_EQ(r.H().Resolve(0x100), 0x101u);  // code 6: next
-    EXPECT_EQ(r.H().Resolve(0x100), 0x102u);  // code A: plus offset
-    EXPECT_EQ(r.H().Resolve(0x100), 0xFEu);   // code C: minus offset
+    EXPECT_EQ(r.H().Resolve(0x100), 0x101u); // code 6: next
+    EXPECT_EQ(r.H().Resolve(0x100), 0x102u); // code A: plus offset
+    EXPECT_EQ(r.H().Resolve(0x100), 0xFEu);  // code C: minus offset
 }
 
-TEST(DwgBitCodes, DoublesWithDefaultPatchTheDefault)
-{
+TEST(DwgBitCodes, DoublesWithDefaultPatchTheDefault) {
     // 01: four bytes replace the low half of the default 1.0.
     auto b = Bits("01 00000000 00000000 00000000 00000000  00  11");
     BitReader r(b.data(), b.size(), Version::R2000);
@@ -93,8 +90,7 @@ TEST(DwgBitCodes, DoublesWithDefaultPatchTheDefault)
     EXPECT_THROW(r.DD(0.0), DwgError); // a full double needs 64 more bits
 }
 
-TEST(DwgBitCodes, ReadingPastTheEndThrowsInsteadOfOverrunning)
-{
+TEST(DwgBitCodes, ReadingPastTheEndThrowsInsteadOfOverrunning) {
     const uint8_t b[] = {0x00};
     BitReader r(b, sizeof b, Version::R2000);
     EXPECT_THROW(r.BD(), DwgError);
@@ -103,16 +99,14 @@ TEST(DwgBitCodes, ReadingPastTheEndThrowsInsteadOfOverrunning)
     EXPECT_THROW(r2.T8(), DwgError);
 }
 
-TEST(DwgChecksums, KnownValues)
-{
+TEST(DwgChecksums, KnownValues) {
     const uint8_t s[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(Crc32(0, s, sizeof s), 0xCBF43926u);
     EXPECT_EQ(Crc16(0, s, sizeof s), 0xBB3Du);
     EXPECT_EQ(PageChecksum(0, s, sizeof s), 0x091501DDu);
 }
 
-TEST(DwgLz77, LiteralsBackReferencesAndTheEnd)
-{
+TEST(DwgLz77, LiteralsBackReferencesAndTheEnd) {
     // 5 literals, then 4 bytes copied from 5 back (short form: count 5-1,
     // offset 1<<2 counted from the byte before), then the end mark.
     std::vector<uint8_t> in = {0x02, 'a', 'b', 'c', 'd', 'e', 0x50, 0x01, 0x11};
@@ -122,8 +116,7 @@ TEST(DwgLz77, LiteralsBackReferencesAndTheEnd)
     EXPECT_EQ(std::string(out.begin(), out.end()), "abcdeabcd");
 }
 
-TEST(DwgLz77, HostileStreamsFailWithoutWritingOutside)
-{
+TEST(DwgLz77, HostileStreamsFailWithoutWritingOutside) {
     std::string err;
     std::vector<uint8_t> out(4, 0xAA);
     // A back reference before the start of the output.
@@ -138,15 +131,15 @@ TEST(DwgLz77, HostileStreamsFailWithoutWritingOutside)
     EXPECT_FALSE(DecompressR2004(cut.data(), cut.size(), out.data(), out.size(), err));
 }
 
-TEST(DwgText, CodePagesAndUtf16BecomeUtf8)
-{
+TEST(DwgText, CodePagesAndUtf16BecomeUtf8) {
     // 30 is the Western code page: 0x80 is the euro sign there.
     EXPECT_EQ(CodePageToUtf8("A\x80", 30), "A\xE2\x82\xAC");
     // 39 is simplified Chinese (GBK): two bytes per character.
     EXPECT_EQ(CodePageToUtf8("\xD6\xD0\xCE\xC4", 39), "\xE4\xB8\xAD\xE6\x96\x87");
     EXPECT_EQ(CodePageToUtf8("plain", 39), "plain");
     const uint8_t pair[] = {0x3D, 0xD8, 0x00, 0xDE, 0x41, 0x00}; // U+1F600, 'A'
-    EXPECT_EQ(Utf16ToUtf8(pair, 3), "\xF0\x9F\x98\x80" "A");
+    EXPECT_EQ(Utf16ToUtf8(pair, 3), "\xF0\x9F\x98\x80"
+                                    "A");
     const uint8_t lone[] = {0x00, 0xD8};
     EXPECT_EQ(Utf16ToUtf8(lone, 1), "\xEF\xBF\xBD");
 }

@@ -15,8 +15,7 @@ namespace {
 
 using Counts = std::map<std::string, std::size_t>;
 
-Counts CountOf(const cad::Drawing& d)
-{
+Counts CountOf(const cad::Drawing& d) {
     Counts c;
     for (const auto& [name, n] : cad::CountEntities(d))
         c[name] = n;
@@ -29,41 +28,42 @@ struct Loaded {
     cad::Status status;
 };
 
-Loaded LoadDwg(const std::string& name)
-{
+Loaded LoadDwg(const std::string& name) {
     Loaded l;
     l.status = cad::dwg::ReadDwg(CorpusDir() + "/dwg/" + name, l.drawing, l.report);
     return l;
 }
 
-cad::Drawing LoadDxf(const std::string& name)
-{
+cad::Drawing LoadDxf(const std::string& name) {
     cad::Drawing d;
     cad::Status st = cad::ReadDxf(CorpusDir() + "/dxf/" + name, d);
     EXPECT_TRUE(st.ok) << name << ": " << st.message;
     return d;
 }
 
-cad::Vec3 HeaderPoint(const cad::Drawing& d, const char* name)
-{
+cad::Vec3 HeaderPoint(const cad::Drawing& d, const char* name) {
     const cad::HeaderVar* v = d.FindHeader(name);
     cad::Vec3 p;
     if (!v)
         return p;
     for (const auto& t : v->values) {
-        if (t.code == 10) p.x = t.AsDouble();
-        if (t.code == 20) p.y = t.AsDouble();
-        if (t.code == 30) p.z = t.AsDouble();
+        if (t.code == 10)
+            p.x = t.AsDouble();
+        if (t.code == 20)
+            p.y = t.AsDouble();
+        if (t.code == 30)
+            p.z = t.AsDouble();
     }
     return p;
 }
 
-bool Near(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
+bool Near(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+}
 
 class DwgCorpus : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         if (CorpusDir().empty())
             GTEST_SKIP() << "corpus folder not present: " << QUILLON_CORPUS_DIR;
     }
@@ -73,8 +73,7 @@ const char* const kVersions[] = {"r14", "2000", "2004", "2007", "2010", "2013", 
 
 } // namespace
 
-TEST_F(DwgCorpus, EveryFileReadsWithoutError)
-{
+TEST_F(DwgCorpus, EveryFileReadsWithoutError) {
     std::vector<std::string> files = CorpusDwgFiles();
     ASSERT_FALSE(files.empty());
     for (const std::string& f : files) {
@@ -85,7 +84,8 @@ TEST_F(DwgCorpus, EveryFileReadsWithoutError)
         EXPECT_EQ(r.unreadableObjects, 0u) << f;
         EXPECT_EQ(r.crcErrors, 0u) << f;
         EXPECT_EQ(r.damagedObjects, 0u) << f;
-        EXPECT_TRUE(r.warnings.empty()) << f << ": " << (r.warnings.empty() ? "" : r.warnings.front());
+        EXPECT_TRUE(r.warnings.empty())
+            << f << ": " << (r.warnings.empty() ? "" : r.warnings.front());
         EXPECT_GT(r.entities, 0u) << f;
         ASSERT_NE(d.FindBlock("*Model_Space"), nullptr) << f;
         EXPECT_FALSE(d.tables.layers.records.empty()) << f;
@@ -94,8 +94,7 @@ TEST_F(DwgCorpus, EveryFileReadsWithoutError)
 
 // From R14 on the drawing is stored with the same entity kinds, so every
 // version must find exactly what the DXF reader finds in the 2018 export.
-TEST_F(DwgCorpus, EntityCountsAgreeAcrossVersionsAndWithDxf)
-{
+TEST_F(DwgCorpus, EntityCountsAgreeAcrossVersionsAndWithDxf) {
     Counts expected = CountOf(LoadDxf("example_2018.dxf"));
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(CountOf(LoadDxf("example_2000.dxf")), expected);
@@ -108,21 +107,20 @@ TEST_F(DwgCorpus, EntityCountsAgreeAcrossVersionsAndWithDxf)
 
 // R13 has no light-weight polylines or hatches yet; the kinds it shares
 // with later versions must still agree.
-TEST_F(DwgCorpus, R13AgreesOnTheKindsItShares)
-{
+TEST_F(DwgCorpus, R13AgreesOnTheKindsItShares) {
     Counts expected = CountOf(LoadDxf("example_2018.dxf"));
     Loaded l = LoadDwg("example_r13.dwg");
     ASSERT_TRUE(l.status.ok) << l.status.message;
     Counts got = CountOf(l.drawing);
-    for (const char* kind : {"LINE", "ARC", "CIRCLE", "ELLIPSE", "SPLINE", "TEXT", "MTEXT", "DIMENSION", "POINT",
-                             "SOLID", "3DFACE", "RAY", "XLINE", "MLINE", "ATTDEF", "VIEWPORT"})
+    for (const char* kind :
+         {"LINE", "ARC", "CIRCLE", "ELLIPSE", "SPLINE", "TEXT", "MTEXT", "DIMENSION", "POINT",
+          "SOLID", "3DFACE", "RAY", "XLINE", "MLINE", "ATTDEF", "VIEWPORT"})
         EXPECT_EQ(got[kind], expected[kind]) << kind;
 }
 
 // The plan extents agree; the height of the box differs from save to save
 // (the DXF exports too), so z is not compared.
-TEST_F(DwgCorpus, ExtentsAgreeAcrossVersionsAndWithDxf)
-{
+TEST_F(DwgCorpus, ExtentsAgreeAcrossVersionsAndWithDxf) {
     cad::Drawing dxf2000 = LoadDxf("example_2000.dxf");
     cad::Drawing dxf2018 = LoadDxf("example_2018.dxf");
     for (const char* var : {"$EXTMIN", "$EXTMAX"}) {
@@ -133,13 +131,13 @@ TEST_F(DwgCorpus, ExtentsAgreeAcrossVersionsAndWithDxf)
             Loaded l = LoadDwg(std::string("example_") + v + ".dwg");
             ASSERT_TRUE(l.status.ok) << v << ": " << l.status.message;
             cad::Vec3 p = HeaderPoint(l.drawing, var);
-            EXPECT_TRUE(Near(p.x, ref.x) && Near(p.y, ref.y)) << v << " " << var << " " << p.x << "," << p.y;
+            EXPECT_TRUE(Near(p.x, ref.x) && Near(p.y, ref.y))
+                << v << " " << var << " " << p.x << "," << p.y;
         }
     }
 }
 
-TEST_F(DwgCorpus, TablesAndBlocksMatchTheDxf)
-{
+TEST_F(DwgCorpus, TablesAndBlocksMatchTheDxf) {
     for (const char* v : {"2000", "2018"}) {
         cad::Drawing dxf = LoadDxf(std::string("example_") + v + ".dxf");
         Loaded l = LoadDwg(std::string("example_") + v + ".dwg");
@@ -156,12 +154,14 @@ TEST_F(DwgCorpus, TablesAndBlocksMatchTheDxf)
         auto names = [](const auto& records) {
             std::multiset<std::string> s;
             for (const auto& r : records) {
-                bool anonymous = r.name.size() > 1 && r.name[0] == '*' && r.name.find("_Space") == std::string::npos;
+                bool anonymous = r.name.size() > 1 && r.name[0] == '*' &&
+                                 r.name.find("_Space") == std::string::npos;
                 s.insert(anonymous ? r.name.substr(0, 2) : r.name);
             }
             return s;
         };
-        EXPECT_EQ(names(l.drawing.tables.linetypes.records), names(dxf.tables.linetypes.records)) << v;
+        EXPECT_EQ(names(l.drawing.tables.linetypes.records), names(dxf.tables.linetypes.records))
+            << v;
         EXPECT_EQ(names(l.drawing.tables.styles.records), names(dxf.tables.styles.records)) << v;
         EXPECT_EQ(names(l.drawing.blocks), names(dxf.blocks)) << v;
         // Dimension style variables: what the DXF states (it omits
@@ -174,7 +174,7 @@ TEST_F(DwgCorpus, TablesAndBlocksMatchTheDxf)
                 if (want.code == 105 || want.code >= 1000)
                     continue;
                 auto got = std::find_if(mine->extra.begin(), mine->extra.end(),
-                    [&](const cad::Tag& t) { return t.code == want.code; });
+                                        [&](const cad::Tag& t) { return t.code == want.code; });
                 ASSERT_NE(got, mine->extra.end()) << ds.name << " group " << want.code;
                 EXPECT_EQ(got->value, want.value) << ds.name << " group " << want.code;
             }
@@ -186,8 +186,7 @@ TEST_F(DwgCorpus, TablesAndBlocksMatchTheDxf)
 }
 
 // Entities the model has no kind for are kept and counted, never dropped.
-TEST_F(DwgCorpus, UnknownKindsAreKeptAndReported)
-{
+TEST_F(DwgCorpus, UnknownKindsAreKeptAndReported) {
     Loaded l = LoadDwg("example_2018.dwg");
     ASSERT_TRUE(l.status.ok) << l.status.message;
     EXPECT_EQ(l.report.unknownEntities["3DSOLID"], 1u);

@@ -9,20 +9,17 @@
 
 namespace {
 
-cad::Status Read(const std::vector<unsigned char>& b, cad::Drawing& d, cad::dwg::ReadReport& r)
-{
+cad::Status Read(const std::vector<unsigned char>& b, cad::Drawing& d, cad::dwg::ReadReport& r) {
     return cad::dwg::ReadDwgBuffer(b.data(), b.size(), d, r);
 }
 
-std::vector<unsigned char> Sample(const char* name)
-{
+std::vector<unsigned char> Sample(const char* name) {
     return ReadBytes(CorpusDir() + "/dwg/" + name);
 }
 
 class DwgDamage : public ::testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         if (CorpusDir().empty())
             GTEST_SKIP() << "corpus folder not present";
         m_file = Sample(GetParam());
@@ -33,8 +30,7 @@ protected:
 
 } // namespace
 
-TEST(DwgHostile, TinyAndForeignInputGiveAReason)
-{
+TEST(DwgHostile, TinyAndForeignInputGiveAReason) {
     const std::vector<std::vector<unsigned char>> inputs = {
         {},
         {'A', 'C'},
@@ -52,10 +48,9 @@ TEST(DwgHostile, TinyAndForeignInputGiveAReason)
     }
 }
 
-TEST_P(DwgDamage, TruncatedFilesNeverCrash)
-{
-    for (size_t cut : {size_t(0x20), size_t(0x80), size_t(0x100), m_file.size() / 4, m_file.size() / 2,
-                       m_file.size() * 3 / 4, m_file.size() - 1}) {
+TEST_P(DwgDamage, TruncatedFilesNeverCrash) {
+    for (size_t cut : {size_t(0x20), size_t(0x80), size_t(0x100), m_file.size() / 4,
+                       m_file.size() / 2, m_file.size() * 3 / 4, m_file.size() - 1}) {
         std::vector<unsigned char> part(m_file.begin(), m_file.begin() + long(cut));
         cad::Drawing d;
         cad::dwg::ReadReport r;
@@ -66,8 +61,7 @@ TEST_P(DwgDamage, TruncatedFilesNeverCrash)
     }
 }
 
-TEST_P(DwgDamage, FlippedBytesNeverCrash)
-{
+TEST_P(DwgDamage, FlippedBytesNeverCrash) {
     // A spread of positions through headers, maps and object data.
     for (size_t pos = 0; pos < m_file.size(); pos += m_file.size() / 97 + 1) {
         std::vector<unsigned char> bad = m_file;
@@ -81,8 +75,7 @@ TEST_P(DwgDamage, FlippedBytesNeverCrash)
     }
 }
 
-TEST_P(DwgDamage, HugeClaimedSizesAreRefusedNotAllocated)
-{
+TEST_P(DwgDamage, HugeClaimedSizesAreRefusedNotAllocated) {
     // Every 4-byte field of the first kilobyte set to a huge value in turn.
     for (size_t pos = 0; pos + 4 <= 1024 && pos + 4 <= m_file.size(); pos += 4) {
         std::vector<unsigned char> bad = m_file;
@@ -96,12 +89,12 @@ TEST_P(DwgDamage, HugeClaimedSizesAreRefusedNotAllocated)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, DwgDamage, ::testing::Values("sample_2000.dwg", "sample_2018.dwg"));
+INSTANTIATE_TEST_SUITE_P(Samples, DwgDamage,
+                         ::testing::Values("sample_2000.dwg", "sample_2018.dwg"));
 
 // One damaged object costs that object only: the CRC failure is reported
 // and every other entity is still read.
-TEST(DwgLocalDamage, OneBadObjectLeavesTheRestIntact)
-{
+TEST(DwgLocalDamage, OneBadObjectLeavesTheRestIntact) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus folder not present";
     std::vector<unsigned char> file = Sample("sample_2000.dwg");
@@ -133,18 +126,17 @@ TEST(DwgLocalDamage, OneBadObjectLeavesTheRestIntact)
 namespace {
 
 // Bit-level access for planting damage at an exact place.
-uint32_t GetBits(const std::vector<unsigned char>& b, size_t bit, int n)
-{
+uint32_t GetBits(const std::vector<unsigned char>& b, size_t bit, int n) {
     uint32_t v = 0;
     for (int i = 0; i < n; ++i, ++bit)
         v = (v << 1) | ((b[bit / 8] >> (7 - bit % 8)) & 1);
     return v;
 }
-void PutBits(std::vector<unsigned char>& b, size_t bit, int n, uint32_t v)
-{
+void PutBits(std::vector<unsigned char>& b, size_t bit, int n, uint32_t v) {
     for (int i = n - 1; i >= 0; --i, ++bit) {
         unsigned char mask = static_cast<unsigned char>(0x80 >> (bit % 8));
-        b[bit / 8] = static_cast<unsigned char>(((v >> i) & 1) ? (b[bit / 8] | mask) : (b[bit / 8] & ~mask));
+        b[bit / 8] =
+            static_cast<unsigned char>(((v >> i) & 1) ? (b[bit / 8] | mask) : (b[bit / 8] & ~mask));
     }
 }
 
@@ -152,8 +144,7 @@ void PutBits(std::vector<unsigned char>& b, size_t bit, int n, uint32_t v)
 
 // An entity whose body breaks off is kept under its own name, never as
 // geometry the file does not hold (a default LINE, a zero circle).
-TEST(DwgLocalDamage, BrokenEntityBodyIsKeptByNameNotInvented)
-{
+TEST(DwgLocalDamage, BrokenEntityBodyIsKeptByNameNotInvented) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus folder not present";
     std::vector<unsigned char> file = Sample("sample_2000.dwg");

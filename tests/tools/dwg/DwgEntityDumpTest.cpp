@@ -16,8 +16,7 @@ namespace {
 // "; Name = value" lines of a dump.
 using Dump = std::map<std::string, std::string>;
 
-Dump ReadDump(const std::string& path)
-{
+Dump ReadDump(const std::string& path) {
     Dump d;
     std::ifstream in(path);
     std::string line;
@@ -38,8 +37,7 @@ Dump ReadDump(const std::string& path)
 }
 
 // Numbers of a value such as "(1 2 3 ... )" or "1.5"; "..." ends the list.
-std::vector<double> Numbers(const std::string& v)
-{
+std::vector<double> Numbers(const std::string& v) {
     std::vector<double> out;
     std::istringstream s(v[0] == '(' ? v.substr(1) : v);
     std::string w;
@@ -51,16 +49,16 @@ std::vector<double> Numbers(const std::string& v)
     return out;
 }
 
-std::string Quoted(const std::string& v) { return v.size() >= 2 && v[0] == '"' ? v.substr(1, v.size() - 2) : v; }
+std::string Quoted(const std::string& v) {
+    return v.size() >= 2 && v[0] == '"' ? v.substr(1, v.size() - 2) : v;
+}
 
 // The dumps print six significant digits.
-void ExpectNear(double got, double want, const std::string& what)
-{
+void ExpectNear(double got, double want, const std::string& what) {
     EXPECT_NEAR(got, want, 1e-4 * std::max(1.0, std::fabs(want))) << what;
 }
 
-void ExpectPoint(const cad::Vec3& p, const std::string& value, const std::string& what)
-{
+void ExpectPoint(const cad::Vec3& p, const std::string& value, const std::string& what) {
     std::vector<double> n = Numbers(value);
     ASSERT_GE(n.size(), 3u) << what;
     ExpectNear(p.x, n[0], what + ".x");
@@ -70,8 +68,7 @@ void ExpectPoint(const cad::Vec3& p, const std::string& value, const std::string
 
 constexpr double kDeg = 57.29577951308232;
 
-void CheckGeometry(const cad::Entity& e, const Dump& d)
-{
+void CheckGeometry(const cad::Entity& e, const Dump& d) {
     const std::string kind = Quoted(d.at("ObjectName"));
     if (kind == "AcDbCircle") {
         auto* c = e.As<cad::Circle>();
@@ -152,8 +149,9 @@ void CheckGeometry(const cad::Entity& e, const Dump& d)
         ASSERT_LE(xyz.size() / 3, m->vertices.size());
         for (size_t i = 0; i + 2 < xyz.size(); i += 3)
             ExpectPoint(m->vertices[i / 3].position,
-                "(" + std::to_string(xyz[i]) + " " + std::to_string(xyz[i + 1]) + " " + std::to_string(xyz[i + 2]) + ")",
-                "vertex");
+                        "(" + std::to_string(xyz[i]) + " " + std::to_string(xyz[i + 1]) + " " +
+                            std::to_string(xyz[i + 2]) + ")",
+                        "vertex");
     } else {
         ADD_FAILURE() << "no check for " << kind;
     }
@@ -161,8 +159,7 @@ void CheckGeometry(const cad::Entity& e, const Dump& d)
 
 } // namespace
 
-TEST(DwgEntityDump, PropertiesMatchTheWritingProgramsDump)
-{
+TEST(DwgEntityDump, PropertiesMatchTheWritingProgramsDump) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus folder not present";
     const std::string dir = CorpusDir() + "/dwg/entities-2018";

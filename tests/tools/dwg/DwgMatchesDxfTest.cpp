@@ -20,36 +20,105 @@ namespace {
 // One line per entity with everything both readers fill (six significant
 // digits). Splines show their fit points; their derived control points are
 // checked on their own below.
-std::string V(const Vec3& v) { char b[128]; snprintf(b, sizeof b, "(%.6g %.6g %.6g)", v.x, v.y, v.z); return b; }
+std::string V(const Vec3& v) {
+    char b[128];
+    snprintf(b, sizeof b, "(%.6g %.6g %.6g)", v.x, v.y, v.z);
+    return b;
+}
 std::string Desc(const Entity& e) {
-  std::ostringstream s;
-  s << e.DxfName() << " L=" << e.layer << " lt=" << e.linetype << " c=" << e.color.index << "/" << e.color.rgb << " lw=" << e.lineweight << " lts=" << e.linetypeScale << " th=" << e.thickness << " ext=" << V(e.extrusion) << " inv=" << e.invisible;
-  if (auto* x = e.As<Line>()) s << " " << V(x->start) << V(x->end);
-  if (auto* x = e.As<Circle>()) s << " " << V(x->center) << " r=" << x->radius;
-  if (auto* x = e.As<Arc>()) s << " " << V(x->center) << " r=" << x->radius << " " << x->startAngle << ".." << x->endAngle;
-  if (auto* x = e.As<Point>()) s << " " << V(x->position);
-  if (auto* x = e.As<Ellipse>()) s << " " << V(x->center) << V(x->majorAxis) << x->ratio << " " << x->startParam << " " << x->endParam;
-  if (auto* x = e.As<Text>()) s << " " << V(x->insert) << V(x->alignPoint) << " h=" << x->height << " r=" << x->rotation << " w=" << x->widthFactor << " ob=" << x->oblique << " [" << x->value << "] st=" << x->style << " al=" << x->hAlign << "," << x->vAlign;
-  if (auto* x = e.As<AttDef>()) s << " " << V(x->insert) << " h=" << x->height << " [" << x->value << "] tag=" << x->tag << " prompt=" << x->prompt << " f=" << x->attFlags << " st=" << x->style;
-  if (auto* x = e.As<MText>()) s << " " << V(x->insert) << " h=" << x->height << " w=" << x->refWidth << " att=" << x->attachment << " [" << x->value << "] st=" << x->style << " rot=" << x->rotation;
-  if (auto* x = e.As<Insert>()) { s << " " << x->blockName << " " << V(x->insert) << V(x->scale) << " r=" << x->rotation << " att=" << x->attribs.size(); for (auto& a : x->attribs) if (auto* t = a.As<Attrib>()) s << " {" << t->tag << "=" << t->value << V(t->insert) << "}"; }
-  if (auto* x = e.As<Dimension>()) s << " " << x->blockName << " st=" << x->style << " t=" << x->dimType << " " << V(x->defPoint) << V(x->textMid) << V(x->defPoint2) << V(x->defPoint3) << V(x->defPoint4) << " m=" << x->measurement << " [" << x->text << "] ang=" << x->angle;
-  if (auto* x = e.As<LwPolyline>()) { s << " f=" << x->flags << " n=" << x->vertices.size() << " cw=" << x->constantWidth; for (auto& v : x->vertices) s << " " << v.x << "," << v.y << "/" << v.bulge << "/" << v.startWidth; }
-  if (auto* x = e.As<Polyline>()) { s << " f=" << x->flags << " n=" << x->vertices.size(); for (auto& v : x->vertices) s << " " << V(v.position) << "f" << v.flags; }
-  if (auto* x = e.As<Spline>()) { s << " d=" << x->degree << " fit=" << x->fitPoints.size(); for (auto& p : x->fitPoints) s << V(p); s << " k=" << x->knots.size() << " c=" << x->controlPoints.size(); }
-  if (auto* x = e.As<Hatch>()) { s << " " << x->pattern << " solid=" << x->solid << " paths=" << x->paths.size() << " style=" << x->style << " pt=" << x->patternType << " ang=" << x->patternAngle << " sc=" << x->patternScale << " lines=" << x->patternLines.size() << " seeds=" << x->seeds.size(); for (auto& p : x->paths) s << " [f" << p.flags << " e" << p.edges.size() << " pl" << p.polyline.size() << "]"; }
-  if (auto* x = e.As<Solid>()) for (auto& c : x->corners) s << V(c);
-  if (auto* x = e.As<Face3D>()) { for (auto& c : x->corners) s << V(c); s << " inv=" << x->invisibleEdges; }
-  if (auto* x = e.As<MLine>()) { s << " " << x->styleName << " sc=" << x->scale << " j=" << x->justification << " f=" << x->flags << " n=" << x->vertices.size() << " el=" << x->elementCount << V(x->start); }
-  if (auto* x = e.As<Ray>()) s << V(x->start) << V(x->direction);
-  if (auto* x = e.As<XLine>()) s << V(x->start) << V(x->direction);
-  if (auto* x = e.As<Viewport>()) s << V(x->center) << " " << x->width << "x" << x->height << " id=" << x->id << " st=" << x->status;
-  if (auto* x = e.As<Wipeout>()) { s << V(x->insert) << V(x->uVector) << V(x->vVector) << " " << x->sizeU << "x" << x->sizeV << " clip=" << x->clip.size() << " ct=" << x->clipType; }
-  return s.str();
+    std::ostringstream s;
+    s << e.DxfName() << " L=" << e.layer << " lt=" << e.linetype << " c=" << e.color.index << "/"
+      << e.color.rgb << " lw=" << e.lineweight << " lts=" << e.linetypeScale
+      << " th=" << e.thickness << " ext=" << V(e.extrusion) << " inv=" << e.invisible;
+    if (auto* x = e.As<Line>())
+        s << " " << V(x->start) << V(x->end);
+    if (auto* x = e.As<Circle>())
+        s << " " << V(x->center) << " r=" << x->radius;
+    if (auto* x = e.As<Arc>())
+        s << " " << V(x->center) << " r=" << x->radius << " " << x->startAngle << ".."
+          << x->endAngle;
+    if (auto* x = e.As<Point>())
+        s << " " << V(x->position);
+    if (auto* x = e.As<Ellipse>())
+        s << " " << V(x->center) << V(x->majorAxis) << x->ratio << " " << x->startParam << " "
+          << x->endParam;
+    if (auto* x = e.As<Text>())
+        s << " " << V(x->insert) << V(x->alignPoint) << " h=" << x->height << " r=" << x->rotation
+          << " w=" << x->widthFactor << " ob=" << x->oblique << " [" << x->value
+          << "] st=" << x->style << " al=" << x->hAlign << "," << x->vAlign;
+    if (auto* x = e.As<AttDef>())
+        s << " " << V(x->insert) << " h=" << x->height << " [" << x->value << "] tag=" << x->tag
+          << " prompt=" << x->prompt << " f=" << x->attFlags << " st=" << x->style;
+    if (auto* x = e.As<MText>())
+        s << " " << V(x->insert) << " h=" << x->height << " w=" << x->refWidth
+          << " att=" << x->attachment << " [" << x->value << "] st=" << x->style
+          << " rot=" << x->rotation;
+    if (auto* x = e.As<Insert>()) {
+        s << " " << x->blockName << " " << V(x->insert) << V(x->scale) << " r=" << x->rotation
+          << " att=" << x->attribs.size();
+        for (auto& a : x->attribs)
+            if (auto* t = a.As<Attrib>())
+                s << " {" << t->tag << "=" << t->value << V(t->insert) << "}";
+    }
+    if (auto* x = e.As<Dimension>())
+        s << " " << x->blockName << " st=" << x->style << " t=" << x->dimType << " "
+          << V(x->defPoint) << V(x->textMid) << V(x->defPoint2) << V(x->defPoint3)
+          << V(x->defPoint4) << " m=" << x->measurement << " [" << x->text << "] ang=" << x->angle;
+    if (auto* x = e.As<LwPolyline>()) {
+        s << " f=" << x->flags << " n=" << x->vertices.size() << " cw=" << x->constantWidth;
+        for (auto& v : x->vertices)
+            s << " " << v.x << "," << v.y << "/" << v.bulge << "/" << v.startWidth;
+    }
+    if (auto* x = e.As<Polyline>()) {
+        s << " f=" << x->flags << " n=" << x->vertices.size();
+        for (auto& v : x->vertices)
+            s << " " << V(v.position) << "f" << v.flags;
+    }
+    if (auto* x = e.As<Spline>()) {
+        s << " d=" << x->degree << " fit=" << x->fitPoints.size();
+        for (auto& p : x->fitPoints)
+            s << V(p);
+        s << " k=" << x->knots.size() << " c=" << x->controlPoints.size();
+    }
+    if (auto* x = e.As<Hatch>()) {
+        s << " " << x->pattern << " solid=" << x->solid << " paths=" << x->paths.size()
+          << " style=" << x->style << " pt=" << x->patternType << " ang=" << x->patternAngle
+          << " sc=" << x->patternScale << " lines=" << x->patternLines.size()
+          << " seeds=" << x->seeds.size();
+        for (auto& p : x->paths)
+            s << " [f" << p.flags << " e" << p.edges.size() << " pl" << p.polyline.size() << "]";
+    }
+    if (auto* x = e.As<Solid>())
+        for (auto& c : x->corners)
+            s << V(c);
+    if (auto* x = e.As<Face3D>()) {
+        for (auto& c : x->corners)
+            s << V(c);
+        s << " inv=" << x->invisibleEdges;
+    }
+    if (auto* x = e.As<MLine>()) {
+        s << " " << x->styleName << " sc=" << x->scale << " j=" << x->justification
+          << " f=" << x->flags << " n=" << x->vertices.size() << " el=" << x->elementCount
+          << V(x->start);
+    }
+    if (auto* x = e.As<Ray>())
+        s << V(x->start) << V(x->direction);
+    if (auto* x = e.As<XLine>())
+        s << V(x->start) << V(x->direction);
+    if (auto* x = e.As<Viewport>())
+        s << V(x->center) << " " << x->width << "x" << x->height << " id=" << x->id
+          << " st=" << x->status;
+    if (auto* x = e.As<Wipeout>()) {
+        s << V(x->insert) << V(x->uVector) << V(x->vVector) << " " << x->sizeU << "x" << x->sizeV
+          << " clip=" << x->clip.size() << " ct=" << x->clipType;
+    }
+    return s.str();
 }
 
 // Anonymous blocks are renumbered by whoever writes them.
-std::string Unnumbered(const std::string& name) { return std::regex_replace(name, std::regex("^\\*([A-Z])[0-9]+$"), "*$1"); }
+std::string Unnumbered(const std::string& name) {
+    return std::regex_replace(name, std::regex("^\\*([A-Z])[0-9]+$"), "*$1");
+}
 
 struct Placed {
     std::string block;
@@ -57,8 +126,7 @@ struct Placed {
     std::string desc;
 };
 
-std::map<Handle, Placed> Index(const Drawing& d)
-{
+std::map<Handle, Placed> Index(const Drawing& d) {
     std::map<Handle, Placed> out;
     for (const auto& b : d.blocks)
         for (size_t i = 0; i < b.entities.size(); ++i)
@@ -68,8 +136,7 @@ std::map<Handle, Placed> Index(const Drawing& d)
 
 } // namespace
 
-TEST(DwgMatchesDxf, EveryEntityAgreesWithTheDxfOfTheSameSave)
-{
+TEST(DwgMatchesDxf, EveryEntityAgreesWithTheDxfOfTheSameSave) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus folder not present";
     for (const char* v : {"2000", "2018"}) {
@@ -95,8 +162,7 @@ TEST(DwgMatchesDxf, EveryEntityAgreesWithTheDxfOfTheSameSave)
 // Fit-point splines come without control points in DWG; the derived ones
 // must be those of the writing program's DXF export: the same count and
 // knots, and with both end tangents stored, the same points.
-TEST(DwgMatchesDxf, FitSplinesGetTheWritingProgramsControlPoints)
-{
+TEST(DwgMatchesDxf, FitSplinesGetTheWritingProgramsControlPoints) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus folder not present";
     size_t exact = 0;
@@ -124,8 +190,10 @@ TEST(DwgMatchesDxf, FitSplinesGetTheWritingProgramsControlPoints)
             for (size_t i = 0; i < s->knots.size(); ++i)
                 EXPECT_NEAR(s->knots[i], w->knots[i], 1e-6 * std::max(1.0, std::fabs(w->knots[i])));
             for (size_t i = 0; i < s->controlPoints.size(); ++i) {
-                EXPECT_NEAR(s->controlPoints[i].x, w->controlPoints[i].x, 1e-6 * std::max(1.0, std::fabs(w->controlPoints[i].x)));
-                EXPECT_NEAR(s->controlPoints[i].y, w->controlPoints[i].y, 1e-6 * std::max(1.0, std::fabs(w->controlPoints[i].y)));
+                EXPECT_NEAR(s->controlPoints[i].x, w->controlPoints[i].x,
+                            1e-6 * std::max(1.0, std::fabs(w->controlPoints[i].x)));
+                EXPECT_NEAR(s->controlPoints[i].y, w->controlPoints[i].y,
+                            1e-6 * std::max(1.0, std::fabs(w->controlPoints[i].y)));
             }
             ++exact;
         }

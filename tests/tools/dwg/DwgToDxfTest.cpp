@@ -15,9 +15,9 @@ namespace {
 
 const char* kPython = "/usr/bin/python3";
 
-std::map<std::string, long> EzdxfCounts(const std::string& dxf, int& exitCode)
-{
-    std::string cmd = std::string(kPython) + " " + QUILLON_SOURCE_DIR "/tests/tools/dwg/ezdxf_counts.py '" + dxf + "'";
+std::map<std::string, long> EzdxfCounts(const std::string& dxf, int& exitCode) {
+    std::string cmd = std::string(kPython) + " " +
+                      QUILLON_SOURCE_DIR "/tests/tools/dwg/ezdxf_counts.py '" + dxf + "'";
     std::map<std::string, long> out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) {
@@ -38,13 +38,14 @@ std::map<std::string, long> EzdxfCounts(const std::string& dxf, int& exitCode)
 
 } // namespace
 
-TEST(DwgToDxf, IndependentReaderSeesTheSameEntities)
-{
+TEST(DwgToDxf, IndependentReaderSeesTheSameEntities) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus folder not present";
-    if (!std::filesystem::exists(kPython) || std::system((std::string(kPython) + " -c 'import ezdxf' 2>/dev/null").c_str()) != 0)
+    if (!std::filesystem::exists(kPython) ||
+        std::system((std::string(kPython) + " -c 'import ezdxf' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "ezdxf not installed";
-    const std::filesystem::path dir = std::filesystem::path(QUILLON_BINARY_DIR) / "tests" / "dwg_to_dxf";
+    const std::filesystem::path dir =
+        std::filesystem::path(QUILLON_BINARY_DIR) / "tests" / "dwg_to_dxf";
     std::filesystem::create_directories(dir);
     for (const char* v : {"r14", "2000", "2007", "2018"}) {
         SCOPED_TRACE(v);
@@ -63,9 +64,10 @@ TEST(DwgToDxf, IndependentReaderSeesTheSameEntities)
         std::map<std::string, long> expected;
         for (const auto& [kind, n] : cad::CountEntities(d))
             expected[kind] = long(n);
-        for (const char* kind : {"LINE", "ARC", "CIRCLE", "ELLIPSE", "LWPOLYLINE", "POLYLINE", "SPLINE", "TEXT",
-                                 "MTEXT", "INSERT", "DIMENSION", "HATCH", "SOLID", "3DFACE", "MLINE", "RAY", "XLINE",
-                                 "POINT", "ATTDEF", "WIPEOUT"})
+        for (const char* kind :
+             {"LINE",  "ARC",   "CIRCLE", "ELLIPSE",   "LWPOLYLINE", "POLYLINE", "SPLINE",
+              "TEXT",  "MTEXT", "INSERT", "DIMENSION", "HATCH",      "SOLID",    "3DFACE",
+              "MLINE", "RAY",   "XLINE",  "POINT",     "ATTDEF",     "WIPEOUT"})
             EXPECT_EQ(got[kind], expected[kind]) << kind;
     }
 }

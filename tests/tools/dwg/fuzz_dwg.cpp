@@ -4,8 +4,7 @@
 
 #include "cad/dwg/ReadDwg.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cad::Drawing d;
     cad::dwg::ReadReport report;
     cad::Status st = cad::dwg::ReadDwgBuffer(data, size, d, report);

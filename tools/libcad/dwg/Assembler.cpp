@@ -12,11 +12,10 @@ namespace cad::dwg {
 namespace {
 
 class Builder {
-public:
+  public:
     Builder(DecodedFile& f, Drawing& d, ReadReport& r) : m_f(f), m_d(d), m_r(r) {}
 
-    void Run()
-    {
+    void Run() {
         m_d = Drawing{};
         m_d.version = ModelVersion(m_f.version);
         m_d.codepage = CodePageName(m_f.codePage);
@@ -29,39 +28,48 @@ public:
         m_d.PaperSpace();
     }
 
-private:
-    const DwgObject* Find(uint64_t h) const
-    {
-        if (h == 0) return nullptr;
+  private:
+    const DwgObject* Find(uint64_t h) const {
+        if (h == 0)
+            return nullptr;
         auto it = m_f.byHandle.find(h);
         return it == m_f.byHandle.end() ? nullptr : &m_f.objects[it->second];
     }
     DwgObject* Find(uint64_t h) { return const_cast<DwgObject*>(std::as_const(*this).Find(h)); }
-    std::string NameOf(uint64_t h) const
-    {
+    std::string NameOf(uint64_t h) const {
         const DwgObject* o = Find(h);
         return o ? o->name : std::string();
     }
 
-    static cad::Version ModelVersion(dwg::Version v)
-    {
+    static cad::Version ModelVersion(dwg::Version v) {
         switch (v) {
-        case dwg::Version::R13: return cad::Version::AC1012;
-        case dwg::Version::R14: return cad::Version::AC1014;
-        case dwg::Version::R2000: return cad::Version::AC1015;
-        case dwg::Version::R2004: return cad::Version::AC1018;
-        case dwg::Version::R2007: return cad::Version::AC1021;
-        case dwg::Version::R2010: return cad::Version::AC1024;
-        case dwg::Version::R2013: return cad::Version::AC1027;
-        default: return cad::Version::AC1032;
+        case dwg::Version::R13:
+            return cad::Version::AC1012;
+        case dwg::Version::R14:
+            return cad::Version::AC1014;
+        case dwg::Version::R2000:
+            return cad::Version::AC1015;
+        case dwg::Version::R2004:
+            return cad::Version::AC1018;
+        case dwg::Version::R2007:
+            return cad::Version::AC1021;
+        case dwg::Version::R2010:
+            return cad::Version::AC1024;
+        case dwg::Version::R2013:
+            return cad::Version::AC1027;
+        default:
+            return cad::Version::AC1032;
         }
     }
 
-    void SetPoint(const char* name, const Point3& p) { m_d.SetHeader(name, {Tag(10, p.x), Tag(20, p.y), Tag(30, p.z)}); }
-    void SetPoint2(const char* name, const Point2& p) { m_d.SetHeader(name, {Tag(10, p.x), Tag(20, p.y)}); }
+    void SetPoint(const char* name, const Point3& p) {
+        m_d.SetHeader(name, {Tag(10, p.x), Tag(20, p.y), Tag(30, p.z)});
+    }
+    void SetPoint2(const char* name, const Point2& p) {
+        m_d.SetHeader(name, {Tag(10, p.x), Tag(20, p.y)});
+    }
 
-    void Header()
-    {
+    void Header() {
         const HeaderVars& h = m_f.header;
         m_d.SetHeader("$ACADVER", {Tag(1, std::string(VersionName(m_f.version)))});
         m_d.SetHeader("$DWGCODEPAGE", {Tag(3, m_d.codepage)});
@@ -114,25 +122,26 @@ private:
         SetPoint2("$PLIMMAX", h.pLimMax);
     }
 
-    void Classes()
-    {
+    void Classes() {
         for (const auto& c : m_f.classes) {
             cad::ClassDef cd;
-            cd.tags = {Tag(1, c.dxfName), Tag(2, c.cppName), Tag(3, c.appName), Tag(90, c.proxyFlags),
-                       Tag(91, 0), Tag(280, c.wasZombie ? 1 : 0), Tag(281, c.isEntity ? 1 : 0)};
+            cd.tags = {
+                Tag(1, c.dxfName),           Tag(2, c.cppName), Tag(3, c.appName),
+                Tag(90, c.proxyFlags),       Tag(91, 0),        Tag(280, c.wasZombie ? 1 : 0),
+                Tag(281, c.isEntity ? 1 : 0)};
             m_d.classes.push_back(std::move(cd));
         }
     }
 
     // Records of one table in the order of their control object, then any
     // record the control object does not list (damaged control).
-    std::vector<const DwgObject*> Records(DwgObject::Kind kind, int type, uint64_t control)
-    {
+    std::vector<const DwgObject*> Records(DwgObject::Kind kind, int type, uint64_t control) {
         std::vector<const DwgObject*> out;
         std::unordered_set<uint64_t> seen;
         if (const DwgObject* c = Find(control))
             for (uint64_t h : c->owned)
-                if (const DwgObject* o = Find(h); o && o->kind == kind && o->type == type && seen.insert(h).second)
+                if (const DwgObject* o = Find(h);
+                    o && o->kind == kind && o->type == type && seen.insert(h).second)
                     out.push_back(o);
         for (const auto& o : m_f.objects)
             if (o.kind == kind && o.type == type && seen.insert(o.handle).second)
@@ -140,20 +149,18 @@ private:
         return out;
     }
 
-    template <class R>
-    void Common(R& rec, const DwgObject& o)
-    {
+    template <class R> void Common(R& rec, const DwgObject& o) {
         rec.handle = o.handle;
         rec.owner = o.owner;
         rec.name = o.name;
         rec.flags = o.flags;
         rec.xdata = Xdata(o);
         if (o.xdict)
-            rec.appData = {Tag(102, "{ACAD_XDICTIONARY"), Tag(360, FormatHandle(o.xdict)), Tag(102, "}")};
+            rec.appData = {Tag(102, "{ACAD_XDICTIONARY"), Tag(360, FormatHandle(o.xdict)),
+                           Tag(102, "}")};
     }
 
-    void TableRecords()
-    {
+    void TableRecords() {
         const HeaderVars& h = m_f.header;
         cad::Tables& t = m_d.tables;
         t.layers.handle = h.layerControl;
@@ -206,8 +213,7 @@ private:
     // Children (vertices, attributes, block entities) in stored order: the
     // owner's list (R2004+) or every object owned by it between first and
     // last (handle order, as the older files link them).
-    std::vector<DwgObject*> Children(const DwgObject& parent, uint64_t owner)
-    {
+    std::vector<DwgObject*> Children(const DwgObject& parent, uint64_t owner) {
         std::vector<DwgObject*> out;
         if (!parent.owned.empty()) {
             for (uint64_t h : parent.owned)
@@ -242,13 +248,13 @@ private:
         return out;
     }
 
-    void Blocks()
-    {
+    void Blocks() {
         for (auto& o : m_f.objects)
             if (o.kind != DwgObject::Kind::Unread && o.owner)
                 m_children[o.owner].push_back(&o);
         for (auto& [k, v] : m_children)
-            std::sort(v.begin(), v.end(), [](DwgObject* a, DwgObject* b) { return a->handle < b->handle; });
+            std::sort(v.begin(), v.end(),
+                      [](DwgObject* a, DwgObject* b) { return a->handle < b->handle; });
 
         const HeaderVars& h = m_f.header;
         std::unordered_set<uint64_t> placed;
@@ -283,7 +289,8 @@ private:
                         ents.push_back(o);
             }
             for (DwgObject* e : ents) {
-                if (e->kind != DwgObject::Kind::Entity || e->isVertex || !placed.insert(e->handle).second)
+                if (e->kind != DwgObject::Kind::Entity || e->isVertex ||
+                    !placed.insert(e->handle).second)
                     continue;
                 if (e->type == 2)
                     continue; // attributes travel with their INSERT
@@ -293,7 +300,8 @@ private:
         // Entities of the layouts that no block record lists (older files
         // whose record lacks the entity range) go by their entity mode.
         for (auto& o : m_f.objects) {
-            if (o.kind != DwgObject::Kind::Entity || o.isVertex || o.type == 2 || placed.count(o.handle))
+            if (o.kind != DwgObject::Kind::Entity || o.isVertex || o.type == 2 ||
+                placed.count(o.handle))
                 continue;
             if (o.entmode == 2 || o.entmode == 1) {
                 Block& b = o.entmode == 2 ? m_d.ModelSpace() : m_d.PaperSpace();
@@ -315,35 +323,38 @@ private:
 
     // The BLOCK entity carries the full name (anonymous blocks keep only
     // their prefix, layouts a shared name, in the record).
-    std::string BlockName(const DwgObject& bh, const HeaderVars& h) const
-    {
+    std::string BlockName(const DwgObject& bh, const HeaderVars& h) const {
         if (bh.handle == h.modelSpace)
             return "*Model_Space";
         if (bh.handle == h.paperSpace)
             return "*Paper_Space";
-        if (const DwgObject* b = Find(bh.blockBeginH); b && b->kind == DwgObject::Kind::BlockBegin && !b->name.empty())
+        if (const DwgObject* b = Find(bh.blockBeginH);
+            b && b->kind == DwgObject::Kind::BlockBegin && !b->name.empty())
             return b->name;
         return bh.name;
     }
 
-    std::string LayerName(const DwgObject& o) const
-    {
+    std::string LayerName(const DwgObject& o) const {
         std::string n = NameOf(o.layerH);
         return n.empty() ? "0" : n;
     }
 
     // Takes the decoded entity over: each entity is placed once.
-    Entity MakeEntity(DwgObject& o, uint64_t owner)
-    {
+    Entity MakeEntity(DwgObject& o, uint64_t owner) {
         Entity e = std::move(o.entity);
         e.handle = o.handle;
         e.owner = o.owner ? o.owner : owner;
         e.layer = LayerName(o);
-        if (o.ltypeFlags == 1) e.linetype = "ByBlock";
-        else if (o.ltypeFlags == 2) e.linetype = "Continuous";
-        else if (o.ltypeFlags == 3) e.linetype = NameOf(o.ltypeH);
-        if (o.plotStyleH) e.plotStyle = FormatHandle(o.plotStyleH);
-        if (o.materialH) e.material = FormatHandle(o.materialH);
+        if (o.ltypeFlags == 1)
+            e.linetype = "ByBlock";
+        else if (o.ltypeFlags == 2)
+            e.linetype = "Continuous";
+        else if (o.ltypeFlags == 3)
+            e.linetype = NameOf(o.ltypeH);
+        if (o.plotStyleH)
+            e.plotStyle = FormatHandle(o.plotStyleH);
+        if (o.materialH)
+            e.material = FormatHandle(o.materialH);
         e.xdata = Xdata(o);
         {
             Tags reactors;
@@ -364,11 +375,19 @@ private:
         if (!o.error.empty())
             ++m_r.damagedObjects;
         std::string style = NameOf(o.styleH);
-        if (auto* t = e.As<Text>()) { if (!style.empty()) t->style = style; }
-        else if (auto* a = e.As<AttDef>()) { if (!style.empty()) a->style = style; }
-        else if (auto* at = e.As<Attrib>()) { if (!style.empty()) at->style = style; }
-        else if (auto* m = e.As<MText>()) { if (!style.empty()) m->style = style; }
-        else if (auto* ml = e.As<MLine>()) {
+        if (auto* t = e.As<Text>()) {
+            if (!style.empty())
+                t->style = style;
+        } else if (auto* a = e.As<AttDef>()) {
+            if (!style.empty())
+                a->style = style;
+        } else if (auto* at = e.As<Attrib>()) {
+            if (!style.empty())
+                at->style = style;
+        } else if (auto* m = e.As<MText>()) {
+            if (!style.empty())
+                m->style = style;
+        } else if (auto* ml = e.As<MLine>()) {
             const DwgObject* st = Find(o.styleH);
             if (st && st->decoded) {
                 ml->styleName = st->name;
@@ -395,17 +414,21 @@ private:
                     } else if (o.type == 30) {
                         vx.flags |= 64;
                     } else if (o.type == 29) {
-                        if (!(vx.flags & 128)) vx.flags |= 64 | 128;
+                        if (!(vx.flags & 128))
+                            vx.flags |= 64 | 128;
                     }
                     p->vertices.push_back(vx);
                 }
         } else if (auto* d = e.As<Dimension>()) {
-            if (DwgObject* b = Find(o.blockH)) d->blockName = BlockName(*b, m_f.header);
+            if (DwgObject* b = Find(o.blockH))
+                d->blockName = BlockName(*b, m_f.header);
             std::string ds = NameOf(o.dimstyleH);
-            if (!ds.empty()) d->style = ds;
+            if (!ds.empty())
+                d->style = ds;
         } else if (auto* l = e.As<Leader>()) {
             std::string ds = NameOf(o.dimstyleH);
-            if (!ds.empty()) l->style = ds;
+            if (!ds.empty())
+                l->style = ds;
         } else if (auto* u = e.As<UnknownEntity>()) {
             ++m_r.unknownEntities[u->dxfName.empty() ? std::to_string(o.type) : u->dxfName];
         }
@@ -413,23 +436,22 @@ private:
     }
 
     // Objects the model can carry whole: dictionaries and placeholders.
-    static bool Emitted(const DwgObject& o)
-    {
+    static bool Emitted(const DwgObject& o) {
         return o.kind == DwgObject::Kind::Dictionary || o.dxfName == "ACDBPLACEHOLDER" || o.decoded;
     }
 
     // A dictionary entry is kept when what it names is in the model.
-    bool InModel(uint64_t h) const
-    {
+    bool InModel(uint64_t h) const {
         const DwgObject* t = Find(h);
-        if (!t) return false;
-        if (Emitted(*t)) return true;
+        if (!t)
+            return false;
+        if (Emitted(*t))
+            return true;
         return t->kind != DwgObject::Kind::OtherObject && t->kind != DwgObject::Kind::Layout &&
                t->kind != DwgObject::Kind::Unread;
     }
 
-    void Objects()
-    {
+    void Objects() {
         for (const auto& o : m_f.objects) {
             if (o.kind == DwgObject::Kind::Unread) {
                 ++m_r.unreadableObjects;
@@ -482,14 +504,14 @@ private:
                     ob.tags.push_back(Tag(hard ? 360 : 350, FormatHandle(o.owned[i])));
                 }
             }
-            for (const Tag& t : Xdata(o)) ob.tags.push_back(t);
+            for (const Tag& t : Xdata(o))
+                ob.tags.push_back(t);
             m_d.objects.push_back(std::move(ob));
         }
     }
 
     // MLINESTYLE lines name their linetype by table index or by handle.
-    void NameLinetypes(Tags& tags, const std::vector<std::string>& refs) const
-    {
+    void NameLinetypes(Tags& tags, const std::vector<std::string>& refs) const {
         size_t k = 0;
         for (Tag& t : tags) {
             if (t.code != 6 || k >= refs.size())
@@ -501,9 +523,12 @@ private:
             } else {
                 int index = std::atoi(ref.c_str() + 1);
                 const auto& lts = m_d.tables.linetypes.records;
-                if (index == 32767) name = "BYLAYER";
-                else if (index == 32766) name = "BYBLOCK";
-                else if (index >= 0 && size_t(index) < lts.size()) name = lts[size_t(index)].name;
+                if (index == 32767)
+                    name = "BYLAYER";
+                else if (index == 32766)
+                    name = "BYBLOCK";
+                else if (index >= 0 && size_t(index) < lts.size())
+                    name = lts[size_t(index)].name;
             }
             if (name == "ByLayer" || name == "ByBlock")
                 name = name == "ByLayer" ? "BYLAYER" : "BYBLOCK"; // as DXF spells them here
@@ -513,8 +538,7 @@ private:
     }
 
     // Extended data into DXF groups (1001 application, then 1000.. items).
-    Tags Xdata(const DwgObject& o) const
-    {
+    Tags Xdata(const DwgObject& o) const {
         Tags out;
         for (const EedBlock& b : o.eed) {
             std::string app = NameOf(b.appHandle);
@@ -524,75 +548,105 @@ private:
         return out;
     }
 
-    void DecodeEed(const std::vector<uint8_t>& d, Tags& out) const
-    {
+    void DecodeEed(const std::vector<uint8_t>& d, Tags& out) const {
         size_t p = 0;
         auto need = [&](size_t n) { return p + n <= d.size(); };
-        auto dbl = [&]() { double v; std::memcpy(&v, &d[p], 8); p += 8; return v; };
+        auto dbl = [&]() {
+            double v;
+            std::memcpy(&v, &d[p], 8);
+            p += 8;
+            return v;
+        };
         while (p < d.size()) {
             int code = d[p++];
             switch (code) {
             case 0: {
                 if (m_f.version >= dwg::Version::R2007) {
-                    if (!need(2)) return;
+                    if (!need(2))
+                        return;
                     size_t n = size_t(d[p] | (d[p + 1] << 8));
                     p += 2;
-                    if (!need(n * 2)) return;
+                    if (!need(n * 2))
+                        return;
                     out.push_back(Tag(1000, Utf16ToUtf8(&d[p], n)));
                     p += n * 2;
                 } else {
-                    if (!need(3)) return;
+                    if (!need(3))
+                        return;
                     size_t n = d[p];
                     p += 3;
-                    if (!need(n)) return;
-                    out.push_back(Tag(1000, CodePageToUtf8(std::string(d.begin() + long(p), d.begin() + long(p + n)), m_f.codePage)));
+                    if (!need(n))
+                        return;
+                    out.push_back(Tag(1000, CodePageToUtf8(std::string(d.begin() + long(p),
+                                                                       d.begin() + long(p + n)),
+                                                           m_f.codePage)));
                     p += n;
                 }
                 break;
             }
             case 2:
-                if (!need(1)) return;
+                if (!need(1))
+                    return;
                 out.push_back(Tag(1002, d[p++] ? "}" : "{"));
                 break;
-            case 3: case 5: {
-                if (!need(8)) return;
+            case 3:
+            case 5: {
+                if (!need(8))
+                    return;
                 uint64_t h = 0;
-                for (int i = 0; i < 8; ++i) h = (h << 8) | d[p + size_t(i)];
+                for (int i = 0; i < 8; ++i)
+                    h = (h << 8) | d[p + size_t(i)];
                 p += 8;
                 out.push_back(Tag(1000 + code, FormatHandle(h)));
                 break;
             }
             case 4: {
-                if (!need(1)) return;
+                if (!need(1))
+                    return;
                 size_t n = d[p++];
-                if (!need(n)) return;
+                if (!need(n))
+                    return;
                 static const char* kHex = "0123456789ABCDEF";
                 std::string hex;
-                for (size_t i = 0; i < n; ++i) { hex += kHex[d[p + i] >> 4]; hex += kHex[d[p + i] & 15]; }
+                for (size_t i = 0; i < n; ++i) {
+                    hex += kHex[d[p + i] >> 4];
+                    hex += kHex[d[p + i] & 15];
+                }
                 p += n;
                 out.push_back(Tag(1004, hex));
                 break;
             }
-            case 10: case 11: case 12: case 13: {
-                if (!need(24)) return;
+            case 10:
+            case 11:
+            case 12:
+            case 13: {
+                if (!need(24))
+                    return;
                 double x = dbl(), y = dbl(), z = dbl();
                 out.push_back(Tag(1000 + code, x));
                 out.push_back(Tag(1020 + code, y));
                 out.push_back(Tag(1030 + code, z));
                 break;
             }
-            case 40: case 41: case 42:
-                if (!need(8)) return;
+            case 40:
+            case 41:
+            case 42:
+                if (!need(8))
+                    return;
                 out.push_back(Tag(1000 + code, dbl()));
                 break;
             case 70:
-                if (!need(2)) return;
+                if (!need(2))
+                    return;
                 out.push_back(Tag(1070, int(int16_t(d[p] | (d[p + 1] << 8)))));
                 p += 2;
                 break;
             case 71:
-                if (!need(4)) return;
-                out.push_back(Tag(1071, int(int32_t(uint32_t(d[p]) | (uint32_t(d[p + 1]) << 8) | (uint32_t(d[p + 2]) << 16) | (uint32_t(d[p + 3]) << 24)))));
+                if (!need(4))
+                    return;
+                out.push_back(Tag(
+                    1071, int(int32_t(uint32_t(d[p]) | (uint32_t(d[p + 1]) << 8) |
+                                      (uint32_t(d[p + 2]) << 16) | (uint32_t(d[p + 3]) << 24)))));
                 p += 4;
                 break;
             default:
@@ -609,8 +663,7 @@ private:
 
 } // namespace
 
-void Assemble(DecodedFile& f, Drawing& out, ReadReport& report)
-{
+void Assemble(DecodedFile& f, Drawing& out, ReadReport& report) {
     Builder(f, out, report).Run();
 }
 

@@ -16,8 +16,8 @@ struct DecodedFile {
     int codePage = 30;
     HeaderVars header;
     std::vector<ClassDef> classes;
-    std::vector<DwgObject> objects;                 // object-map order
-    std::unordered_map<uint64_t, size_t> byHandle;  // handle -> index into objects
+    std::vector<DwgObject> objects;                // object-map order
+    std::unordered_map<uint64_t, size_t> byHandle; // handle -> index into objects
 };
 
 // Builds the drawing model: names for handles, tables, blocks with their

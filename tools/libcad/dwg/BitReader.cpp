@@ -6,51 +6,50 @@
 
 namespace cad::dwg {
 
-uint64_t HandleRef::Resolve(uint64_t base) const
-{
+uint64_t HandleRef::Resolve(uint64_t base) const {
     switch (code) {
-    case 0x6: return base + 1;
-    case 0x8: return base - 1;
-    case 0xA: return base + value;
-    case 0xC: return base - value;
-    default: return value;
+    case 0x6:
+        return base + 1;
+    case 0x8:
+        return base - 1;
+    case 0xA:
+        return base + value;
+    case 0xC:
+        return base - value;
+    default:
+        return value;
     }
 }
 
 BitReader::BitReader(const uint8_t* data, size_t sizeBytes, Version v)
-    : m_data(data), m_bit(0), m_end(sizeBytes * 8), m_version(v)
-{
-}
+    : m_data(data), m_bit(0), m_end(sizeBytes * 8), m_version(v) {}
 
-void BitReader::setBitPos(size_t bit)
-{
+void BitReader::setBitPos(size_t bit) {
     if (bit > m_end)
         throw DwgError("bit position beyond data");
     m_bit = bit;
 }
 
-void BitReader::setBitEnd(size_t bit)
-{
+void BitReader::setBitEnd(size_t bit) {
     if (bit < m_bit)
         throw DwgError("bit end before position");
     m_end = bit;
 }
 
-void BitReader::Need(size_t bits) const
-{
+void BitReader::Need(size_t bits) const {
     if (m_bit + bits > m_end)
         throw DwgError("read past end of data");
 }
 
-uint32_t BitReader::Bits(int n)
-{
+uint32_t BitReader::Bits(int n) {
     Need(size_t(n));
     uint32_t v = 0;
     while (n > 0) {
         size_t byte = m_bit >> 3;
         int off = int(m_bit & 7);
         int take = 8 - off;
-        if (take > n) take = n;
+        if (take > n)
+            take = n;
         uint32_t bits = (uint32_t(m_data[byte]) >> (8 - off - take)) & ((1u << take) - 1);
         v = (v << take) | bits;
         m_bit += size_t(take);
@@ -59,8 +58,7 @@ uint32_t BitReader::Bits(int n)
     return v;
 }
 
-void BitReader::Bytes(void* out, size_t n)
-{
+void BitReader::Bytes(void* out, size_t n) {
     if (n == 0)
         return;
     Need(n * 8);
@@ -74,14 +72,12 @@ void BitReader::Bytes(void* out, size_t n)
         o[i] = uint8_t(Bits(8));
 }
 
-void BitReader::SkipBits(size_t n)
-{
+void BitReader::SkipBits(size_t n) {
     Need(n);
     m_bit += n;
 }
 
-uint8_t BitReader::B3()
-{
+uint8_t BitReader::B3() {
     uint8_t v = 0;
     for (int i = 0; i < 3; ++i) {
         v = uint8_t(v << 1);
@@ -92,29 +88,26 @@ uint8_t BitReader::B3()
     return v;
 }
 
-int16_t BitReader::RS()
-{
+int16_t BitReader::RS() {
     uint8_t b[2];
     Bytes(b, 2);
     return int16_t(uint16_t(b[0] | (b[1] << 8)));
 }
 
-int32_t BitReader::RL()
-{
+int32_t BitReader::RL() {
     uint8_t b[4];
     Bytes(b, 4);
-    return int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
+    return int32_t(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
+                   (uint32_t(b[3]) << 24));
 }
 
-uint64_t BitReader::RLL()
-{
+uint64_t BitReader::RLL() {
     uint64_t lo = uint32_t(RL());
     uint64_t hi = uint32_t(RL());
     return lo | (hi << 32);
 }
 
-double BitReader::RD()
-{
+double BitReader::RD() {
     uint8_t b[8];
     Bytes(b, 8);
     double d;
@@ -122,28 +115,33 @@ double BitReader::RD()
     return d;
 }
 
-int16_t BitReader::BS()
-{
+int16_t BitReader::BS() {
     switch (BB()) {
-    case 0: return RS();
-    case 1: return int16_t(RC());
-    case 2: return 0;
-    default: return 256;
+    case 0:
+        return RS();
+    case 1:
+        return int16_t(RC());
+    case 2:
+        return 0;
+    default:
+        return 256;
     }
 }
 
-int32_t BitReader::BL()
-{
+int32_t BitReader::BL() {
     switch (BB()) {
-    case 0: return RL();
-    case 1: return int32_t(RC());
-    case 2: return 0;
-    default: throw DwgError("invalid bitlong code");
+    case 0:
+        return RL();
+    case 1:
+        return int32_t(RC());
+    case 2:
+        return 0;
+    default:
+        throw DwgError("invalid bitlong code");
     }
 }
 
-uint64_t BitReader::BLL()
-{
+uint64_t BitReader::BLL() {
     // The byte count is a plain 3-bit number here, as files show.
     int len = int(Bits(3));
     uint64_t v = 0;
@@ -152,47 +150,53 @@ uint64_t BitReader::BLL()
     return v;
 }
 
-double BitReader::BD()
-{
+double BitReader::BD() {
     switch (BB()) {
-    case 0: return RD();
-    case 1: return 1.0;
-    case 2: return 0.0;
-    default: throw DwgError("invalid bitdouble code");
+    case 0:
+        return RD();
+    case 1:
+        return 1.0;
+    case 2:
+        return 0.0;
+    default:
+        throw DwgError("invalid bitdouble code");
     }
 }
 
-double BitReader::DD(double def)
-{
+double BitReader::DD(double def) {
     uint8_t b[8];
     std::memcpy(b, &def, 8);
     switch (BB()) {
-    case 0: return def;
-    case 1: Bytes(b, 4); break;
-    case 2: Bytes(b + 4, 2); Bytes(b, 4); break;
-    default: return RD();
+    case 0:
+        return def;
+    case 1:
+        Bytes(b, 4);
+        break;
+    case 2:
+        Bytes(b + 4, 2);
+        Bytes(b, 4);
+        break;
+    default:
+        return RD();
     }
     double d;
     std::memcpy(&d, b, 8);
     return d;
 }
 
-double BitReader::BT()
-{
+double BitReader::BT() {
     if (m_version >= Version::R2000 && B())
         return 0.0;
     return BD();
 }
 
-Point3 BitReader::BE()
-{
+Point3 BitReader::BE() {
     if (m_version >= Version::R2000 && B())
         return Point3{0, 0, 1};
     return BD3();
 }
 
-int64_t BitReader::MC()
-{
+int64_t BitReader::MC() {
     uint64_t v = 0;
     int shift = 0;
     for (int i = 0; i < 9; ++i) {
@@ -208,8 +212,7 @@ int64_t BitReader::MC()
     throw DwgError("modular char too long");
 }
 
-uint64_t BitReader::UMC()
-{
+uint64_t BitReader::UMC() {
     uint64_t v = 0;
     int shift = 0;
     for (int i = 0; i < 10; ++i) {
@@ -222,8 +225,7 @@ uint64_t BitReader::UMC()
     throw DwgError("modular char too long");
 }
 
-uint32_t BitReader::MS()
-{
+uint32_t BitReader::MS() {
     uint32_t v = 0;
     int shift = 0;
     for (int i = 0; i < 3; ++i) {
@@ -236,8 +238,7 @@ uint32_t BitReader::MS()
     throw DwgError("modular short too long");
 }
 
-HandleRef BitReader::H()
-{
+HandleRef BitReader::H() {
     HandleRef h;
     uint8_t cc = RC();
     h.code = uint8_t(cc >> 4);
@@ -249,19 +250,20 @@ HandleRef BitReader::H()
     return h;
 }
 
-int BitReader::OT()
-{
+int BitReader::OT() {
     if (m_version < Version::R2010)
         return uint16_t(BS());
     switch (BB()) {
-    case 0: return RC();
-    case 1: return RC() + 0x1F0;
-    default: return uint16_t(RS());
+    case 0:
+        return RC();
+    case 1:
+        return RC() + 0x1F0;
+    default:
+        return uint16_t(RS());
     }
 }
 
-std::string BitReader::T8()
-{
+std::string BitReader::T8() {
     int len = uint16_t(BS());
     if (size_t(len) * 8 > bitsLeft())
         throw DwgError("text longer than object");
@@ -273,8 +275,7 @@ std::string BitReader::T8()
     return CodePageToUtf8(s, m_codePage);
 }
 
-std::string BitReader::TU()
-{
+std::string BitReader::TU() {
     int len = uint16_t(BS());
     if (size_t(len) * 16 > bitsLeft())
         throw DwgError("text longer than object");
@@ -286,8 +287,7 @@ std::string BitReader::TU()
     return Utf16ToUtf8(reinterpret_cast<const uint8_t*>(raw.data()), units);
 }
 
-Color BitReader::CMC(BitReader* strings)
-{
+Color BitReader::CMC(BitReader* strings) {
     Color c;
     c.index = BS();
     if (m_version >= Version::R2004) {
@@ -314,8 +314,7 @@ Color BitReader::CMC(BitReader* strings)
     return c;
 }
 
-Color BitReader::ENC()
-{
+Color BitReader::ENC() {
     Color c;
     if (m_version < Version::R2004) {
         c.index = BS();

@@ -8,8 +8,12 @@
 
 namespace cad::dwg {
 
-struct Point2 { double x = 0, y = 0; };
-struct Point3 { double x = 0, y = 0, z = 0; };
+struct Point2 {
+    double x = 0, y = 0;
+};
+struct Point3 {
+    double x = 0, y = 0, z = 0;
+};
 
 // A handle as stored: the 4-bit code tells how to resolve it against the
 // referencing object's own handle.
@@ -21,10 +25,10 @@ struct HandleRef {
 
 // Colour of a table record or an entity, decoded into index / true colour.
 struct Color {
-    int index = 256;          // ACI: 0 ByBlock, 256 ByLayer
-    int32_t rgb = -1;         // 0xRRGGBB when a true colour is set
+    int index = 256;           // ACI: 0 ByBlock, 256 ByLayer
+    int32_t rgb = -1;          // 0xRRGGBB when a true colour is set
     int32_t transparency = -1; // raw transparency value when present
-    std::string name;         // colour-book name, if any
+    std::string name;          // colour-book name, if any
     bool hasBookHandle = false;
 };
 
@@ -32,7 +36,7 @@ struct Color {
 // Every read is bounded by the end given at construction; reading past it
 // throws DwgError, so a damaged object fails alone.
 class BitReader {
-public:
+  public:
     BitReader() = default;
     BitReader(const uint8_t* data, size_t sizeBytes, Version v);
 
@@ -61,12 +65,34 @@ public:
     int32_t RL();
     uint64_t RLL();
     double RD();
-    Point2 RD2() { Point2 p; p.x = RD(); p.y = RD(); return p; }
-    Point3 RD3() { Point3 p; p.x = RD(); p.y = RD(); p.z = RD(); return p; }
-    Point2 BD2() { Point2 p; p.x = BD(); p.y = BD(); return p; }
-    Point3 BD3() { Point3 p; p.x = BD(); p.y = BD(); p.z = BD(); return p; }
-    int64_t MC();     // signed modular char
-    uint64_t UMC();   // unsigned modular char
+    Point2 RD2() {
+        Point2 p;
+        p.x = RD();
+        p.y = RD();
+        return p;
+    }
+    Point3 RD3() {
+        Point3 p;
+        p.x = RD();
+        p.y = RD();
+        p.z = RD();
+        return p;
+    }
+    Point2 BD2() {
+        Point2 p;
+        p.x = BD();
+        p.y = BD();
+        return p;
+    }
+    Point3 BD3() {
+        Point3 p;
+        p.x = BD();
+        p.y = BD();
+        p.z = BD();
+        return p;
+    }
+    int64_t MC();   // signed modular char
+    uint64_t UMC(); // unsigned modular char
     uint32_t MS();
     HandleRef H();
     int OT();
@@ -84,7 +110,7 @@ public:
     void setCodePage(int cp) { m_codePage = cp; }
     int codePage() const { return m_codePage; }
 
-private:
+  private:
     void Need(size_t bits) const;
     const uint8_t* m_data = nullptr;
     size_t m_bit = 0;
@@ -92,9 +118,5 @@ private:
     Version m_version = Version::R2000;
     int m_codePage = 30;
 };
-
-
-
-
 
 } // namespace cad::dwg

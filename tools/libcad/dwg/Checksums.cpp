@@ -5,9 +5,7 @@
 namespace cad::dwg {
 namespace {
 
-template <typename T, T Poly>
-constexpr std::array<T, 256> MakeTable()
-{
+template <typename T, T Poly> constexpr std::array<T, 256> MakeTable() {
     std::array<T, 256> t{};
     for (unsigned i = 0; i < 256; ++i) {
         T c = T(i);
@@ -23,8 +21,7 @@ constexpr auto kCrc32 = MakeTable<uint32_t, 0xEDB88320u>();
 
 } // namespace
 
-uint16_t Crc16(uint16_t dx, const uint8_t* p, size_t n)
-{
+uint16_t Crc16(uint16_t dx, const uint8_t* p, size_t n) {
     while (n-- > 0) {
         uint8_t al = uint8_t(*p++ ^ uint8_t(dx & 0xFF));
         dx = uint16_t((dx >> 8) ^ kCrc16[al]);
@@ -32,16 +29,14 @@ uint16_t Crc16(uint16_t dx, const uint8_t* p, size_t n)
     return dx;
 }
 
-uint32_t Crc32(uint32_t seed, const uint8_t* p, size_t n)
-{
+uint32_t Crc32(uint32_t seed, const uint8_t* p, size_t n) {
     uint32_t c = ~seed;
     while (n-- > 0)
         c = (c >> 8) ^ kCrc32[(c ^ *p++) & 0xFF];
     return ~c;
 }
 
-uint32_t PageChecksum(uint32_t seed, const uint8_t* p, size_t n)
-{
+uint32_t PageChecksum(uint32_t seed, const uint8_t* p, size_t n) {
     uint32_t sum1 = seed & 0xFFFF;
     uint32_t sum2 = seed >> 16;
     while (n != 0) {

@@ -14,14 +14,15 @@ constexpr uint8_t kSentinel[16] = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC
 } // namespace
 
 bool ReadClasses(const std::vector<uint8_t>& sec, Version v, int maintenance, int codePage,
-    std::vector<ClassDef>& out, std::string& error, std::vector<std::string>& warnings)
-{
+                 std::vector<ClassDef>& out, std::string& error,
+                 std::vector<std::string>& warnings) {
     if (sec.size() < 16 + 4 || std::memcmp(sec.data(), kSentinel, 16) != 0) {
         error = "classes section has no sentinel";
         return false;
     }
     const uint8_t* p = sec.data() + 16;
-    uint32_t size = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    uint32_t size =
+        uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
     size_t start = 20;
     if ((v >= Version::R2010 && maintenance > 3) || v >= Version::R2018)
         start += 4;

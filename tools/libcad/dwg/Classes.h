@@ -17,6 +17,7 @@ struct ClassDef {
 };
 
 bool ReadClasses(const std::vector<uint8_t>& section, Version v, int maintenance, int codePage,
-    std::vector<ClassDef>& out, std::string& error, std::vector<std::string>& warnings);
+                 std::vector<ClassDef>& out, std::string& error,
+                 std::vector<std::string>& warnings);
 
 } // namespace cad::dwg

@@ -8,7 +8,7 @@ namespace cad::dwg {
 // impossible count, bad offset). It never leaves ReadDwg: callers get a
 // one-line reason instead.
 class DwgError : public std::runtime_error {
-public:
+  public:
     explicit DwgError(const std::string& what) : std::runtime_error(what) {}
 };
 

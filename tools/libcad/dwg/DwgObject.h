@@ -20,28 +20,40 @@ struct EedBlock {
 // as handles; the assembler turns handles into names and ownership.
 struct DwgObject {
     enum class Kind {
-        Unread, Entity, BlockBegin, BlockEnd, SeqEnd,
-        BlockHeader, Layer, TextStyle, Linetype, DimStyle, GenericRecord, Control,
-        Dictionary, Layout, OtherObject
+        Unread,
+        Entity,
+        BlockBegin,
+        BlockEnd,
+        SeqEnd,
+        BlockHeader,
+        Layer,
+        TextStyle,
+        Linetype,
+        DimStyle,
+        GenericRecord,
+        Control,
+        Dictionary,
+        Layout,
+        OtherObject
     };
     Kind kind = Kind::Unread;
     uint64_t handle = 0;
     int type = 0;
-    std::string dxfName;     // of the class for custom types, else of the fixed type
-    std::string error;       // why decoding stopped early, if it did
+    std::string dxfName; // of the class for custom types, else of the fixed type
+    std::string error;   // why decoding stopped early, if it did
     uint64_t owner = 0, xdict = 0;
     std::vector<uint64_t> reactors;
     std::vector<EedBlock> eed;
 
     // Entities.
-    int entmode = 0;         // 0 owner given, 1 paper space, 2 model space
+    int entmode = 0; // 0 owner given, 1 paper space, 2 model space
     uint64_t layerH = 0, ltypeH = 0, plotStyleH = 0, materialH = 0;
-    int ltypeFlags = 0;      // 0 ByLayer, 1 ByBlock, 2 Continuous, 3 handle
+    int ltypeFlags = 0; // 0 ByLayer, 1 ByBlock, 2 Continuous, 3 handle
     cad::Entity entity;
-    cad::Vertex vertex;      // VERTEX objects, gathered into their POLYLINE
+    cad::Vertex vertex; // VERTEX objects, gathered into their POLYLINE
     bool isVertex = false;
     uint64_t styleH = 0, blockH = 0, dimstyleH = 0, seqendH = 0, firstH = 0, lastH = 0;
-    uint64_t nextH = 0;      // R13-R2000: the next entity of the same owner
+    uint64_t nextH = 0; // R13-R2000: the next entity of the same owner
 
     // Block headers, controls, dictionaries: what they own, in order.
     std::vector<uint64_t> owned;
@@ -61,13 +73,12 @@ struct DwgObject {
     std::string name;
     int flags = 0;
     std::unique_ptr<Record> record;
-    Record& Rec()
-    {
+    Record& Rec() {
         if (!record)
             record = std::make_unique<Record>();
         return *record;
     }
-    std::string tableName;   // VPORT, VIEW, UCS, APPID for generic records
+    std::string tableName; // VPORT, VIEW, UCS, APPID for generic records
 
     // Objects decoded into their DXF groups (after 330 owner), e.g. LAYOUT.
     cad::Tags tags;

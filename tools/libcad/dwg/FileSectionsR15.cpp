@@ -7,7 +7,9 @@
 namespace cad::dwg {
 namespace {
 
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 struct Locator {
     int number;
@@ -15,8 +17,7 @@ struct Locator {
     uint32_t size;
 };
 
-bool Slice(std::span<const uint8_t> file, const Locator& l, std::vector<uint8_t>& out)
-{
+bool Slice(std::span<const uint8_t> file, const Locator& l, std::vector<uint8_t>& out) {
     if (l.seeker >= file.size() || l.size > file.size() - l.seeker)
         return false;
     out.assign(file.begin() + l.seeker, file.begin() + l.seeker + l.size);
@@ -25,8 +26,7 @@ bool Slice(std::span<const uint8_t> file, const Locator& l, std::vector<uint8_t>
 
 } // namespace
 
-bool ReadSectionsR15(std::span<const uint8_t> file, FileSections& out, std::string& error)
-{
+bool ReadSectionsR15(std::span<const uint8_t> file, FileSections& out, std::string& error) {
     if (file.size() < 0x19 + 9 * 3 + 2) {
         error = "file too short for a drawing header";
         return false;
@@ -54,9 +54,12 @@ bool ReadSectionsR15(std::span<const uint8_t> file, FileSections& out, std::stri
 
     bool okHeader = false, okClasses = false, okHandles = false;
     for (const auto& l : locs) {
-        if (l.number == 0) okHeader = Slice(file, l, out.header);
-        if (l.number == 1) okClasses = Slice(file, l, out.classes);
-        if (l.number == 2) okHandles = Slice(file, l, out.handles);
+        if (l.number == 0)
+            okHeader = Slice(file, l, out.header);
+        if (l.number == 1)
+            okClasses = Slice(file, l, out.classes);
+        if (l.number == 2)
+            okHandles = Slice(file, l, out.handles);
     }
     if (!okHandles) {
         error = "object map location is outside the file";

@@ -9,8 +9,12 @@
 namespace cad::dwg {
 namespace {
 
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-uint64_t Le64(const uint8_t* p) { return uint64_t(Le32(p)) | (uint64_t(Le32(p + 4)) << 32); }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint64_t Le64(const uint8_t* p) {
+    return uint64_t(Le32(p)) | (uint64_t(Le32(p + 4)) << 32);
+}
 
 constexpr uint32_t kPageMapType = 0x41630E3B;
 constexpr uint32_t kSectionMapType = 0x4163003B;
@@ -29,8 +33,7 @@ struct PageInfo {
 
 // Reads a system page (page map or section map) at address.
 bool ReadSystemPage(std::span<const uint8_t> file, uint64_t address, uint32_t type,
-    std::vector<uint8_t>& out, std::string& error)
-{
+                    std::vector<uint8_t>& out, std::string& error) {
     if (address > file.size() || file.size() - address < 0x14) {
         error = "system page lies outside the file";
         return false;
@@ -55,8 +58,7 @@ bool ReadSystemPage(std::span<const uint8_t> file, uint64_t address, uint32_t ty
 
 } // namespace
 
-bool ReadSectionsR2004(std::span<const uint8_t> file, FileSections& out, std::string& error)
-{
+bool ReadSectionsR2004(std::span<const uint8_t> file, FileSections& out, std::string& error) {
     if (file.size() < 0x100) {
         error = "file too short for a drawing header";
         return false;
@@ -128,10 +130,14 @@ bool ReadSectionsR2004(std::span<const uint8_t> file, FileSections& out, std::st
         name.resize(std::strlen(name.c_str()));
         p += 0x60;
         std::vector<uint8_t>* target = nullptr;
-        if (name == "AcDb:Header") target = &out.header;
-        else if (name == "AcDb:Classes") target = &out.classes;
-        else if (name == "AcDb:Handles") target = &out.handles;
-        else if (name == "AcDb:AcDbObjects") target = &out.objectsOwned;
+        if (name == "AcDb:Header")
+            target = &out.header;
+        else if (name == "AcDb:Classes")
+            target = &out.classes;
+        else if (name == "AcDb:Handles")
+            target = &out.handles;
+        else if (name == "AcDb:AcDbObjects")
+            target = &out.objectsOwned;
         if (p + size_t(pageCount) * 16 > sm.size()) {
             error = "section map is truncated";
             return false;
@@ -146,7 +152,8 @@ bool ReadSectionsR2004(std::span<const uint8_t> file, FileSections& out, std::st
         }
         // Pages of zeros are not stored, so a section may exceed its pages;
         // still it cannot be far larger than the file.
-        if (secSize > kMaxSectionSize || maxPage > kMaxDataPage || secSize > uint64_t(file.size()) * 256 + (1u << 24)) {
+        if (secSize > kMaxSectionSize || maxPage > kMaxDataPage ||
+            secSize > uint64_t(file.size()) * 256 + (1u << 24)) {
             error = "section " + name + " claims an impossible size";
             return false;
         }

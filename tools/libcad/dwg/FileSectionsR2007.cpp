@@ -13,8 +13,7 @@
 namespace cad::dwg {
 namespace {
 
-uint64_t Le64(const uint8_t* p)
-{
+uint64_t Le64(const uint8_t* p) {
     uint64_t v = 0;
     for (int i = 7; i >= 0; --i)
         v = (v << 8) | p[i];
@@ -25,10 +24,10 @@ constexpr size_t kMaxSize = size_t(1) << 30;
 constexpr uint64_t kPageBase = 0x480;
 
 // Data bytes of blockCount RS code words of k data bytes each.
-bool RsData(std::span<const uint8_t> file, uint64_t pos, size_t blockCount, size_t k, bool interleaved,
-    std::vector<uint8_t>& out)
-{
-    if (blockCount == 0 || blockCount > kMaxSize / 255 || pos > file.size() || file.size() - pos < blockCount * 255)
+bool RsData(std::span<const uint8_t> file, uint64_t pos, size_t blockCount, size_t k,
+            bool interleaved, std::vector<uint8_t>& out) {
+    if (blockCount == 0 || blockCount > kMaxSize / 255 || pos > file.size() ||
+        file.size() - pos < blockCount * 255)
         return false;
     const uint8_t* p = file.data() + pos;
     out.resize(blockCount * k);
@@ -38,8 +37,8 @@ bool RsData(std::span<const uint8_t> file, uint64_t pos, size_t blockCount, size
     return true;
 }
 
-bool Unpack(const uint8_t* data, size_t compSize, size_t size, std::vector<uint8_t>& out, std::string& error)
-{
+bool Unpack(const uint8_t* data, size_t compSize, size_t size, std::vector<uint8_t>& out,
+            std::string& error) {
     if (size > kMaxSize) {
         error = "page claims an impossible size";
         return false;
@@ -54,9 +53,8 @@ bool Unpack(const uint8_t* data, size_t compSize, size_t size, std::vector<uint8
 
 // System pages (page map, section map): RS(255,239), interleaved, the data
 // repeated `factor` times.
-bool SystemPage(std::span<const uint8_t> file, uint64_t pos, uint64_t compSize, uint64_t size, uint64_t factor,
-    std::vector<uint8_t>& out, std::string& error)
-{
+bool SystemPage(std::span<const uint8_t> file, uint64_t pos, uint64_t compSize, uint64_t size,
+                uint64_t factor, std::vector<uint8_t>& out, std::string& error) {
     if (compSize > kMaxSize || factor == 0 || factor > 1024) {
         error = "system page sizes are impossible";
         return false;
@@ -78,8 +76,7 @@ struct Page {
 
 } // namespace
 
-bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::string& error)
-{
+bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::string& error) {
     if (file.size() < 0x480) {
         error = "file too short for a drawing header";
         return false;
@@ -97,7 +94,8 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
         size_t n = std::min(size_t(-int64_t(comprLen)), avail);
         hdr.assign(hdrRaw.begin() + 0x20, hdrRaw.begin() + 0x20 + long(n));
         hdr.resize(0x110, 0);
-    } else if (size_t(comprLen) > avail || !Unpack(hdrRaw.data() + 0x20, size_t(comprLen), 0x110, hdr, error)) {
+    } else if (size_t(comprLen) > avail ||
+               !Unpack(hdrRaw.data() + 0x20, size_t(comprLen), 0x110, hdr, error)) {
         error = "file header is damaged";
         return false;
     }
@@ -116,7 +114,8 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
     }
 
     std::vector<uint8_t> pm;
-    if (!SystemPage(file, kPageBase + pagesMapOffset, pagesMapComp, pagesMapSize, pagesMapCorrection, pm, error)) {
+    if (!SystemPage(file, kPageBase + pagesMapOffset, pagesMapComp, pagesMapSize,
+                    pagesMapCorrection, pm, error)) {
         error = "page map: " + error;
         return false;
     }
@@ -135,8 +134,8 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
         return false;
     }
     std::vector<uint8_t> sm;
-    if (!SystemPage(file, kPageBase + smIt->second.offset, sectionsMapComp, sectionsMapSize, sectionsMapCorrection, sm,
-            error)) {
+    if (!SystemPage(file, kPageBase + smIt->second.offset, sectionsMapComp, sectionsMapSize,
+                    sectionsMapCorrection, sm, error)) {
         error = "section map: " + error;
         return false;
     }
@@ -166,17 +165,22 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
             return false;
         }
         std::vector<uint8_t>* target = nullptr;
-        if (name == "AcDb:Header") target = &out.header;
-        else if (name == "AcDb:Classes") target = &out.classes;
-        else if (name == "AcDb:Handles") target = &out.handles;
-        else if (name == "AcDb:AcDbObjects") target = &out.objectsOwned;
+        if (name == "AcDb:Header")
+            target = &out.header;
+        else if (name == "AcDb:Classes")
+            target = &out.classes;
+        else if (name == "AcDb:Handles")
+            target = &out.handles;
+        else if (name == "AcDb:AcDbObjects")
+            target = &out.objectsOwned;
         if (target && encrypted == 1) {
             error = "drawing is password protected";
             return false;
         }
         // Pages of zeros are not stored, so a section may exceed its pages;
         // still it cannot be far larger than the file (pages are 0xF800 in practice).
-        if (target && (dataSize > kMaxSize || maxSize > (1u << 20) || dataSize > uint64_t(file.size()) * 256 + (1u << 24))) {
+        if (target && (dataSize > kMaxSize || maxSize > (1u << 20) ||
+                       dataSize > uint64_t(file.size()) * 256 + (1u << 24))) {
             error = "section " + name + " claims an impossible size";
             return false;
         }
@@ -190,7 +194,8 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
             uint64_t usize = Le64(&sm[p + 0x18]);
             uint64_t csize = Le64(&sm[p + 0x20]);
             auto it = pages.find(pageId);
-            if (it == pages.end() || dataOffset >= target->size() || csize > (1u << 21) || usize > (1u << 21)) {
+            if (it == pages.end() || dataOffset >= target->size() || csize > (1u << 21) ||
+                usize > (1u << 21)) {
                 out.warnings.push_back(name + ": page " + std::to_string(pageId) + " is missing");
                 continue;
             }

@@ -7,20 +7,22 @@
 namespace cad::dwg {
 namespace {
 
-Vec3 V(const Point3& p) { return Vec3{p.x, p.y, p.z}; }
-Vec3 V2(const Point2& p, double z = 0) { return Vec3{p.x, p.y, z}; }
+Vec3 V(const Point3& p) {
+    return Vec3{p.x, p.y, p.z};
+}
+Vec3 V2(const Point2& p, double z = 0) {
+    return Vec3{p.x, p.y, z};
+}
 
 // Counts are bounded by what the object can still hold, so a damaged count
 // fails at once instead of allocating without end.
-uint32_t Count(BitReader& r, uint32_t n, size_t minBitsEach)
-{
+uint32_t Count(BitReader& r, uint32_t n, size_t minBitsEach) {
     if (minBitsEach && uint64_t(n) * minBitsEach > r.bitsLeft())
         throw DwgError("count larger than the object");
     return n;
 }
 
-std::vector<uint64_t> OwnedHandles(Streams& s, DwgObject& o, uint32_t n)
-{
+std::vector<uint64_t> OwnedHandles(Streams& s, DwgObject& o, uint32_t n) {
     std::vector<uint64_t> out;
     if (uint64_t(n) * 8 > s.hdl().bitsLeft())
         throw DwgError("owned-object count larger than the object");
@@ -29,8 +31,7 @@ std::vector<uint64_t> OwnedHandles(Streams& s, DwgObject& o, uint32_t n)
     return out;
 }
 
-void ReadInsert(Streams& s, DwgObject& o, Version v, bool minsert)
-{
+void ReadInsert(Streams& s, DwgObject& o, Version v, bool minsert) {
     BitReader& r = s.dat;
     Insert ins;
     ins.insert = V(r.BD3());
@@ -38,10 +39,26 @@ void ReadInsert(Streams& s, DwgObject& o, Version v, bool minsert)
         ins.scale = Vec3{r.BD(), r.BD(), r.BD()};
     } else {
         switch (r.BB()) {
-        case 3: ins.scale = Vec3{1, 1, 1}; break;
-        case 1: { double y = r.DD(1.0); double z = r.DD(1.0); ins.scale = Vec3{1, y, z}; break; }
-        case 2: { double x = r.RD(); ins.scale = Vec3{x, x, x}; break; }
-        default: { double x = r.RD(); double y = r.DD(x); double z = r.DD(x); ins.scale = Vec3{x, y, z}; }
+        case 3:
+            ins.scale = Vec3{1, 1, 1};
+            break;
+        case 1: {
+            double y = r.DD(1.0);
+            double z = r.DD(1.0);
+            ins.scale = Vec3{1, y, z};
+            break;
+        }
+        case 2: {
+            double x = r.RD();
+            ins.scale = Vec3{x, x, x};
+            break;
+        }
+        default: {
+            double x = r.RD();
+            double y = r.DD(x);
+            double z = r.DD(x);
+            ins.scale = Vec3{x, y, z};
+        }
         }
     }
     ins.rotation = Deg(r.BD());
@@ -69,8 +86,7 @@ void ReadInsert(Streams& s, DwgObject& o, Version v, bool minsert)
     o.entity.data = ins;
 }
 
-void ReadVertex(Streams& s, DwgObject& o, Version v)
-{
+void ReadVertex(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Vertex& x = o.vertex;
     o.isVertex = true;
@@ -98,8 +114,7 @@ void ReadVertex(Streams& s, DwgObject& o, Version v)
     x.tangent = Deg(r.BD());
 }
 
-void ReadPolylineOwned(Streams& s, DwgObject& o, Version v, uint32_t owned)
-{
+void ReadPolylineOwned(Streams& s, DwgObject& o, Version v, uint32_t owned) {
     if (v >= Version::R2004) {
         o.owned = OwnedHandles(s, o, owned);
     } else {
@@ -109,8 +124,7 @@ void ReadPolylineOwned(Streams& s, DwgObject& o, Version v, uint32_t owned)
     o.seqendH = s.Hd().Resolve(o.handle);
 }
 
-void ReadPolyline(Streams& s, DwgObject& o, Version v)
-{
+void ReadPolyline(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Polyline p;
     uint32_t owned = 0;
@@ -150,8 +164,7 @@ void ReadPolyline(Streams& s, DwgObject& o, Version v)
     o.entity.data = p;
 }
 
-void ReadDimension(Streams& s, DwgObject& o, Version v)
-{
+void ReadDimension(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Dimension d;
     if (v >= Version::R2010)
@@ -164,8 +177,10 @@ void ReadDimension(Streams& s, DwgObject& o, Version v)
     d.text = s.TV();
     d.textRotation = Deg(r.BD());
     d.horizontalDir = Deg(r.BD());
-    r.BD(); r.BD(); r.BD(); // insertion scale of the block
-    r.BD();                 // insertion rotation
+    r.BD();
+    r.BD();
+    r.BD(); // insertion scale of the block
+    r.BD(); // insertion rotation
     if (v >= Version::R2000) {
         d.attachment = r.BS();
         d.lineSpacingStyle = r.BS();
@@ -174,7 +189,9 @@ void ReadDimension(Streams& s, DwgObject& o, Version v)
         d.hasMeasurement = true;
     }
     if (v >= Version::R2007) {
-        r.B(); r.B(); r.B();
+        r.B();
+        r.B();
+        r.B();
     }
     d.insert = V2(r.RD2(), elev);
     int kind = 0;
@@ -240,8 +257,7 @@ void ReadDimension(Streams& s, DwgObject& o, Version v)
     o.entity.data = d;
 }
 
-void ReadSpline(Streams& s, DwgObject& o, Version v)
-{
+void ReadSpline(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Spline sp;
     int scenario = r.BL();
@@ -284,8 +300,7 @@ void ReadSpline(Streams& s, DwgObject& o, Version v)
     o.entity.data = sp;
 }
 
-void ReadMText(Streams& s, DwgObject& o, Version v)
-{
+void ReadMText(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     MText m;
     m.insert = V(r.BD3());
@@ -299,7 +314,8 @@ void ReadMText(Streams& s, DwgObject& o, Version v)
     m.height = r.BD();
     m.attachment = r.BS();
     m.drawingDirection = r.BS();
-    r.BD(); r.BD(); // extents
+    r.BD();
+    r.BD(); // extents
     m.value = s.TV();
     o.styleH = s.Hd().Resolve(o.handle);
     if (v >= Version::R2000) {
@@ -310,8 +326,7 @@ void ReadMText(Streams& s, DwgObject& o, Version v)
     o.entity.data = m;
 }
 
-void ReadLeader(Streams& s, DwgObject& o, Version v)
-{
+void ReadLeader(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Leader l;
     r.B();
@@ -344,8 +359,7 @@ void ReadLeader(Streams& s, DwgObject& o, Version v)
     }
 }
 
-void ReadMLine(Streams& s, DwgObject& o)
-{
+void ReadMLine(Streams& s, DwgObject& o) {
     BitReader& r = s.dat;
     MLine m;
     m.scale = r.BD();
@@ -363,9 +377,11 @@ void ReadMLine(Streams& s, DwgObject& o)
         for (int k = 0; k < m.elementCount; ++k) {
             std::vector<double> seg, fill;
             uint32_t ns = Count(r, uint16_t(r.BS()), 2);
-            for (uint32_t j = 0; j < ns; ++j) seg.push_back(r.BD());
+            for (uint32_t j = 0; j < ns; ++j)
+                seg.push_back(r.BD());
             uint32_t nf = Count(r, uint16_t(r.BS()), 2);
-            for (uint32_t j = 0; j < nf; ++j) fill.push_back(r.BD());
+            for (uint32_t j = 0; j < nf; ++j)
+                fill.push_back(r.BD());
             mv.elementParams.push_back(std::move(seg));
             mv.areaFillParams.push_back(std::move(fill));
         }
@@ -376,15 +392,18 @@ void ReadMLine(Streams& s, DwgObject& o)
     o.entity.data = m;
 }
 
-void ReadLwPolyline(Streams& s, DwgObject& o, Version v)
-{
+void ReadLwPolyline(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     LwPolyline p;
     int flag = r.BS();
-    if (flag & 4) p.constantWidth = r.BD();
-    if (flag & 8) p.elevation = r.BD();
-    if (flag & 2) o.entity.thickness = r.BD();
-    if (flag & 1) o.entity.extrusion = V(r.BD3());
+    if (flag & 4)
+        p.constantWidth = r.BD();
+    if (flag & 8)
+        p.elevation = r.BD();
+    if (flag & 2)
+        o.entity.thickness = r.BD();
+    if (flag & 1)
+        o.entity.extrusion = V(r.BD3());
     uint32_t n = Count(r, uint32_t(r.BL()), 2);
     uint32_t nb = (flag & 16) ? Count(r, uint32_t(r.BL()), 2) : 0;
     uint32_t nid = 0;
@@ -403,21 +422,24 @@ void ReadLwPolyline(Streams& s, DwgObject& o, Version v)
     }
     for (uint32_t i = 0; i < nb; ++i) {
         double b = r.BD();
-        if (i < n) p.vertices[i].bulge = b;
+        if (i < n)
+            p.vertices[i].bulge = b;
     }
     for (uint32_t i = 0; i < nid; ++i)
         r.BL();
     for (uint32_t i = 0; i < nw; ++i) {
         double a = r.BD(), b = r.BD();
-        if (i < n) { p.vertices[i].startWidth = a; p.vertices[i].endWidth = b; }
+        if (i < n) {
+            p.vertices[i].startWidth = a;
+            p.vertices[i].endWidth = b;
+        }
     }
     // Stored flags: 512 closed, 256 plinegen; DXF has 1 and 128.
     p.flags = ((flag & 512) ? 1 : 0) | ((flag & 256) ? 128 : 0);
     o.entity.data = p;
 }
 
-void ReadHatch(Streams& s, DwgObject& o, Version v)
-{
+void ReadHatch(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Hatch h;
     if (v >= Version::R2004) {
@@ -463,7 +485,8 @@ void ReadHatch(Streams& s, DwgObject& o, Version v)
     for (uint32_t pi = 0; pi < npaths; ++pi) {
         HatchPath path;
         path.flags = r.BL();
-        if (path.flags & 4) anyDerived = true;
+        if (path.flags & 4)
+            anyDerived = true;
         if (!(path.flags & 2)) {
             uint32_t nseg = Count(r, uint32_t(r.BL()), 8);
             for (uint32_t k = 0; k < nseg; ++k) {
@@ -496,14 +519,17 @@ void ReadHatch(Streams& s, DwgObject& o, Version v)
                     e.spline.flags = (rational ? 4 : 0) | (periodic ? 2 : 0);
                     uint32_t nk = Count(r, uint32_t(r.BL()), 2);
                     uint32_t ncp = Count(r, uint32_t(r.BL()), 16);
-                    for (uint32_t j = 0; j < nk; ++j) e.spline.knots.push_back(r.BD());
+                    for (uint32_t j = 0; j < nk; ++j)
+                        e.spline.knots.push_back(r.BD());
                     for (uint32_t j = 0; j < ncp; ++j) {
                         e.spline.controlPoints.push_back(V2(r.RD2()));
-                        if (rational) e.spline.weights.push_back(r.BD());
+                        if (rational)
+                            e.spline.weights.push_back(r.BD());
                     }
                     if (v >= Version::R2010) {
                         uint32_t nf = Count(r, uint32_t(r.BL()), 16);
-                        for (uint32_t j = 0; j < nf; ++j) e.spline.fitPoints.push_back(V2(r.RD2()));
+                        for (uint32_t j = 0; j < nf; ++j)
+                            e.spline.fitPoints.push_back(V2(r.RD2()));
                         if (nf > 0) {
                             e.spline.startTangent = V2(r.RD2());
                             e.spline.endTangent = V2(r.RD2());
@@ -523,7 +549,8 @@ void ReadHatch(Streams& s, DwgObject& o, Version v)
                 Point2 p = r.RD2();
                 lv.x = p.x;
                 lv.y = p.y;
-                if (bulges) lv.bulge = r.BD();
+                if (bulges)
+                    lv.bulge = r.BD();
                 path.polyline.push_back(lv);
             }
         }
@@ -543,7 +570,8 @@ void ReadHatch(Streams& s, DwgObject& o, Version v)
             pl.base = V2(r.BD2());
             pl.offset = V2(r.BD2());
             uint32_t nd = Count(r, uint16_t(r.BS()), 2);
-            for (uint32_t j = 0; j < nd; ++j) pl.dashes.push_back(r.BD());
+            for (uint32_t j = 0; j < nd; ++j)
+                pl.dashes.push_back(r.BD());
             h.patternLines.push_back(std::move(pl));
         }
     }
@@ -561,9 +589,7 @@ void ReadHatch(Streams& s, DwgObject& o, Version v)
     o.entity.data = std::move(h);
 }
 
-template <class T>
-void ReadRaster(Streams& s, DwgObject& o, Version v)
-{
+template <class T> void ReadRaster(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     T im;
     r.BL();
@@ -597,9 +623,7 @@ void ReadRaster(Streams& s, DwgObject& o, Version v)
     o.entity.data = im;
 }
 
-template <class T>
-void ReadCorners(Streams& s, DwgObject& o)
-{
+template <class T> void ReadCorners(Streams& s, DwgObject& o) {
     BitReader& r = s.dat;
     T t;
     o.entity.thickness = r.BT();
@@ -610,12 +634,12 @@ void ReadCorners(Streams& s, DwgObject& o)
     o.entity.data = t;
 }
 
-void ReadFace(Streams& s, DwgObject& o, Version v)
-{
+void ReadFace(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Face3D f;
     if (v <= Version::R14) {
-        for (auto& c : f.corners) c = V(r.BD3());
+        for (auto& c : f.corners)
+            c = V(r.BD3());
         f.invisibleEdges = r.BS();
     } else {
         bool noFlags = r.B();
@@ -639,21 +663,18 @@ void ReadFace(Streams& s, DwgObject& o, Version v)
     o.entity.data = f;
 }
 
-void Point2Tags(Tags& t, int code, const Point2& p)
-{
+void Point2Tags(Tags& t, int code, const Point2& p) {
     t.push_back(Tag(code, p.x));
     t.push_back(Tag(code + 10, p.y));
 }
-void Point3Tags(Tags& t, int code, const Point3& p)
-{
+void Point3Tags(Tags& t, int code, const Point3& p) {
     t.push_back(Tag(code, p.x));
     t.push_back(Tag(code + 10, p.y));
     t.push_back(Tag(code + 20, p.z));
 }
 
 // The view inside the frame goes to the model as its DXF groups, in DXF order.
-void ReadViewport(Streams& s, DwgObject& o, Version v)
-{
+void ReadViewport(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Viewport vp;
     vp.center = V(r.BD3());
@@ -663,7 +684,8 @@ void ReadViewport(Streams& s, DwgObject& o, Version v)
     if (v < Version::R2000)
         return;
     Point3 target = r.BD3(), dir = r.BD3();
-    double twist = r.BD(), viewHeight = r.BD(), lens = r.BD(), front = r.BD(), back = r.BD(), snapAngle = r.BD();
+    double twist = r.BD(), viewHeight = r.BD(), lens = r.BD(), front = r.BD(), back = r.BD(),
+           snapAngle = r.BD();
     Point2 viewCenter = r.RD2(), snapBase = r.RD2(), snapSpacing = r.RD2(), gridSpacing = r.RD2();
     int circleZoom = r.BS();
     int gridMajor = v >= Version::R2007 ? r.BS() : 5;
@@ -707,8 +729,7 @@ void ReadViewport(Streams& s, DwgObject& o, Version v)
     o.entity.data = vp;
 }
 
-void ReadUnknown(DwgObject& o)
-{
+void ReadUnknown(DwgObject& o) {
     UnknownEntity u;
     u.dxfName = o.dxfName;
     o.entity.data = u;
@@ -716,15 +737,29 @@ void ReadUnknown(DwgObject& o)
 
 } // namespace
 
-void ReadEntityGeometry(Streams& s, DwgObject& o, Version v)
-{
+void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Entity& e = o.entity;
     switch (o.type) {
-    case 7: ReadInsert(s, o, v, false); return;
-    case 8: ReadInsert(s, o, v, true); return;
-    case 10: case 11: case 12: case 13: case 14: ReadVertex(s, o, v); return;
-    case 15: case 16: case 29: case 30: ReadPolyline(s, o, v); return;
+    case 7:
+        ReadInsert(s, o, v, false);
+        return;
+    case 8:
+        ReadInsert(s, o, v, true);
+        return;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+        ReadVertex(s, o, v);
+        return;
+    case 15:
+    case 16:
+    case 29:
+    case 30:
+        ReadPolyline(s, o, v);
+        return;
     case 17: {
         Arc a;
         a.center = V(r.BD3());
@@ -766,7 +801,15 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v)
         e.data = l;
         return;
     }
-    case 20: case 21: case 22: case 23: case 24: case 25: case 26: ReadDimension(s, o, v); return;
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+        ReadDimension(s, o, v);
+        return;
     case 27: {
         Point p;
         p.position = V(r.BD3());
@@ -776,10 +819,18 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v)
         e.data = p;
         return;
     }
-    case 28: ReadFace(s, o, v); return;
-    case 31: ReadCorners<Solid>(s, o); return;
-    case 32: ReadCorners<Trace>(s, o); return;
-    case 34: ReadViewport(s, o, v); return;
+    case 28:
+        ReadFace(s, o, v);
+        return;
+    case 31:
+        ReadCorners<Solid>(s, o);
+        return;
+    case 32:
+        ReadCorners<Trace>(s, o);
+        return;
+    case 34:
+        ReadViewport(s, o, v);
+        return;
     case 35: {
         Ellipse el;
         el.center = V(r.BD3());
@@ -791,25 +842,46 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v)
         e.data = el;
         return;
     }
-    case 36: ReadSpline(s, o, v); return;
-    case 40: case 41: {
+    case 36:
+        ReadSpline(s, o, v);
+        return;
+    case 40:
+    case 41: {
         Vec3 p = V(r.BD3()), d = V(r.BD3());
-        if (o.type == 40) e.data = Ray{p, d};
-        else e.data = XLine{p, d};
+        if (o.type == 40)
+            e.data = Ray{p, d};
+        else
+            e.data = XLine{p, d};
         return;
     }
-    case 44: ReadMText(s, o, v); return;
-    case 45: ReadLeader(s, o, v); return;
-    case 47: ReadMLine(s, o); return;
-    case 77: ReadLwPolyline(s, o, v); return;
-    case 78: ReadHatch(s, o, v); return;
-    default: break;
+    case 44:
+        ReadMText(s, o, v);
+        return;
+    case 45:
+        ReadLeader(s, o, v);
+        return;
+    case 47:
+        ReadMLine(s, o);
+        return;
+    case 77:
+        ReadLwPolyline(s, o, v);
+        return;
+    case 78:
+        ReadHatch(s, o, v);
+        return;
+    default:
+        break;
     }
-    if (o.dxfName == "LWPOLYLINE") ReadLwPolyline(s, o, v);
-    else if (o.dxfName == "HATCH") ReadHatch(s, o, v);
-    else if (o.dxfName == "IMAGE") ReadRaster<Image>(s, o, v);
-    else if (o.dxfName == "WIPEOUT") ReadRaster<Wipeout>(s, o, v);
-    else ReadUnknown(o);
+    if (o.dxfName == "LWPOLYLINE")
+        ReadLwPolyline(s, o, v);
+    else if (o.dxfName == "HATCH")
+        ReadHatch(s, o, v);
+    else if (o.dxfName == "IMAGE")
+        ReadRaster<Image>(s, o, v);
+    else if (o.dxfName == "WIPEOUT")
+        ReadRaster<Wipeout>(s, o, v);
+    else
+        ReadUnknown(o);
 }
 
 } // namespace cad::dwg

@@ -23,10 +23,11 @@ struct HeaderVars {
     Color ceColor;
     uint64_t handSeed = 0;
     uint64_t cLayer = 0, textStyle = 0, cLtype = 0, dimStyle = 0;
-    uint64_t blockControl = 0, layerControl = 0, styleControl = 0, ltypeControl = 0, viewControl = 0,
-             ucsControl = 0, vportControl = 0, appidControl = 0, dimstyleControl = 0;
-    uint64_t dictGroup = 0, dictMlineStyle = 0, dictNamed = 0, dictLayouts = 0, dictPlotSettings = 0,
-             dictPlotStyles = 0;
+    uint64_t blockControl = 0, layerControl = 0, styleControl = 0, ltypeControl = 0,
+             viewControl = 0, ucsControl = 0, vportControl = 0, appidControl = 0,
+             dimstyleControl = 0;
+    uint64_t dictGroup = 0, dictMlineStyle = 0, dictNamed = 0, dictLayouts = 0,
+             dictPlotSettings = 0, dictPlotStyles = 0;
     uint64_t paperSpace = 0, modelSpace = 0, ltByLayer = 0, ltByBlock = 0, ltContinuous = 0;
     std::string fingerprintGuid, versionGuid, menuName;
 };
@@ -34,6 +35,6 @@ struct HeaderVars {
 // Reads the header variables section (sentinel first). Returns false with a
 // reason when it cannot; vars then holds the variables read so far.
 bool ReadHeaderVars(const std::vector<uint8_t>& section, Version v, int maintenance, int codePage,
-    HeaderVars& vars, std::string& error, std::vector<std::string>& warnings);
+                    HeaderVars& vars, std::string& error, std::vector<std::string>& warnings);
 
 } // namespace cad::dwg

@@ -14,8 +14,7 @@ struct Decoder {
     size_t op = 0;
     bool bad = false;
 
-    uint8_t Byte()
-    {
+    uint8_t Byte() {
         if (ip >= inSize) {
             bad = true;
             return 0x11; // reads as the end opcode, so decoding stops
@@ -25,17 +24,23 @@ struct Decoder {
 
     // Literal length: returns the count; when the byte is an opcode it is
     // handed back through opcode.
-    size_t LiteralLength(uint8_t& opcode)
-    {
+    size_t LiteralLength(uint8_t& opcode) {
         uint8_t b = Byte();
         if (b == 0) {
             size_t total = 0x0F;
             for (;;) {
                 b = Byte();
-                if (bad) return 0;
-                if (b != 0) { total += b; break; }
+                if (bad)
+                    return 0;
+                if (b != 0) {
+                    total += b;
+                    break;
+                }
                 total += 0xFF;
-                if (total > outSize) { bad = true; return 0; }
+                if (total > outSize) {
+                    bad = true;
+                    return 0;
+                }
             }
             opcode = 0;
             return total + 3;
@@ -48,40 +53,47 @@ struct Decoder {
         return 0;
     }
 
-    size_t LongCount()
-    {
+    size_t LongCount() {
         size_t total = 0;
         for (;;) {
             uint8_t b = Byte();
-            if (bad) return 0;
-            if (b != 0) return total + b;
+            if (bad)
+                return 0;
+            if (b != 0)
+                return total + b;
             total += 0xFF;
-            if (total > outSize) { bad = true; return 0; }
+            if (total > outSize) {
+                bad = true;
+                return 0;
+            }
         }
     }
 
-    void TwoByteOffset(size_t& offset, size_t& lit)
-    {
+    void TwoByteOffset(size_t& offset, size_t& lit) {
         uint8_t first = Byte();
         uint8_t second = Byte();
         offset = size_t(first >> 2) | (size_t(second) << 6);
         lit = first & 3;
     }
 
-    void CopyLiteral(size_t n)
-    {
+    void CopyLiteral(size_t n) {
         if (n == 0)
             return;
-        if (n > inSize - ip || n > outSize - op) { bad = true; return; }
+        if (n > inSize - ip || n > outSize - op) {
+            bad = true;
+            return;
+        }
         std::memcpy(out + op, in + ip, n);
         ip += n;
         op += n;
     }
 
-    void CopyBack(size_t count, size_t offset)
-    {
+    void CopyBack(size_t count, size_t offset) {
         // The offset counts back from the byte before the current one.
-        if (offset + 1 > op || count > outSize - op) { bad = true; return; }
+        if (offset + 1 > op || count > outSize - op) {
+            bad = true;
+            return;
+        }
         size_t from = op - offset - 1;
         for (size_t i = 0; i < count; ++i)
             out[op + i] = out[from + i];
@@ -91,8 +103,8 @@ struct Decoder {
 
 } // namespace
 
-bool DecompressR2004(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize, std::string& error)
-{
+bool DecompressR2004(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize,
+                     std::string& error) {
     Decoder d{in, inSize, 0, out, outSize};
     uint8_t opcode = 0;
     size_t lit = d.LiteralLength(opcode);
@@ -134,7 +146,9 @@ bool DecompressR2004(const uint8_t* in, size_t inSize, uint8_t* out, size_t outS
         d.CopyLiteral(lit);
     }
     if (d.bad) {
-        error = "compressed data is malformed at " + std::to_string(d.ip) + "/" + std::to_string(inSize) + " out " + std::to_string(d.op) + "/" + std::to_string(outSize);
+        error = "compressed data is malformed at " + std::to_string(d.ip) + "/" +
+                std::to_string(inSize) + " out " + std::to_string(d.op) + "/" +
+                std::to_string(outSize);
         return false;
     }
     return true;

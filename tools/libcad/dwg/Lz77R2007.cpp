@@ -47,8 +47,7 @@ const std::vector<Piece> kOrder[33] = {
 };
 
 // A piece of 2, 3, 4, 8 or 16 bytes is itself copied by its own row.
-void CopyShuffled(const uint8_t* src, int n, uint8_t* dst)
-{
+void CopyShuffled(const uint8_t* src, int n, uint8_t* dst) {
     if (n == 1) {
         *dst = *src;
         return;
@@ -68,8 +67,7 @@ struct State {
     size_t op = 0;
     bool bad = false;
 
-    uint8_t Byte()
-    {
+    uint8_t Byte() {
         if (ip >= inSize) {
             bad = true;
             return 0;
@@ -77,8 +75,7 @@ struct State {
         return in[ip++];
     }
 
-    size_t LiteralLength(uint8_t opcode)
-    {
+    size_t LiteralLength(uint8_t opcode) {
         size_t length = size_t(opcode) + 8;
         if (length == 0x17) {
             size_t n = Byte();
@@ -94,8 +91,7 @@ struct State {
         return length;
     }
 
-    void Literal(size_t n)
-    {
+    void Literal(size_t n) {
         if (n > inSize - ip || n > outSize - op) {
             bad = true;
             return;
@@ -113,8 +109,7 @@ struct State {
         }
     }
 
-    void Instructions(uint8_t& opcode, size_t& offset, size_t& length)
-    {
+    void Instructions(uint8_t& opcode, size_t& offset, size_t& length) {
         switch (opcode >> 4) {
         case 0:
             length = size_t(opcode & 0xF) + 0x13;
@@ -152,8 +147,7 @@ struct State {
         }
     }
 
-    void CopyBack(size_t length, size_t offset)
-    {
+    void CopyBack(size_t length, size_t offset) {
         if (offset == 0 || offset > op || length > outSize - op) {
             bad = true;
             return;
@@ -165,8 +159,8 @@ struct State {
 
 } // namespace
 
-bool DecompressR2007(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize, std::string& error)
-{
+bool DecompressR2007(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize,
+                     std::string& error) {
     State s{in, inSize, 0, out, outSize};
     size_t length = 0;
     uint8_t opcode = s.Byte();

@@ -7,6 +7,7 @@ namespace cad::dwg {
 
 // Decompresses R2007-style compressed data into out (fixed size). Returns
 // false with a reason when the stream is malformed or does not fit.
-bool DecompressR2007(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize, std::string& error);
+bool DecompressR2007(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize,
+                     std::string& error);
 
 } // namespace cad::dwg

@@ -6,8 +6,7 @@
 namespace cad::dwg {
 
 bool ReadObjectMap(const std::vector<uint8_t>& sec, std::vector<MapEntry>& out, std::string& error,
-    std::vector<std::string>& warnings)
-{
+                   std::vector<std::string>& warnings) {
     size_t p = 0;
     uint64_t handle = 0;
     int64_t offset = 0;

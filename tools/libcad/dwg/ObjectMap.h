@@ -11,7 +11,7 @@ struct MapEntry {
 };
 
 // Reads the handle -> offset pairs of the object map, in file order.
-bool ReadObjectMap(const std::vector<uint8_t>& section, std::vector<MapEntry>& out, std::string& error,
-    std::vector<std::string>& warnings);
+bool ReadObjectMap(const std::vector<uint8_t>& section, std::vector<MapEntry>& out,
+                   std::string& error, std::vector<std::string>& warnings);
 
 } // namespace cad::dwg

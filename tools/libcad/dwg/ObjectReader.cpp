@@ -6,43 +6,164 @@ namespace cad::dwg {
 namespace {
 
 // DXF names of the fixed object types.
-const char* FixedTypeName(int t)
-{
+const char* FixedTypeName(int t) {
     switch (t) {
-    case 1: return "TEXT"; case 2: return "ATTRIB"; case 3: return "ATTDEF";
-    case 4: return "BLOCK"; case 5: return "ENDBLK"; case 6: return "SEQEND";
-    case 7: return "INSERT"; case 8: return "MINSERT"; case 10: case 11: case 12: case 13: case 14: return "VERTEX";
-    case 15: case 16: case 29: case 30: return "POLYLINE";
-    case 17: return "ARC"; case 18: return "CIRCLE"; case 19: return "LINE";
-    case 20: case 21: case 22: case 23: case 24: case 25: case 26: return "DIMENSION";
-    case 27: return "POINT"; case 28: return "3DFACE"; case 31: return "SOLID"; case 32: return "TRACE";
-    case 33: return "SHAPE"; case 34: return "VIEWPORT"; case 35: return "ELLIPSE"; case 36: return "SPLINE";
-    case 37: return "REGION"; case 38: return "3DSOLID"; case 39: return "BODY"; case 40: return "RAY";
-    case 41: return "XLINE"; case 42: return "DICTIONARY"; case 43: return "OLEFRAME"; case 44: return "MTEXT";
-    case 45: return "LEADER"; case 46: return "TOLERANCE"; case 47: return "MLINE";
-    case 48: return "BLOCK_CONTROL"; case 49: return "BLOCK_RECORD"; case 50: return "LAYER_CONTROL";
-    case 51: return "LAYER"; case 52: return "STYLE_CONTROL"; case 53: return "STYLE";
-    case 56: return "LTYPE_CONTROL"; case 57: return "LTYPE"; case 60: return "VIEW_CONTROL"; case 61: return "VIEW";
-    case 62: return "UCS_CONTROL"; case 63: return "UCS"; case 64: return "VPORT_CONTROL"; case 65: return "VPORT";
-    case 66: return "APPID_CONTROL"; case 67: return "APPID"; case 68: return "DIMSTYLE_CONTROL";
-    case 69: return "DIMSTYLE"; case 70: return "VP_ENT_HDR_CONTROL"; case 71: return "VP_ENT_HDR";
-    case 72: return "GROUP"; case 73: return "MLINESTYLE"; case 74: return "OLE2FRAME"; case 76: return "LONG_TRANSACTION";
-    case 77: return "LWPOLYLINE"; case 78: return "HATCH"; case 79: return "XRECORD";
-    case 80: return "ACDBPLACEHOLDER"; case 81: return "VBA_PROJECT"; case 82: return "LAYOUT";
-    case 0x1F2: return "ACAD_PROXY_ENTITY"; case 0x1F3: return "ACAD_PROXY_OBJECT";
-    default: return "";
+    case 1:
+        return "TEXT";
+    case 2:
+        return "ATTRIB";
+    case 3:
+        return "ATTDEF";
+    case 4:
+        return "BLOCK";
+    case 5:
+        return "ENDBLK";
+    case 6:
+        return "SEQEND";
+    case 7:
+        return "INSERT";
+    case 8:
+        return "MINSERT";
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+        return "VERTEX";
+    case 15:
+    case 16:
+    case 29:
+    case 30:
+        return "POLYLINE";
+    case 17:
+        return "ARC";
+    case 18:
+        return "CIRCLE";
+    case 19:
+        return "LINE";
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+        return "DIMENSION";
+    case 27:
+        return "POINT";
+    case 28:
+        return "3DFACE";
+    case 31:
+        return "SOLID";
+    case 32:
+        return "TRACE";
+    case 33:
+        return "SHAPE";
+    case 34:
+        return "VIEWPORT";
+    case 35:
+        return "ELLIPSE";
+    case 36:
+        return "SPLINE";
+    case 37:
+        return "REGION";
+    case 38:
+        return "3DSOLID";
+    case 39:
+        return "BODY";
+    case 40:
+        return "RAY";
+    case 41:
+        return "XLINE";
+    case 42:
+        return "DICTIONARY";
+    case 43:
+        return "OLEFRAME";
+    case 44:
+        return "MTEXT";
+    case 45:
+        return "LEADER";
+    case 46:
+        return "TOLERANCE";
+    case 47:
+        return "MLINE";
+    case 48:
+        return "BLOCK_CONTROL";
+    case 49:
+        return "BLOCK_RECORD";
+    case 50:
+        return "LAYER_CONTROL";
+    case 51:
+        return "LAYER";
+    case 52:
+        return "STYLE_CONTROL";
+    case 53:
+        return "STYLE";
+    case 56:
+        return "LTYPE_CONTROL";
+    case 57:
+        return "LTYPE";
+    case 60:
+        return "VIEW_CONTROL";
+    case 61:
+        return "VIEW";
+    case 62:
+        return "UCS_CONTROL";
+    case 63:
+        return "UCS";
+    case 64:
+        return "VPORT_CONTROL";
+    case 65:
+        return "VPORT";
+    case 66:
+        return "APPID_CONTROL";
+    case 67:
+        return "APPID";
+    case 68:
+        return "DIMSTYLE_CONTROL";
+    case 69:
+        return "DIMSTYLE";
+    case 70:
+        return "VP_ENT_HDR_CONTROL";
+    case 71:
+        return "VP_ENT_HDR";
+    case 72:
+        return "GROUP";
+    case 73:
+        return "MLINESTYLE";
+    case 74:
+        return "OLE2FRAME";
+    case 76:
+        return "LONG_TRANSACTION";
+    case 77:
+        return "LWPOLYLINE";
+    case 78:
+        return "HATCH";
+    case 79:
+        return "XRECORD";
+    case 80:
+        return "ACDBPLACEHOLDER";
+    case 81:
+        return "VBA_PROJECT";
+    case 82:
+        return "LAYOUT";
+    case 0x1F2:
+        return "ACAD_PROXY_ENTITY";
+    case 0x1F3:
+        return "ACAD_PROXY_OBJECT";
+    default:
+        return "";
     }
 }
 
-bool FixedIsEntity(int t)
-{
-    return (t >= 1 && t <= 41 && t != 9) || (t >= 43 && t <= 47) || t == 74 || t == 77 || t == 78 || t == 0x1F2;
+bool FixedIsEntity(int t) {
+    return (t >= 1 && t <= 41 && t != 9) || (t >= 43 && t <= 47) || t == 74 || t == 77 || t == 78 ||
+           t == 0x1F2;
 }
 
 } // namespace
 
-bool ObjectReader::IsEntityType(int type, std::string& dxfName) const
-{
+bool ObjectReader::IsEntityType(int type, std::string& dxfName) const {
     if (type >= 500) {
         size_t i = size_t(type - 500);
         if (i < m_classes.size()) {
@@ -56,8 +177,7 @@ bool ObjectReader::IsEntityType(int type, std::string& dxfName) const
     return FixedIsEntity(type);
 }
 
-DwgObject ObjectReader::Read(std::span<const uint8_t> objects, size_t offset, bool& crcOk) const
-{
+DwgObject ObjectReader::Read(std::span<const uint8_t> objects, size_t offset, bool& crcOk) const {
     DwgObject o;
     crcOk = true;
     if (offset >= objects.size())
@@ -153,8 +273,7 @@ DwgObject ObjectReader::Read(std::span<const uint8_t> objects, size_t offset, bo
     return o;
 }
 
-void ObjectReader::ReadCommonEntity(Streams& s, DwgObject& o) const
-{
+void ObjectReader::ReadCommonEntity(Streams& s, DwgObject& o) const {
     BitReader& r = s.dat;
     o.entmode = r.BB();
     uint32_t nreact = uint32_t(r.BL());
@@ -203,9 +322,12 @@ void ObjectReader::ReadCommonEntity(Streams& s, DwgObject& o) const
     e.invisible = (r.BS() & 1) != 0;
     if (m_version >= Version::R2000) {
         int lw = r.RC();
-        static const int kLw[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80,
-                                  90, 100, 106, 120, 140, 158, 200, 211};
-        e.lineweight = lw < 24 ? kLw[lw] : (lw == 29 ? lineweight::ByLayer : lw == 30 ? lineweight::ByBlock : lineweight::Default);
+        static const int kLw[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                  53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+        e.lineweight = lw < 24 ? kLw[lw]
+                               : (lw == 29   ? lineweight::ByLayer
+                                  : lw == 30 ? lineweight::ByBlock
+                                             : lineweight::Default);
     }
     e.handle = o.handle;
     e.paperSpace = o.entmode == 1;
@@ -243,16 +365,20 @@ void ObjectReader::ReadCommonEntity(Streams& s, DwgObject& o) const
     if (m_version >= Version::R2000 && plotFlags == 3)
         o.plotStyleH = s.Hd().Resolve(o.handle);
     if (m_version >= Version::R2010) {
-        if (fullVs) s.Hd();
-        if (faceVs) s.Hd();
-        if (edgeVs) s.Hd();
+        if (fullVs)
+            s.Hd();
+        if (faceVs)
+            s.Hd();
+        if (edgeVs)
+            s.Hd();
     }
 }
 
-void ObjectReader::ReadEntityBody(Streams& s, DwgObject& o) const
-{
+void ObjectReader::ReadEntityBody(Streams& s, DwgObject& o) const {
     switch (o.type) {
-    case 1: case 2: case 3:
+    case 1:
+    case 2:
+    case 3:
         ReadTextLike(s, o, m_version);
         return;
     case 4:
@@ -270,8 +396,7 @@ void ObjectReader::ReadEntityBody(Streams& s, DwgObject& o) const
     }
 }
 
-void ObjectReader::ReadObjectBody(Streams& s, DwgObject& o) const
-{
+void ObjectReader::ReadObjectBody(Streams& s, DwgObject& o) const {
     ReadTableObject(s, o, m_version);
 }
 

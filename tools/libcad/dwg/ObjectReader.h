@@ -11,7 +11,7 @@ namespace cad::dwg {
 
 // Decodes single objects of the objects section.
 class ObjectReader {
-public:
+  public:
     ObjectReader(Version v, int codePage, const std::vector<ClassDef>& classes)
         : m_version(v), m_codePage(codePage), m_classes(classes) {}
 
@@ -20,7 +20,7 @@ public:
     // error set (decoded partly).
     DwgObject Read(std::span<const uint8_t> objects, size_t offset, bool& crcOk) const;
 
-private:
+  private:
     void ReadCommonEntity(Streams& s, DwgObject& o) const;
     void ReadCommonEntityHandles(Streams& s, DwgObject& o) const;
     void ReadEntityBody(Streams& s, DwgObject& o) const;
@@ -38,6 +38,8 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v);
 void ReadTableObject(Streams& s, DwgObject& o, Version v);
 
 // Angles are stored in radians; the model keeps degrees where DXF does.
-inline double Deg(double rad) { return rad * 57.29577951308232; }
+inline double Deg(double rad) {
+    return rad * 57.29577951308232;
+}
 
 } // namespace cad::dwg

@@ -14,14 +14,13 @@ namespace {
 // Larger files are refused rather than read into memory.
 constexpr std::uintmax_t kMaxFileSize = 1ull << 31;
 
-Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
-{
+Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report) {
     if (file.size() < 6)
         return Status::Error("file too short for a DWG drawing");
     f.version = VersionFromMagic(std::string_view(reinterpret_cast<const char*>(file.data()), 6));
     if (f.version == Version::Unknown)
         return Status::Error("unsupported DWG version " +
-            std::string(reinterpret_cast<const char*>(file.data()), 6));
+                             std::string(reinterpret_cast<const char*>(file.data()), 6));
     report.version = VersionName(f.version);
     FileSections s;
     s.version = f.version;
@@ -38,9 +37,11 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
         return Status::Error(err);
     f.codePage = s.codePage;
 
-    if (!ReadHeaderVars(s.header, f.version, s.maintenance, s.codePage, f.header, err, report.warnings))
+    if (!ReadHeaderVars(s.header, f.version, s.maintenance, s.codePage, f.header, err,
+                        report.warnings))
         report.warnings.push_back(err); // tables are still found through their objects
-    if (!ReadClasses(s.classes, f.version, s.maintenance, s.codePage, f.classes, err, report.warnings))
+    if (!ReadClasses(s.classes, f.version, s.maintenance, s.codePage, f.classes, err,
+                     report.warnings))
         report.warnings.push_back(err);
     std::vector<MapEntry> map;
     if (!ReadObjectMap(s.handles, map, err, report.warnings))
@@ -53,7 +54,8 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
     f.objects.reserve(map.size());
     std::unordered_set<int64_t> offsets;
     for (const MapEntry& e : map) {
-        if (e.offset < 0 || size_t(e.offset) >= s.objects.size() || !offsets.insert(e.offset).second) {
+        if (e.offset < 0 || size_t(e.offset) >= s.objects.size() ||
+            !offsets.insert(e.offset).second) {
             ++report.unreadableObjects;
             continue;
         }
@@ -79,8 +81,7 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
 
 } // namespace
 
-Status ReadDwgBuffer(const std::uint8_t* data, std::size_t size, Drawing& out, ReadReport& report)
-{
+Status ReadDwgBuffer(const std::uint8_t* data, std::size_t size, Drawing& out, ReadReport& report) {
     report = ReadReport{};
     try {
         DecodedFile f;
@@ -96,8 +97,7 @@ Status ReadDwgBuffer(const std::uint8_t* data, std::size_t size, Drawing& out, R
     }
 }
 
-Status ReadDwg(const std::string& path, Drawing& out, ReadReport& report)
-{
+Status ReadDwg(const std::string& path, Drawing& out, ReadReport& report) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Status::Error("cannot open input file: " + path);
@@ -114,8 +114,7 @@ Status ReadDwg(const std::string& path, Drawing& out, ReadReport& report)
     return ReadDwgBuffer(bytes.data(), bytes.size(), out, report);
 }
 
-Status ReadDwg(const std::string& path, Drawing& out)
-{
+Status ReadDwg(const std::string& path, Drawing& out) {
     ReadReport report;
     return ReadDwg(path, out, report);
 }

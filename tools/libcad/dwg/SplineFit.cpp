@@ -6,14 +6,21 @@
 namespace cad::dwg {
 namespace {
 
-Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Mul(const Vec3& a, double f) { return {a.x * f, a.y * f, a.z * f}; }
-double Len(const Vec3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
-bool IsZero(const Vec3& a) { return a.x == 0 && a.y == 0 && a.z == 0; }
+Vec3 Sub(const Vec3& a, const Vec3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3 Mul(const Vec3& a, double f) {
+    return {a.x * f, a.y * f, a.z * f};
+}
+double Len(const Vec3& a) {
+    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
+bool IsZero(const Vec3& a) {
+    return a.x == 0 && a.y == 0 && a.z == 0;
+}
 
 // Cubic B-spline basis values at x in knot span i (i-3 .. i).
-void Basis(const std::vector<double>& t, size_t i, double x, double n[4])
-{
+void Basis(const std::vector<double>& t, size_t i, double x, double n[4]) {
     double left[4] = {0, 0, 0, 0}, right[4] = {0, 0, 0, 0};
     n[0] = 1;
     for (int j = 1; j <= 3; ++j) {
@@ -31,8 +38,7 @@ void Basis(const std::vector<double>& t, size_t i, double x, double n[4])
 
 } // namespace
 
-void DeriveControlPoints(Spline& s)
-{
+void DeriveControlPoints(Spline& s) {
     const std::vector<Vec3>& q = s.fitPoints;
     if (s.degree != 3 || q.size() < 2 || !s.controlPoints.empty())
         return;

@@ -2,8 +2,7 @@
 
 namespace cad::dwg {
 
-size_t Streams::LocateStrings(size_t endBit)
-{
+size_t Streams::LocateStrings(size_t endBit) {
     m_str = true;
     m_strOwn = dat;
     if (endBit < 1 || endBit > dat.bitEnd())
@@ -36,8 +35,7 @@ size_t Streams::LocateStrings(size_t endBit)
     return start;
 }
 
-void Streams::SplitHandles(size_t bit, size_t endBit)
-{
+void Streams::SplitHandles(size_t bit, size_t endBit) {
     m_hdl = true;
     m_hdlOwn = dat;
     m_hdlOwn.setBitEnd(dat.bitEnd());

@@ -7,7 +7,7 @@ namespace cad::dwg {
 // one and the same; from R2007 text lives in a string stream at the end of
 // the data, and handles follow the data in a stream of their own.
 class Streams {
-public:
+  public:
     explicit Streams(const BitReader& data) : dat(data) {}
     Streams(const Streams&) = delete;
     Streams& operator=(const Streams&) = delete;
@@ -29,7 +29,7 @@ public:
     // Handles are read from bit `bit` of the data buffer from now on.
     void SplitHandles(size_t bit, size_t endBit);
 
-private:
+  private:
     BitReader m_strOwn;
     BitReader m_hdlOwn;
     bool m_str = false;

@@ -6,19 +6,20 @@
 namespace cad::dwg {
 namespace {
 
-Vec3 V(const Point3& p) { return Vec3{p.x, p.y, p.z}; }
+Vec3 V(const Point3& p) {
+    return Vec3{p.x, p.y, p.z};
+}
 
-int LineweightFromIndex(int i)
-{
-    static const int kLw[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80,
-                              90, 100, 106, 120, 140, 158, 200, 211};
-    if (i >= 0 && i < 24) return kLw[i];
+int LineweightFromIndex(int i) {
+    static const int kLw[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                              53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    if (i >= 0 && i < 24)
+        return kLw[i];
     return i == 29 ? lineweight::ByLayer : i == 30 ? lineweight::ByBlock : lineweight::Default;
 }
 
 // Name and xref flags shared by every table record.
-void ReadRecordCommon(Streams& s, DwgObject& o)
-{
+void ReadRecordCommon(Streams& s, DwgObject& o) {
     BitReader& r = s.dat;
     o.name = s.TV();
     // Files with a string stream keep only the xref index here.
@@ -28,8 +29,7 @@ void ReadRecordCommon(Streams& s, DwgObject& o)
     o.flags = (b64 ? 64 : 0) | (xdep ? 16 : 0);
 }
 
-std::vector<uint64_t> Handles(Streams& s, const DwgObject& o, uint64_t n)
-{
+std::vector<uint64_t> Handles(Streams& s, const DwgObject& o, uint64_t n) {
     if (n * 8 > s.hdl().bitsLeft())
         throw DwgError("handle count larger than the object");
     std::vector<uint64_t> out;
@@ -39,8 +39,7 @@ std::vector<uint64_t> Handles(Streams& s, const DwgObject& o, uint64_t n)
     return out;
 }
 
-void ReadBlockHeader(Streams& s, DwgObject& o, Version v)
-{
+void ReadBlockHeader(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     o.kind = DwgObject::Kind::BlockHeader;
     ReadRecordCommon(s, o);
@@ -83,8 +82,7 @@ void ReadBlockHeader(Streams& s, DwgObject& o, Version v)
     }
 }
 
-void ReadLayer(Streams& s, DwgObject& o, Version v)
-{
+void ReadLayer(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     o.kind = DwgObject::Kind::Layer;
     ReadRecordCommon(s, o);
@@ -122,8 +120,7 @@ void ReadLayer(Streams& s, DwgObject& o, Version v)
     o.ltypeH = s.Hd().Resolve(o.handle);
 }
 
-void ReadStyle(Streams& s, DwgObject& o)
-{
+void ReadStyle(Streams& s, DwgObject& o) {
     BitReader& r = s.dat;
     o.kind = DwgObject::Kind::TextStyle;
     ReadRecordCommon(s, o);
@@ -139,8 +136,7 @@ void ReadStyle(Streams& s, DwgObject& o)
     t.bigFont = s.TV();
 }
 
-void ReadLinetype(Streams& s, DwgObject& o, Version v)
-{
+void ReadLinetype(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     o.kind = DwgObject::Kind::Linetype;
     ReadRecordCommon(s, o);
@@ -183,7 +179,8 @@ void ReadLinetype(Streams& s, DwgObject& o, Version v)
             el.text = txt;
         } else {
             size_t units = 0;
-            while (at + 2 * units + 1 < area.size() && (area[at + 2 * units] | area[at + 2 * units + 1]))
+            while (at + 2 * units + 1 < area.size() &&
+                   (area[at + 2 * units] | area[at + 2 * units + 1]))
                 ++units;
             if (at < area.size())
                 el.text = Utf16ToUtf8(area.data() + at, units);
@@ -198,8 +195,7 @@ void ReadLinetype(Streams& s, DwgObject& o, Version v)
             s.Hd();
 }
 
-void ReadDictionary(Streams& s, DwgObject& o, Version v)
-{
+void ReadDictionary(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     o.kind = DwgObject::Kind::Dictionary;
     uint32_t n = uint32_t(r.BL());
@@ -211,7 +207,7 @@ void ReadDictionary(Streams& s, DwgObject& o, Version v)
     if (v == Version::R14 && !later)
         r.RC();
     if (later) {
-        o.flags = r.BS();      // cloning
+        o.flags = r.BS();       // cloning
         o.insertUnits = r.RC(); // hard owner flag, kept here
     }
     for (uint32_t i = 0; i < n; ++i)
@@ -219,8 +215,7 @@ void ReadDictionary(Streams& s, DwgObject& o, Version v)
     o.owned = Handles(s, o, n);
 }
 
-void ReadControl(Streams& s, DwgObject& o)
-{
+void ReadControl(Streams& s, DwgObject& o) {
     BitReader& r = s.dat;
     o.kind = DwgObject::Kind::Control;
     uint32_t n = uint32_t(r.BL());
@@ -228,21 +223,18 @@ void ReadControl(Streams& s, DwgObject& o)
     o.owned = Handles(s, o, uint64_t(n) + extra);
 }
 
-void P2(Tags& t, int code, const Point2& p)
-{
+void P2(Tags& t, int code, const Point2& p) {
     t.push_back(Tag(code, p.x));
     t.push_back(Tag(code + 10, p.y));
 }
-void P3(Tags& t, int code, const Point3& p)
-{
+void P3(Tags& t, int code, const Point3& p) {
     t.push_back(Tag(code, p.x));
     t.push_back(Tag(code + 10, p.y));
     t.push_back(Tag(code + 20, p.z));
 }
 
 // LAYOUT: its plot settings and the layout proper, as DXF groups.
-void ReadLayout(Streams& s, DwgObject& o, Version v)
-{
+void ReadLayout(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Tags& t = o.tags;
     std::string pageSetup = s.TV(), printer = s.TV();
@@ -277,8 +269,8 @@ void ReadLayout(Streams& s, DwgObject& o, Version v)
     int orthoType = r.BS();
     Point3 extMin = r.BD3(), extMax = r.BD3();
     if (v >= Version::R2004) {
-        r.BL();  // viewport count
-        s.Hd();  // plot view
+        r.BL(); // viewport count
+        s.Hd(); // plot view
     }
     if (v >= Version::R2007)
         s.Hd(); // visual style
@@ -286,11 +278,31 @@ void ReadLayout(Streams& s, DwgObject& o, Version v)
     uint64_t lastViewport = s.Hd().Resolve(o.handle);
 
     o.name = name;
-    t = {Tag(100, "AcDbPlotSettings"), Tag(1, pageSetup), Tag(2, printer), Tag(4, paperSize), Tag(6, viewName),
-         Tag(40, margins[0]), Tag(41, margins[1]), Tag(42, margins[2]), Tag(43, margins[3]), Tag(44, paperW),
-         Tag(45, paperH), Tag(46, origin.x), Tag(47, origin.y), Tag(48, winMin.x), Tag(49, winMin.y),
-         Tag(140, winMax.x), Tag(141, winMax.y), Tag(142, realUnits), Tag(143, drawingUnits), Tag(70, plotFlags),
-         Tag(72, paperUnits), Tag(73, rotation), Tag(74, plotType), Tag(7, styleSheet), Tag(75, scaleType)};
+    t = {Tag(100, "AcDbPlotSettings"),
+         Tag(1, pageSetup),
+         Tag(2, printer),
+         Tag(4, paperSize),
+         Tag(6, viewName),
+         Tag(40, margins[0]),
+         Tag(41, margins[1]),
+         Tag(42, margins[2]),
+         Tag(43, margins[3]),
+         Tag(44, paperW),
+         Tag(45, paperH),
+         Tag(46, origin.x),
+         Tag(47, origin.y),
+         Tag(48, winMin.x),
+         Tag(49, winMin.y),
+         Tag(140, winMax.x),
+         Tag(141, winMax.y),
+         Tag(142, realUnits),
+         Tag(143, drawingUnits),
+         Tag(70, plotFlags),
+         Tag(72, paperUnits),
+         Tag(73, rotation),
+         Tag(74, plotType),
+         Tag(7, styleSheet),
+         Tag(75, scaleType)};
     if (v >= Version::R2004) {
         t.push_back(Tag(76, shadeMode));
         t.push_back(Tag(77, shadeLevel));
@@ -321,8 +333,7 @@ void ReadLayout(Streams& s, DwgObject& o, Version v)
 }
 
 // DIMSTYLE: its variables as the DXF groups of the record, in stored order.
-void ReadDimStyle(Streams& s, DwgObject& o, Version v)
-{
+void ReadDimStyle(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Tags& t = o.tags;
     auto b = [&](int code) { t.push_back(Tag(code, r.B() ? 1 : 0)); };
@@ -335,37 +346,83 @@ void ReadDimStyle(Streams& s, DwgObject& o, Version v)
         t.push_back(Tag(code, c.index));
     };
     if (v <= Version::R14) {
-        for (int code : {71, 72, 73, 74, 75, 76, 170, 172, 173, 174, 175}) b(code);
-        rc(171); rc(78); b(281); b(282); rc(283); rc(280); rc(287); b(288); rc(284); rc(285); rc(286); rc(77);
-        for (int code : {270, 275, 271, 272, 273, 274}) bs(code);
-        for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 140, 141, 142, 143, 144, 145, 146, 147}) bd(code);
-        tv(3); tv(4);
-        tv(5); tv(6); tv(7); // block names (by name before R2000)
-        color(176); color(177); color(178);
+        for (int code : {71, 72, 73, 74, 75, 76, 170, 172, 173, 174, 175})
+            b(code);
+        rc(171);
+        rc(78);
+        b(281);
+        b(282);
+        rc(283);
+        rc(280);
+        rc(287);
+        b(288);
+        rc(284);
+        rc(285);
+        rc(286);
+        rc(77);
+        for (int code : {270, 275, 271, 272, 273, 274})
+            bs(code);
+        for (int code :
+             {40, 41, 42, 43, 44, 45, 46, 47, 48, 140, 141, 142, 143, 144, 145, 146, 147})
+            bd(code);
+        tv(3);
+        tv(4);
+        tv(5);
+        tv(6);
+        tv(7); // block names (by name before R2000)
+        color(176);
+        color(177);
+        color(178);
     } else {
-        tv(3); tv(4);
-        for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48}) bd(code);
+        tv(3);
+        tv(4);
+        for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48})
+            bd(code);
         if (v >= Version::R2007) {
-            bd(49); bd(50); bs(69);
+            bd(49);
+            bd(50);
+            bs(69);
             s.CMC(); // DIMTFILLCLR: its DXF group 70 would clash with the record flags
         }
-        for (int code : {71, 72, 73, 74, 75, 76}) b(code);
-        bs(77); bs(78); bs(79);
-        if (v >= Version::R2007) bs(90);
-        for (int code : {140, 141, 142, 143, 144, 145, 146, 147, 148}) bd(code);
-        b(170); bs(171); b(172); b(173); b(174); b(175);
-        color(176); color(177); color(178);
-        for (int code : {179, 271, 272, 273, 274, 275, 276, 277, 278, 279, 280}) bs(code);
-        b(281); b(282);
-        bs(283); bs(284); bs(285); bs(286);
+        for (int code : {71, 72, 73, 74, 75, 76})
+            b(code);
+        bs(77);
+        bs(78);
+        bs(79);
+        if (v >= Version::R2007)
+            bs(90);
+        for (int code : {140, 141, 142, 143, 144, 145, 146, 147, 148})
+            bd(code);
+        b(170);
+        bs(171);
+        b(172);
+        b(173);
+        b(174);
+        b(175);
+        color(176);
+        color(177);
+        color(178);
+        for (int code : {179, 271, 272, 273, 274, 275, 276, 277, 278, 279, 280})
+            bs(code);
+        b(281);
+        b(282);
+        bs(283);
+        bs(284);
+        bs(285);
+        bs(286);
         b(288);
         bs(289); // DIMFIT of the file is DIMATFIT in DXF from 2000 on
-        if (v >= Version::R2007) b(290);
+        if (v >= Version::R2007)
+            b(290);
         if (v >= Version::R2010) {
             b(295);
-            r.BD(); s.TV(); r.BD(); s.TV(); // alternate / primary sub-unit settings
+            r.BD();
+            s.TV();
+            r.BD();
+            s.TV(); // alternate / primary sub-unit settings
         }
-        bs(371); bs(372);
+        bs(371);
+        bs(372);
     }
     if (r.B())
         o.flags |= 1;
@@ -377,23 +434,25 @@ void ReadDimStyle(Streams& s, DwgObject& o, Version v)
     };
     handle(340);
     if (v >= Version::R2000)
-        for (int code : {341, 342, 343, 344}) handle(code);
+        for (int code : {341, 342, 343, 344})
+            handle(code);
     if (v >= Version::R2007)
-        for (int code : {345, 346, 347}) handle(code);
+        for (int code : {345, 346, 347})
+            handle(code);
 }
 
 // MLINESTYLE: name, flags, fill, and per line offset, colour, linetype. The
 // linetype comes as a table index (handle from 2018); the assembler puts
 // its name into the 6 groups, told by `names`.
-void ReadMLineStyle(Streams& s, DwgObject& o, Version v)
-{
+void ReadMLineStyle(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Tags& t = o.tags;
     o.name = s.TV();
     std::string desc = s.TV();
     int f = r.BS();
     // The stored bits differ from the DXF ones in a few places.
-    static const int kMap[][2] = {{1, 2}, {2, 1}, {16, 16}, {32, 64}, {64, 32}, {256, 256}, {512, 1024}, {1024, 512}};
+    static const int kMap[][2] = {{1, 2},   {2, 1},     {16, 16},    {32, 64},
+                                  {64, 32}, {256, 256}, {512, 1024}, {1024, 512}};
     int flags = 0;
     for (const auto& m : kMap)
         if (f & m[0])
@@ -401,8 +460,8 @@ void ReadMLineStyle(Streams& s, DwgObject& o, Version v)
     Color fill = s.CMC();
     double start = r.BD(), end = r.BD();
     int lines = r.RC();
-    t = {Tag(100, "AcDbMlineStyle"), Tag(2, o.name), Tag(70, flags), Tag(3, desc), Tag(62, fill.index),
-         Tag(51, Deg(start)), Tag(52, Deg(end)), Tag(71, lines)};
+    t = {Tag(100, "AcDbMlineStyle"), Tag(2, o.name),      Tag(70, flags),    Tag(3, desc),
+         Tag(62, fill.index),        Tag(51, Deg(start)), Tag(52, Deg(end)), Tag(71, lines)};
     for (int i = 0; i < lines; ++i) {
         double offset = r.BD();
         Color c = s.CMC();
@@ -419,28 +478,51 @@ void ReadMLineStyle(Streams& s, DwgObject& o, Version v)
 
 } // namespace
 
-void ReadTableObject(Streams& s, DwgObject& o, Version v)
-{
+void ReadTableObject(Streams& s, DwgObject& o, Version v) {
     switch (o.type) {
-    case 42: ReadDictionary(s, o, v); return;
-    case 48: case 50: case 52: case 56: case 60: case 62: case 64: case 66: case 68: case 70:
+    case 42:
+        ReadDictionary(s, o, v);
+        return;
+    case 48:
+    case 50:
+    case 52:
+    case 56:
+    case 60:
+    case 62:
+    case 64:
+    case 66:
+    case 68:
+    case 70:
         ReadControl(s, o);
         return;
-    case 49: ReadBlockHeader(s, o, v); return;
-    case 51: ReadLayer(s, o, v); return;
-    case 53: ReadStyle(s, o); return;
-    case 57: ReadLinetype(s, o, v); return;
+    case 49:
+        ReadBlockHeader(s, o, v);
+        return;
+    case 51:
+        ReadLayer(s, o, v);
+        return;
+    case 53:
+        ReadStyle(s, o);
+        return;
+    case 57:
+        ReadLinetype(s, o, v);
+        return;
     case 69:
         o.kind = DwgObject::Kind::DimStyle;
         ReadRecordCommon(s, o);
         ReadDimStyle(s, o, v);
         return;
-    case 61: case 63: case 65: case 67: case 71:
+    case 61:
+    case 63:
+    case 65:
+    case 67:
+    case 71:
         o.kind = DwgObject::Kind::GenericRecord;
         ReadRecordCommon(s, o);
         o.tableName = o.dxfName;
         return;
-    default: break;
+    default:
+        break;
     }
     if (o.dxfName == "ACDBDICTIONARYWDFLT" || o.dxfName == "DICTIONARYWDFLT") {
         ReadDictionary(s, o, v);

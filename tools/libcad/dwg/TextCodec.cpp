@@ -8,8 +8,7 @@
 namespace cad::dwg {
 namespace {
 
-void AppendUtf8(std::string& out, uint32_t cp)
-{
+void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
         out += char(cp);
     } else if (cp < 0x800) {
@@ -35,32 +34,24 @@ struct CodePage {
 
 // Code page numbers as the file header stores them.
 constexpr CodePage kCodePages[] = {
-    {1, "US_ASCII", "ASCII"},       {2, "ISO8859_1", "ISO-8859-1"},
-    {3, "ISO8859_2", "ISO-8859-2"}, {4, "ISO8859_3", "ISO-8859-3"},
-    {5, "ISO8859_4", "ISO-8859-4"}, {6, "ISO8859_5", "ISO-8859-5"},
-    {7, "ISO8859_6", "ISO-8859-6"}, {8, "ISO8859_7", "ISO-8859-7"},
-    {9, "ISO8859_8", "ISO-8859-8"}, {10, "ISO8859_9", "ISO-8859-9"},
-    {11, "DOS437", "CP437"},        {12, "DOS850", "CP850"},
-    {13, "DOS852", "CP852"},        {14, "DOS855", "CP855"},
-    {15, "DOS857", "CP857"},        {16, "DOS860", "CP860"},
-    {17, "DOS861", "CP861"},        {18, "DOS863", "CP863"},
-    {19, "DOS864", "CP864"},        {20, "DOS865", "CP865"},
-    {21, "DOS869", "CP869"},        {22, "DOS932", "CP932"},
-    {23, "MACINTOSH", "MACINTOSH"}, {24, "BIG5", "BIG5"},
-    {25, "KSC5601", "CP949"},       {26, "JOHAB", "JOHAB"},
-    {27, "DOS866", "CP866"},        {28, "ANSI_1250", "CP1250"},
-    {29, "ANSI_1251", "CP1251"},    {30, "ANSI_1252", "CP1252"},
-    {31, "GB2312", "GB2312"},       {32, "ANSI_1253", "CP1253"},
-    {33, "ANSI_1254", "CP1254"},    {34, "ANSI_1255", "CP1255"},
-    {35, "ANSI_1256", "CP1256"},    {36, "ANSI_1257", "CP1257"},
-    {37, "ANSI_874", "CP874"},      {38, "ANSI_932", "CP932"},
-    {39, "ANSI_936", "GBK"},        {40, "ANSI_949", "CP949"},
-    {41, "ANSI_950", "BIG5"},       {42, "ANSI_1361", "JOHAB"},
+    {1, "US_ASCII", "ASCII"},        {2, "ISO8859_1", "ISO-8859-1"}, {3, "ISO8859_2", "ISO-8859-2"},
+    {4, "ISO8859_3", "ISO-8859-3"},  {5, "ISO8859_4", "ISO-8859-4"}, {6, "ISO8859_5", "ISO-8859-5"},
+    {7, "ISO8859_6", "ISO-8859-6"},  {8, "ISO8859_7", "ISO-8859-7"}, {9, "ISO8859_8", "ISO-8859-8"},
+    {10, "ISO8859_9", "ISO-8859-9"}, {11, "DOS437", "CP437"},        {12, "DOS850", "CP850"},
+    {13, "DOS852", "CP852"},         {14, "DOS855", "CP855"},        {15, "DOS857", "CP857"},
+    {16, "DOS860", "CP860"},         {17, "DOS861", "CP861"},        {18, "DOS863", "CP863"},
+    {19, "DOS864", "CP864"},         {20, "DOS865", "CP865"},        {21, "DOS869", "CP869"},
+    {22, "DOS932", "CP932"},         {23, "MACINTOSH", "MACINTOSH"}, {24, "BIG5", "BIG5"},
+    {25, "KSC5601", "CP949"},        {26, "JOHAB", "JOHAB"},         {27, "DOS866", "CP866"},
+    {28, "ANSI_1250", "CP1250"},     {29, "ANSI_1251", "CP1251"},    {30, "ANSI_1252", "CP1252"},
+    {31, "GB2312", "GB2312"},        {32, "ANSI_1253", "CP1253"},    {33, "ANSI_1254", "CP1254"},
+    {34, "ANSI_1255", "CP1255"},     {35, "ANSI_1256", "CP1256"},    {36, "ANSI_1257", "CP1257"},
+    {37, "ANSI_874", "CP874"},       {38, "ANSI_932", "CP932"},      {39, "ANSI_936", "GBK"},
+    {40, "ANSI_949", "CP949"},       {41, "ANSI_950", "BIG5"},       {42, "ANSI_1361", "JOHAB"},
     {44, "ANSI_1258", "CP1258"},
 };
 
-const CodePage* Find(int number)
-{
+const CodePage* Find(int number) {
     for (const auto& c : kCodePages)
         if (c.number == number)
             return &c;
@@ -73,8 +64,7 @@ constexpr uint16_t kCp1252High[32] = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-std::string Latin(const std::string& in, bool cp1252)
-{
+std::string Latin(const std::string& in, bool cp1252) {
     std::string out;
     out.reserve(in.size() + 8);
     for (unsigned char c : in) {
@@ -90,8 +80,7 @@ std::string Latin(const std::string& in, bool cp1252)
 
 } // namespace
 
-std::string Utf16ToUtf8(const uint8_t* p, size_t units)
-{
+std::string Utf16ToUtf8(const uint8_t* p, size_t units) {
     std::string out;
     out.reserve(units);
     for (size_t i = 0; i < units; ++i) {
@@ -111,11 +100,13 @@ std::string Utf16ToUtf8(const uint8_t* p, size_t units)
     return out;
 }
 
-std::string CodePageToUtf8(const std::string& bytes, int codePage)
-{
+std::string CodePageToUtf8(const std::string& bytes, int codePage) {
     bool ascii = true;
     for (unsigned char c : bytes)
-        if (c >= 0x80) { ascii = false; break; }
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
     if (ascii)
         return bytes;
     const CodePage* cp = Find(codePage);
@@ -139,7 +130,9 @@ std::string CodePageToUtf8(const std::string& bytes, int codePage)
         // Undecodable byte: mark it and go on.
         ++in;
         --inLeft;
-        *o++ = char(0xEF); *o++ = char(0xBF); *o++ = char(0xBD);
+        *o++ = char(0xEF);
+        *o++ = char(0xBF);
+        *o++ = char(0xBD);
         oLeft -= 3;
     }
     iconv_close(cd);
@@ -147,8 +140,7 @@ std::string CodePageToUtf8(const std::string& bytes, int codePage)
     return out;
 }
 
-const char* CodePageName(int codePage)
-{
+const char* CodePageName(int codePage) {
     const CodePage* cp = Find(codePage);
     return cp ? cp->dxfName : "ANSI_1252";
 }

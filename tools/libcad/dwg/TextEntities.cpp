@@ -4,10 +4,11 @@
 namespace cad::dwg {
 namespace {
 
-Vec3 V(const Point3& p) { return Vec3{p.x, p.y, p.z}; }
+Vec3 V(const Point3& p) {
+    return Vec3{p.x, p.y, p.z};
+}
 
-void ReadTextBody(Streams& s, Entity& e, Text& t, Version v)
-{
+void ReadTextBody(Streams& s, Entity& e, Text& t, Version v) {
     BitReader& r = s.dat;
     if (v <= Version::R14) {
         double elev = r.BD();
@@ -50,8 +51,7 @@ void ReadTextBody(Streams& s, Entity& e, Text& t, Version v)
 
 } // namespace
 
-void ReadTextLike(Streams& s, DwgObject& o, Version v)
-{
+void ReadTextLike(Streams& s, DwgObject& o, Version v) {
     Entity& e = o.entity;
     BitReader& r = s.dat;
     if (o.type == 1) {

@@ -14,19 +14,19 @@ namespace cad::dwg {
 // objects that could not be decoded, checksum failures. Nothing is dropped
 // without being counted here.
 struct ReadReport {
-    std::string version;                       // "AC1015" ...
-    std::size_t objects = 0;                   // entries of the object map
-    std::size_t entities = 0;                  // entities placed into blocks
+    std::string version;                                // "AC1015" ...
+    std::size_t objects = 0;                            // entries of the object map
+    std::size_t entities = 0;                           // entities placed into blocks
     std::map<std::string, std::size_t> unknownEntities; // kept as UnknownEntity, by DXF name
     // Non-graphical objects whose body is not decoded (XRECORD, LAYOUT,
     // VISUALSTYLE, ...), by DXF name. They stay out of Drawing::objects,
     // whose raw form a writer would copy: a shell without its groups is not
     // a valid object. Dictionary entries naming them are left out as well.
     std::map<std::string, std::size_t> undecodedObjects;
-    std::size_t damagedObjects = 0;            // decoding stopped early (kept as far as read)
-    std::size_t unreadableObjects = 0;         // nothing usable; skipped
-    std::size_t crcErrors = 0;                 // objects whose CRC did not match
-    std::vector<std::string> warnings;         // section-level problems, one line each
+    std::size_t damagedObjects = 0;    // decoding stopped early (kept as far as read)
+    std::size_t unreadableObjects = 0; // nothing usable; skipped
+    std::size_t crcErrors = 0;         // objects whose CRC did not match
+    std::vector<std::string> warnings; // section-level problems, one line each
 };
 
 // Reads a DWG drawing (R13 .. 2018) into out, replacing it. Never throws;
