@@ -167,7 +167,7 @@ TEST_P(PointMarkers, FollowPdmodeAndPdsize)
     Recorded r = Render(d);
     ASSERT_EQ(r.strokes.size(), c.strokes + 1);
     cadrender::Box marker;
-    for (size_t i = 1; i < r.strokes.size(); ++i) marker.Add(r.strokes[i].path.Bounds());
+    for (size_t i = 1; i < r.strokes.size(); ++i) marker.Merge(r.strokes[i].path.Bounds());
     EXPECT_NEAR(marker.maxX - 50, c.halfWidth, 1e-9);
 }
 

@@ -57,7 +57,7 @@ Box TextBounds(const TextRun& run)
 Box DisplayList::Bounds() const
 {
     Box b;
-    for (const auto& item : m_items) b.Add(item.bounds);
+    for (const auto& item : m_items) b.Merge(item.bounds);
     return b;
 }
 

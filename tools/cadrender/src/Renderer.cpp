@@ -57,7 +57,7 @@ Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer, const Rend
         path.LineTo(b);
         scene.items.StrokePath(path, u.stroke);
     }
-    scene.extents.Add(box);
+    scene.extents.Merge(box);
     return scene;
 }
 

@@ -79,7 +79,7 @@ struct Box {
         minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
     }
-    void Add(const Box& o) { if (o.Valid()) { Add(Vec2{o.minX, o.minY}); Add(Vec2{o.maxX, o.maxY}); } }
+    void Merge(const Box& o) { if (o.Valid()) { Add(Vec2{o.minX, o.minY}); Add(Vec2{o.maxX, o.maxY}); } }
     double Width() const { return maxX - minX; }
     double Height() const { return maxY - minY; }
 };
