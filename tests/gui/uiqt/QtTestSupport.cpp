@@ -6,7 +6,7 @@
 #include <memory>
 
 #ifdef UIQT_OWN_XSERVER
-#include "XvfbServer.h"
+#include "PrivateXServer.h"
 #define UIQT_PLATFORM "xcb"
 #else
 #define UIQT_PLATFORM "offscreen"
@@ -17,12 +17,16 @@ namespace uiqt_test {
 namespace {
 
 ui::qt::QtHost* g_host = nullptr;
+#ifdef UIQT_OWN_XSERVER
+std::unique_ptr<test_support::PrivateXServer> g_xserver;
+#endif
 
 class QtHostEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
 #ifdef UIQT_OWN_XSERVER
-        if (!StartXvfb()) return;  // the tests skip
+        g_xserver = std::make_unique<test_support::PrivateXServer>();
+        if (!g_xserver->Export()) return;  // the tests skip
         // The host itself picks X11 where there is a display.
         unsetenv("QT_QPA_PLATFORM");
         // Nothing of a desktop session: on xcb Qt would otherwise try its bus.
@@ -37,7 +41,7 @@ public:
         if (g_host) ui::Host::Install(nullptr);
         g_host = nullptr;
 #ifdef UIQT_OWN_XSERVER
-        StopXvfb();
+        g_xserver.reset();
 #endif
     }
 };

@@ -22,18 +22,20 @@ namespace {
 namespace fs = std::filesystem;
 
 ui::qt::QtHost* g_host = nullptr;
+std::unique_ptr<test_support::PrivateXServer> g_xserver;
 
 class XServerEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (!StartPrivateXServer()) return;  // the tests skip
+        g_xserver = std::make_unique<test_support::PrivateXServer>();
+        if (!g_xserver->Export()) return;  // the tests skip
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         g_host = &ui::qt::QtHost::Install();
     }
     void TearDown() override {
         if (g_host) ui::Host::Install(nullptr);
         g_host = nullptr;
-        StopPrivateXServer();
+        g_xserver.reset();
     }
 };
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new XServerEnvironment);

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "PrivateDisplay.h"
+#include "PrivateXServer.h"
 
 namespace fs = std::filesystem;
 
@@ -131,12 +131,12 @@ TEST_P(ScenarioTest, Passes) {
     }
     InstallTools(realTools);
 
-    std::unique_ptr<PrivateDisplay> display;
+    std::unique_ptr<test_support::PrivateXServer> display;
     std::atomic<bool> running{true};
     std::atomic<bool> seen{false};
     std::thread watcher;
     if (!x11Expect.empty()) {
-        display = std::make_unique<PrivateDisplay>();
+        display = std::make_unique<test_support::PrivateXServer>();
         if (display->Name().empty()) GTEST_SKIP() << "no X server could be started";
         env += " QUILLON_HOST=qt DISPLAY=" + display->Name();
         watcher = std::thread([&] {
