@@ -112,6 +112,15 @@ std::string Desc(const Entity& e) {
         s << V(x->insert) << V(x->uVector) << V(x->vVector) << " " << x->sizeU << "x" << x->sizeV
           << " clip=" << x->clip.size() << " ct=" << x->clipType;
     }
+    // Kinds kept as their DXF groups: the groups themselves (reals rounded).
+    if (auto* x = e.As<UnknownEntity>(); x && x->dxfName == "TOLERANCE") {
+        for (const auto& t : x->tags) {
+            bool real = TypeOfCode(t.code) == TagType::Double;
+            char b[64];
+            snprintf(b, sizeof b, "%.6g", t.AsDouble());
+            s << " " << t.code << "=" << (real ? std::string(b) : t.value);
+        }
+    }
     return s.str();
 }
 

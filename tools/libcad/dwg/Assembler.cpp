@@ -430,6 +430,8 @@ class Builder {
             if (!ds.empty())
                 l->style = ds;
         } else if (auto* u = e.As<UnknownEntity>()) {
+            if (u->dxfName == "TOLERANCE" && u->tags.size() > 1)
+                u->tags[1].value = NameOf(o.dimstyleH);
             ++m_r.unknownEntities[u->dxfName.empty() ? std::to_string(o.type) : u->dxfName];
         }
         return e;

@@ -729,6 +729,41 @@ void ReadViewport(Streams& s, DwgObject& o, Version v) {
     o.entity.data = vp;
 }
 
+// TOLERANCE has no kind of its own in the model: it goes as its DXF groups
+// (the dimension style name, group 3, is filled in by the assembler).
+void ReadTolerance(Streams& s, DwgObject& o, Version v) {
+    BitReader& r = s.dat;
+    if (v <= Version::R14) {
+        r.BS();
+        r.BD();
+        r.BD();
+    }
+    Point3 ins = r.BD3(), dir = r.BD3();
+    o.entity.extrusion = V(r.BD3());
+    std::string text = s.TV();
+    o.dimstyleH = s.Hd().Resolve(o.handle);
+    // Raw groups hold DXF text: control characters in caret form (^J).
+    std::string caret;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            caret += '^';
+            caret += char(c + 0x40);
+        } else {
+            caret += c;
+        }
+    }
+    UnknownEntity u;
+    u.dxfName = "TOLERANCE";
+    u.tags = {Tag(100, "AcDbFcf"), Tag(3, ""),     Tag(10, ins.x),
+              Tag(20, ins.y),      Tag(30, ins.z), Tag(1, caret)};
+    if (!(dir.x == 1 && dir.y == 0 && dir.z == 0)) {
+        u.tags.push_back(Tag(11, dir.x));
+        u.tags.push_back(Tag(21, dir.y));
+        u.tags.push_back(Tag(31, dir.z));
+    }
+    o.entity.data = std::move(u);
+}
+
 void ReadUnknown(DwgObject& o) {
     UnknownEntity u;
     u.dxfName = o.dxfName;
@@ -844,6 +879,9 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
     }
     case 36:
         ReadSpline(s, o, v);
+        return;
+    case 46:
+        ReadTolerance(s, o, v);
         return;
     case 40:
     case 41: {
