@@ -492,6 +492,10 @@ class Builder {
             ob.tags.insert(ob.tags.end(), o.tags.begin(), o.tags.end());
             if (o.type == 73)
                 NameLinetypes(ob.tags, o.names);
+            if (o.dxfName == "GROUP")
+                for (uint64_t h : o.owned)
+                    if (InModel(h))
+                        ob.tags.push_back(Tag(340, FormatHandle(h)));
             if (o.kind == DwgObject::Kind::Dictionary) {
                 ob.tags.push_back(Tag(100, "AcDbDictionary"));
                 if (m_f.version >= dwg::Version::R2000) {

@@ -476,6 +476,44 @@ void ReadMLineStyle(Streams& s, DwgObject& o, Version v) {
     o.decoded = true;
 }
 
+// GROUP: description, flags and its members (handles to entities).
+void ReadGroup(Streams& s, DwgObject& o) {
+    BitReader& r = s.dat;
+    std::string desc = s.TV();
+    int unnamed = r.BS();
+    int selectable = r.BS();
+    uint32_t n = uint32_t(r.BL());
+    o.tags = {Tag(100, "AcDbGroup"), Tag(300, desc), Tag(70, unnamed), Tag(71, selectable)};
+    o.owned = Handles(s, o, n);
+    o.decoded = true;
+}
+
+// IMAGEDEF (the file behind IMAGE entities) and its reactor.
+void ReadImageDef(Streams& s, DwgObject& o) {
+    BitReader& r = s.dat;
+    int version = r.BL();
+    Point2 size = r.RD2();
+    std::string path = s.TV();
+    int loaded = r.B() ? 1 : 0;
+    int units = r.RC();
+    Point2 pixel = r.RD2();
+    o.tags = {Tag(100, "AcDbRasterImageDef"),
+              Tag(90, version),
+              Tag(1, path),
+              Tag(10, size.x),
+              Tag(20, size.y),
+              Tag(11, pixel.x),
+              Tag(21, pixel.y),
+              Tag(280, loaded),
+              Tag(281, units)};
+    o.decoded = true;
+}
+
+void ReadImageDefReactor(Streams& s, DwgObject& o) {
+    o.tags = {Tag(100, "AcDbRasterImageDefReactor"), Tag(90, int(s.dat.BL()))};
+    o.decoded = true;
+}
+
 } // namespace
 
 void ReadTableObject(Streams& s, DwgObject& o, Version v) {
@@ -526,6 +564,19 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
     }
     if (o.dxfName == "ACDBDICTIONARYWDFLT" || o.dxfName == "DICTIONARYWDFLT") {
         ReadDictionary(s, o, v);
+        return;
+    }
+    if (o.type == 72 || o.dxfName == "GROUP") {
+        o.kind = DwgObject::Kind::OtherObject;
+        ReadGroup(s, o);
+        return;
+    }
+    if (o.dxfName == "IMAGEDEF" || o.dxfName == "IMAGEDEF_REACTOR") {
+        o.kind = DwgObject::Kind::OtherObject;
+        if (o.dxfName == "IMAGEDEF")
+            ReadImageDef(s, o);
+        else
+            ReadImageDefReactor(s, o);
         return;
     }
     if (o.type == 73) {
