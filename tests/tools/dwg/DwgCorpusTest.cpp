@@ -201,6 +201,13 @@ TEST_F(DwgCorpus, UnknownKindsAreKeptAndReported) {
                 if (o.tags[i].code == 100 && o.tags[i].value == "AcDbLayout")
                     layouts.insert(o.tags[i + 1].value);
     EXPECT_EQ(layouts, (std::set<std::string>{"Model", "Layout1", "Layout2"}));
+    // A named group keeps its members.
+    size_t members = 0;
+    for (const auto& o : l.drawing.objects)
+        if (o.dxfName == "GROUP")
+            for (const auto& t : o.tags)
+                members += t.code == 340;
+    EXPECT_EQ(members, 3u);
     std::size_t unknownInModel = 0;
     for (const auto& b : l.drawing.blocks)
         for (const auto& e : b.entities)
