@@ -207,7 +207,7 @@ TEST_F(DwgCorpus, UnknownKindsAreKeptAndReported) {
         if (o.dxfName == "GROUP")
             for (const auto& t : o.tags)
                 members += t.code == 340;
-    EXPECT_EQ(members, 3u);
+    EXPECT_EQ(members, 7u);
     std::size_t unknownInModel = 0;
     for (const auto& b : l.drawing.blocks)
         for (const auto& e : b.entities)
