@@ -118,6 +118,29 @@ TEST(MTextLayout, WrapsAtTheReferenceWidthAndCentresOnItsAttachment)
     EXPECT_NEAR((box.minY + box.maxY) / 2, 50, 1e-9);
 }
 
+TEST(MTextLayout, InlineColourHeightAndWidthStartNewRunsOnTheSameLine)
+{
+    cad::Drawing d = NewDrawing();
+    cad::MText t;
+    t.value = "{\\C1;red}{\\H2x;\\W0.5;big}{\\c16711680;blue}\\C256;end";
+    t.height = 1;
+    cad::Entity e = MakeEntity(t);
+    e.color = cad::Color::Index(3);
+    d.ModelSpace().entities.push_back(e);
+    Recorded r = Render(d);
+    ASSERT_EQ(Texts(r), (std::vector<std::string>{"red", "big", "blue", "end"}));
+    EXPECT_EQ(r.texts[0].color, (cadrender::Rgb{1, 0, 0}));
+    EXPECT_EQ(r.texts[1].color, (cadrender::Rgb{0, 1, 0}));  // back to the entity's colour
+    EXPECT_EQ(r.texts[2].color, (cadrender::Rgb{0, 0, 1}));  // \c is 0xBBGGRR
+    EXPECT_EQ(r.texts[3].color, (cadrender::Rgb{0, 1, 0}));  // by layer: the entity's own
+    // Runs follow each other: "red" 1.8 wide, "big" at twice the height and half the width.
+    EXPECT_NEAR(r.texts[1].toDrawing.Apply({0, 0}).x, 1.8, 1e-9);
+    EXPECT_NEAR(r.texts[1].toDrawing.Apply({0, 1}).y - r.texts[1].toDrawing.Apply({0, 0}).y, 2, 1e-9);
+    EXPECT_NEAR(r.texts[2].toDrawing.Apply({0, 0}).x, 1.8 + 1.8 * 2 * 0.5, 1e-9);
+    // All on one baseline.
+    EXPECT_NEAR(r.texts[3].toDrawing.Apply({0, 0}).y, r.texts[0].toDrawing.Apply({0, 0}).y, 1e-9);
+}
+
 TEST(MTextLayout, CjkWrapsBetweenCharacters)
 {
     cad::Drawing d = NewDrawing();

@@ -79,6 +79,7 @@ Loop PathLoop(const cad::HatchPath& path)
 
 constexpr size_t kMaxPatternLines = 20000;
 constexpr size_t kMaxDashes = 400000;
+constexpr double kMaxCrossingTests = 3e7; // lines x boundary edges: beyond it a fill is kinder
 
 // Pattern lines clipped to the loops (even-odd), as dash segments in loop
 // coordinates. False when the pattern is too dense to draw line by line.
@@ -89,7 +90,9 @@ bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops, std::v
         for (Vec2 q : l) bb.Add(q);
     if (!bb.Valid()) return true;
     const Vec2 corners[4] = {{bb.minX, bb.minY}, {bb.maxX, bb.minY}, {bb.minX, bb.maxY}, {bb.maxX, bb.maxY}};
-    size_t dashes = 0;
+    size_t dashes = 0, edges = 0;
+    for (const auto& l : loops) edges += l.size();
+    double tests = 0;
     std::vector<double> cuts;
     for (const auto& pl : h.patternLines) {
         double a = Radians(pl.angle);
@@ -103,6 +106,8 @@ bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops, std::v
             double ka = smin / dn, kb = smax / dn;
             if (ka > kb) std::swap(ka, kb);
             if (kb - ka > double(kMaxPatternLines)) return false;
+            tests += (kb - ka + 1) * double(edges);
+            if (tests > kMaxCrossingTests) return false;
             k0 = (long long)std::floor(ka);
             k1 = (long long)std::ceil(kb);
         }

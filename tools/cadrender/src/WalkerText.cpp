@@ -62,47 +62,50 @@ void Walker::DrawText(const cad::Text& t, const Props& p, const Xform& ocs, cons
     m_out.DrawText(run);
 }
 
+namespace {
+struct Span {
+    size_t begin, end;
+};
+
+// Lines of a paragraph no wider than `limit` (drawing units), broken at
+// blanks where there are some and between characters where there are none (CJK).
+template <class Width>
+std::vector<Span> Wrap(const std::string& para, double limit, const Width& width)
+{
+    const double fit = limit * 1.01;
+    if (limit <= 0 || width(Span{0, para.size()}) <= fit) return {Span{0, para.size()}};
+    std::vector<Span> lines;
+    size_t start = 0, lastBlank = std::string::npos;
+    for (size_t i = 0; i < para.size();) {
+        size_t n = CharLen(para, i);
+        if (i > start && width(Span{start, i + n}) > fit) {
+            if (para[i] == ' ') { // the line ends right here
+                lines.push_back({start, i});
+                start = i += n;
+            } else if (lastBlank != std::string::npos && lastBlank > start) {
+                lines.push_back({start, lastBlank});
+                start = lastBlank + 1;
+            } else {
+                lines.push_back({start, i});
+                start = i;
+            }
+            lastBlank = std::string::npos;
+            continue;
+        }
+        if (para[i] == ' ') lastBlank = i;
+        i += n;
+    }
+    lines.push_back({start, para.size()});
+    return lines;
+}
+} // namespace
+
 void Walker::DrawMText(const cad::MText& t, const Props& p, const Context& ctx, const cad::Entity& e)
 {
-    std::string fontHint;
-    std::vector<std::string> paragraphs = MTextParagraphs(t.value, &fontHint);
     const cad::TextStyle* style = m_d.tables.styles.Find(t.style);
-    Font font = fontHint.empty() ? FontForStyle(m_d, t.style) : FontForName(fontHint);
-    double h = Positive(t.height, style ? Positive(style->height, 1) : 1);
-    double wf = style ? Positive(style->widthFactor, 1) : 1;
-
-    // Wrap at the reference width, at blanks where there are some and between
-    // characters where there are none (CJK).
-    std::vector<std::string> lines;
-    double limit = t.refWidth > 0 && std::isfinite(t.refWidth) ? t.refWidth / (h * wf) : 0;
-    for (const std::string& para : paragraphs) {
-        if (limit <= 0 || m_measure.Advance(para, font) <= limit * 1.01) { lines.push_back(para); continue; }
-        std::string line;
-        size_t lastBlank = std::string::npos;
-        for (size_t i = 0; i < para.size();) {
-            size_t n = CharLen(para, i);
-            std::string next = line + para.substr(i, n);
-            if (!line.empty() && m_measure.Advance(next, font) > limit * 1.01) {
-                if (para[i] == ' ') { // the line ends right here
-                    lines.push_back(line);
-                    line.clear();
-                    i += n;
-                } else if (lastBlank != std::string::npos && lastBlank > 0) {
-                    lines.push_back(line.substr(0, lastBlank));
-                    line = line.substr(lastBlank + 1);
-                } else {
-                    lines.push_back(line);
-                    line.clear();
-                }
-                lastBlank = std::string::npos;
-                continue;
-            }
-            if (para[i] == ' ') lastBlank = line.size();
-            line = std::move(next);
-            i += n;
-        }
-        lines.push_back(line);
-    }
+    const Font styleFont = FontForStyle(m_d, t.style);
+    const double h = Positive(t.height, style ? Positive(style->height, 1) : 1);
+    const double wf = style ? Positive(style->widthFactor, 1) : 1;
 
     cad::Vec3 n = Normalized(e.extrusion);
     cad::Vec3 xdir;
@@ -113,28 +116,75 @@ void Walker::DrawMText(const cad::MText& t, const Props& p, const Context& ctx, 
         xdir = Normalized(Xform::Ocs(n).Apply({std::cos(r), std::sin(r), 0}));
     }
     cad::Vec3 ydir = Normalized(CrossV(n, xdir));
-    Affine2 plane = (ctx.xf * Xform::FromAxes(xdir, ydir, n, t.insert)).PlanAffine();
+    const Affine2 plane = (ctx.xf * Xform::FromAxes(xdir, ydir, n, t.insert)).PlanAffine();
 
-    double spacing = Positive(t.lineSpacingFactor, 1);
-    double step = h * 5.0 / 3.0 * spacing;
-    double total = h + (lines.size() - 1) * step;
-    int att = std::clamp(t.attachment, 1, 9);
-    int row = (att - 1) / 3, col = (att - 1) % 3;
-    double dy = row == 0 ? 0 : row == 1 ? total / 2 : total;
-    Rgb color = ColorOf(p);
+    // A laid-out piece: text in one format at an x offset on its line.
+    struct Piece {
+        std::string text;
+        Font font;
+        double height, widthFactor, advance, x;
+        Props props;
+    };
+    std::vector<std::vector<Piece>> lines;
+    std::vector<double> widths;
+    const double limit = t.refWidth > 0 && std::isfinite(t.refWidth) ? t.refWidth : 0;
+    for (const MTextParagraph& para : ParseMText(t.value)) {
+        std::string plain;
+        std::vector<size_t> starts;
+        for (const auto& run : para) { starts.push_back(plain.size()); plain += run.text; }
+        auto heightOf = [&](const MTextFormat& f) { return (f.height > 0 ? f.height : h) * f.scale; };
+        auto fontOf = [&](const MTextFormat& f) { return f.font.empty() ? styleFont : FontForName(f.font); };
+        // Each run of a span contributes its own face, height and width factor.
+        auto forEachPiece = [&](Span span, const auto& fn) {
+            for (size_t r = 0; r < para.size(); ++r) {
+                size_t b = std::max(span.begin, starts[r]), end = std::min(span.end, starts[r] + para[r].text.size());
+                if (b < end) fn(para[r].format, plain.substr(b, end - b));
+            }
+        };
+        auto width = [&](Span span) {
+            double w = 0;
+            forEachPiece(span, [&](const MTextFormat& f, const std::string& text) {
+                w += m_measure.Advance(text, fontOf(f)) * heightOf(f) * wf * f.widthFactor;
+            });
+            return w;
+        };
+        for (Span span : Wrap(plain, limit, width)) {
+            std::vector<Piece> line;
+            double x = 0;
+            forEachPiece(span, [&](const MTextFormat& f, const std::string& text) {
+                Piece piece{text, fontOf(f), heightOf(f), wf * f.widthFactor, 0, x, p};
+                piece.advance = m_measure.Advance(text, piece.font);
+                // \C0 and \C256 (by block, by layer) leave the entity's own colour.
+                if (f.color && (f.color->HasTrueColor() ||
+                                (f.color->index != cad::Color::ByLayer && f.color->index != cad::Color::ByBlock)))
+                    piece.props.color = *f.color;
+                x += piece.advance * piece.height * piece.widthFactor;
+                line.push_back(std::move(piece));
+            });
+            lines.push_back(std::move(line));
+            widths.push_back(x);
+        }
+    }
+
+    const double spacing = Positive(t.lineSpacingFactor, 1);
+    const double step = h * 5.0 / 3.0 * spacing;
+    const double total = h + (lines.size() - 1) * step;
+    const int att = std::clamp(t.attachment, 1, 9);
+    const int row = (att - 1) / 3, col = (att - 1) % 3;
+    const double dy = row == 0 ? 0 : row == 1 ? total / 2 : total;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (Blank(lines[i])) continue;
-        double adv = m_measure.Advance(lines[i], font);
-        double w = adv * wf * h;
-        double x = col == 0 ? 0 : col == 1 ? -w / 2 : -w;
-        double y = -h - double(i) * step + dy;
-        TextRun run;
-        run.utf8 = lines[i];
-        run.font = font;
-        run.toDrawing = plane * Translate2(x, y) * Scale2(h * wf, h);
-        run.advance = adv;
-        run.color = color;
-        m_out.DrawText(run);
+        const double x0 = col == 0 ? 0 : col == 1 ? -widths[i] / 2 : -widths[i];
+        const double y = -h - double(i) * step + dy;
+        for (const Piece& piece : lines[i]) {
+            if (Blank(piece.text)) continue;
+            TextRun run;
+            run.utf8 = piece.text;
+            run.font = piece.font;
+            run.toDrawing = plane * Translate2(x0 + piece.x, y) * Scale2(piece.height * piece.widthFactor, piece.height);
+            run.advance = piece.advance;
+            run.color = ColorOf(piece.props);
+            m_out.DrawText(run);
+        }
     }
 }
 
