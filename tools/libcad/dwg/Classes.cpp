@@ -61,7 +61,7 @@ bool ReadClasses(const std::vector<uint8_t>& sec, Version v, int maintenance, in
             c.wasZombie = s.dat.B();
             c.isEntity = s.dat.BS() == 0x1F2;
             if (v >= Version::R2004) {
-                s.dat.BL();
+                c.instances = s.dat.BL();
                 s.dat.BS();
                 s.dat.BS();
                 s.dat.BL();

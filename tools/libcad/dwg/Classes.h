@@ -14,6 +14,7 @@ struct ClassDef {
     std::string appName, cppName, dxfName;
     bool wasZombie = false;
     bool isEntity = false;
+    int instances = 0; // objects of this class in the drawing (R2004+)
 };
 
 bool ReadClasses(const std::vector<uint8_t>& section, Version v, int maintenance, int codePage,
