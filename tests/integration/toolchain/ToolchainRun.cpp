@@ -61,7 +61,7 @@ private:
 // The last text and bar colour of every row, as the window would show them.
 class RowLog : public conversion::RowUpdates {
 public:
-    void SetValue(ControlRef, int) override {}
+    void SetValue(ControlRef c, int v) override { Set(c, "value", std::to_string(v)); }
     void SetText(ControlRef c, const std::string& t) override { Set(c, "text", t); }
     void SetAttribute(ControlRef c, const std::string& n, const std::string& v) override {
         Set(c, n, v);
@@ -93,7 +93,8 @@ constexpr std::size_t kWorkers = 4;
 }  // namespace
 
 bool RowResult::Done() const {
-    return text == conversion::row_style::kDoneText && colour != conversion::row_style::kFailed;
+    return text == conversion::row_style::kDoneText && value == "100" &&
+           colour == conversion::row_style::kRunningBar;
 }
 
 bool RowResult::Failed() const {
@@ -136,6 +137,7 @@ std::vector<RowResult> RunConversion(const PageState& page, const std::vector<st
         if (it != build.jobs.end()) r.job = it->second;
         r.text = log.Last(LabelOf(k), "text");
         r.colour = log.Last(BarOf(k), "forecolor");
+        r.value = log.Last(BarOf(k), "value");
         results.push_back(std::move(r));
     }
     return results;

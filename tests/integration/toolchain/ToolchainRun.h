@@ -29,7 +29,8 @@ struct RowResult {
     conversion::ConvertJob job;
     std::string text;    // last text of the percentage label
     std::string colour;  // last "forecolor" of the bar
-    bool Done() const;   // "100%" on a bar that was never marked failed
+    std::string value;   // last position of the bar
+    bool Done() const;   // "100%" on a full green bar
     bool Failed() const; // "失败" on a red bar
 };
 

@@ -54,8 +54,26 @@ protected:
         dir_ = FreshWorkDir(name);
     }
 
+    // Whatever the run did, the inputs are as they were and no half-written file is
+    // left: the tools write under a hidden or ".tmp"/".part" name and rename at the end.
+    void TearDown() override {
+        if (IsSkipped() || dir_.empty()) return;
+        for (const auto& [copy, source] : copies_)
+            EXPECT_EQ(ReadBytes(copy), ReadBytes(source)) << "input changed: " << copy;
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(dir_, ec)) {
+            const std::string name = e.path().filename().string();
+            const auto ends = [&](const std::string& tail) {
+                return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+            };
+            EXPECT_FALSE(name.front() == '.' || ends(".tmp") || ends(".part")) << "left behind: " << e.path();
+        }
+    }
+
     std::string Corpus(const std::string& rel, const std::string& as = {}) {
-        return CopyInput(*corpus_ / rel, dir_, as);
+        std::string copy = CopyInput(*corpus_ / rel, dir_, as);
+        copies_.emplace_back(copy, *corpus_ / rel);
+        return copy;
     }
 
     // DXF and DWG inputs for the CAD kinds: ASCII and binary DXF, two DWG versions, and
@@ -75,7 +93,8 @@ protected:
     }
 
     static void ExpectDone(const RowResult& r) {
-        EXPECT_TRUE(r.Done()) << "row shows '" << r.text << "' on " << r.colour << " for " << r.job.strCmdLine
+        EXPECT_TRUE(r.Done()) << "row shows '" << r.text << "' on " << r.colour << " at " << r.value << " for "
+                              << r.job.strCmdLine
                               << (r.job.strCmdLine2.empty() ? "" : " then " + r.job.strCmdLine2);
     }
 
@@ -101,6 +120,7 @@ protected:
 
     std::optional<fs::path> corpus_;
     fs::path dir_;
+    std::vector<std::pair<std::string, fs::path>> copies_;  // input, its corpus file
 };
 
 // ---------------------------------------------------------------- version conversion
@@ -109,6 +129,8 @@ struct VersionCase {
     int index;            // comboCADVersion
     const char* acadver;  // what the DXF header must say
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << *conversion::VersionWord(c.index); }
 
 class VersionToDxf : public Toolchain, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -154,13 +176,11 @@ TEST_F(Toolchain, VersionConversionToDwgIsRefusedCleanly) {
     page.indexes = {{std::string(names::kComboCadVersion), 4}};
     const std::vector<std::string> inputs{Corpus("dxf/example_2000.dxf"), Corpus("dwg/sample_2000.dwg"),
                                           Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")};
-    const std::vector<std::string> before{ReadBytes(inputs[0]), ReadBytes(inputs[1]), ReadBytes(inputs[2])};
     const auto rows = RunConversion(page, inputs);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        ExpectFirstStep(rows[k], conversion::Tool::OdCopyEx);
-        EXPECT_EQ(rows[k].job.argvCmdLine.back(), "dwg");
-        ExpectRefused(rows[k], rows[k].job.argvCmdLine);
-        EXPECT_EQ(ReadBytes(inputs[k]), before[k]) << "input changed: " << inputs[k];
+    for (const auto& r : rows) {
+        ExpectFirstStep(r, conversion::Tool::OdCopyEx);
+        EXPECT_EQ(r.job.argvCmdLine.back(), "dwg");
+        ExpectRefused(r, r.job.argvCmdLine);
     }
 }
 
@@ -173,6 +193,8 @@ struct PdfCase {
     const char* pageSize;
     const char* quality;
 };
+
+void PrintTo(const PdfCase& c, std::ostream* os) { *os << c.name; }
 
 class CadToPdf : public Toolchain, public ::testing::WithParamInterface<PdfCase> {};
 
@@ -210,10 +232,13 @@ TEST_P(CadToPdf, OnePageOfTheChosenSizeInTheChosenColours) {
         if (!c.colour) {
             EXPECT_LE(f.Number("colourspread"), 3) << f.Describe();
         }
+        // Something is drawn: dark on a kept background, light on a black one.
         if (c.keepBackground) {
             EXPECT_GE(f.Number("corner"), 200) << f.Describe();
+            EXPECT_LT(f.Number("darkest"), 230) << f.Describe();
         } else {
             EXPECT_LE(f.Number("corner"), 40) << f.Describe();
+            EXPECT_GT(f.Number("lightest"), 40) << f.Describe();
         }
     }
 }
@@ -234,6 +259,8 @@ struct PicCase {
     Reader reader;
     std::set<std::string> formats;  // what the reader may call the file
 };
+
+void PrintTo(const PicCase& c, std::ostream* os) { *os << c.type << " at " << c.pageSize; }
 
 class CadToPic : public Toolchain, public ::testing::WithParamInterface<PicCase> {};
 
@@ -275,6 +302,7 @@ TEST_P(CadToPic, OneImageFittedToThePageAndNoIntermediateLeft) {
             EXPECT_GT(f.Number("elements"), 10);
         } else {
             EXPECT_TRUE(c.formats.count(f.Get("format"))) << f.Describe();
+            if (c.reader == Reader::Image) EXPECT_LT(f.Number("darkest"), f.Number("lightest")) << "a blank page";
         }
         // The page is W x H points, so the image fills W x H pixels up to rounding.
         const double iw = f.Number("width"), ih = f.Number("height");
@@ -324,7 +352,8 @@ TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
     for (const auto& dir : {*corpus_ / "dwg", *corpus_ / "dwg" / "entities-2018"})
         for (const auto& e : fs::directory_iterator(dir))
             if (e.path().extension() == ".dwg")
-                inputs.push_back(CopyInput(e.path(), dir_, dir.filename().string() + "_" + e.path().filename().string()));
+                inputs.push_back(Corpus(fs::relative(e.path(), *corpus_).string(),
+                                        dir.filename().string() + "_" + e.path().filename().string()));
     std::sort(inputs.begin(), inputs.end());
     inputs.push_back(Corpus("dwg/sample_2018.dwg", kAwkwardStem + ".dwg"));
 
@@ -387,6 +416,7 @@ protected:
     }
 
     void TearDown() override {
+        Toolchain::TearDown();
         // The settings file belongs to the build's PDF2CAD.exe; leave it as found.
         if (settings_.empty()) return;
         if (savedSettings_) {

@@ -78,7 +78,7 @@ def check_pdf(path):
             fields["width"] = float(parts[0])
             fields["height"] = float(parts[2])
     # A small raster of the page: how far any pixel is from grey, and the corners.
-    ppm = run(["pdftoppm", "-singlefile", "-scale-to", "64", path])
+    ppm = run(["pdftoppm", "-singlefile", "-scale-to", "200", path])
     if ppm.returncode != 0:
         raise ValueError("pdftoppm failed")
     data = ppm.stdout
@@ -86,12 +86,19 @@ def check_pdf(path):
     w, h = int(header[1]), int(header[2])
     pixels = data[len(data) - w * h * 3:]
     spread = 0
+    darkest, lightest = 255, 0
     for i in range(0, len(pixels), 3):
         r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
         spread = max(spread, max(r, g, b) - min(r, g, b))
-    corners = [0, (w - 1) * 3, (h - 1) * w * 3, ((h - 1) * w + w - 1) * 3]
+        darkest = min(darkest, (r + g + b) // 3)
+        lightest = max(lightest, (r + g + b) // 3)
+    # One pixel in from each corner: a last row or column that the page covers only in
+    # part shows the raster's own white.
+    corners = [(y * w + x) * 3 for x in (1, w - 2) for y in (1, h - 2)]
     fields["colourspread"] = spread
     fields["corner"] = max(sum(pixels[c:c + 3]) // 3 for c in corners)
+    fields["darkest"] = darkest
+    fields["lightest"] = lightest
     return fields
 
 
@@ -99,11 +106,12 @@ def check_image(path):
     argv = ["identify", "-regard-warnings"]
     if path.lower().endswith(".wmf"):
         argv += ["-density", "96"]  # the metafile's logical units are 96 to the inch
-    res = run(argv + ["-format", "%m %w %h\n", path])
+    res = run(argv + ["-format", "%m %w %h %[fx:minima] %[fx:maxima]\n", path])
     if res.returncode != 0:
         raise ValueError("identify: " + res.stderr.decode("utf-8", "replace").strip()[:200])
-    fmt, w, h = res.stdout.decode().split("\n")[0].split()
-    return {"format": fmt, "width": int(w), "height": int(h)}
+    fmt, w, h, lo, hi = res.stdout.decode().split("\n")[0].split()
+    # Darkest and lightest value of any channel, 0..1: a drawn page is not uniform.
+    return {"format": fmt, "width": int(w), "height": int(h), "darkest": float(lo), "lightest": float(hi)}
 
 
 def check_png(path):
