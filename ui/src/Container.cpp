@@ -358,6 +358,12 @@ void Container::DoEvent(Event& e) {
     Control::DoEvent(e);
 }
 
+void Container::PointerMovedIntoChild() {
+    if (!m_thumbHot) return;
+    m_thumbHot = false;
+    Invalidate();
+}
+
 bool Container::ScrollThumbAt(Point p) const {
     Rect thumb = GetVScrollThumbRect();
     return p.y >= thumb.top && p.y < thumb.bottom;

@@ -171,6 +171,7 @@ void PaintManager::SetHot(Control* c, Point p, unsigned modifiers) {
     // every control it entered (outermost first); ancestors shared by both
     // hear nothing.
     std::vector<ControlRef> leaving, entering;
+    ControlRef intoChild = m_hot && c && m_hot->IsAncestorOf(c) ? m_hot->GetRef() : ControlRef();
     for (Control* x = m_hot; x; x = x->GetParent())
         if (!x->IsAncestorOf(c)) leaving.push_back(x->GetRef());
     for (Control* x = c; x; x = x->GetParent())
@@ -188,6 +189,7 @@ void PaintManager::SetHot(Control* c, Point p, unsigned modifiers) {
             Event e{EventType::MouseEnter, x, p, modifiers};
             Dispatch(x, e);
         }
+    if (Control* x = intoChild.Get()) x->PointerMovedIntoChild();
     if (--m_dispatchDepth == 0) FlushDeferred();
 }
 

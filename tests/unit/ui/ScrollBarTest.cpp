@@ -19,7 +19,7 @@ std::string Layout(const std::string& boxAttrs) {
            R"( thumbpushedimage=&quot;file='bar.png' source='0,48,10,72' corner='0,5,0,5'&quot;)"
            R"( bknormalimage=&quot;file='bar.png' source='0,72,10,96' corner='0,5,0,5'&quot;"/>
   <VerticalLayout name="box" vscrollbar="true" scrollthumbcolor="#FF112233" )" +
-           boxAttrs + R"(><Control height="1000"/></VerticalLayout></Window>)";
+           boxAttrs + R"(><Button height="1000"/></VerticalLayout></Window>)";
 }
 
 // What a frame draws, with places.
@@ -91,6 +91,10 @@ TEST_F(ScrollBarTest, TheThumbShowsThePictureOfItsState) {
     Point onThumb{295, (thumb.top + thumb.bottom) / 2};
     wnd.OnNativeMouseMove(onThumb, 0);
     EXPECT_EQ(Frame().PartDrawnIn(thumb), 24) << "hot";
+    wnd.OnNativeMouseMove({100, onThumb.y}, 0);
+    EXPECT_EQ(Frame().PartDrawnIn(thumb), 0) << "the pointer moved on to the content";
+    wnd.OnNativeMouseMove(onThumb, 0);
+    EXPECT_EQ(Frame().PartDrawnIn(thumb), 24) << "hot again";
     wnd.OnNativeMouseDown(onThumb, MouseButton::Left, 0, false);
     EXPECT_EQ(Frame().PartDrawnIn(thumb), 48) << "pushed";
     wnd.OnNativeMouseMove({295, onThumb.y + 50}, 0);

@@ -58,6 +58,7 @@ public:
     void SetPos(const Rect& r, bool repaint = true) override;
     void Move(int dx, int dy, bool repaint = true) override;
     void DoEvent(Event& e) override;
+    void PointerMovedIntoChild() override;
     void DoPaint(Renderer& r, const Rect& dirty) override;
     void SetManager(PaintManager* manager, Container* parent, bool init = true) override;
     void SetVisible(bool visible = true) override;

@@ -165,6 +165,9 @@ public:
 
     // --- events and painting
     virtual void DoEvent(Event& e);
+    // The pointer went from this control's own area onto one of its children;
+    // the control stays hot and hears no MouseLeave (scroll bars repaint).
+    virtual void PointerMovedIntoChild() {}
     // Default action (buttons: notify "click").
     virtual bool Activate();
     void Invalidate();
