@@ -2,6 +2,7 @@
 #include <cad/ReadDrawing.h>
 #include <cadrender/CairoDevice.h>
 #include <cadrender/PageOutput.h>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,9 @@ namespace previewer {
 namespace {
 // Beyond this the coordinates leave the range cairo can draw without wrapping.
 constexpr double kMaxZoom = 2000, kMinZoom = 0.01;
+// Drawings that take longer than this to draw get the quick stand-in while moving.
+constexpr double kSmoothMs = 25;
+constexpr int kSettleMs = 120;
 
 cadrender::Affine2 Translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
 } // namespace
@@ -23,6 +27,9 @@ DrawingView::DrawingView(const std::string& path)
     setWindowTitle(name.isEmpty() ? QStringLiteral("PreViewer") : name);
     setMinimumSize(200, 150);
     resize(716, 497);
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    QObject::connect(&m_settle, &QTimer::timeout, this, [this] { update(); });
     cad::Drawing drawing;
     cad::Status status = path.empty() ? cad::Status::Error("no file given") : cad::ReadDrawingFile(path, drawing);
     if (!status) {
@@ -51,6 +58,34 @@ void DrawingView::Changed()
     update();
 }
 
+void DrawingView::Moved()
+{
+    if (m_renderMs > kSmoothMs) {
+        m_settle.start();
+        update();
+        return;
+    }
+    Changed();
+}
+
+void DrawingView::Render(const QSize& pixels, qreal dpr)
+{
+    QElapsedTimer clock;
+    clock.start();
+    m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        m_image.bits(), CAIRO_FORMAT_ARGB32, m_image.width(), m_image.height(), int(m_image.bytesPerLine()));
+    cairo_t* cr = cairo_create(surface);
+    cadrender::Affine2 view = cadrender::Affine2{dpr, 0, 0, dpr, 0, 0} * m_view;
+    cadrender::PaintScene(cr, *m_scene, view, cadrender::RenderOptions{}, dpr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    m_image.setDevicePixelRatio(dpr);
+    m_imageView = m_view;
+    m_stale = false;
+    m_renderMs = double(clock.nsecsElapsed()) / 1e6;
+}
+
 void DrawingView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -65,18 +100,16 @@ void DrawingView::paintEvent(QPaintEvent*)
     }
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = size() * dpr;
-    if (m_stale || m_image.size() != pixels) {
-        m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            m_image.bits(), CAIRO_FORMAT_ARGB32, m_image.width(), m_image.height(), int(m_image.bytesPerLine()));
-        cairo_t* cr = cairo_create(surface);
-        cadrender::Affine2 view = cadrender::Affine2{dpr, 0, 0, dpr, 0, 0} * m_view;
-        cadrender::PaintScene(cr, *m_scene, view, cadrender::RenderOptions{}, dpr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-        m_image.setDevicePixelRatio(dpr);
-        m_stale = false;
+    const bool current = !m_stale && m_image.size() == pixels && m_imageView == m_view;
+    if (!current && m_settle.isActive() && m_image.size() == pixels) {
+        // Still moving: the last image, moved and scaled to the new view.
+        cadrender::Affine2 m = m_view * m_imageView.Inverse();
+        painter.fillRect(rect(), Qt::white);
+        painter.setTransform(QTransform(m.a, m.b, m.c, m.d, m.e, m.f));
+        painter.drawImage(QPoint(0, 0), m_image);
+        return;
     }
+    if (!current) Render(pixels, dpr);
     painter.drawImage(QPoint(0, 0), m_image);
 }
 
@@ -95,7 +128,7 @@ void DrawingView::wheelEvent(QWheelEvent* e)
     QPointF p = e->position();
     m_view = Translate(p.x(), p.y()) * cadrender::Affine2{factor, 0, 0, factor, 0, 0} * Translate(-p.x(), -p.y()) * m_view;
     m_userView = true;
-    Changed();
+    Moved();
 }
 
 void DrawingView::mousePressEvent(QMouseEvent* e)
@@ -113,7 +146,7 @@ void DrawingView::mouseMoveEvent(QMouseEvent* e)
     QPoint d = e->position().toPoint() - m_dragFrom;
     m_view = Translate(d.x(), d.y()) * m_dragView;
     m_userView = true;
-    Changed();
+    Moved();
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent*)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -32,6 +33,10 @@ protected:
 private:
     void Fit();
     void Changed();
+    // A zoom or pan step: drawn at once, or, for drawings slow to draw, first as
+    // the last image moved and scaled and in full once the user pauses.
+    void Moved();
+    void Render(const QSize& pixels, qreal dpr);
 
     std::optional<cadrender::Scene> m_scene;
     QString m_message;
@@ -42,7 +47,10 @@ private:
     QPoint m_dragFrom;
     cadrender::Affine2 m_dragView;
     QImage m_image;               // the last rendering, reused until the view changes
+    cadrender::Affine2 m_imageView; // the view m_image was drawn in
     bool m_stale = true;
+    double m_renderMs = 0;        // how long the last full drawing took
+    QTimer m_settle;              // full drawing after a pause in zooming or panning
 };
 
 } // namespace previewer

@@ -32,13 +32,6 @@ private:
 };
 const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-cadrender::Vec2 Inverse(const cadrender::Affine2& m, cadrender::Vec2 p)
-{
-    double det = m.Det();
-    double x = p.x - m.e, y = p.y - m.f;
-    return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det};
-}
-
 long InkPixels(const QImage& img)
 {
     long n = 0;
@@ -69,7 +62,7 @@ TEST_F(Viewer, ZoomKeepsThePointUnderTheCursorAndDoubleClickFitsAgain)
     const cadrender::Affine2 fitted = view.View();
 
     const QPointF cursor(200, 150);
-    cadrender::Vec2 under = Inverse(fitted, {cursor.x(), cursor.y()});
+    cadrender::Vec2 under = fitted.Inverse().Apply({cursor.x(), cursor.y()});
     QWheelEvent wheel(cursor, view.mapToGlobal(cursor), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(&view, &wheel);

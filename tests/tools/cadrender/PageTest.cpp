@@ -24,6 +24,17 @@ TEST(FitToPage, CentresWithTheMarginAndFlipsY)
     EXPECT_NEAR(hi.y, 300 - 25 * s, 1e-9);
 }
 
+TEST(Affine2, InverseUndoesTheMapAndSingularMapsGiveIdentity)
+{
+    cadrender::Affine2 m{2, 1, -3, 4, 5, -6};
+    for (Vec2 p : {Vec2{0, 0}, Vec2{1, 2}, Vec2{-7, 3.5}}) {
+        Vec2 back = m.Inverse().Apply(m.Apply(p));
+        EXPECT_NEAR(back.x, p.x, 1e-12);
+        EXPECT_NEAR(back.y, p.y, 1e-12);
+    }
+    EXPECT_EQ((cadrender::Affine2{1, 2, 2, 4, 0, 0}).Inverse(), cadrender::Affine2{});
+}
+
 TEST(FitToPage, DegenerateExtentsStayFinite)
 {
     cadrender::Box point;

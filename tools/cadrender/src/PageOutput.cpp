@@ -3,7 +3,6 @@
 #include "Palette.h"
 #include <cairo-pdf.h>
 #include <algorithm>
-#include <cmath>
 
 namespace cadrender {
 
@@ -19,14 +18,9 @@ void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const Rend
     // What lies outside the surface is not drawn (a zoomed-in view).
     double x0, y0, x1, y1;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-    double det = view.Det();
+    const Affine2 back = view.Inverse();
     Box visible;
-    if (det != 0 && std::isfinite(det)) {
-        for (Vec2 p : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) {
-            double x = p.x - view.e, y = p.y - view.f;
-            visible.Add(Vec2{(view.d * x - view.c * y) / det, (-view.b * x + view.a * y) / det});
-        }
-    }
+    for (Vec2 p : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) visible.Add(back.Apply(p));
     CairoDevice device(cr, view, pointToDevice);
     scene.items.Replay(device, visible);
 }

@@ -29,6 +29,14 @@ struct Affine2 {
                 a * o.e + c * o.f + e, b * o.e + d * o.f + f};
     }
     double Det() const { return a * d - b * c; }
+    // The map back; identity when this one has no inverse.
+    Affine2 Inverse() const
+    {
+        double det = Det();
+        if (det == 0 || !std::isfinite(det)) return {};
+        return {d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
+    }
+    friend bool operator==(const Affine2&, const Affine2&) = default;
     // Mean length scale, for widths and dash lengths.
     double Scale() const { return std::sqrt(std::abs(Det())); }
 };
