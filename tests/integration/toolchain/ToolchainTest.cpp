@@ -132,7 +132,40 @@ struct VersionCase {
 
 void PrintTo(const VersionCase& c, std::ostream* os) { *os << *conversion::VersionWord(c.index); }
 
-class VersionToDxf : public Toolchain, public ::testing::WithParamInterface<VersionCase> {};
+class VersionToDxf : public Toolchain, public ::testing::WithParamInterface<VersionCase> {
+protected:
+    static bool IsDxf(const std::string& path) { return fs::path(path).extension() == ".dxf"; }
+
+    static std::vector<double> Extents(const Findings& f) {
+        std::vector<double> v;
+        std::stringstream in(f.Get("ext"));
+        for (std::string n; std::getline(in, n, ',');) v.push_back(std::stod(n));
+        return v;
+    }
+
+    // A target at or above the source's version holds every model space entity, at
+    // the same extents; a lower one may drop and approximate, but nothing it writes
+    // reaches outside the source's extents.
+    void ExpectSameDrawing(const Findings& source, const Findings& out, const std::string& cmd) const {
+        SCOPED_TRACE(cmd);
+        std::string from = source.Get("acadver");
+        if (from == "binary") from = source.Get("loaded");
+        const std::vector<double> a = Extents(source), b = Extents(out);
+        ASSERT_EQ(a.size(), 4u) << source.Describe();
+        ASSERT_EQ(b.size(), 4u) << out.Describe();
+        const double tol = 1e-6 * std::max({a[2] - a[0], a[3] - a[1], 1.0});
+        if (std::string(GetParam().acadver) >= from) {
+            EXPECT_EQ(out.Get("entities"), source.Get("entities"));
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(b[i], a[i], tol) << "extents " << out.Get("ext") << " vs " << source.Get("ext");
+        } else {
+            EXPECT_LE(out.Number("entities"), source.Number("entities"));
+            EXPECT_GE(b[0], a[0] - tol) << out.Get("ext") << " vs " << source.Get("ext");
+            EXPECT_GE(b[1], a[1] - tol) << out.Get("ext") << " vs " << source.Get("ext");
+            EXPECT_LE(b[2], a[2] + tol) << out.Get("ext") << " vs " << source.Get("ext");
+            EXPECT_LE(b[3], a[3] + tol) << out.Get("ext") << " vs " << source.Get("ext");
+        }
+    }
+};
 
 TEST_P(VersionToDxf, EveryInputBecomesACleanDxfOfTheChosenVersion) {
     PageState page;
@@ -150,12 +183,14 @@ TEST_P(VersionToDxf, EveryInputBecomesACleanDxfOfTheChosenVersion) {
         EXPECT_EQ(r.job.argvCmdLine.back(), "dxf");
         EXPECT_EQ(r.job.strOutput.rfind(r.job.strInput, 0), 0u) << "beside its input: " << r.job.strOutput;
         reader.Add(Reader::Dxf, r.job.strOutput);
+        if (IsDxf(r.job.strInput)) reader.Add(Reader::Dxf, r.job.strInput);
     }
     const auto found = reader.Run(dir_);
     for (const auto& r : rows) {
         const Findings& f = found.at(r.job.strOutput);
         ExpectCleanDxf(f, r.job.strCmdLine);
         EXPECT_EQ(f.Get("acadver"), GetParam().acadver) << r.job.strCmdLine;
+        if (IsDxf(r.job.strInput)) ExpectSameDrawing(found.at(r.job.strInput), f, r.job.strCmdLine);
     }
 }
 

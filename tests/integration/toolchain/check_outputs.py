@@ -2,7 +2,8 @@
 
 usage: check_outputs.py RESULTS MANIFEST
 MANIFEST holds one "TYPE<TAB>PATH" line per file; TYPE is one of
-  dxf    ezdxf: load and audit; $ACADVER as written; extents
+  dxf    ezdxf: load and audit; $ACADVER as written and the version loaded; model
+         space entities and extents
   pdf    pdfinfo: pages and page size in points; pdftoppm: colour spread and corner
   image  imagemagick identify: format and pixel size after a full decode
   png    a PNG beyond identify's size policy: chunk CRCs and a streamed inflate of
@@ -49,6 +50,7 @@ def check_dxf(path):
     ext = bbox.extents(msp, fast=True)
     fields = {
         "acadver": raw_acadver(path),
+        "loaded": doc.dxfversion,
         "errors": len(aud.errors),
         "fixes": len(fixes),
         "entities": len(msp),
@@ -57,6 +59,7 @@ def check_dxf(path):
     if ext.has_data:
         fields["width"] = ext.size.x
         fields["height"] = ext.size.y
+        fields["ext"] = ",".join(repr(float(v)) for v in (ext.extmin.x, ext.extmin.y, ext.extmax.x, ext.extmax.y))
     return fields
 
 
