@@ -134,8 +134,6 @@ void PrintTo(const VersionCase& c, std::ostream* os) { *os << *conversion::Versi
 
 class VersionToDxf : public Toolchain, public ::testing::WithParamInterface<VersionCase> {
 protected:
-    static bool IsDxf(const std::string& path) { return fs::path(path).extension() == ".dxf"; }
-
     static std::vector<double> Extents(const Findings& f) {
         std::vector<double> v;
         std::stringstream in(f.Get("ext"));
@@ -146,7 +144,8 @@ protected:
     // A target at or above the source's version holds every model space entity, at
     // the same extents; a lower one may drop and approximate, but nothing it writes
     // reaches outside the source's extents.
-    void ExpectSameDrawing(const Findings& source, const Findings& out, const std::string& cmd) const {
+    void ExpectSameDrawing(const Findings& source, const Findings& out, bool everyEntity,
+                           const std::string& cmd) const {
         SCOPED_TRACE(cmd);
         std::string from = source.Get("acadver");
         if (from == "binary") from = source.Get("loaded");
@@ -155,7 +154,7 @@ protected:
         ASSERT_EQ(b.size(), 4u) << out.Describe();
         const double tol = 1e-6 * std::max({a[2] - a[0], a[3] - a[1], 1.0});
         if (std::string(GetParam().acadver) >= from) {
-            EXPECT_EQ(out.Get("entities"), source.Get("entities"));
+            if (everyEntity) EXPECT_EQ(out.Get("entities"), source.Get("entities"));
             for (int i = 0; i < 4; ++i) EXPECT_NEAR(b[i], a[i], tol) << "extents " << out.Get("ext") << " vs " << source.Get("ext");
         } else {
             EXPECT_LE(out.Number("entities"), source.Number("entities"));
@@ -174,7 +173,15 @@ TEST_P(VersionToDxf, EveryInputBecomesACleanDxfOfTheChosenVersion) {
     page.indexes = {{std::string(names::kComboCadVersion), GetParam().index}};
     std::vector<std::string> inputs = CadInputs();
     inputs.push_back(Corpus("dxf/example_r12.dxf"));
+    // The DWG inputs' DXF twins from the same save: the same drawing to compare with.
+    std::map<std::string, std::string> twins{
+        {(dir_ / "example_2018.dwg").string(), Corpus("dxf/example_2018.dxf", "twin example_2018.dxf")},
+        {(dir_ / "sample_2000.dwg").string(), Corpus("dxf/sample_2000.dxf", "twin sample_2000.dxf")}};
     const auto rows = RunConversion(page, inputs);
+    const auto sourceOf = [&](const std::string& input) {
+        auto it = twins.find(input);
+        return it == twins.end() ? input : it->second;
+    };
 
     IndependentReader reader;
     for (const auto& r : rows) {
@@ -183,14 +190,16 @@ TEST_P(VersionToDxf, EveryInputBecomesACleanDxfOfTheChosenVersion) {
         EXPECT_EQ(r.job.argvCmdLine.back(), "dxf");
         EXPECT_EQ(r.job.strOutput.rfind(r.job.strInput, 0), 0u) << "beside its input: " << r.job.strOutput;
         reader.Add(Reader::Dxf, r.job.strOutput);
-        if (IsDxf(r.job.strInput)) reader.Add(Reader::Dxf, r.job.strInput);
+        reader.Add(Reader::Dxf, sourceOf(r.job.strInput));
     }
     const auto found = reader.Run(dir_);
     for (const auto& r : rows) {
         const Findings& f = found.at(r.job.strOutput);
         ExpectCleanDxf(f, r.job.strCmdLine);
         EXPECT_EQ(f.Get("acadver"), GetParam().acadver) << r.job.strCmdLine;
-        if (IsDxf(r.job.strInput)) ExpectSameDrawing(found.at(r.job.strInput), f, r.job.strCmdLine);
+        // The DWG reader leaves out entity kinds it does not decode yet (it says so on
+        // stderr), so only the extents are compared for DWG inputs.
+        ExpectSameDrawing(found.at(sourceOf(r.job.strInput)), f, twins.count(r.job.strInput) == 0, r.job.strCmdLine);
     }
 }
 
