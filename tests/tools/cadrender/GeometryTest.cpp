@@ -73,6 +73,18 @@ TEST(Curves, BulgeOfOneIsAHalfCircleToTheRight)
     EXPECT_NEAR(r.extents.minY, -1, 1e-9);
 }
 
+TEST(Curves, TwoVertexClosedPolylineWithBulgesIsAFullRing)
+{
+    cad::Drawing d = NewDrawing();
+    cad::LwPolyline donut;
+    donut.flags = 1;
+    donut.vertices = {{0, 0, 0, 0, 1}, {4, 0, 0, 0, 1}};
+    d.ModelSpace().entities.push_back(MakeEntity(donut));
+    Recorded r = Render(d);
+    EXPECT_NEAR(r.extents.minY, -2, 1e-9);
+    EXPECT_NEAR(r.extents.maxY, 2, 1e-9);
+}
+
 TEST(Curves, WidePolylinesCarryTheirWidthInDrawingUnits)
 {
     cad::Drawing d = NewDrawing();

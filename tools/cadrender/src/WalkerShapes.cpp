@@ -32,7 +32,7 @@ void Walker::DrawWideSegments(const std::vector<cad::LwVertex>& v, bool closed, 
 {
     if (v.empty()) return;
     const Affine2 map = ocs.PlanAffine();
-    closed = closed && v.size() > 2;
+    closed = closed && v.size() > 1; // two vertices with bulges close into a ring (a donut)
     double width = 0;
     bool uniform = v.size() < 2 || UniformWidth(v, closed, width);
     if (uniform) {
