@@ -257,14 +257,17 @@ TEST_F(Exporter, RefusedRequestsWriteNothing)
 {
     const std::string input = m_out / "a.dxf";
     std::filesystem::copy_file(kCorpus + "/sample_2018.dxf", input);
+    std::filesystem::create_directory(m_out / "folder.pdf");
     struct Case { std::vector<std::string> argv; int exit; };
     for (const Case& c : {Case{{input, input}, 2},
                           Case{{input, m_out / "x.pdf", "--paper-width", "wide"}, 2},
-                          Case{{input, m_out / "no/such/folder/x.pdf"}, 1}}) {
+                          Case{{input, m_out / "no/such/folder/x.pdf"}, 1},
+                          Case{{input, m_out / "folder.pdf"}, 1}}) {
         RunResult r = rendertest::Run(ExporterPath(), c.argv);
         EXPECT_EQ(r.exitCode, c.exit) << r.stderrText;
-        EXPECT_EQ(m_out.Names(), std::vector<std::string>{"a.dxf"});
+        EXPECT_EQ(m_out.Names(), (std::vector<std::string>{"a.dxf", "folder.pdf"}));
     }
+    EXPECT_TRUE(std::filesystem::is_empty(m_out / "folder.pdf"));
     EXPECT_EQ(ReadFile(input), ReadFile(kCorpus + "/sample_2018.dxf"));
 }
 
