@@ -81,39 +81,47 @@ std::vector<cad::Vec3> SampleSpline(const cad::Spline& s)
     return out;
 }
 
-void AppendBulge(Path& path, const Affine2& map, Vec2 p0, Vec2 p1, double bulge)
+namespace {
+struct BulgeArc {
+    Vec2 center;
+    double radius, start, sweep; // radians; sweep signed
+};
+
+// The arc of a bulge segment; false for a straight one.
+bool ArcOfBulge(Vec2 p0, Vec2 p1, double bulge, BulgeArc& arc)
 {
     double chord = Length(p1 - p0);
-    if (bulge == 0 || !std::isfinite(bulge) || chord < 1e-12) {
-        path.LineTo(map.Apply(p1));
-        return;
-    }
-    double theta = 4 * std::atan(bulge);              // included angle, signed
-    double r = chord / (2 * std::sin(std::abs(theta) / 2));
-    Vec2 mid = (p0 + p1) * 0.5;
+    if (bulge == 0 || !std::isfinite(bulge) || chord < 1e-12) return false;
+    arc.sweep = 4 * std::atan(bulge);
+    arc.radius = chord / (2 * std::sin(std::abs(arc.sweep) / 2));
     Vec2 dir = (p1 - p0) * (1 / chord);
     Vec2 normal{-dir.y, dir.x};
     // Beyond a half circle cos() turns negative and puts the centre across the chord.
-    Vec2 center = mid + normal * (bulge > 0 ? r * std::cos(theta / 2) : -r * std::cos(theta / 2));
-    double a0 = std::atan2(p0.y - center.y, p0.x - center.x);
-    path.Arc(map, center, r, a0, a0 + theta, true);
+    double offset = arc.radius * std::cos(arc.sweep / 2);
+    arc.center = (p0 + p1) * 0.5 + normal * (bulge > 0 ? offset : -offset);
+    arc.start = std::atan2(p0.y - arc.center.y, p0.x - arc.center.x);
+    return true;
+}
+} // namespace
+
+void AppendBulge(Path& path, const Affine2& map, Vec2 p0, Vec2 p1, double bulge)
+{
+    BulgeArc arc;
+    if (!ArcOfBulge(p0, p1, bulge, arc)) {
+        path.LineTo(map.Apply(p1));
+        return;
+    }
+    path.Arc(map, arc.center, arc.radius, arc.start, arc.start + arc.sweep, true);
 }
 
 void SampleBulge(std::vector<Vec2>& out, Vec2 p0, Vec2 p1, double bulge)
 {
-    double chord = Length(p1 - p0);
-    if (bulge == 0 || !std::isfinite(bulge) || chord < 1e-12) { out.push_back(p1); return; }
-    double theta = 4 * std::atan(bulge);
-    double r = chord / (2 * std::sin(std::abs(theta) / 2));
-    Vec2 mid = (p0 + p1) * 0.5;
-    Vec2 dir = (p1 - p0) * (1 / chord);
-    Vec2 normal{-dir.y, dir.x};
-    Vec2 center = mid + normal * (bulge > 0 ? r * std::cos(theta / 2) : -r * std::cos(theta / 2));
-    double a0 = std::atan2(p0.y - center.y, p0.x - center.x);
-    int n = std::clamp(int(std::abs(theta) / (kPi / 32)) + 1, 2, 128);
+    BulgeArc arc;
+    if (!ArcOfBulge(p0, p1, bulge, arc)) { out.push_back(p1); return; }
+    int n = std::clamp(int(std::abs(arc.sweep) / (kPi / 32)) + 1, 2, 128);
     for (int i = 1; i <= n; ++i) {
-        double a = a0 + theta * i / n;
-        out.push_back({center.x + r * std::cos(a), center.y + r * std::sin(a)});
+        double a = arc.start + arc.sweep * i / n;
+        out.push_back({arc.center.x + arc.radius * std::cos(a), arc.center.y + arc.radius * std::sin(a)});
     }
 }
 

@@ -1,7 +1,5 @@
 #include "FontMap.h"
-#include "Linetypes.h"
 #include <algorithm>
-#include <array>
 
 namespace cadrender {
 

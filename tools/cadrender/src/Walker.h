@@ -54,7 +54,6 @@ public:
     void PointMarker(Vec2 at, double size, const Stroke& stroke);
 
 private:
-    friend struct EntityVisitor;
     Props Resolve(const cad::Entity& e, const Context& ctx) const;
     Stroke StrokeFor(const Props& p, const Xform& xf) const;
     Rgb ColorOf(const Props& p) const;
