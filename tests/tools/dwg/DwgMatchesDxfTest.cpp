@@ -209,3 +209,44 @@ TEST(DwgMatchesDxf, FitSplinesGetTheWritingProgramsControlPoints) {
     }
     EXPECT_GE(exact, 2u);
 }
+
+// XRECORD contents (application data) as the DXF of the same save has them.
+TEST(DwgMatchesDxf, XRecordsHoldTheSameGroups) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    auto groups = [](const Object& o) {
+        std::string s;
+        bool body = false;
+        for (const auto& t : o.tags) {
+            body = body || (t.code == 100 && t.value == "AcDbXrecord");
+            if (!body)
+                continue;
+            char b[64];
+            snprintf(b, sizeof b, "%.9g", t.AsDouble());
+            s += std::to_string(t.code) + "=" +
+                 (TypeOfCode(t.code) == TagType::Double ? std::string(b) : t.value) + " ";
+        }
+        return s;
+    };
+    for (const char* v : {"2000", "2018"}) {
+        SCOPED_TRACE(v);
+        Drawing dwg, dxf;
+        dwg::ReadReport report;
+        ASSERT_TRUE(dwg::ReadDwg(CorpusDir() + "/dwg/example_" + v + ".dwg", dwg, report).ok);
+        ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/example_" + v + ".dxf", dxf).ok);
+        std::map<Handle, const Object*> want;
+        for (const auto& o : dxf.objects)
+            if (o.dxfName == "XRECORD")
+                want[o.handle] = &o;
+        size_t compared = 0;
+        for (const auto& o : dwg.objects) {
+            auto it = want.find(o.handle);
+            if (o.dxfName != "XRECORD" || it == want.end())
+                continue;
+            EXPECT_EQ(groups(o), groups(*it->second)) << FormatHandle(o.handle);
+            ++compared;
+        }
+        // The exports renumber part of their objects; those kept are enough.
+        EXPECT_GE(compared, 30u);
+    }
+}

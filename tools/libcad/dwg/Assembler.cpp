@@ -125,10 +125,10 @@ class Builder {
     void Classes() {
         for (const auto& c : m_f.classes) {
             cad::ClassDef cd;
-            cd.tags = {
-                Tag(1, c.dxfName),           Tag(2, c.cppName), Tag(3, c.appName),
-                Tag(90, c.proxyFlags),       Tag(91, c.instances),        Tag(280, c.wasZombie ? 1 : 0),
-                Tag(281, c.isEntity ? 1 : 0)};
+            cd.tags = {Tag(1, c.dxfName),           Tag(2, c.cppName),
+                       Tag(3, c.appName),           Tag(90, c.proxyFlags),
+                       Tag(91, c.instances),        Tag(280, c.wasZombie ? 1 : 0),
+                       Tag(281, c.isEntity ? 1 : 0)};
             m_d.classes.push_back(std::move(cd));
         }
     }

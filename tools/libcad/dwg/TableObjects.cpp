@@ -1,4 +1,6 @@
 // Non-graphical objects: table records, their control objects, dictionaries.
+#include <cstring>
+
 #include "ObjectReader.h"
 #include "TextCodec.h"
 #include "cad/Handle.h"
@@ -514,6 +516,105 @@ void ReadImageDefReactor(Streams& s, DwgObject& o) {
     o.decoded = true;
 }
 
+// XRECORD: its groups are stored as (group code, value) pairs in a byte
+// block, each value in the form its code calls for.
+void ReadXRecord(Streams& s, DwgObject& o, Version v) {
+    BitReader& r = s.dat;
+    uint32_t n = uint32_t(r.BL());
+    if (n > r.bitsLeft() / 8)
+        throw DwgError("xrecord data runs past the object");
+    std::vector<uint8_t> d(n);
+    r.Bytes(d.data(), n);
+    int cloning = v >= Version::R2000 ? r.BS() : 1;
+    Tags& t = o.tags;
+    t = {Tag(100, "AcDbXrecord"), Tag(280, cloning)};
+    size_t p = 0;
+    auto need = [&](size_t k) {
+        if (k > d.size() - p)
+            throw DwgError("xrecord item runs past its data");
+    };
+    auto le = [&](size_t k) {
+        need(k);
+        uint64_t x = 0;
+        for (size_t i = k; i-- > 0;)
+            x = (x << 8) | d[p + i];
+        p += k;
+        return x;
+    };
+    auto real = [&]() {
+        uint64_t bits = le(8);
+        double x;
+        std::memcpy(&x, &bits, 8);
+        return x;
+    };
+    while (p + 2 <= d.size()) {
+        int code = int(int16_t(le(2)));
+        if (code >= 280 && code <= 289) { // 8-bit integers take one byte here
+            t.push_back(Tag(code, int(int8_t(le(1)))));
+            continue;
+        }
+        switch (TypeOfCode(code)) {
+        case TagType::String: {
+            if (v >= Version::R2007) {
+                size_t len = size_t(le(2));
+                need(len * 2);
+                t.push_back(Tag(code, Utf16ToUtf8(&d[p], len)));
+                p += len * 2;
+            } else {
+                size_t len = size_t(le(2));
+                le(1); // code page
+                need(len);
+                std::string raw(d.begin() + long(p), d.begin() + long(p + len));
+                t.push_back(Tag(code, CodePageToUtf8(raw, r.codePage())));
+                p += len;
+            }
+            break;
+        }
+        case TagType::Double:
+            if ((code >= 10 && code <= 18) || (code >= 1010 && code <= 1013)) {
+                double x = real(), y = real(), z = real();
+                t.push_back(Tag(code, x));
+                t.push_back(Tag(code + 10, y));
+                t.push_back(Tag(code + 20, z));
+            } else if (code >= 50 && code <= 58) {
+                t.push_back(Tag(code, Deg(real()))); // angles: radians here, degrees in DXF
+            } else {
+                t.push_back(Tag(code, real()));
+            }
+            break;
+        case TagType::Int16:
+            t.push_back(Tag(code, int(int16_t(le(2)))));
+            break;
+        case TagType::Int32:
+            t.push_back(Tag(code, int(int32_t(le(4)))));
+            break;
+        case TagType::Int64:
+            t.push_back(Tag(code, (long long)(le(8))));
+            break;
+        case TagType::Bool:
+            t.push_back(Tag(code, int(le(1))));
+            break;
+        case TagType::Handle:
+            t.push_back(Tag(code, FormatHandle(le(8))));
+            break;
+        case TagType::Binary: {
+            size_t len = size_t(le(1));
+            need(len);
+            static const char* kHex = "0123456789ABCDEF";
+            std::string hex;
+            for (size_t i = 0; i < len; ++i) {
+                hex += kHex[d[p + i] >> 4];
+                hex += kHex[d[p + i] & 15];
+            }
+            p += len;
+            t.push_back(Tag(code, hex));
+            break;
+        }
+        }
+    }
+    o.decoded = true;
+}
+
 } // namespace
 
 void ReadTableObject(Streams& s, DwgObject& o, Version v) {
@@ -564,6 +665,11 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
     }
     if (o.dxfName == "ACDBDICTIONARYWDFLT" || o.dxfName == "DICTIONARYWDFLT") {
         ReadDictionary(s, o, v);
+        return;
+    }
+    if (o.type == 79 || o.dxfName == "XRECORD") {
+        o.kind = DwgObject::Kind::OtherObject;
+        ReadXRecord(s, o, v);
         return;
     }
     if (o.type == 72 || o.dxfName == "GROUP") {
