@@ -389,6 +389,38 @@ INSTANTIATE_TEST_SUITE_P(EveryTypeSmallAndLarge, CadToPic, ::testing::ValuesIn(P
                              return std::string(info.param.type) + "_" + size;
                          });
 
+// Sizes a format cannot hold: the renderer refuses them, the row fails, the folder
+// stays empty and the intermediate PDF is still removed.
+class CadToPicTooLarge : public Toolchain, public ::testing::WithParamInterface<PicCase> {};
+
+TEST_P(CadToPicTooLarge, IsRefusedWithOneLineAndNothingLeft) {
+    const PicCase& c = GetParam();
+    PageState page;
+    page.mode = ConversionMode::Cad2Pic;
+    page.options = {{std::string(names::kOptColor), true}, {std::string(names::kOptBkColor), true}};
+    page.texts = {{std::string(names::kComboPageSize), c.pageSize},
+                  {std::string(names::kComboOutputType), c.type}};
+    const auto rows = RunConversion(page, {Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")});
+    for (const auto& r : rows) {
+        EXPECT_TRUE(r.Failed()) << "row shows '" << r.text << "' for " << r.job.strCmdLine2;
+        EXPECT_TRUE(EntriesOf(r.job.strOutput).empty()) << r.job.strOutput;
+        EXPECT_FALSE(fs::exists(r.job.strTemp)) << "intermediate PDF left: " << r.job.strTemp;
+        // Both steps again, the second with its standard error kept.
+        RunKeepingStderr(r.job.argvCmdLine, dir_ / "first.txt");
+        ASSERT_TRUE(fs::exists(r.job.strTemp));
+        const ToolRun second = RunKeepingStderr(r.job.argvCmdLine2, dir_ / "stderr.txt");
+        fs::remove(r.job.strTemp);
+        EXPECT_NE(second.exitCode, 0);
+        EXPECT_EQ(std::count(second.stderrText.begin(), second.stderrText.end(), '\n'), 1) << second.stderrText;
+        EXPECT_TRUE(EntriesOf(r.job.strOutput).empty()) << r.job.strOutput;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BeyondTheFormat, CadToPicTooLarge,
+                         ::testing::Values(PicCase{"BMP", "60000 * 30000", Reader::Image, {}},
+                                           PicCase{"WMF", "40000 * 20000", Reader::Image, {}}),
+                         [](const auto& info) { return std::string(info.param.type); });
+
 // ---------------------------------------------------------------- DWG and DXF
 
 TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
