@@ -210,15 +210,16 @@ TEST(DwgMatchesDxf, FitSplinesGetTheWritingProgramsControlPoints) {
     EXPECT_GE(exact, 2u);
 }
 
-// XRECORD contents (application data) as the DXF of the same save has them.
-TEST(DwgMatchesDxf, XRecordsHoldTheSameGroups) {
+// Objects the reader decodes (layouts, scales, variables, groups, multiline
+// styles, xrecords ...) hold the same groups as in the DXF of the same save.
+TEST(DwgMatchesDxf, DecodedObjectsHoldTheSameGroups) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus folder not present";
     auto groups = [](const Object& o) {
         std::string s;
         bool body = false;
         for (const auto& t : o.tags) {
-            body = body || (t.code == 100 && t.value == "AcDbXrecord");
+            body = body || t.code == 100;
             if (!body)
                 continue;
             char b[64];
@@ -236,17 +237,23 @@ TEST(DwgMatchesDxf, XRecordsHoldTheSameGroups) {
         ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/example_" + v + ".dxf", dxf).ok);
         std::map<Handle, const Object*> want;
         for (const auto& o : dxf.objects)
-            if (o.dxfName == "XRECORD")
-                want[o.handle] = &o;
-        size_t compared = 0;
+            want[o.handle] = &o;
+        std::map<std::string, size_t> compared;
         for (const auto& o : dwg.objects) {
             auto it = want.find(o.handle);
-            if (o.dxfName != "XRECORD" || it == want.end())
+            // Dictionaries lose the entries of objects that are not decoded.
+            if (o.dxfName == "DICTIONARY" || it == want.end() || it->second->dxfName != o.dxfName)
                 continue;
-            EXPECT_EQ(groups(o), groups(*it->second)) << FormatHandle(o.handle);
-            ++compared;
+            EXPECT_EQ(groups(o), groups(*it->second)) << o.dxfName << " " << FormatHandle(o.handle);
+            ++compared[o.dxfName];
         }
         // The exports renumber part of their objects; those kept are enough.
-        EXPECT_GE(compared, 30u);
+        EXPECT_GE(compared["XRECORD"], 30u);
+        EXPECT_EQ(compared["LAYOUT"], 3u);
+        EXPECT_EQ(compared["MLINESTYLE"], 1u);
+        if (std::string(v) == "2018") {
+            EXPECT_EQ(compared["GROUP"], 1u);
+            EXPECT_EQ(compared["SCALE"], 17u);
+        }
     }
 }

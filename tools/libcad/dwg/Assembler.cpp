@@ -499,7 +499,8 @@ class Builder {
             if (o.kind == DwgObject::Kind::Dictionary) {
                 ob.tags.push_back(Tag(100, "AcDbDictionary"));
                 if (m_f.version >= dwg::Version::R2000) {
-                    ob.tags.push_back(Tag(280, o.insertUnits));
+                    if (o.insertUnits)
+                        ob.tags.push_back(Tag(280, o.insertUnits));
                     ob.tags.push_back(Tag(281, o.flags));
                 }
                 bool hard = o.insertUnits != 0;

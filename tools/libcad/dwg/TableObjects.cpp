@@ -305,12 +305,12 @@ void ReadLayout(Streams& s, DwgObject& o, Version v) {
          Tag(74, plotType),
          Tag(7, styleSheet),
          Tag(75, scaleType)};
+    t.push_back(Tag(147, scaleFactor));
     if (v >= Version::R2004) {
         t.push_back(Tag(76, shadeMode));
         t.push_back(Tag(77, shadeLevel));
         t.push_back(Tag(78, shadeDpi));
     }
-    t.push_back(Tag(147, scaleFactor));
     t.push_back(Tag(148, imageOrigin.x));
     t.push_back(Tag(149, imageOrigin.y));
     t.push_back(Tag(100, "AcDbLayout"));
@@ -615,6 +615,29 @@ void ReadXRecord(Streams& s, DwgObject& o, Version v) {
     o.decoded = true;
 }
 
+// DICTIONARYVAR (a named value of a dictionary) and SCALE (annotation scale).
+void ReadDictionaryVar(Streams& s, DwgObject& o) {
+    int schema = s.dat.RC();
+    o.tags = {Tag(100, "DictionaryVariables"), Tag(280, schema), Tag(1, s.TV())};
+    o.decoded = true;
+}
+
+void ReadWipeoutVariables(Streams& s, DwgObject& o) {
+    o.tags = {Tag(100, "AcDbWipeoutVariables"), Tag(70, int(s.dat.BS()))};
+    o.decoded = true;
+}
+
+void ReadScale(Streams& s, DwgObject& o) {
+    BitReader& r = s.dat;
+    int unknown = r.BS();
+    std::string name = s.TV();
+    double paper = r.BD(), drawing = r.BD();
+    int unit = r.B() ? 1 : 0;
+    o.tags = {Tag(100, "AcDbScale"), Tag(70, unknown),  Tag(300, name),
+              Tag(140, paper),       Tag(141, drawing), Tag(290, unit)};
+    o.decoded = true;
+}
+
 } // namespace
 
 void ReadTableObject(Streams& s, DwgObject& o, Version v) {
@@ -670,6 +693,16 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
     if (o.type == 79 || o.dxfName == "XRECORD") {
         o.kind = DwgObject::Kind::OtherObject;
         ReadXRecord(s, o, v);
+        return;
+    }
+    if (o.dxfName == "DICTIONARYVAR" || o.dxfName == "SCALE" || o.dxfName == "WIPEOUTVARIABLES") {
+        o.kind = DwgObject::Kind::OtherObject;
+        if (o.dxfName == "SCALE")
+            ReadScale(s, o);
+        else if (o.dxfName == "WIPEOUTVARIABLES")
+            ReadWipeoutVariables(s, o);
+        else
+            ReadDictionaryVar(s, o);
         return;
     }
     if (o.type == 72 || o.dxfName == "GROUP") {
