@@ -84,6 +84,7 @@ TEST_F(DwgCorpus, EveryFileReadsWithoutError) {
         EXPECT_EQ(r.unreadableObjects, 0u) << f;
         EXPECT_EQ(r.crcErrors, 0u) << f;
         EXPECT_EQ(r.damagedObjects, 0u) << f;
+        EXPECT_EQ(r.orphanEntities, 0u) << f;
         EXPECT_TRUE(r.warnings.empty())
             << f << ": " << (r.warnings.empty() ? "" : r.warnings.front());
         EXPECT_GT(r.entities, 0u) << f;

@@ -307,6 +307,8 @@ class Builder {
                 Block& b = o.entmode == 2 ? m_d.ModelSpace() : m_d.PaperSpace();
                 placed.insert(o.handle);
                 b.entities.push_back(MakeEntity(o, b.recordHandle));
+            } else {
+                ++m_r.orphanEntities; // its owner does not list it
             }
         }
         // Viewports of the active layout are numbered in order; the others

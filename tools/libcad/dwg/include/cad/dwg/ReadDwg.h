@@ -23,6 +23,7 @@ struct ReadReport {
     // whose raw form a writer would copy: a shell without its groups is not
     // a valid object. Dictionary entries naming them are left out as well.
     std::map<std::string, std::size_t> undecodedObjects;
+    std::size_t orphanEntities = 0;    // entities whose owner is missing or does not list them
     std::size_t damagedObjects = 0;    // decoding stopped early (kept as far as read)
     std::size_t unreadableObjects = 0; // nothing usable; skipped
     std::size_t crcErrors = 0;         // objects whose CRC did not match
