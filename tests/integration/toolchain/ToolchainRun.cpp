@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -24,11 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 using conversion::ControlRef;
 
-// Every run names its outputs from the same instant; the builder moves a stamp on by
+// Every job of a run is named from the same instant; the builder moves a stamp on by
 // a millisecond where a name is taken, so names stay unique and reproducible.
 class FixedClock : public platform::Clock {
 public:
-    platform::LocalTime Now() const override { return {2026, 3, 7, 9, 5, 41, 7}; }
+    explicit FixedClock(const platform::LocalTime& t) : m_t(t) {}
+    platform::LocalTime Now() const override { return m_t; }
+
+private:
+    platform::LocalTime m_t;
 };
 
 class PageOptions : public conversion::OptionSource {
@@ -101,13 +106,21 @@ bool RowResult::Failed() const {
     return text == conversion::row_style::kFailedText && colour == conversion::row_style::kFailed;
 }
 
-std::vector<RowResult> RunConversion(const PageState& page, const std::vector<std::string>& inputs) {
+platform::LocalTime InstantFor(std::string_view testName) {
+    // A second in March 2026 picked by the name; the milliseconds stay free for the
+    // builder's steps.
+    const auto s = static_cast<int>(std::hash<std::string_view>{}(testName) % (28u * 24 * 3600));
+    return {2026, 3, 1 + s / 86400, s / 3600 % 24, s / 60 % 60, s % 60, 0};
+}
+
+std::vector<RowResult> RunConversion(const PageState& page, const std::vector<std::string>& inputs,
+                                     const platform::LocalTime& instant) {
     const platform::FileSystem& files = platform::RealFileSystem();
     const conversion::ConversionOptions options = conversion::ReadConversionOptions(PageOptions(page));
 
     std::vector<conversion::JobRow> rows;
     for (std::size_t k = 0; k < inputs.size(); ++k) rows.push_back({inputs[k], BarOf(k), LabelOf(k)});
-    const FixedClock clock;
+    const FixedClock clock(instant);
     const conversion::BuildEnv env{ModuleDir(), files, {}};
     const conversion::JobTableBuild build = conversion::OnGenerateInforToMap(rows, options, env, clock, {});
 

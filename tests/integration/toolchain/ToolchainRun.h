@@ -6,10 +6,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "conversion/ConversionMode.h"
 #include "conversion/ConvertJob.h"
+#include "platform/LocalTime.h"
 
 namespace toolchain {
 
@@ -34,9 +36,16 @@ struct RowResult {
     bool Failed() const; // "失败" on a red bar
 };
 
-// Builds the run's job table from `inputs` (one row each) and runs it through
-// OnConverProc, or OnP2DConverProc for the PDF-to-CAD mode, until every job is done.
-std::vector<RowResult> RunConversion(const PageState& page, const std::vector<std::string>& inputs);
+// Builds the run's job table from `inputs` (one row each) with a clock that stands
+// at `instant`, and runs it through OnConverProc, or OnP2DConverProc for the
+// PDF-to-CAD mode, until every job is done.
+std::vector<RowResult> RunConversion(const PageState& page, const std::vector<std::string>& inputs,
+                                     const platform::LocalTime& instant);
+
+// A fixed instant of its own for every test: intermediate files of all test programs
+// share the build's output/ folder, where tests running at the same time must not pick
+// the same names.
+platform::LocalTime InstantFor(std::string_view testName);
 
 // The build folder, where the window's executable and its tools lie ("/" at the end).
 std::string ModuleDir();

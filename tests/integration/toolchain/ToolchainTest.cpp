@@ -52,6 +52,11 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
         dir_ = FreshWorkDir(name);
+        instant_ = InstantFor(name);
+    }
+
+    std::vector<RowResult> Run(const PageState& page, const std::vector<std::string>& inputs) const {
+        return RunConversion(page, inputs, instant_);
     }
 
     // Whatever the run did, the inputs are as they were and no half-written file is
@@ -120,6 +125,7 @@ protected:
 
     std::optional<fs::path> corpus_;
     fs::path dir_;
+    platform::LocalTime instant_;
     std::vector<std::pair<std::string, fs::path>> copies_;  // input, its corpus file
 };
 
@@ -177,7 +183,7 @@ TEST_P(VersionToDxf, EveryInputBecomesACleanDxfOfTheChosenVersion) {
     std::map<std::string, std::string> twins{
         {(dir_ / "example_2018.dwg").string(), Corpus("dxf/example_2018.dxf", "twin example_2018.dxf")},
         {(dir_ / "sample_2000.dwg").string(), Corpus("dxf/sample_2000.dxf", "twin sample_2000.dxf")}};
-    const auto rows = RunConversion(page, inputs);
+    const auto rows = Run(page, inputs);
     const auto sourceOf = [&](const std::string& input) {
         auto it = twins.find(input);
         return it == twins.end() ? input : it->second;
@@ -220,7 +226,7 @@ TEST_F(Toolchain, VersionConversionToDwgIsRefusedCleanly) {
     page.indexes = {{std::string(names::kComboCadVersion), 4}};
     const std::vector<std::string> inputs{Corpus("dxf/example_2000.dxf"), Corpus("dwg/sample_2000.dwg"),
                                           Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")};
-    const auto rows = RunConversion(page, inputs);
+    const auto rows = Run(page, inputs);
     for (const auto& r : rows) {
         ExpectFirstStep(r, conversion::Tool::OdCopyEx);
         EXPECT_EQ(r.job.argvCmdLine.back(), "dwg");
@@ -252,7 +258,7 @@ TEST_P(CadToPdf, OnePageOfTheChosenSizeInTheChosenColours) {
                     {std::string(names::kOptBkGray), !c.keepBackground}};
     page.texts = {{std::string(names::kComboPageSize), c.pageSize},
                   {std::string(names::kComboOutputQuality), c.quality}};
-    const auto rows = RunConversion(page, CadInputs());
+    const auto rows = Run(page, CadInputs());
     const auto size = conversion::SplitPageSize(c.pageSize);
     ASSERT_TRUE(size);
 
@@ -319,7 +325,7 @@ TEST_P(CadToPic, OneImageFittedToThePageAndNoIntermediateLeft) {
                                     Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")};
     const bool small = std::string(c.pageSize) == "800 * 600";
     if (small) inputs.push_back(Corpus("dxf/sample_AC1032_binary.dxf"));
-    const auto rows = RunConversion(page, inputs);
+    const auto rows = Run(page, inputs);
     const auto size = conversion::SplitPageSize(c.pageSize);
     ASSERT_TRUE(size);
     const std::string ext = conversion::ToLowerAscii(c.type);
@@ -400,7 +406,7 @@ TEST_P(CadToPicTooLarge, IsRefusedWithOneLineAndNothingLeft) {
     page.options = {{std::string(names::kOptColor), true}, {std::string(names::kOptBkColor), true}};
     page.texts = {{std::string(names::kComboPageSize), c.pageSize},
                   {std::string(names::kComboOutputType), c.type}};
-    const auto rows = RunConversion(page, {Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")});
+    const auto rows = Run(page, {Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")});
     for (const auto& r : rows) {
         EXPECT_TRUE(r.Failed()) << "row shows '" << r.text << "' for " << r.job.strCmdLine2;
         EXPECT_TRUE(EntriesOf(r.job.strOutput).empty()) << r.job.strOutput;
@@ -435,7 +441,7 @@ TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
 
     PageState page;
     page.mode = ConversionMode::DwgDxf;
-    const auto rows = RunConversion(page, inputs);
+    const auto rows = Run(page, inputs);
     IndependentReader reader;
     for (const auto& r : rows) {
         ExpectDone(r);
@@ -456,7 +462,7 @@ TEST_F(Toolchain, DxfToDwgIsRefusedCleanly) {
     page.mode = ConversionMode::DwgDxf;
     const std::vector<std::string> inputs{Corpus("dxf/example_r14.dxf"), Corpus("dxf/sample_AC1015_binary.dxf"),
                                           Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".DXF")};
-    const auto rows = RunConversion(page, inputs);
+    const auto rows = Run(page, inputs);
     for (const auto& r : rows) {
         ExpectFirstStep(r, conversion::Tool::OdCopyEx);
         EXPECT_EQ(r.job.argvCmdLine.back(), "dwg");
@@ -480,7 +486,7 @@ protected:
         page.mode = ConversionMode::Cad2Pdf;
         page.options = {{std::string(names::kOptColor), true}, {std::string(names::kOptBkColor), true}};
         page.texts = {{std::string(names::kComboPageSize), "1280 * 800"}};
-        const auto rows = RunConversion(page, {Corpus("dxf/example_2000.dxf"), Corpus("dxf/sample_2018.dxf")});
+        const auto rows = Run(page, {Corpus("dxf/example_2000.dxf"), Corpus("dxf/sample_2018.dxf")});
         ASSERT_EQ(rows.size(), 2u);
         for (const auto& r : rows) ASSERT_TRUE(r.Done()) << r.job.strCmdLine;
         single_ = (dir_ / "single page.pdf").string();
@@ -504,7 +510,7 @@ protected:
 
     // The PDF-to-CAD page with DXF or DWG chosen, the settings line written first as
     // the start button does.
-    std::vector<RowResult> Run(bool dwg, bool several) {
+    std::vector<RowResult> RunPdfToCad(bool dwg, bool several) {
         PageState page;
         page.mode = ConversionMode::Pdf2Cad;
         page.options = {{std::string(names::kOptDwg), dwg},
@@ -512,7 +518,7 @@ protected:
                         {std::string(names::kOptMulti), several},
                         {std::string(names::kOptSingle), !several}};
         conversion::WritePdf2CadMultiPage(settings_, several);
-        return RunConversion(page, {single_, twoPages_});
+        return Run(page, {single_, twoPages_});
     }
 
     std::string settings_;
@@ -523,9 +529,9 @@ protected:
 
 TEST_F(PdfToCad, BothSettingsLinesGiveCleanDxfLaidOutAsAsked) {
     // "multipagedxf(ADDH)": one drawing per PDF, pages side by side.
-    const auto joined = Run(false, false);
+    const auto joined = RunPdfToCad(false, false);
     // "multipagedxf(SINGLE)": one drawing per page, the first at the job's output.
-    const auto perPage = Run(false, true);
+    const auto perPage = RunPdfToCad(false, true);
     ASSERT_EQ(joined.size(), 2u);
     ASSERT_EQ(perPage.size(), 2u);
 
@@ -563,7 +569,7 @@ TEST_F(PdfToCad, BothSettingsLinesGiveCleanDxfLaidOutAsAsked) {
 }
 
 TEST_F(PdfToCad, PdfToDwgRefusesItsSecondStepAndLeavesNoIntermediate) {
-    const auto rows = Run(true, false);
+    const auto rows = RunPdfToCad(true, false);
     for (const auto& r : rows) {
         ExpectFirstStep(r, conversion::Tool::Pdf2Cad);
         ASSERT_FALSE(r.job.argvCmdLine2.empty());
@@ -617,7 +623,7 @@ TEST_F(Toolchain, ACustomFolderWithBlanksAndChineseTakesEveryKindsOutput) {
     IndependentReader reader;
     std::vector<std::string> outputs;
     for (const Kind& kind : kinds) {
-        for (const auto& r : RunConversion(kind.page, inputs)) {
+        for (const auto& r : Run(kind.page, inputs)) {
             ExpectDone(r);
             const std::string n(conversion::StemOf(r.job.strInput));
             EXPECT_EQ(fs::path(r.job.strOutput).parent_path(), custom) << r.job.strOutput;
