@@ -202,3 +202,33 @@ TEST(DwgLocalDamage, BrokenEntityBodyIsKeptByNameNotInvented) {
         goodLines += e.As<cad::Line>() != nullptr;
     EXPECT_EQ(lines, goodLines);
 }
+
+// When nothing can be read, the reason names what broke.
+TEST(DwgHostile, UnreadableFilesSayWhatBroke) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    struct Case {
+        const char* file;
+        size_t at, length;
+        unsigned char value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sample_2000.dwg", 0x15, 4, 0xFF, "section locator"},     // locator count
+        {"sample_2018.dwg", 0x80, 16, 0x00, "file header"},        // encrypted header
+        {"example_2007.dwg", 0x80, 0x300, 0x00, "header"},         // RS-coded header
+        {"sample_2000.dwg", 0, 6, '9', "unsupported DWG version"}, // magic
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> bad = Sample(c.file);
+        ASSERT_GT(bad.size(), c.at + c.length);
+        std::memset(&bad[c.at], c.value, c.length);
+        if (c.value == '9')
+            std::memcpy(&bad[0], "AC1099", 6);
+        cad::Drawing d;
+        cad::dwg::ReadReport r;
+        cad::Status st = Read(bad, d, r);
+        EXPECT_FALSE(st.ok) << c.file;
+        EXPECT_NE(st.message.find(c.reason), std::string::npos) << c.file << ": " << st.message;
+    }
+}
