@@ -257,3 +257,35 @@ TEST(DwgMatchesDxf, DecodedObjectsHoldTheSameGroups) {
         }
     }
 }
+
+// Extended data of the entities, as the DXF of the same save has it.
+TEST(DwgMatchesDxf, ExtendedDataAgrees) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    auto text = [](const Tags& tags) {
+        std::string s;
+        for (const auto& t : tags) {
+            char b[64];
+            snprintf(b, sizeof b, "%.9g", t.AsDouble());
+            s += std::to_string(t.code) + "=" +
+                 (TypeOfCode(t.code) == TagType::Double ? std::string(b) : t.value) + " ";
+        }
+        return s;
+    };
+    Drawing dwg, dxf;
+    dwg::ReadReport report;
+    ASSERT_TRUE(dwg::ReadDwg(CorpusDir() + "/dwg/example_2018.dwg", dwg, report).ok);
+    ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/example_2018.dxf", dxf).ok);
+    std::map<Handle, const Entity*> want;
+    for (const auto& b : dxf.blocks)
+        for (const auto& e : b.entities)
+            want[e.handle] = &e;
+    size_t withData = 0;
+    for (const auto& b : dwg.blocks)
+        for (const auto& e : b.entities) {
+            const Entity* w = want.at(e.handle);
+            EXPECT_EQ(text(e.xdata), text(w->xdata)) << FormatHandle(e.handle);
+            withData += !e.xdata.empty();
+        }
+    EXPECT_GE(withData, 2u);
+}

@@ -633,8 +633,8 @@ class Builder {
                     return;
                 double x = dbl(), y = dbl(), z = dbl();
                 out.push_back(Tag(1000 + code, x));
-                out.push_back(Tag(1020 + code, y));
-                out.push_back(Tag(1030 + code, z));
+                out.push_back(Tag(1010 + code, y));
+                out.push_back(Tag(1020 + code, z));
                 break;
             }
             case 40:
