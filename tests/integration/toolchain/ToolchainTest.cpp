@@ -73,6 +73,9 @@ protected:
             };
             EXPECT_FALSE(name.front() == '.' || ends(".tmp") || ends(".part")) << "left behind: " << e.path();
         }
+        // Page images of the large sizes take hundreds of megabytes; a failed test's
+        // files stay for a look.
+        if (!HasFailure()) fs::remove_all(dir_, ec);
     }
 
     std::string Corpus(const std::string& rel, const std::string& as = {}) {
