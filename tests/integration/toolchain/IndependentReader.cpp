@@ -13,6 +13,7 @@ const char* ReaderWord(Reader r) {
         case Reader::Dxf: return "dxf";
         case Reader::Pdf: return "pdf";
         case Reader::Image: return "image";
+        case Reader::ImageColours: return "colours";
         case Reader::BigPng: return "png";
         case Reader::Svg: return "svg";
     }

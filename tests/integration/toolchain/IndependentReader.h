@@ -10,7 +10,7 @@
 
 namespace toolchain {
 
-enum class Reader { Dxf, Pdf, Image, BigPng, Svg };
+enum class Reader { Dxf, Pdf, Image, ImageColours, BigPng, Svg };
 
 // What a reader found in one file: "ok" is "1" when it accepted the file, "reason"
 // says why not; the other keys depend on the reader (see check_outputs.py).

@@ -163,7 +163,9 @@ protected:
         ASSERT_EQ(b.size(), 4u) << out.Describe();
         const double tol = 1e-6 * std::max({a[2] - a[0], a[3] - a[1], 1.0});
         if (std::string(GetParam().acadver) >= from) {
-            if (everyEntity) EXPECT_EQ(out.Get("entities"), source.Get("entities"));
+            if (everyEntity) {
+                EXPECT_EQ(out.Get("entities"), source.Get("entities"));
+            }
             for (int i = 0; i < 4; ++i) EXPECT_NEAR(b[i], a[i], tol) << "extents " << out.Get("ext") << " vs " << source.Get("ext");
         } else {
             EXPECT_LE(out.Number("entities"), source.Number("entities"));
@@ -355,7 +357,9 @@ TEST_P(CadToPic, OneImageFittedToThePageAndNoIntermediateLeft) {
             EXPECT_GT(f.Number("elements"), 10);
         } else {
             EXPECT_TRUE(c.formats.count(f.Get("format"))) << f.Describe();
-            if (c.reader == Reader::Image) EXPECT_LT(f.Number("darkest"), f.Number("lightest")) << "a blank page";
+            if (c.reader == Reader::Image) {
+                EXPECT_LT(f.Number("darkest"), f.Number("lightest")) << "a blank page";
+            }
         }
         // The page is W x H points, so the image fills W x H pixels up to rounding.
         const double iw = f.Number("width"), ih = f.Number("height");
@@ -396,6 +400,55 @@ INSTANTIATE_TEST_SUITE_P(EveryTypeSmallAndLarge, CadToPic, ::testing::ValuesIn(P
                              size.erase(std::remove(size.begin(), size.end(), ' '), size.end());
                              std::replace(size.begin(), size.end(), '*', 'x');
                              return std::string(info.param.type) + "_" + size;
+                         });
+
+// The first step's colour options reach the page images: grey output has no
+// saturated pixel, a black background fills the corners.
+struct PicColourCase {
+    const char* type;
+    bool colour;
+    bool keepBackground;
+};
+
+class CadToPicColours : public Toolchain, public ::testing::WithParamInterface<PicColourCase> {};
+
+TEST_P(CadToPicColours, GreyAndBlackBackgroundShowInTheImages) {
+    const PicColourCase& c = GetParam();
+    PageState page;
+    page.mode = ConversionMode::Cad2Pic;
+    page.options = {{std::string(names::kOptColor), c.colour},
+                    {std::string(names::kOptGray), !c.colour},
+                    {std::string(names::kOptBkColor), c.keepBackground},
+                    {std::string(names::kOptBkGray), !c.keepBackground}};
+    page.texts = {{std::string(names::kComboPageSize), "1024 * 768"},
+                  {std::string(names::kComboOutputType), c.type}};
+    const auto rows = Run(page, {Corpus("dxf/example_2000.dxf"), Corpus("dwg/sample_2000.dwg")});
+    const std::string image = "/1." + conversion::ToLowerAscii(c.type);
+    IndependentReader reader;
+    for (const auto& r : rows) {
+        ExpectDone(r);
+        reader.Add(Reader::ImageColours, r.job.strOutput + image);
+    }
+    const auto found = reader.Run(dir_);
+    for (const auto& r : rows) {
+        const Findings& f = found.at(r.job.strOutput + image);
+        SCOPED_TRACE(r.job.strCmdLine);
+        ASSERT_TRUE(f.Ok()) << f.Describe();
+        if (!c.colour) {
+            EXPECT_LE(f.Number("saturation"), 0.02) << f.Describe();
+        }
+        if (c.keepBackground) {
+            EXPECT_GE(f.Number("corner"), 0.9) << f.Describe();
+        } else {
+            EXPECT_LE(f.Number("corner"), 0.1) << f.Describe();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CadToPicColours,
+                         ::testing::Values(PicColourCase{"PNG", false, true}, PicColourCase{"TIFF", true, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.type) + (info.param.colour ? "_Black" : "_Grey");
                          });
 
 // Sizes a format cannot hold: the renderer refuses them, the row fails, the folder

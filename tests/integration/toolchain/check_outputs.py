@@ -6,6 +6,7 @@ MANIFEST holds one "TYPE<TAB>PATH" line per file; TYPE is one of
          space entities and extents
   pdf    pdfinfo: pages and page size in points; pdftoppm: colour spread and corner
   image  imagemagick identify: format and pixel size after a full decode
+  colours  as image, and the brighter of two corner pixels and the highest saturation
   png    a PNG beyond identify's size policy: chunk CRCs and a streamed inflate of
          every scan line
   svg    XML parse: root element and its width and height
@@ -117,6 +118,18 @@ def check_image(path):
     return {"format": fmt, "width": int(w), "height": int(h), "darkest": float(lo), "lightest": float(hi)}
 
 
+def check_colours(path):
+    fields = check_image(path)
+    first = path + "[0]"
+    corners = run(["convert", first, "-format", "%[fx:p{1,1}.intensity] %[fx:p{w-2,h-2}.intensity]", "info:"])
+    sat = run(["convert", first, "-colorspace", "HSL", "-channel", "G", "-separate", "-format", "%[fx:maxima]", "info:"])
+    if corners.returncode != 0 or sat.returncode != 0:
+        raise ValueError("convert failed")
+    fields["corner"] = max(float(v) for v in corners.stdout.split())
+    fields["saturation"] = float(sat.stdout)
+    return fields
+
+
 def check_png(path):
     with open(path, "rb") as f:
         if f.read(8) != b"\x89PNG\r\n\x1a\n":
@@ -165,7 +178,8 @@ def check_svg(path):
             "elements": sum(1 for _ in root.iter())}
 
 
-CHECKS = {"dxf": check_dxf, "pdf": check_pdf, "image": check_image, "png": check_png, "svg": check_svg}
+CHECKS = {"dxf": check_dxf, "pdf": check_pdf, "image": check_image, "colours": check_colours, "png": check_png,
+          "svg": check_svg}
 
 
 def check(entry):
