@@ -289,3 +289,37 @@ TEST(DwgMatchesDxf, ExtendedDataAgrees) {
         }
     EXPECT_GE(withData, 2u);
 }
+
+// Solids and regions carry their modeler data up to 2010; past the header
+// lines (product and date of the save), it is the DXF export's.
+TEST(DwgMatchesDxf, ModelerDataOfSolidsAndRegions) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    Drawing dwg, dxf;
+    dwg::ReadReport report;
+    ASSERT_TRUE(dwg::ReadDwg(CorpusDir() + "/dwg/example_2000.dwg", dwg, report).ok);
+    ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/example_2000.dxf", dxf).ok);
+    std::map<Handle, const UnknownEntity*> want;
+    for (const auto& b : dxf.blocks)
+        for (const auto& e : b.entities)
+            if (auto* u = e.As<UnknownEntity>())
+                want[e.handle] = u;
+    size_t solids = 0;
+    for (const auto& b : dwg.blocks)
+        for (const auto& e : b.entities) {
+            auto* u = e.As<UnknownEntity>();
+            if (!u || (u->dxfName != "REGION" && u->dxfName != "3DSOLID"))
+                continue;
+            const UnknownEntity* w = want.at(e.handle);
+            ASSERT_EQ(u->tags.size(), w->tags.size()) << FormatHandle(e.handle);
+            ASSERT_GT(u->tags.size(), 10u);
+            EXPECT_EQ(u->tags[0].value, "AcDbModelerGeometry");
+            for (size_t i = 5; i < u->tags.size(); ++i) {
+                EXPECT_EQ(u->tags[i].code, w->tags[i].code);
+                EXPECT_EQ(u->tags[i].value, w->tags[i].value)
+                    << FormatHandle(e.handle) << " #" << i;
+            }
+            ++solids;
+        }
+    EXPECT_EQ(solids, 3u);
+}

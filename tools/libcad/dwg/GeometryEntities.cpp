@@ -764,6 +764,45 @@ void ReadTolerance(Streams& s, DwgObject& o, Version v) {
     o.entity.data = std::move(u);
 }
 
+// REGION, 3DSOLID, BODY: up to 2010 the modeler data (an encoded SAT text)
+// is stored inline; it goes as the DXF groups 1 (and 3 for the rest of a
+// line longer than 255 characters). Later files keep it in the data store,
+// and other forms are not decoded: those stay name-only.
+void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
+    BitReader& r = s.dat;
+    UnknownEntity u;
+    u.dxfName = o.dxfName;
+    o.entity.data = u;
+    if (v >= Version::R2013 || r.B()) // no inline data
+        return;
+    r.B();
+    if (r.BS() != 1)
+        return;
+    std::string sat;
+    for (;;) {
+        uint32_t size = uint32_t(r.BL());
+        if (size == 0)
+            break;
+        if (size > r.bitsLeft() / 8)
+            throw DwgError("modeler data runs past the object");
+        size_t at = sat.size();
+        sat.resize(at + size);
+        r.Bytes(sat.data() + at, size);
+    }
+    u.tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
+    size_t start = 0;
+    while (start < sat.size()) {
+        size_t end = sat.find('\n', start);
+        if (end == std::string::npos)
+            end = sat.size();
+        std::string line = sat.substr(start, end - start);
+        start = end + 1;
+        for (size_t k = 0; k == 0 || k < line.size(); k += 255)
+            u.tags.push_back(Tag(k == 0 ? 1 : 3, line.substr(k, 255)));
+    }
+    o.entity.data = std::move(u);
+}
+
 void ReadUnknown(DwgObject& o) {
     UnknownEntity u;
     u.dxfName = o.dxfName;
@@ -882,6 +921,11 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
         return;
     case 46:
         ReadTolerance(s, o, v);
+        return;
+    case 37:
+    case 38:
+    case 39:
+        ReadModelerGeometry(s, o, v);
         return;
     case 40:
     case 41: {
