@@ -3,6 +3,7 @@
 // converter programs; the outputs are then opened by independent readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
