@@ -323,3 +323,27 @@ TEST(DwgMatchesDxf, ModelerDataOfSolidsAndRegions) {
         }
     EXPECT_EQ(solids, 3u);
 }
+
+// Every layer is on or off as in the DXF of the same drawing; the R13 and R14
+// saves store the state in a bit of their own.
+TEST(DwgMatchesDxf, LayersAreOnOrOffAsInTheDxf) {
+    if (CorpusDir().empty()) GTEST_SKIP() << "corpus not found";
+    struct Pair {
+        const char* dwg;
+        const char* dxf;
+    };
+    for (const Pair& p : {Pair{"dwg/example_r13.dwg", "dxf/example_r14.dxf"},
+                          Pair{"dwg/example_r14.dwg", "dxf/example_r14.dxf"},
+                          Pair{"dwg/example_2000.dwg", "dxf/example_2000.dxf"},
+                          Pair{"dwg/example_2018.dwg", "dxf/example_2018.dxf"}}) {
+        Drawing fromDwg, fromDxf;
+        ASSERT_TRUE(dwg::ReadDwg(CorpusDir() + "/" + p.dwg, fromDwg).ok) << p.dwg;
+        ASSERT_TRUE(ReadDxf(CorpusDir() + "/" + p.dxf, fromDxf).ok) << p.dxf;
+        for (const Layer& want : fromDxf.tables.layers.records) {
+            const Layer* got = fromDwg.tables.layers.Find(want.name);
+            ASSERT_NE(got, nullptr) << p.dwg << " " << want.name;
+            EXPECT_EQ(got->IsOff(), want.IsOff()) << p.dwg << " " << want.name;
+            EXPECT_EQ(std::abs(got->color.index), std::abs(want.color.index)) << p.dwg << " " << want.name;
+        }
+    }
+}

@@ -92,7 +92,10 @@ void ReadLayer(Streams& s, DwgObject& o, Version v) {
     bool on = true;
     if (v <= Version::R14) {
         bool frozen = r.B();
-        on = r.B();
+        // The bit is set for a layer that is off, as bit 2 of the later flags is;
+        // the corpus's R13 and R14 saves of drawings whose layers are all on have
+        // it clear.
+        on = !r.B();
         bool frzNew = r.B();
         bool locked = r.B();
         o.flags |= (frozen ? 1 : 0) | (frzNew ? 2 : 0) | (locked ? 4 : 0);
