@@ -96,16 +96,9 @@ TEST_F(Exporter, DwgDrawingsExportThroughTheSameReaderDispatch)
     if (!cad::HaveDwgReader()) GTEST_SKIP() << "built without the DWG reader";
     auto files = CorpusFiles(QUILLON_CORPUS_DIR "/dwg", ".dwg");
     if (files.empty()) GTEST_SKIP() << "no DWG corpus";
-    // The DWG reader reads every layer of the R13 and R14 files as off (their DXF
-    // twins have them on); until it is mended these two come out blank.
-    const std::set<std::string> layersReadAsOff{"example_r13", "example_r14"};
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
         std::string pdf = Export(f);
-        if (layersReadAsOff.count(Stem(f))) {
-            std::filesystem::remove(pdf);
-            continue;
-        }
         Raster r = RasterizePdf(pdf, 50, kShots + "/dwg-" + Stem(f) + ".png");
         Ink ink = Measure(r, 13, false);
         EXPECT_GT(ink.inside, 200);
