@@ -84,7 +84,6 @@ bool CMainFrameWnd::IsOldDirSelected() {
 void CMainFrameWnd::OnClick(ui::Control* sender) {
     if (!sender) return;
     const std::string& name = sender->GetName();
-    auto lists = [this] { return FileLists(); };
 
     if (name == "minbtn") {
         SendMessage(ui::kMsgSysCommand, ui::kScMinimize);
@@ -96,11 +95,11 @@ void CMainFrameWnd::OnClick(ui::Control* sender) {
         RequestQuit();
     } else if (name == "btn_addfile" || name == "btn_addcadfile") {
         const auto mode = conversion::ModeFromPage(CurrentMode());
-        auto fl = lists();
+        auto fl = FileLists();
         filelist::AddFilesToList(fl, filelist::SelectFiles(mode, this), mode);
     } else if (name == "btn_addpath") {
         const auto mode = conversion::ModeFromPage(CurrentMode());
-        auto fl = lists();
+        auto fl = FileLists();
         filelist::AddFilesToList(fl, filelist::SelectFolderFiles(mode, this), mode);
     } else if (name == "btn_removeall") {
         const int mode = CurrentMode();
@@ -125,11 +124,11 @@ void CMainFrameWnd::OnClick(ui::Control* sender) {
         const auto action = name == "btn_openfile"   ? filelist::ItemAction::OpenFile
                             : name == "btn_openpath" ? filelist::ItemAction::OpenFolder
                                                      : filelist::ItemAction::Preview;
-        auto fl = lists();
+        auto fl = FileLists();
         filelist::OnItemAction(fl, action, sender);
     } else if (name == "btn_Removefile") {
         if (m_pGifConver && m_pGifConver->IsVisible()) return;
-        auto fl = lists();
+        auto fl = FileLists();
         filelist::OnItemAction(fl, filelist::ItemAction::Remove, sender);
     } else if (name == "btn_selPath") {
         const std::string folder = filelist::SelectOutputFolder();
