@@ -71,3 +71,32 @@ TEST(DwgToDxf, IndependentReaderSeesTheSameEntities) {
             EXPECT_EQ(got[kind], expected[kind]) << kind;
     }
 }
+
+// R13 and R14 drawings written in their own version: R13 keeps dictionary
+// names upper-case with the given names aside; readers look up the plot
+// style "Normal" by its given name.
+TEST(DwgToDxf, OldDrawingsOpenCleanlyInTheirOwnVersion) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    if (!std::filesystem::exists(kPython) ||
+        std::system((std::string(kPython) + " -c 'import ezdxf' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "ezdxf not installed";
+    const std::filesystem::path dir =
+        std::filesystem::path(QUILLON_BINARY_DIR) / "tests" / "dwg_to_dxf";
+    std::filesystem::create_directories(dir);
+    for (const char* v : {"r13", "r14"}) {
+        SCOPED_TRACE(v);
+        cad::Drawing d;
+        cad::dwg::ReadReport report;
+        ASSERT_TRUE(cad::dwg::ReadDwg(CorpusDir() + "/dwg/example_" + v + ".dwg", d, report).ok);
+        const std::string out = (dir / (std::string("own_") + v + ".dxf")).string();
+        cad::Status st = cad::WriteDxf(d, out, cad::DxfWriteOptions{d.version});
+        ASSERT_TRUE(st.ok) << st.message;
+        int rc = 0;
+        std::map<std::string, long> got = EzdxfCounts(out, rc);
+        ASSERT_EQ(rc, 0) << "ezdxf could not read " << out;
+        EXPECT_EQ(got["AUDIT-ERRORS"], 0);
+        EXPECT_EQ(got["AUDIT-FIXES"], 0);
+        EXPECT_GT(got["LINE"], 0);
+    }
+}

@@ -307,6 +307,42 @@ TEST(DxfWriter, ProducedDrawingsOpenCleanlyInEzdxf)
     }
 }
 
+TEST(DxfWriter, DictionaryEntriesWithoutANameAreLeftOut)
+{
+    // A drawing as a reader may hand it over: a root dictionary whose second
+    // entry lost its name.
+    cad::Drawing d = EveryKind();
+    cad::Object root, a, b;
+    root.dxfName = "DICTIONARY";
+    root.handle = 0x100;
+    root.tags = {{5, "100"}, {330, "0"}, {100, "AcDbDictionary"}, {281, 1},
+                 {3, "ACAD_GROUP"}, {350, "101"}, {3, ""}, {350, "102"}};
+    a.dxfName = b.dxfName = "DICTIONARY";
+    a.handle = 0x101;
+    b.handle = 0x102;
+    a.owner = b.owner = 0x100;
+    a.tags = {{5, "101"}, {330, "100"}, {100, "AcDbDictionary"}, {281, 1}};
+    b.tags = {{5, "102"}, {330, "100"}, {100, "AcDbDictionary"}, {281, 1}};
+    d.objects = {root, a, b};
+    for (Version v : {Version::AC1012, Version::AC1015, Version::AC1032}) {
+        SCOPED_TRACE(cad::VersionName(v));
+        std::string out;
+        ASSERT_TRUE(cad::WriteDxfToString(d, out, {v, false}));
+        cad::Drawing back;
+        ASSERT_TRUE(cad::ReadDxfBuffer(out.data(), out.size(), back));
+        std::size_t named = 0;
+        for (const cad::Object& o : back.objects) {
+            if (o.dxfName != "DICTIONARY" && o.dxfName != "ACDBDICTIONARYWDFLT") continue;
+            for (const cad::Tag& t : o.tags)
+                if (t.code == 3) {
+                    EXPECT_FALSE(t.value.empty()) << "in dictionary " << cad::FormatHandle(o.handle);
+                    named += t.value == "ACAD_GROUP";
+                }
+        }
+        EXPECT_EQ(named, 1u);
+    }
+}
+
 TEST(DxfWriter, OutputAppearsWholeOrNotAtAll)
 {
     cadtest::TempDir dir;

@@ -506,10 +506,12 @@ class Builder {
                     ob.tags.push_back(Tag(281, o.flags));
                 }
                 bool hard = o.insertUnits != 0;
+                const std::vector<std::pair<std::string, std::string>> extNames = ExtendedNames(o);
                 for (size_t i = 0; i < o.names.size() && i < o.owned.size(); ++i) {
-                    if (!InModel(o.owned[i]))
+                    // An entry without a name cannot be looked up; DXF readers refuse it.
+                    if (!InModel(o.owned[i]) || o.names[i].empty())
                         continue;
-                    ob.tags.push_back(Tag(3, o.names[i]));
+                    ob.tags.push_back(Tag(3, FullName(extNames, o.names[i])));
                     ob.tags.push_back(Tag(hard ? 360 : 350, FormatHandle(o.owned[i])));
                 }
             }
@@ -517,6 +519,38 @@ class Builder {
                 ob.tags.push_back(t);
             m_d.objects.push_back(std::move(ob));
         }
+    }
+
+    // R13 keeps names upper-case and stores the names as they were given in a
+    // round-trip record of the object's extension dictionary ("EXTNAMES", then
+    // 1 stored / 2 given pairs). Readers look entries up by the given name
+    // (the plot-style dictionary's "Normal").
+    std::vector<std::pair<std::string, std::string>> ExtendedNames(const DwgObject& o) const {
+        std::vector<std::pair<std::string, std::string>> out;
+        const DwgObject* xd = Find(o.xdict);
+        if (!xd || xd->kind != DwgObject::Kind::Dictionary)
+            return out;
+        for (size_t i = 0; i < xd->names.size() && i < xd->owned.size(); ++i) {
+            const DwgObject* rec = xd->names[i] == "ACAD_XREC_ROUNDTRIP" ? Find(xd->owned[i]) : nullptr;
+            if (!rec || rec->dxfName != "XRECORD")
+                continue;
+            bool inNames = false;
+            for (size_t k = 0; k < rec->tags.size(); ++k) {
+                const Tag& t = rec->tags[k];
+                if (t.code == 102)
+                    inNames = t.value == "EXTNAMES";
+                else if (inNames && t.code == 1 && k + 1 < rec->tags.size() && rec->tags[k + 1].code == 2)
+                    out.emplace_back(t.value, rec->tags[k + 1].value);
+            }
+        }
+        return out;
+    }
+    static const std::string& FullName(const std::vector<std::pair<std::string, std::string>>& extNames,
+                                       const std::string& stored) {
+        for (const auto& [from, to] : extNames)
+            if (from == stored && !to.empty())
+                return to;
+        return stored;
     }
 
     // MLINESTYLE lines name their linetype by table index or by handle.

@@ -24,6 +24,7 @@ public:
             return;
         }
         DropHollowRecords();
+        DropNamelessEntries();
         AssignHandles();
         DropOrphanObjects();
         EnsureObjects();
@@ -228,6 +229,27 @@ private:
             objs.push_back(std::move(o));
         }
         m_d.objects = std::move(objs);
+    }
+
+    // A dictionary entry without a name cannot be looked up and makes DXF
+    // readers refuse the dictionary; the entry goes, the object it names stays.
+    void DropNamelessEntries()
+    {
+        for (Object& o : m_d.objects) {
+            if (o.dxfName != "DICTIONARY" && o.dxfName != "ACDBDICTIONARYWDFLT") continue;
+            Tags kept;
+            kept.reserve(o.tags.size());
+            for (std::size_t i = 0; i < o.tags.size(); ++i) {
+                const Tag& t = o.tags[i];
+                if (t.code == 3 && t.value.empty() && i + 1 < o.tags.size() &&
+                    (o.tags[i + 1].code == 350 || o.tags[i + 1].code == 360)) {
+                    ++i;
+                    continue;
+                }
+                kept.push_back(t);
+            }
+            o.tags = std::move(kept);
+        }
     }
 
     // Objects owned by entities that the target version could not carry
