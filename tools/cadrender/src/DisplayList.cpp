@@ -54,10 +54,12 @@ Box TextBounds(const TextRun& run)
     return b;
 }
 
-Box DisplayList::Bounds() const
+Box DisplayList::Bounds() const { return Bounds(0); }
+
+Box DisplayList::Bounds(size_t first) const
 {
     Box b;
-    for (const auto& item : m_items) b.Merge(item.bounds);
+    for (size_t i = first; i < m_items.size(); ++i) b.Merge(m_items[i].bounds);
     return b;
 }
 

@@ -8,7 +8,8 @@ namespace cadrender {
 
 double PageMargin(const PageSize& page) { return std::min(page.width, page.height) * 0.04; }
 
-void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const RenderOptions& options, double pointToDevice)
+void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const RenderOptions& options, double pointToDevice,
+                double border)
 {
     Rgb bg = BackgroundColor(options);
     cairo_save(cr);
@@ -18,11 +19,18 @@ void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const Rend
     // What lies outside the surface is not drawn (a zoomed-in view).
     double x0, y0, x1, y1;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_save(cr);
+    if (border > 0 && x1 - x0 > 2 * border && y1 - y0 > 2 * border) {
+        x0 += border, y0 += border, x1 -= border, y1 -= border;
+        cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+        cairo_clip(cr);
+    }
     const Affine2 back = view.Inverse();
     Box visible;
     for (Vec2 p : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) visible.Add(back.Apply(p));
     CairoDevice device(cr, view, pointToDevice);
     scene.items.Replay(device, visible);
+    cairo_restore(cr);
 }
 
 cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page, const RenderOptions& options)
@@ -35,7 +43,9 @@ cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize
     }
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Quillon OdPdfExportEx");
     cairo_t* cr = cairo_create(surface);
-    PaintScene(cr, scene, FitToPage(scene.extents, page.width, page.height, PageMargin(page)), options);
+    // Thick lines at the extents may reach a little into the margin; the rest stays paper.
+    const double margin = PageMargin(page);
+    PaintScene(cr, scene, FitToPage(scene.extents, page.width, page.height, margin), options, 1, margin * 0.8);
     cairo_show_page(cr);
     cairo_status_t drawStatus = cairo_status(cr);
     cairo_destroy(cr);

@@ -1,5 +1,6 @@
 #include "cadrender/Renderer.h"
 #include "Walker.h"
+#include "cadrender/Extents.h"
 #include <cmath>
 
 namespace cadrender {
@@ -25,20 +26,33 @@ bool Clip(const UnboundedLine& u, const Box& box, Vec2& a, Vec2& b)
     b = u.start + u.direction * t1;
     return true;
 }
+bool Inside(Vec2 p, const Box& b) { return p.x >= b.minX && p.x <= b.maxX && p.y >= b.minY && p.y <= b.maxY; }
 } // namespace
 
 Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer, const RenderOptions& options)
 {
     Scene scene;
     Walker walker(d, measurer, options, scene.items);
-    if (const cad::Block* ms = d.FindBlock("*Model_Space")) walker.Entities(ms->entities, Context{});
-    scene.extents = scene.items.Bounds();
+    // Each entity's own box, so that the fit can tell the drawing from what is out of all proportion with it.
+    std::vector<Box> boxes;
+    if (const cad::Block* ms = d.FindBlock("*Model_Space")) {
+        for (const cad::Entity& e : ms->entities) {
+            const size_t firstItem = scene.items.Size(), firstPoint = walker.PendingPoints().size();
+            walker.Draw(e, Context{});
+            Box b = scene.items.Bounds(firstItem);
+            for (size_t i = firstPoint; i < walker.PendingPoints().size(); ++i) b.Add(walker.PendingPoints()[i].at);
+            boxes.push_back(b);
+        }
+    }
+    scene.extents = FitExtents(boxes, SavedViewWindow(d));
     // Point markers sized from the drawing come once its extents are known.
     if (!walker.PendingPoints().empty()) {
-        for (const auto& p : walker.PendingPoints()) scene.extents.Add(p.at);
         const double size = walker.PendingMarkerSize(scene.extents);
-        for (const auto& p : walker.PendingPoints()) walker.PointMarker(p.at, size, p.stroke);
-        scene.extents = scene.items.Bounds();
+        for (const auto& p : walker.PendingPoints()) {
+            const size_t first = scene.items.Size();
+            walker.PointMarker(p.at, size, p.stroke);
+            if (Inside(p.at, scene.extents)) scene.extents.Merge(scene.items.Bounds(first));
+        }
     }
     const auto& unbounded = walker.Unbounded();
     if (unbounded.empty()) return scene;

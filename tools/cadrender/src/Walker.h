@@ -46,6 +46,7 @@ class Walker {
 public:
     Walker(const cad::Drawing& d, TextMeasurer& m, const RenderOptions& o, Device& out);
     void Entities(const std::vector<cad::Entity>& list, const Context& ctx);
+    void Draw(const cad::Entity& e, const Context& ctx);
     const std::vector<UnboundedLine>& Unbounded() const { return m_unbounded; }
     const std::vector<PendingPoint>& PendingPoints() const { return m_pendingPoints; }
     // Marker size of the pending points: 5% of the drawing's height, or -$PDSIZE percent.
@@ -60,7 +61,6 @@ private:
     void Emit(const Path& path, const Props& p, const Xform& xf);
     void Fill(const Path& path, const Props& p);
 
-    void Draw(const cad::Entity& e, const Context& ctx);
     void DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Props& p, const Context& ctx);
     void DrawBlockAsIs(const std::string& name, const cad::Entity& e, const Props& p, const Context& ctx);
     void DrawLwPolyline(const cad::LwPolyline& pl, const Props& p, const Xform& ocs);

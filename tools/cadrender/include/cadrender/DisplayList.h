@@ -18,6 +18,8 @@ public:
     void Replay(Device& device, const Box& visible) const;
     // Plan-view bounds of everything recorded (text by its measured box).
     Box Bounds() const;
+    // Of what was recorded from item `first` on (one entity's share).
+    Box Bounds(size_t first) const;
     bool Empty() const { return m_items.empty(); }
     size_t Size() const { return m_items.size(); }
 

@@ -13,11 +13,13 @@ struct PageSize {
 // The free border around the fitted drawing on a page of that size.
 double PageMargin(const PageSize& page);
 
-// Paints the paper colour and the scene through `view` onto `cr`.
+// Paints the paper colour and the scene through `view` onto `cr`; nothing is
+// drawn within `border` device units of the surface's edges.
 void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const RenderOptions& options,
-                double pointToDevice = 1);
+                double pointToDevice = 1, double border = 0);
 
-// A one-page vector PDF with the scene fitted to the page.
+// A one-page vector PDF with the scene fitted to the page; what reaches past the
+// fitted extents (entities left out of the fit) is cut off at the margin.
 cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page, const RenderOptions& options);
 
 } // namespace cadrender
