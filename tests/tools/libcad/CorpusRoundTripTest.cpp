@@ -22,13 +22,17 @@ const std::set<std::string> kR12Kinds = {"LINE", "POINT", "CIRCLE", "ARC", "TEXT
                                          "ATTDEF", "DIMENSION", "POLYLINE", "SOLID", "TRACE", "3DFACE"};
 // R13 has no LWPOLYLINE, HATCH, IMAGE or WIPEOUT: they become POLYLINEs of the same extents.
 const std::set<std::string> kNotInR13 = {"LWPOLYLINE", "HATCH", "IMAGE", "WIPEOUT"};
-// What the conversions produce (their counts grow).
-const std::set<std::string> kStandIns = {"POLYLINE", "TEXT"};
+// What the conversions produce (their counts grow); in R12 the lines of a
+// multi-line MTEXT are an anonymous block, inserted in its place.
+bool StandIn(cad::Version v, const std::string& kind)
+{
+    return kind == "POLYLINE" || kind == "TEXT" || (v == cad::Version::AC1009 && kind == "INSERT");
+}
 
 bool Converted(cad::Version v, const std::string& kind)
 {
-    if (v == cad::Version::AC1009) return !kR12Kinds.count(kind) || kStandIns.count(kind);
-    if (v == cad::Version::AC1012) return kNotInR13.count(kind) || kStandIns.count(kind);
+    if (v == cad::Version::AC1009) return !kR12Kinds.count(kind) || StandIn(v, kind);
+    if (v == cad::Version::AC1012) return kNotInR13.count(kind) || StandIn(v, kind);
     return false;
 }
 
@@ -142,7 +146,7 @@ TEST_F(CorpusRoundTrip, EzdxfSeesWhatWeReadAndWrote)
             long b = out.counts.count(k) ? out.counts.at(k) : 0;
             if (Converted(o.version, k)) {
                 anyConverted |= a != b;
-                if (kStandIns.count(k)) EXPECT_GE(b, a) << k;
+                if (StandIn(o.version, k)) EXPECT_GE(b, a) << k;
                 else EXPECT_LE(b, a) << k; // converted kinds never multiply
                 continue;
             }

@@ -148,6 +148,20 @@ std::vector<std::string> Values(const std::string& dxf, int code)
     return v;
 }
 
+// R12 puts the TEXT lines of a multi-line MTEXT into an anonymous block
+// inserted where the MTEXT was: the lines of such an INSERT, in order.
+std::vector<cad::Text> LinesOfConvertedMText(const cad::Drawing& d, const cad::Entity& e)
+{
+    std::vector<cad::Text> lines;
+    const auto* ins = e.As<cad::Insert>();
+    if (!ins || ins->blockName.rfind("*U", 0) != 0) return lines;
+    const cad::Block* b = d.FindBlock(ins->blockName);
+    if (!b) return lines;
+    for (const cad::Entity& x : b->entities)
+        if (const auto* t = x.As<cad::Text>()) lines.push_back(*t);
+    return lines;
+}
+
 TEST(DxfWriter, EveryVersionReadsBackWithWhatItCanHold)
 {
     cad::Drawing src = EveryKind();
@@ -172,11 +186,82 @@ TEST(DxfWriter, EveryVersionReadsBackWithWhatItCanHold)
             for (const char* gone : {"LWPOLYLINE", "HATCH", "ELLIPSE", "SPLINE", "MTEXT", "LEADER", "RAY", "XLINE"})
                 EXPECT_EQ(after.count(gone), 0u) << gone;
             EXPECT_EQ(after["POLYLINE"], before["POLYLINE"] + 5); // LW, hatch, ellipse, spline, leader
-            EXPECT_EQ(after["TEXT"], before["TEXT"] + 2);         // one per MTEXT paragraph
+            EXPECT_EQ(after["TEXT"], before["TEXT"]);             // the MTEXT's lines sit in a block...
             EXPECT_EQ(after["LINE"], before["LINE"]);
-            EXPECT_EQ(after["INSERT"], 3u);
+            EXPECT_EQ(after["INSERT"], 4u);                        // ...inserted in its place
             EXPECT_EQ(after["DIMENSION"], 1u);
             EXPECT_EQ(after["TRACE"], 1u);
+        }
+    }
+}
+
+// R12 TEXT is one line of at most 255 characters: an MTEXT's line feeds
+// and paragraphs split it, and long lines wrap at its reference width (or
+// well under the limit) into lines placed one below the other.
+TEST(DxfWriter, R12MTextBecomesLinesThatFitTheirWidth)
+{
+    const std::string words = [] {
+        std::string w;
+        for (int i = 0; i < 60; ++i) w += (i ? " " : "") + std::string("word") + std::to_string(i);
+        return w;
+    }();
+    std::string han;
+    for (int i = 0; i < 200; ++i) han += "\xe4\xb8\xad\xe6\x96\x87"; // 400 characters, 3 bytes each
+    struct Case {
+        const char* name;
+        std::string value;
+        double refWidth;
+        std::string codepage;
+        std::vector<std::string> expected; // empty: only the limits are checked
+    };
+    const Case cases[] = {
+        {"line feed", "this is a Mtext\nwith multiple lines", 0, "ANSI_1252", {"this is a Mtext", "with multiple lines"}},
+        {"DXF line feed", "this is a Mtext^Jwith multiple lines", 0, "ANSI_1252", {"this is a Mtext", "with multiple lines"}},
+        {"paragraphs", "{\\fArial;first}\\Psecond\r\nthird", 0, "ANSI_1252", {"first", "second", "third"}},
+        {"reference width", words, 15.0, "ANSI_1252", {}},
+        {"no reference width", words + " " + words + " " + words, 0, "ANSI_1252", {}},
+        {"one long word", std::string(300, 'x'), 0, "ANSI_1252", {std::string(250, 'x'), std::string(50, 'x')}},
+        {"multi-byte characters", han, 0, "ANSI_936", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cad::Drawing d;
+        d.codepage = c.codepage;
+        cad::MText mt;
+        mt.insert = {10, 50, 0};
+        mt.height = 1;
+        mt.refWidth = c.refWidth;
+        mt.lineSpacingFactor = 1.5;
+        mt.value = c.value;
+        d.ModelSpace().entities.push_back(Make(mt, "Notes"));
+        std::string text;
+        ASSERT_TRUE(cad::WriteDxfToString(d, text, {Version::AC1009, false}));
+        cad::Drawing back;
+        ASSERT_TRUE(cad::ReadDxfBuffer(text.data(), text.size(), back));
+        ASSERT_EQ(back.ModelSpace().entities.size(), 1u); // still one thing in its place
+        std::vector<cad::Text> lines = LinesOfConvertedMText(back, back.ModelSpace().entities[0]);
+        if (const auto* t = back.ModelSpace().entities[0].As<cad::Text>()) lines = {*t};
+        ASSERT_FALSE(lines.empty());
+        const std::size_t limit = c.refWidth > 0 ? std::size_t(c.refWidth / 0.6) : 250;
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& v = lines[i].value;
+            std::size_t chars = 0;
+            for (unsigned char ch : v) chars += (ch & 0xC0) != 0x80;
+            EXPECT_LE(chars, limit) << v;
+            EXPECT_EQ(v.find('\n'), std::string::npos);
+            EXPECT_EQ(v.find("^J"), std::string::npos);
+            EXPECT_NEAR(lines[i].insert.x, 10, 1e-9);
+            EXPECT_NEAR(lines[i].insert.y, 50 - double(i) * 5.0 / 3.0 * 1.5, 1e-9) << "line " << i;
+            joined += (i && c.value.find(' ') != std::string::npos ? " " : "") + v;
+        }
+        if (!c.expected.empty()) {
+            std::vector<std::string> values;
+            for (const cad::Text& t : lines) values.push_back(t.value);
+            EXPECT_EQ(values, c.expected);
+        } else {
+            EXPECT_GT(lines.size(), 1u);
+            EXPECT_EQ(joined, c.value); // wrapped at spaces, nothing lost
         }
     }
 }
@@ -225,6 +310,7 @@ TEST(DxfWriter, R12ConversionsKeepTheGeometry)
     for (const auto& e : back.ModelSpace().entities) {
         if (auto* p = e.As<cad::Polyline>()) polys.push_back(p);
         if (auto* t = e.As<cad::Text>()) texts.push_back(t->value);
+        for (const cad::Text& t : LinesOfConvertedMText(back, e)) texts.push_back(t.value);
     }
     // LWPOLYLINE: same vertices, bulges and closed flag.
     const cad::Polyline* lw = polys.at(1); // in model-space order: ellipse, lwpolyline, 3D polyline, spline
@@ -302,7 +388,7 @@ TEST(DxfWriter, ProducedDrawingsOpenCleanlyInEzdxf)
         for (const std::string& m : ez[f].messages)
             if (m.find("Deleted SEQEND") == std::string::npos) ADD_FAILURE() << m;
         EXPECT_EQ(ez[f].counts["LINE"], 2);
-        EXPECT_EQ(ez[f].counts["INSERT"], 3);
+        EXPECT_EQ(ez[f].counts["INSERT"], f.find("AC1009") != std::string::npos ? 4 : 3); // R12: + the MTEXT's lines
         EXPECT_EQ(ez[f].counts["DIMENSION"], 1);
     }
 }

@@ -7,6 +7,7 @@ namespace cad {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr std::size_t kMaxR12TextChars = 250; // R12 TEXT: 255 at most, kept well under
 
 Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Mul(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
@@ -282,7 +283,13 @@ std::vector<std::string> PlainMTextLines(const std::string& v)
     std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < v.size(); ++i) {
         char c = v[i];
-        if (c == '{' || c == '}') continue;
+        if (c == '{' || c == '}' || c == '\r') continue;
+        // A line feed in the value ends a line as \P does; DXF files carry it as ^J.
+        if (c == '\n' || (c == '^' && i + 1 < v.size() && v[i + 1] == 'J')) {
+            if (c == '^') ++i;
+            lines.emplace_back();
+            continue;
+        }
         if (c != '\\' || i + 1 >= v.size()) { lines.back() += c; continue; }
         char k = v[++i];
         switch (k) {
@@ -310,6 +317,39 @@ std::vector<std::string> PlainMTextLines(const std::string& v)
     }
     return lines;
 }
+
+namespace {
+
+// Lines of at most maxChars characters.
+std::vector<std::string> WrapLines(const std::vector<std::string>& lines, std::size_t maxChars)
+{
+    maxChars = std::max<std::size_t>(maxChars, 1);
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        // Start offsets of the characters (UTF-8), so a cut never splits one.
+        std::vector<std::size_t> starts;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) starts.push_back(i);
+        starts.push_back(line.size());
+        std::size_t from = 0; // index into starts
+        const std::size_t chars = starts.size() - 1;
+        if (chars <= maxChars) { out.push_back(line); continue; }
+        while (from < chars) {
+            std::size_t to = std::min(chars, from + maxChars);
+            std::size_t next = to;
+            if (to < chars) {
+                // Break after the last space that fits; a word longer than a line is cut.
+                for (std::size_t k = to; k > from; --k)
+                    if (line[starts[k]] == ' ') { to = k; next = k + 1; break; }
+            }
+            out.push_back(line.substr(starts[from], starts[to] - starts[from]));
+            from = next;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped)
 {
@@ -368,7 +408,12 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
         return out;
     }
     if (const auto* m = e.As<MText>()) {
-        std::vector<std::string> lines = PlainMTextLines(m->value);
+        // R12 TEXT holds 255 characters at most; longer lines wrap as the
+        // MTEXT would, at its reference width (average glyph 0.6 x height).
+        std::size_t maxChars = kMaxR12TextChars;
+        if (m->refWidth > 0 && m->height > 0)
+            maxChars = std::size_t(std::clamp(std::floor(m->refWidth / (0.6 * m->height)), 1.0, double(kMaxR12TextChars)));
+        std::vector<std::string> lines = WrapLines(PlainMTextLines(m->value), maxChars);
         double rot = m->hasXAxis ? std::atan2(m->xAxis.y, m->xAxis.x) * 180 / kPi : m->rotation;
         double step = m->height * 5.0 / 3.0 * m->lineSpacingFactor;
         int att = std::clamp(m->attachment, 1, 9);

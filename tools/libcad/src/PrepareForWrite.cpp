@@ -1,6 +1,8 @@
 #include "PrepareForWrite.h"
 #include "DownConvert.h"
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <set>
 #include <unordered_set>
 
@@ -36,6 +38,7 @@ public:
 private:
     void DownConvertAll()
     {
+        std::vector<Block> textBlocks;
         for (Block& b : m_d.blocks) {
             std::vector<Entity> out;
             out.reserve(b.entities.size());
@@ -43,10 +46,51 @@ private:
                 std::vector<Entity> repl = DownConvert(e, m_v, m_p.dropped);
                 if (!repl.empty() && (repl.size() != 1 || repl[0].data.index() != e.data.index()))
                     m_p.converted.push_back(e.DxfName());
+                if (e.As<MText>() && repl.size() > 1) {
+                    out.push_back(InsertOfLines(e, std::move(repl), textBlocks));
+                    continue;
+                }
                 for (Entity& r : repl) out.push_back(std::move(r));
             }
             b.entities = std::move(out);
         }
+        for (Block& b : textBlocks) m_d.blocks.push_back(std::move(b));
+    }
+
+    // The TEXT lines of one MTEXT stay one thing to select, move and count:
+    // an anonymous block of them, inserted where the MTEXT was.
+    Entity InsertOfLines(const Entity& mtext, std::vector<Entity> lines, std::vector<Block>& textBlocks)
+    {
+        Block blk;
+        blk.name = "*U" + std::to_string(NextAnonymousNumber());
+        blk.flags = 1;
+        blk.layer = mtext.layer;
+        blk.entities = std::move(lines);
+        Entity ins = mtext;
+        ins.extra.clear();
+        ins.extrusion = Vec3{0, 0, 1}; // the lines carry the MTEXT's own placement
+        ins.thickness = 0;
+        Insert data;
+        data.blockName = blk.name;
+        ins.data = std::move(data);
+        textBlocks.push_back(std::move(blk));
+        return ins;
+    }
+
+    // Numbers after every "*U<n>" block of the source.
+    int NextAnonymousNumber()
+    {
+        if (m_nextAnonymous < 0) {
+            m_nextAnonymous = 0;
+            for (const Block& b : m_d.blocks) {
+                const std::string& name = b.name;
+                if (name.size() < 3 || name[0] != '*' || (name[1] != 'U' && name[1] != 'u')) continue;
+                char* end = nullptr;
+                long n = std::strtol(name.c_str() + 2, &end, 10);
+                if (*end == 0 && n >= m_nextAnonymous && n < INT_MAX) m_nextAnonymous = int(n) + 1;
+            }
+        }
+        return m_nextAnonymous++;
     }
 
     template <class R> R& Ensure(Table<R>& t, const std::string& name)
@@ -384,6 +428,7 @@ private:
     Version m_v;
     std::unordered_set<Handle> m_used;
     Handle m_next = 1;
+    int m_nextAnonymous = -1;
 };
 
 } // namespace
