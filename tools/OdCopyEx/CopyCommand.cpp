@@ -23,7 +23,7 @@ bool SameFile(const std::string& a, const std::string& b)
 }
 } // namespace
 
-std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v)
+std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v, const cad::ReadNotes& notes)
 {
     auto list = [](const std::map<std::string, std::size_t>& m) {
         std::string s;
@@ -34,6 +34,11 @@ std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v)
     std::string version(cad::VersionName(v));
     if (!r.converted.empty()) out += version + " converted " + list(r.converted);
     if (!r.dropped.empty()) out += std::string(out.empty() ? "" : "; ") + version + " cannot hold " + list(r.dropped);
+    std::string undecoded = list(r.hollow);
+    if (!notes.undecodedObjects.empty())
+        undecoded += (undecoded.empty() ? "objects " : ", objects ") + list(notes.undecodedObjects);
+    if (!undecoded.empty())
+        out += std::string(out.empty() ? "" : "; ") + "not decoded from the input, left out: " + undecoded;
     return out;
 }
 
@@ -80,7 +85,8 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         return 2;
     }
     cad::Drawing d;
-    if (cad::Status s = cad::ReadDrawingFile(cmd.input, d); !s) {
+    cad::ReadNotes notes;
+    if (cad::Status s = cad::ReadDrawingFile(cmd.input, d, notes); !s) {
         error = s.message;
         return 1;
     }
@@ -92,7 +98,7 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         error = s.message;
         return 1;
     }
-    note = DescribeReport(report, opt.version);
+    note = DescribeReport(report, opt.version, notes);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cad/DxfWriter.h>
+#include <cad/ReadDrawing.h>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, st
 // in one line what the target version could not hold (empty: everything).
 int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note);
 
-// "AC1009 converted LWPOLYLINE x3; AC1009 cannot hold RAY x1" or empty.
-std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v);
+// "AC1009 converted LWPOLYLINE x3; AC1009 cannot hold RAY x1; not decoded
+// from the input, left out: ACAD_TABLE x1, objects VISUALSTYLE x2" or empty.
+// What the target version cannot hold and what the reader could not decode
+// are told apart: the latter no version would change.
+std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v, const cad::ReadNotes& notes = {});
 
 } // namespace odcopy

@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     std::string note;
     int rc = odcopy::RunCopyCommand(cmd, error, note);
     if (rc != 0) std::fprintf(stderr, "OdCopyEx: %s\n", error.c_str());
-    // Nothing is left out silently: say what the target version could not hold.
+    // Nothing is left out silently: say what the target version could not
+    // hold and what could not be decoded from the input.
     else if (!note.empty()) std::printf("OdCopyEx: %s\n", note.c_str());
     return rc;
 }

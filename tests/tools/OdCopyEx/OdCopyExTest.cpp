@@ -107,6 +107,42 @@ TEST_F(OdCopyEx, DwgInputUsesTheDwgReaderOrIsRefused)
     }
 }
 
+// The one-line report keeps apart what the target version cannot hold and
+// what the reader could not decode (which no target version would change).
+TEST_F(OdCopyEx, ReportTellsVersionLimitsFromWhatWasNotDecoded)
+{
+    cad::Drawing d;
+    cad::Entity ray;
+    ray.data = cad::Ray{{0, 0, 0}, {1, 0, 0}};
+    d.ModelSpace().entities.push_back(ray);
+    const std::string rays = m_folder + "/ray.dxf";
+    ASSERT_TRUE(cad::WriteDxf(d, rays, {cad::Version::AC1015, false}));
+    const std::string dwg = std::string(QUILLON_CORPUS_DIR) + "/dwg/example_2018.dwg";
+    struct Case {
+        std::string input;
+        const char* word;
+        std::vector<std::string> says, never;
+    };
+    std::vector<Case> cases = {
+        {rays, "ACAD12", {"AC1009 cannot hold RAY x1"}, {"not decoded"}},
+        {rays, "ACAD2018", {}, {"cannot hold", "not decoded"}},
+    };
+    if (cad::HaveDwgReader() && cadtest::FileExists(dwg)) {
+        // Its tables and multileaders come through by kind only.
+        cases.push_back({dwg, "DWG2DXF", {"not decoded from the input, left out: ", "ACAD_TABLE x1", "objects "}, {"cannot hold"}});
+        cases.push_back({dwg, "ACAD12", {"AC1009 cannot hold ", "RAY x1", "not decoded from the input, left out: objects "}, {}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input + " " + c.word);
+        const std::string out = m_folder + "/report.dxf";
+        ProcessResult r = Run({c.input, out, c.word, "dxf"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.out.empty() || OneLine(r.out)) << r.out;
+        for (const std::string& s : c.says) EXPECT_NE(r.out.find(s), std::string::npos) << s << " in: " << r.out;
+        for (const std::string& s : c.never) EXPECT_EQ(r.out.find(s), std::string::npos) << s << " in: " << r.out;
+    }
+}
+
 TEST_F(OdCopyEx, BadInputFailsWithOneLineAndNoOutput)
 {
     std::string truncated = m_inputBytes.substr(0, m_inputBytes.size() / 2);

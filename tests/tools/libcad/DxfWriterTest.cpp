@@ -429,6 +429,24 @@ TEST(DxfWriter, DictionaryEntriesWithoutANameAreLeftOut)
     }
 }
 
+TEST(DxfWriter, RecordsWithNothingButTheirKindAreReportedApart)
+{
+    // A reader may know an entity's or object's kind and nothing else.
+    cad::Drawing d = EveryKind();
+    cad::Entity table;
+    table.data = cad::UnknownEntity{"ACAD_TABLE", {}};
+    d.ModelSpace().entities.push_back(table);
+    for (Version v : {Version::AC1015, Version::AC1032}) {
+        SCOPED_TRACE(cad::VersionName(v));
+        std::string out;
+        cad::DxfWriteReport report;
+        ASSERT_TRUE(cad::WriteDxfToString(d, out, {v, false}, &report));
+        EXPECT_EQ(report.hollow, (std::map<std::string, std::size_t>{{"ACAD_TABLE", 1}}));
+        EXPECT_EQ(report.dropped.count("ACAD_TABLE"), 0u); // nothing a version cannot hold
+        EXPECT_EQ(out.find("ACAD_TABLE"), std::string::npos);
+    }
+}
+
 TEST(DxfWriter, OutputAppearsWholeOrNotAtAll)
 {
     cadtest::TempDir dir;

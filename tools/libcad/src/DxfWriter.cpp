@@ -346,6 +346,7 @@ Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOption
             *report = {};
             for (const auto& k : p.converted) ++report->converted[k];
             for (const auto& k : p.dropped) ++report->dropped[k];
+            for (const auto& k : p.hollow) ++report->hollow[k];
         }
         out.reserve(1 << 20);
         DxfTagWriter w(out, opt.version, opt.binary, d.codepage);

@@ -256,7 +256,7 @@ private:
             for (Entity& e : b.entities) {
                 const auto* u = e.As<UnknownEntity>();
                 if (u && u->tags.empty()) {
-                    m_p.dropped.push_back(u->dxfName);
+                    m_p.hollow.push_back(u->dxfName);
                     continue;
                 }
                 keep.push_back(std::move(e));
@@ -267,7 +267,7 @@ private:
         objs.reserve(m_d.objects.size());
         for (Object& o : m_d.objects) {
             if (o.dxfName != "ACDBPLACEHOLDER" && hollow(o.tags)) {
-                m_p.dropped.push_back(o.dxfName);
+                m_p.hollow.push_back(o.dxfName);
                 continue;
             }
             objs.push_back(std::move(o));

@@ -36,13 +36,25 @@ bool HaveDwgReader()
 
 Status ReadDrawingFile(const std::string& path, Drawing& out)
 {
+    ReadNotes notes;
+    return ReadDrawingFile(path, out, notes);
+}
+
+Status ReadDrawingFile(const std::string& path, Drawing& out, ReadNotes& notes)
+{
+    notes = {};
     switch (DetectFileKind(path)) {
     case FileKind::Dxf:
     case FileKind::BinaryDxf:
         return ReadDxf(path, out);
     case FileKind::Dwg:
 #ifdef CAD_HAVE_DWG_READER
-        return dwg::ReadDwg(path, out);
+    {
+        dwg::ReadReport report;
+        Status s = dwg::ReadDwg(path, out, report);
+        notes.undecodedObjects = std::move(report.undecodedObjects);
+        return s;
+    }
 #else
         return Status::Error("DWG input is not supported by this build");
 #endif

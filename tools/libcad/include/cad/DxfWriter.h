@@ -13,8 +13,10 @@ struct DxfWriteOptions {
 
 // What the target version could not hold as it was: kinds turned into
 // others (LWPOLYLINE -> POLYLINE ...) and kinds left out, with their counts.
+// `hollow`: records left out in any version because the drawing holds
+// nothing of them but their kind (a reader could not decode them).
 struct DxfWriteReport {
-    std::map<std::string, std::size_t> converted, dropped;
+    std::map<std::string, std::size_t> converted, dropped, hollow;
 };
 
 // Writes `d` as DXF of the requested version, down-converting what that
