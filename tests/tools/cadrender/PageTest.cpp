@@ -71,4 +71,29 @@ TEST(WritePdf, OnePageOfTheAskedSize)
     EXPECT_FALSE(cadrender::WritePdf(s, dir / "no/such/folder/a.pdf", {800, 600}, {}));
 }
 
+// A letter many pages tall (a text in a reference scaled thousands of times)
+// crossing the page: the font engine cannot set glyphs that size, and its
+// failure used to cost the whole PDF. It is filled as an outline instead.
+TEST(WritePdf, TextFarLargerThanThePageIsDrawnAsOutline)
+{
+    cadrender::Scene s;
+    cadrender::TextRun run;
+    run.utf8 = "l";
+    run.font.family = "DejaVu Sans";
+    run.advance = 0.4;
+    // 50000 units tall from (-10000, -20000): the stem of the l covers the page.
+    run.toDrawing = {50000, 0, 0, 50000, -10000, -20000};
+    s.items.DrawText(run);
+    s.extents.Add({0, 0});
+    s.extents.Add({100, 100});
+    TempDir dir;
+    cad::Status st = cadrender::WritePdf(s, dir / "a.pdf", {2000, 2000}, {});
+    ASSERT_TRUE(st) << st.message;
+    Raster r = RasterizePdf(dir / "a.pdf", 10);
+    long ink = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) ink += r.At(x, y)[0] < 128;
+    EXPECT_GT(ink, r.width * r.height / 2) << "the part of the letter on the page is drawn";
+}
+
 } // namespace

@@ -21,6 +21,8 @@ PangoLayout* MakeLayout(PangoContext* ctx)
     pango_layout_set_single_paragraph_mode(layout, TRUE);
     return layout;
 }
+// Text taller than this (device units) is filled as outlines rather than set in its face.
+constexpr double kLargestGlyphs = 2000;
 } // namespace
 
 FontCache::~FontCache()
@@ -147,15 +149,43 @@ void CairoDevice::DrawText(const TextRun& run)
     // Text too small to see (or degenerate) would put cairo into an error state.
     if (!std::isfinite(det) || std::sqrt(std::abs(det)) * kTextUnits < 0.05 || !std::isfinite(m.e) || !std::isfinite(m.f))
         return;
-    cairo_save(m_cr);
-    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.e, m.f};
-    cairo_set_matrix(m_cr, &cm);
     pango_layout_set_font_description(m_layout, m_fonts.Get(run.font));
     pango_layout_set_text(m_layout, run.utf8.c_str(), int(run.utf8.size()));
     double baseline = double(pango_layout_get_baseline(m_layout)) / PANGO_SCALE;
-    cairo_move_to(m_cr, 0, -baseline);
+    cairo_save(m_cr);
     cairo_set_source_rgb(m_cr, run.color.r, run.color.g, run.color.b);
-    pango_cairo_show_layout(m_cr, m_layout);
+    if (std::sqrt(std::abs(det)) * kTextUnits <= kLargestGlyphs) {
+        cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.e, m.f};
+        cairo_set_matrix(m_cr, &cm);
+        cairo_move_to(m_cr, 0, -baseline);
+        pango_cairo_show_layout(m_cr, m_layout);
+    } else {
+        // Glyphs that large make the font engine fail (and the whole page with it):
+        // their outlines are taken at the layout's own size and mapped as a path.
+        cairo_identity_matrix(m_cr);
+        cairo_new_path(m_cr);
+        cairo_move_to(m_cr, 0, -baseline);
+        pango_cairo_layout_path(m_cr, m_layout);
+        cairo_path_t* outline = cairo_copy_path(m_cr);
+        cairo_new_path(m_cr);
+        for (int i = 0; i < outline->num_data; i += outline->data[i].header.length) {
+            const cairo_path_data_t* d = &outline->data[i];
+            auto at = [&](int k) { return m.Apply(Vec2{d[k].point.x, d[k].point.y}); };
+            switch (d->header.type) {
+            case CAIRO_PATH_MOVE_TO: { Vec2 p = at(1); cairo_move_to(m_cr, p.x, p.y); break; }
+            case CAIRO_PATH_LINE_TO: { Vec2 p = at(1); cairo_line_to(m_cr, p.x, p.y); break; }
+            case CAIRO_PATH_CURVE_TO: {
+                Vec2 a = at(1), b = at(2), c = at(3);
+                cairo_curve_to(m_cr, a.x, a.y, b.x, b.y, c.x, c.y);
+                break;
+            }
+            case CAIRO_PATH_CLOSE_PATH: cairo_close_path(m_cr); break;
+            }
+        }
+        cairo_path_destroy(outline);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(m_cr);
+    }
     cairo_restore(m_cr);
 }
 
