@@ -172,6 +172,43 @@ TEST(Hatch, PatternTooDenseToDrawBecomesAFill)
     EXPECT_EQ(r.fills.size(), 1u);
 }
 
+struct LeaderCase {
+    const char* name;
+    int pathType;
+    bool curved;
+};
+class LeaderPath : public ::testing::TestWithParam<LeaderCase> {};
+
+TEST_P(LeaderPath, RunsThroughItsVerticesWithTheArrowAlongTheFirst)
+{
+    cad::Drawing d = NewDrawing();
+    cad::Leader l;
+    l.vertices = {{0, 0, 0}, {10, 10, 0}, {20, 10, 0}};
+    l.pathType = GetParam().pathType;
+    d.ModelSpace().entities.push_back(MakeEntity(l));
+    Recorded r = Render(d);
+    ASSERT_EQ(r.strokes.size(), 1u);
+    std::vector<Vec2> pts = Points(r.strokes[0].path);
+    EXPECT_EQ(pts.size() > 3, GetParam().curved) << pts.size();
+    ExpectPoint(pts.front(), {0, 0});
+    ExpectPoint(pts.back(), {20, 10});
+    bool throughMiddle = false;
+    for (Vec2 p : pts) throughMiddle |= std::hypot(p.x - 10, p.y - 10) < 1e-9;
+    EXPECT_TRUE(throughMiddle);
+    // Arrowhead ($DIMASZ 0.18) at the first vertex, pointing back along (1, 1).
+    ASSERT_EQ(r.fills.size(), 1u);
+    std::vector<Vec2> head = Points(r.fills[0].path);
+    ASSERT_GE(head.size(), 3u);
+    ExpectPoint(head[0], {0, 0});
+    Vec2 base = (head[1] + head[2]) * 0.5;
+    EXPECT_NEAR(base.x, 0.18 / std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(base.y, 0.18 / std::sqrt(2.0), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leader, LeaderPath, ::testing::Values(LeaderCase{"Straight", 0, false},
+                                                              LeaderCase{"Spline", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Unbounded, RaysAndConstructionLinesAreClippedToTheExtents)
 {
     cad::Drawing d = NewDrawing();

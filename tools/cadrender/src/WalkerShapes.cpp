@@ -183,12 +183,15 @@ void Walker::DrawLeader(const cad::Leader& l, const Props& p, const Xform& xf)
 void Walker::DrawLeaderPath(const cad::Leader& l, const Props& p, const Xform& xf, double arrowSize)
 {
     if (l.vertices.size() < 2) return;
-    std::vector<Vec2> pts;
-    for (const auto& v : l.vertices) pts.push_back(xf.Plan(v));
+    // A spline leader runs smoothly through its vertices; its arrowhead still
+    // points along the first of them.
+    std::vector<Vec2> line;
+    for (const auto& v : l.pathType == 1 ? SmoothThrough(l.vertices) : l.vertices) line.push_back(xf.Plan(v));
     Path path;
-    path.Polyline(pts, false);
+    path.Polyline(line, false);
     Emit(path, p, xf);
     if (l.arrowhead != 1) return;
+    const Vec2 pts[2] = {xf.Plan(l.vertices[0]), xf.Plan(l.vertices[1])};
     Vec2 tip = pts[0], d = pts[0] - pts[1];
     double len = Length(d);
     double size = arrowSize * xf.PlanAffine().Scale();

@@ -1,7 +1,6 @@
 // Entities the model keeps raw but which still show: tables and the later
 // dimension kinds through their anonymous blocks, multileaders from their
 // context data.
-#include "Curves.h"
 #include "Walker.h"
 #include <cmath>
 
@@ -118,7 +117,8 @@ void Walker::DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, cons
             std::vector<cad::Vec3> pts = line;
             pts.push_back(land);
             cad::Leader l;
-            l.vertices = m.spline ? SmoothThrough(pts) : pts;
+            l.vertices = pts;
+            l.pathType = m.spline ? 1 : 0;
             l.arrowhead = m.arrowSize > 0 ? 1 : 0;
             DrawLeaderPath(l, p, xf, m.arrowSize);
         }
