@@ -209,6 +209,30 @@ INSTANTIATE_TEST_SUITE_P(Leader, LeaderPath, ::testing::Values(LeaderCase{"Strai
                                                               LeaderCase{"Spline", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A multileader's text with its frame on (292) gets a rectangle at the landing
+// gap (145) around the laid-out text; without it, none.
+TEST(MultiLeader, TextFrameSurroundsTheTextAtTheLandingGap)
+{
+    for (bool framed : {false, true}) {
+        SCOPED_TRACE(framed);
+        cad::Drawing d = NewDrawing();
+        cad::UnknownEntity u{"MULTILEADER", {{300, "CONTEXT_DATA{"}, {41, "2"}, {145, "1"}, {304, "ABCDE"},
+                                             {12, "10"}, {22, "20"}, {32, "0"}, {171, "1"}, {301, "}"},
+                                             {292, framed ? "1" : "0"}}};
+        d.ModelSpace().entities.push_back(MakeEntity(u));
+        Recorded r = Render(d);
+        ASSERT_EQ(r.texts.size(), 1u);
+        ASSERT_EQ(r.strokes.size(), framed ? 1u : 0u);
+        if (!framed) continue;
+        cadrender::Box frame = r.strokes[0].path.Bounds();
+        // Top-left attachment at (10, 20); 5 letters of 0.6 x 2 wide, 2 tall; gap 1.
+        EXPECT_NEAR(frame.minX, 9, 1e-9);
+        EXPECT_NEAR(frame.maxX, 17, 1e-9);
+        EXPECT_NEAR(frame.maxY, 21, 1e-9);
+        EXPECT_NEAR(frame.minY, 17, 1e-9);
+    }
+}
+
 TEST(Unbounded, RaysAndConstructionLinesAreClippedToTheExtents)
 {
     cad::Drawing d = NewDrawing();

@@ -3,6 +3,7 @@
 #include "cadrender/Device.h"
 #include "cadrender/RenderOptions.h"
 #include <cad/Drawing.h>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,7 +68,9 @@ private:
     void DrawPolyline(const cad::Polyline& pl, const Props& p, const Xform& xf, const cad::Entity& e);
     void DrawWideSegments(const std::vector<cad::LwVertex>& v, bool closed, const Props& p, const Xform& ocs);
     void DrawText(const cad::Text& t, const Props& p, const Xform& ocs, const std::string& value);
-    void DrawMText(const cad::MText& t, const Props& p, const Context& ctx, const cad::Entity& e);
+    // Returns the corners of the laid-out text, `gap` outside it all round (plan view).
+    std::array<Vec2, 4> DrawMText(const cad::MText& t, const Props& p, const Context& ctx, const cad::Entity& e,
+                                  double gap = 0);
     void DrawHatch(const cad::Hatch& h, const Props& p, const Xform& ocs);
     void DrawLeader(const cad::Leader& l, const Props& p, const Xform& xf);
     void DrawLeaderPath(const cad::Leader& l, const Props& p, const Xform& xf, double arrowSize);

@@ -100,7 +100,8 @@ std::vector<Span> Wrap(const std::string& para, double limit, const Width& width
 }
 } // namespace
 
-void Walker::DrawMText(const cad::MText& t, const Props& p, const Context& ctx, const cad::Entity& e)
+std::array<Vec2, 4> Walker::DrawMText(const cad::MText& t, const Props& p, const Context& ctx, const cad::Entity& e,
+                                     double gap)
 {
     const cad::TextStyle* style = m_d.tables.styles.Find(t.style);
     const Font styleFont = FontForStyle(m_d, t.style);
@@ -172,8 +173,11 @@ void Walker::DrawMText(const cad::MText& t, const Props& p, const Context& ctx, 
     const int att = std::clamp(t.attachment, 1, 9);
     const int row = (att - 1) / 3, col = (att - 1) % 3;
     const double dy = row == 0 ? 0 : row == 1 ? total / 2 : total;
+    double left = INFINITY, right = -INFINITY;
     for (size_t i = 0; i < lines.size(); ++i) {
         const double x0 = col == 0 ? 0 : col == 1 ? -widths[i] / 2 : -widths[i];
+        left = std::min(left, x0);
+        right = std::max(right, x0 + widths[i]);
         const double y = -h - double(i) * step + dy;
         for (const Piece& piece : lines[i]) {
             if (Blank(piece.text)) continue;
@@ -186,6 +190,10 @@ void Walker::DrawMText(const cad::MText& t, const Props& p, const Context& ctx, 
             m_out.DrawText(run);
         }
     }
+    if (lines.empty()) left = right = 0;
+    const double top = dy + gap, bottom = dy - total - gap;
+    left -= gap, right += gap;
+    return {plane.Apply({left, top}), plane.Apply({right, top}), plane.Apply({right, bottom}), plane.Apply({left, bottom})};
 }
 
 } // namespace cadrender

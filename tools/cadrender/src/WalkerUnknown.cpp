@@ -24,9 +24,9 @@ struct MLeaderData {
     std::vector<Leader> leaders;
     std::string text;
     cad::Vec3 textAt, textDirection{1, 0, 0};
-    double textHeight = 0, arrowSize = 0;
+    double textHeight = 0, arrowSize = 0, landingGap = 0;
     int attachment = 1;
-    bool hasText = false, hasDogleg = true, spline = false;
+    bool hasText = false, hasDogleg = true, spline = false, textFrame = false;
 };
 
 MLeaderData ParseMLeader(const cad::Tags& tags)
@@ -53,6 +53,7 @@ MLeaderData ParseMLeader(const cad::Tags& tags)
             if (c == 304) { m.text = t.value; m.hasText = true; }
             else if (c == 41 && !sawHeight) { m.textHeight = x; sawHeight = true; }
             else if (c == 140) m.arrowSize = x;
+            else if (c == 145) m.landingGap = x;
             else if (c == 12 || c == 22 || c == 32) SetCoord(m.textAt, c, 12, x);
             else if (c == 13 || c == 23 || c == 33) SetCoord(m.textDirection, c, 13, x);
             else if (c == 171) m.attachment = int(t.AsInt());
@@ -70,6 +71,7 @@ MLeaderData ParseMLeader(const cad::Tags& tags)
         case Top:
             if (c == 291) m.hasDogleg = t.AsInt() != 0;
             else if (c == 170) m.spline = t.AsInt() == 2;
+            else if (c == 292) m.textFrame = t.AsInt() != 0;
             break;
         }
     }
@@ -140,7 +142,13 @@ void Walker::DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, cons
         // The stored width is that of the laid-out text: wrapping at it again
         // would break lines our faces set slightly wider.
         t.attachment = m.attachment;
-        DrawMText(t, p, ctx, e);
+        const double gap = std::isfinite(m.landingGap) ? std::max(m.landingGap, 0.0) : 0;
+        const std::array<Vec2, 4> frame = DrawMText(t, p, ctx, e, gap);
+        if (m.textFrame) {
+            Path path;
+            path.Polyline({frame.begin(), frame.end()}, true);
+            Emit(path, p, ctx.xf);
+        }
     }
 }
 
