@@ -6,8 +6,10 @@
 
 #include <cad/DxfWriter.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace pdf2cad {
@@ -22,6 +24,35 @@ void removeAll(const std::vector<std::string>& paths)
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
     }
+}
+
+// The horizontal reach of a page: its own width, widened by whatever of its content
+// lies past its left or right edge (partly clipped paths and text keep their whole
+// geometry), so that pages put side by side never overlap.
+std::pair<double, double> horizontalReach(const PageGraphics& page)
+{
+    double lo = 0, hi = page.widthMm;
+    auto take = [&](const Point& p) {
+        lo = std::min(lo, p.x);
+        hi = std::max(hi, p.x);
+    };
+    for (const Shape& shape : page.shapes)
+        for (const SubPath& sub : shape.subpaths) {
+            take(sub.start);
+            for (const Segment& seg : sub.segments) {
+                take(seg.to);
+                if (seg.cubic) { // the control points hold the curve between them
+                    take(seg.c1);
+                    take(seg.c2);
+                }
+            }
+        }
+    for (const TextRun& text : page.texts) {
+        // A rotated run may rise or fall by its height on either side of its baseline.
+        take({std::min(text.origin.x, text.end.x) - text.heightMm, 0});
+        take({std::max(text.origin.x, text.end.x) + text.heightMm, 0});
+    }
+    return {lo, hi};
 }
 
 } // namespace
@@ -44,8 +75,9 @@ bool convertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode, con
             if (!sink(drawing, i, error))
                 return false;
         } else {
-            sheetBuilder.addPage(page, {x, 0});
-            x += page.widthMm + kPageGapMm;
+            const auto [lo, hi] = horizontalReach(page);
+            sheetBuilder.addPage(page, {x - lo, 0});
+            x += (hi - lo) + kPageGapMm;
         }
     }
     if (!anyVectors) {

@@ -379,6 +379,34 @@ TEST_F(Pdf2Cad, SideBySidePagesDoNotOverlap)
     EXPECT_EQ(probe.OfType("LINE").size(), 3u);
 }
 
+TEST_F(Pdf2Cad, ContentPastAPageEdgeKeepsTheNextPageClear)
+{
+    TempDir dir;
+    const std::string pdf = dir / "overhang.pdf";
+    // Page 1 holds a line that runs 300 points past its right edge, as a drawing
+    // exported with far-off geometry can.
+    pdftest::PdfPage overhanging{300, 200, [](cairo_t* cr) {
+                                     cairo_set_line_width(cr, 1);
+                                     cairo_move_to(cr, 10, 100);
+                                     cairo_line_to(cr, 600, 100);
+                                     cairo_stroke(cr);
+                                 }};
+    pdftest::writeCairoPdf(pdf, {overhanging, framedPage(200, 400)});
+    const std::string dxf = dir / "overhang.dxf";
+    const auto run = runProgram(kPdf2Cad, {pdf, dxf, settings(dir, "multipagedxf(ADDH)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const DxfProbe probe = probeDxf(dxf);
+    EXPECT_EQ(probe.auditErrors, 0);
+    const auto frames = probe.OfType("LWPOLYLINE");
+    ASSERT_EQ(frames.size(), 1u);
+    double rightmostOfPage1 = -1e300;
+    for (const auto& line : probe.OfType("LINE"))
+        if (line.numbers[1] > 99 * kMm && line.numbers[1] < 101 * kMm)  // page 1's line at y = 100 pt
+            rightmostOfPage1 = std::max({rightmostOfPage1, line.numbers[0], line.numbers[2]});
+    EXPECT_GT(rightmostOfPage1, 590 * kMm) << "the overhang is kept whole";
+    EXPECT_GT(polylineExtent(frames[0]).x0, rightmostOfPage1) << "page 2 lies on page 1's overhang";
+}
+
 TEST_F(Pdf2Cad, SingleFilesWritesOneDrawingPerPageBesideTheOutput)
 {
     TempDir dir;
