@@ -1,4 +1,5 @@
 #include "HeaderVars.h"
+#include "SectionFrame.h"
 
 #include <cstring>
 
@@ -329,25 +330,11 @@ void ParseVars(Streams& s, Version v, HeaderVars& h) {
 
 bool ReadHeaderVars(const std::vector<uint8_t>& sec, Version v, int maintenance, int codePage,
                     HeaderVars& vars, std::string& error, std::vector<std::string>& warnings) {
-    if (sec.size() < 16 + 4 + 2 || std::memcmp(sec.data(), kSentinel, 16) != 0) {
-        error = "header variables section has no sentinel";
+    SectionBody frame;
+    if (!OpenSectionFrame(sec, kSentinel, v, maintenance, "header variables", frame, error, warnings))
         return false;
-    }
-    const uint8_t* p = sec.data() + 16;
-    uint32_t size =
-        uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-    size_t start = 20;
-    if ((v >= Version::R2010 && maintenance > 3) || v >= Version::R2018)
-        start += 4;
-    if (sec.size() < start || size > sec.size() - start) {
-        error = "header variables size runs past the section";
-        return false;
-    }
-    if (start + size + 2 <= sec.size()) {
-        uint16_t stored = uint16_t(sec[start + size] | (sec[start + size + 1] << 8));
-        if (Crc16(0xC0C1, sec.data() + 16, start - 16 + size) != stored)
-            warnings.push_back("header variables CRC mismatch");
-    }
+    const size_t start = frame.start;
+    const uint32_t size = frame.size;
     BitReader base(sec.data() + start, size, v);
     base.setCodePage(codePage);
     Streams s(base);
