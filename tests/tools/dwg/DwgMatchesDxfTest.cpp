@@ -3,6 +3,7 @@
 // place, whichever reader read it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -112,9 +113,18 @@ std::string Desc(const Entity& e) {
         s << V(x->insert) << V(x->uVector) << V(x->vVector) << " " << x->sizeU << "x" << x->sizeV
           << " clip=" << x->clip.size() << " ct=" << x->clipType;
     }
-    // Kinds kept as their DXF groups: the groups themselves (reals rounded).
-    if (auto* x = e.As<UnknownEntity>(); x && x->dxfName == "TOLERANCE") {
+    // Kinds kept as their DXF groups: the groups themselves (reals rounded)
+    // from the first subclass on; of a table, the block reference it is
+    // drawn through (its cells are not decoded).
+    if (auto* x = e.As<UnknownEntity>(); x && (x->dxfName == "TOLERANCE" || x->dxfName == "ARC_DIMENSION" ||
+                                               x->dxfName == "ACAD_TABLE")) {
+        bool table = x->dxfName == "ACAD_TABLE";
+        std::string subclass;
         for (const auto& t : x->tags) {
+            if (t.code == 100)
+                subclass = t.value;
+            if (subclass.empty() || (table && subclass != "AcDbBlockReference"))
+                continue;
             bool real = TypeOfCode(t.code) == TagType::Double;
             char b[64];
             snprintf(b, sizeof b, "%.6g", t.AsDouble());
@@ -165,6 +175,39 @@ TEST(DwgMatchesDxf, EveryEntityAgreesWithTheDxfOfTheSameSave) {
                       std::regex_replace(w.desc, std::regex("\\*([A-Z])[0-9]+ "), "*$1 "));
         }
         EXPECT_EQ(got.size(), want.size());
+    }
+}
+
+// Arc dimensions and tables are drawn through their anonymous blocks: both
+// come with the groups that name and place the block, as in the DXF.
+TEST(DwgMatchesDxf, ArcDimensionsAndTablesNameAndPlaceTheirBlocks) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    for (const char* v : {"2000", "2018"}) {
+        SCOPED_TRACE(v);
+        Drawing dwg, dxf;
+        ASSERT_TRUE(dwg::ReadDwg(CorpusDir() + "/dwg/example_" + v + ".dwg", dwg).ok);
+        ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/example_" + v + ".dxf", dxf).ok);
+        std::map<Handle, Placed> want = Index(dxf);
+        std::map<std::string, size_t> seen;
+        for (const auto& e : dwg.ModelSpace().entities) {
+            auto* u = e.As<UnknownEntity>();
+            if (!u || (u->dxfName != "ARC_DIMENSION" && u->dxfName != "ACAD_TABLE"))
+                continue;
+            ++seen[u->dxfName];
+            std::string got = Desc(e);
+            std::string prefix = u->dxfName == "ACAD_TABLE" ? " 2=*T" : " 2=*D";
+            EXPECT_NE(got.find(prefix), std::string::npos) << got;
+            EXPECT_NE(got.find(" 10="), std::string::npos) << got;
+            auto b = std::find_if(dwg.blocks.begin(), dwg.blocks.end(), [&](const Block& blk) {
+                return got.find(" 2=" + blk.name + " ") != std::string::npos;
+            });
+            ASSERT_NE(b, dwg.blocks.end()) << got;
+            EXPECT_FALSE(b->entities.empty()) << b->name;
+            EXPECT_EQ(std::regex_replace(got, std::regex("\\*([A-Z])[0-9]+ "), "*$1 "),
+                      std::regex_replace(want.at(e.handle).desc, std::regex("\\*([A-Z])[0-9]+ "), "*$1 "));
+        }
+        EXPECT_EQ(seen, (std::map<std::string, size_t>{{"ACAD_TABLE", 1}, {"ARC_DIMENSION", 1}}));
     }
 }
 

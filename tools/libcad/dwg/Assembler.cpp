@@ -432,8 +432,19 @@ class Builder {
             if (!ds.empty())
                 l->style = ds;
         } else if (auto* u = e.As<UnknownEntity>()) {
-            if (u->dxfName == "TOLERANCE" && u->tags.size() > 1)
-                u->tags[1].value = NameOf(o.dimstyleH);
+            // Kinds kept as their groups leave the names of their block (2)
+            // and dimension style (3) to be filled in here.
+            bool block = o.blockH != 0, style = o.dimstyleH != 0;
+            for (Tag& t : u->tags) {
+                if (t.code == 2 && block) {
+                    if (DwgObject* b = Find(o.blockH))
+                        t.value = BlockName(*b, m_f.header);
+                    block = false;
+                } else if (t.code == 3 && style) {
+                    t.value = NameOf(o.dimstyleH);
+                    style = false;
+                }
+            }
             ++m_r.unknownEntities[u->dxfName.empty() ? std::to_string(o.type) : u->dxfName];
         }
         return e;

@@ -31,9 +31,10 @@ std::vector<uint64_t> OwnedHandles(Streams& s, DwgObject& o, uint32_t n) {
     return out;
 }
 
-void ReadInsert(Streams& s, DwgObject& o, Version v, bool minsert) {
+// The placement INSERT and ACAD_TABLE share; returns whether ATTRIBs
+// follow, with their count from R2004.
+bool ReadPlacement(Streams& s, DwgObject& o, Version v, Insert& ins, uint32_t& owned) {
     BitReader& r = s.dat;
-    Insert ins;
     ins.insert = V(r.BD3());
     if (v <= Version::R14) {
         ins.scale = Vec3{r.BD(), r.BD(), r.BD()};
@@ -64,9 +65,17 @@ void ReadInsert(Streams& s, DwgObject& o, Version v, bool minsert) {
     ins.rotation = Deg(r.BD());
     o.entity.extrusion = V(r.BD3());
     bool hasAttribs = r.B();
-    uint32_t owned = 0;
+    owned = 0;
     if (v >= Version::R2004 && hasAttribs)
         owned = uint32_t(r.BL());
+    return hasAttribs;
+}
+
+void ReadInsert(Streams& s, DwgObject& o, Version v, bool minsert) {
+    BitReader& r = s.dat;
+    Insert ins;
+    uint32_t owned = 0;
+    bool hasAttribs = ReadPlacement(s, o, v, ins, owned);
     if (minsert) {
         ins.columns = r.BS();
         ins.rows = r.BS();
@@ -164,16 +173,27 @@ void ReadPolyline(Streams& s, DwgObject& o, Version v) {
     o.entity.data = p;
 }
 
-void ReadDimension(Streams& s, DwgObject& o, Version v) {
-    BitReader& r = s.dat;
+// What the dimension kinds share, and the few stored values the model's
+// Dimension has no field for (ARC_DIMENSION writes them as its groups).
+struct DimensionCommon {
     Dimension d;
+    int flags1 = 0;
+    int version = 0;   // 280, R2010+
+    bool flip[3] = {}; // 73, 74, 75, R2007+
+    double elevation = 0;
+};
+
+DimensionCommon ReadDimensionCommon(Streams& s, DwgObject& o, Version v) {
+    BitReader& r = s.dat;
+    DimensionCommon c;
+    Dimension& d = c.d;
     if (v >= Version::R2010)
-        r.RC();
+        c.version = r.RC();
     o.entity.extrusion = V(r.BD3());
     Point2 mid = r.RD2();
-    double elev = r.BD();
-    d.textMid = V2(mid, elev);
-    int flags1 = r.RC();
+    c.elevation = r.BD();
+    d.textMid = V2(mid, c.elevation);
+    c.flags1 = r.RC();
     d.text = s.TV();
     d.textRotation = Deg(r.BD());
     d.horizontalDir = Deg(r.BD());
@@ -189,11 +209,32 @@ void ReadDimension(Streams& s, DwgObject& o, Version v) {
         d.hasMeasurement = true;
     }
     if (v >= Version::R2007) {
-        r.B();
-        r.B();
-        r.B();
+        for (bool& f : c.flip)
+            f = r.B();
     }
-    d.insert = V2(r.RD2(), elev);
+    d.insert = V2(r.RD2(), c.elevation);
+    return c;
+}
+
+// Group 70 of the dimension: its kind plus the stored flags.
+int DimensionType(int kind, int flags1) {
+    if (!(flags1 & 1))
+        kind |= 128;
+    if (flags1 & 2)
+        kind |= 32;
+    return kind;
+}
+
+void ReadDimensionHandles(Streams& s, DwgObject& o) {
+    o.dimstyleH = s.Hd().Resolve(o.handle);
+    o.blockH = s.Hd().Resolve(o.handle);
+}
+
+void ReadDimension(Streams& s, DwgObject& o, Version v) {
+    BitReader& r = s.dat;
+    DimensionCommon c = ReadDimensionCommon(s, o, v);
+    Dimension& d = c.d;
+    double elev = c.elevation;
     int kind = 0;
     switch (o.type) {
     case 20: { // ordinate
@@ -247,14 +288,68 @@ void ReadDimension(Streams& s, DwgObject& o, Version v) {
         d.defPoint = V(r.BD3());
         d.leaderLength = r.BD();
     }
-    if (!(flags1 & 1))
-        kind |= 128;
-    if (flags1 & 2)
-        kind |= 32;
-    d.dimType = kind;
-    o.dimstyleH = s.Hd().Resolve(o.handle);
-    o.blockH = s.Hd().Resolve(o.handle);
+    d.dimType = DimensionType(kind, c.flags1);
+    ReadDimensionHandles(s, o);
     o.entity.data = d;
+}
+
+
+void PushPoint(Tags& t, int code, const Vec3& p) {
+    t.push_back(Tag(code, p.x));
+    t.push_back(Tag(code + 10, p.y));
+    t.push_back(Tag(code + 20, p.z));
+}
+
+// ARC_DIMENSION has no kind of its own in the model: it goes as its DXF
+// groups, 2 and 3 (block and style names) filled in by the assembler.
+void ReadArcDimension(Streams& s, DwgObject& o, Version v) {
+    BitReader& r = s.dat;
+    DimensionCommon c = ReadDimensionCommon(s, o, v);
+    const Dimension& d = c.d;
+    Vec3 arcPoint = V(r.BD3());
+    Vec3 ext1 = V(r.BD3()), ext2 = V(r.BD3()), center = V(r.BD3());
+    bool partial = r.B();
+    double start = r.BD(), end = r.BD();
+    bool leader = r.B();
+    Vec3 leader1 = V(r.BD3()), leader2 = V(r.BD3());
+    ReadDimensionHandles(s, o);
+    UnknownEntity u;
+    u.dxfName = "ARC_DIMENSION";
+    Tags& t = u.tags;
+    t.push_back(Tag(100, "AcDbDimension"));
+    if (v >= Version::R2010)
+        t.push_back(Tag(280, c.version));
+    t.push_back(Tag(2, ""));
+    PushPoint(t, 10, arcPoint);
+    PushPoint(t, 11, d.textMid);
+    t.push_back(Tag(70, DimensionType(5, c.flags1)));
+    if (!d.text.empty())
+        t.push_back(Tag(1, d.text));
+    t.push_back(Tag(71, d.attachment));
+    if (d.lineSpacingStyle != 1)
+        t.push_back(Tag(72, d.lineSpacingStyle));
+    if (d.lineSpacingFactor != 1)
+        t.push_back(Tag(41, d.lineSpacingFactor));
+    t.push_back(Tag(42, d.measurement));
+    if (v >= Version::R2007)
+        for (int i = 0; i < 3; ++i)
+            t.push_back(Tag(73 + i, int(c.flip[i])));
+    if (d.textRotation != 0)
+        t.push_back(Tag(53, d.textRotation));
+    if (d.horizontalDir != 0)
+        t.push_back(Tag(51, d.horizontalDir));
+    t.push_back(Tag(3, ""));
+    t.push_back(Tag(100, "AcDbArcDimension"));
+    PushPoint(t, 13, ext1);
+    PushPoint(t, 14, ext2);
+    PushPoint(t, 15, center);
+    t.push_back(Tag(70, int(partial)));
+    t.push_back(Tag(40, start));
+    t.push_back(Tag(41, end));
+    t.push_back(Tag(71, int(leader)));
+    PushPoint(t, 16, leader1);
+    PushPoint(t, 17, leader2);
+    o.entity.data = std::move(u);
 }
 
 void ReadSpline(Streams& s, DwgObject& o, Version v) {
@@ -803,6 +898,41 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     o.entity.data = std::move(u);
 }
 
+// ACAD_TABLE is drawn through its anonymous block: what goes is the block
+// reference it is built on (AcDbBlockReference), and up to R2007 the table
+// direction; the cells stay undecoded. Group 2 is filled in by the assembler.
+void ReadTable(Streams& s, DwgObject& o, Version v) {
+    BitReader& r = s.dat;
+    Insert ins;
+    uint32_t owned = 0;
+    ReadPlacement(s, o, v, ins, owned);
+    bool haveDirection = v < Version::R2010;
+    Vec3 direction{1, 0, 0};
+    if (haveDirection) {
+        r.BS();
+        direction = V(r.BD3());
+    }
+    o.blockH = s.Hd().Resolve(o.handle);
+    UnknownEntity u;
+    u.dxfName = "ACAD_TABLE";
+    Tags& t = u.tags;
+    t.push_back(Tag(100, "AcDbBlockReference"));
+    t.push_back(Tag(2, ""));
+    PushPoint(t, 10, ins.insert);
+    if (ins.scale.x != 1)
+        t.push_back(Tag(41, ins.scale.x));
+    if (ins.scale.y != 1)
+        t.push_back(Tag(42, ins.scale.y));
+    if (ins.scale.z != 1)
+        t.push_back(Tag(43, ins.scale.z));
+    if (ins.rotation != 0)
+        t.push_back(Tag(50, ins.rotation));
+    t.push_back(Tag(100, "AcDbTable"));
+    if (haveDirection)
+        PushPoint(t, 11, direction);
+    o.entity.data = std::move(u);
+}
+
 void ReadUnknown(DwgObject& o) {
     UnknownEntity u;
     u.dxfName = o.dxfName;
@@ -962,6 +1092,10 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
         ReadRaster<Image>(s, o, v);
     else if (o.dxfName == "WIPEOUT")
         ReadRaster<Wipeout>(s, o, v);
+    else if (o.dxfName == "ARC_DIMENSION")
+        ReadArcDimension(s, o, v);
+    else if (o.dxfName == "ACAD_TABLE")
+        ReadTable(s, o, v);
     else
         ReadUnknown(o);
 }
