@@ -128,8 +128,8 @@ TEST_F(OdCopyEx, ReportTellsVersionLimitsFromWhatWasNotDecoded)
         {rays, "ACAD2018", {}, {"cannot hold", "not decoded"}},
     };
     if (cad::HaveDwgReader() && cadtest::FileExists(dwg)) {
-        // Its tables and multileaders come through by kind only.
-        cases.push_back({dwg, "DWG2DXF", {"not decoded from the input, left out: ", "ACAD_TABLE x1", "objects "}, {"cannot hold"}});
+        // Its multileaders come through by kind only.
+        cases.push_back({dwg, "DWG2DXF", {"not decoded from the input, left out: ", "MULTILEADER x1", "objects "}, {"cannot hold"}});
         cases.push_back({dwg, "ACAD12", {"AC1009 cannot hold ", "RAY x1", "not decoded from the input, left out: objects "}, {}});
     }
     for (const Case& c : cases) {
