@@ -278,3 +278,32 @@ TEST(Robustness, DamagedValuesDrawNothingOddAndNeverThrow)
 }
 
 } // namespace
+
+// A table is drawn through its block: along its direction (11) when it has one,
+// else at the rotation and scale of its block-reference part (50, 41-43), which is
+// what drawings read from newer DWG files carry.
+TEST(Table, DrawnThroughItsBlockAlongItsDirectionOrRotation)
+{
+    struct Case {
+        const char* name;
+        std::vector<cad::Tag> placement;
+        Vec2 end;  // where the block's unit line ends
+    };
+    const Case cases[] = {
+        {"direction", {{10, "5"}, {20, "0"}, {11, "0"}, {21, "1"}}, {5, 1}},
+        {"rotation and scale", {{10, "5"}, {20, "0"}, {41, "2"}, {42, "2"}, {50, "90"}}, {5, 2}},
+        {"neither", {{10, "5"}, {20, "0"}}, {6, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cad::Drawing d = NewDrawing();
+        AddBlock(d, "*T1", {LineEntity({0, 0}, {1, 0})});
+        std::vector<cad::Tag> tags{{100, "AcDbBlockReference"}, {2, "*T1"}};
+        tags.insert(tags.end(), c.placement.begin(), c.placement.end());
+        d.ModelSpace().entities.push_back(MakeEntity(cad::UnknownEntity{"ACAD_TABLE", tags}));
+        Recorded r = Render(d);
+        ASSERT_EQ(r.strokes.size(), 1u);
+        ExpectPoint(r.strokes[0].path.Points()[0], {5, 0});
+        ExpectPoint(r.strokes[0].path.Points()[1], c.end);
+    }
+}

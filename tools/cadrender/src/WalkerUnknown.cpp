@@ -92,16 +92,23 @@ void Walker::DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, cons
     // the dimension kinds carry their block in drawing coordinates.
     cad::Insert ins;
     cad::Vec3 dir{1, 0, 0};
+    bool haveDir = false;
     for (const auto& t : u.tags) {
         if (t.code == 2 && ins.blockName.empty()) ins.blockName = t.value;
         if (table) {
             SetCoord(ins.insert, t.code, 10, t.AsDouble());
             SetCoord(dir, t.code, 11, t.AsDouble());
+            haveDir = haveDir || t.code == 11;
+            // Its block-reference part: scale and, where no direction is given, rotation.
+            if (t.code == 41) ins.scale.x = t.AsDouble();
+            if (t.code == 42) ins.scale.y = t.AsDouble();
+            if (t.code == 43) ins.scale.z = t.AsDouble();
+            if (t.code == 50) ins.rotation = t.AsDouble();
         }
     }
     if (ins.blockName.empty() || !m_blocks.count(Upper(ins.blockName))) return;
     if (table) {
-        ins.rotation = std::atan2(dir.y, dir.x) * 180 / kPi;
+        if (haveDir) ins.rotation = std::atan2(dir.y, dir.x) * 180 / kPi;
         DrawInsert(e, ins, p, ctx);
     } else {
         DrawBlockAsIs(ins.blockName, e, p, ctx);
