@@ -18,6 +18,32 @@ double JulianDate(BitReader& r) {
     return day + ms / 86400000.0;
 }
 
+// Paper space and then model space each hold the same run of variables: insertion
+// base, extents, limits, elevation, the UCS (origin, x and y axes, name) and, from
+// 2000 on, its orthographic reference and view, its base and the six orthographic
+// origins.
+void ReadSpaceVars(Streams& s, bool r2000p, Point3& insBase, Point3& extMin, Point3& extMax,
+                   Point2& limMin, Point2& limMax) {
+    BitReader& r = s.dat;
+    insBase = r.BD3();
+    extMin = r.BD3();
+    extMax = r.BD3();
+    limMin = r.RD2();
+    limMax = r.RD2();
+    r.BD();
+    r.BD3();
+    r.BD3();
+    r.BD3();
+    s.Hd();
+    if (r2000p) {
+        s.Hd();
+        r.BS();
+        s.Hd();
+        for (int i = 0; i < 6; ++i)
+            r.BD3();
+    }
+}
+
 void ParseVars(Streams& s, Version v, HeaderVars& h) {
     BitReader& r = s.dat;
     const bool r13_14 = v <= Version::R14;
@@ -142,39 +168,9 @@ void ParseVars(Streams& s, Version v, HeaderVars& h) {
     s.Hd(); // CMLSTYLE
     if (r2000p)
         r.BD();
-    h.pInsBase = r.BD3();
-    h.pExtMin = r.BD3();
-    h.pExtMax = r.BD3();
-    h.pLimMin = r.RD2();
-    h.pLimMax = r.RD2();
-    r.BD();
-    r.BD3();
-    r.BD3();
-    r.BD3();
-    s.Hd();
+    ReadSpaceVars(s, r2000p, h.pInsBase, h.pExtMin, h.pExtMax, h.pLimMin, h.pLimMax);
+    ReadSpaceVars(s, r2000p, h.insBase, h.extMin, h.extMax, h.limMin, h.limMax);
     if (r2000p) {
-        s.Hd();
-        r.BS();
-        s.Hd();
-        for (int i = 0; i < 6; ++i)
-            r.BD3();
-    }
-    h.insBase = r.BD3();
-    h.extMin = r.BD3();
-    h.extMax = r.BD3();
-    h.limMin = r.RD2();
-    h.limMax = r.RD2();
-    r.BD();
-    r.BD3();
-    r.BD3();
-    r.BD3();
-    s.Hd();
-    if (r2000p) {
-        s.Hd();
-        r.BS();
-        s.Hd();
-        for (int i = 0; i < 6; ++i)
-            r.BD3();
         s.TV();
         s.TV(); // DIMPOST DIMAPOST
     }
