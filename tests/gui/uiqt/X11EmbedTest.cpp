@@ -2,6 +2,8 @@
 // on a real (virtual) X server.
 #include <gtest/gtest.h>
 
+#include "X11Geometry.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -91,33 +93,6 @@ private:
     int m_out = -1;
 };
 
-struct XcbGeometry {
-    xcb_window_t parent = 0;
-    int x = 0, y = 0, width = 0, height = 0;  // relative to `relativeTo`
-};
-
-XcbGeometry Inspect(std::uintptr_t window, std::uintptr_t relativeTo) {
-    XcbGeometry g;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const auto w = static_cast<xcb_window_t>(window);
-    if (auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr)) {
-        g.parent = tree->parent;
-        std::free(tree);
-    }
-    if (auto* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr)) {
-        g.width = geo->width;
-        g.height = geo->height;
-        std::free(geo);
-    }
-    if (auto* tr = xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, w, static_cast<xcb_window_t>(relativeTo), 0, 0), nullptr)) {
-        g.x = tr->dst_x;
-        g.y = tr->dst_y;
-        std::free(tr);
-    }
-    xcb_disconnect(c);
-    return g;
-}
 
 class QtHostX11 : public ::testing::Test {
 protected:
@@ -169,10 +144,10 @@ TEST_F(QtHostX11, TheViewerWindowIsFoundOnceShownAndFillsTheAreaBelowTheCaption)
     EXPECT_EQ(found, windows[2].second) << "the topmost of the shown windows comes first";
 
     ASSERT_TRUE(TestHost().EmbedForeignWindow(window.get(), found, {2, 31, 718, 528}));
-    XcbGeometry g;
+    test_support::X11Geometry g;
     EXPECT_TRUE(RunFor(
         [&] {
-            g = Inspect(found, window->NativeId());
+            g = test_support::QueryX11Geometry(found, window->NativeId());
             return g.x == 2 && g.y == 31 && g.width == 716 && g.height == 497;
         },
         5000))

@@ -13,6 +13,7 @@
 
 #include "DialogLayouts.h"
 #include "PrivateXServer.h"
+#include "X11Geometry.h"
 #include "dialogs/PreViewWnd.h"
 #include "ui/qt/QtHost.h"
 
@@ -50,29 +51,6 @@ bool RunFor(const std::function<bool()>& done, int timeoutMs) {
     return done();
 }
 
-struct Placement {
-    xcb_window_t parent = 0;
-    int x = -1, y = -1, width = 0, height = 0;  // relative to the preview window
-};
-
-Placement Inspect(std::uintptr_t window, std::uintptr_t relativeTo) {
-    Placement p;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const auto w = static_cast<xcb_window_t>(window);
-    if (auto* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr)) {
-        p.width = geo->width;
-        p.height = geo->height;
-        std::free(geo);
-    }
-    if (auto* tr = xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, w, static_cast<xcb_window_t>(relativeTo), 0, 0), nullptr)) {
-        p.x = tr->dst_x;
-        p.y = tr->dst_y;
-        std::free(tr);
-    }
-    xcb_disconnect(c);
-    return p;
-}
 
 int g_alive = 0;
 
@@ -145,10 +123,10 @@ TEST_F(PreViewWndX11Test, ViewerWindowOpeningLateIsTakenInBelowTheCaptionStrip) 
     EXPECT_EQ(wnd->GetEmbeddedViewer(), ViewerWindowId());
     EXPECT_EQ(wnd->GetViewerRect(), (ui::Rect{2, 31, 718, 528}));
     EXPECT_FALSE(wnd->GetViewerHost()->IsSearching());
-    Placement p;
+    test_support::X11Geometry p;
     EXPECT_TRUE(RunFor(
         [&] {
-            p = Inspect(wnd->GetEmbeddedViewer(), wnd->GetNative()->NativeId());
+            p = test_support::QueryX11Geometry(wnd->GetEmbeddedViewer(), wnd->GetNative()->NativeId());
             return p.x == 2 && p.y == 31 && p.width == 716 && p.height == 497;
         },
         5000))
