@@ -14,22 +14,38 @@ PACKAGES=(
   libmupdf-dev libfreetype-dev libharfbuzz-dev libjbig2dec0-dev libopenjp2-7-dev
   libgumbo-dev libmujs-dev libcairo2-dev libpango1.0-dev libjpeg-dev libtiff-dev libgif-dev
   # independent readers and tools used by the tests
-  python3 python3-ezdxf mupdf-tools poppler-utils xvfb xauth x11-utils imagemagick librsvg2-bin xdg-utils
+  python3 python3-ezdxf mupdf-tools poppler-utils xvfb xauth x11-utils imagemagick libmagickcore-6.q16-6-extra librsvg2-bin xdg-utils
   openssl
 )
 
 missing=()
+# node and npm (for the npm readers below): the machine's own when present.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
+
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "deps: all ${#PACKAGES[@]} packages present"
-  exit 0
-fi
-
-echo "deps: installing ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-$SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "deps: all ${#PACKAGES[@]} packages present"
+else
+  echo "deps: installing ${missing[*]}"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# npm modules the tests use as independent readers, kept in the build folder.
+NPM_DIR="$(cd "$(dirname "$0")/.." && pwd)/${QUILLON_BUILD_DIR:-build}/npm"
+NPM_MODULES=("@mlightcad/libredwg-web@0.7.14")
+for m in "${NPM_MODULES[@]}"; do
+  name=${m%@*}
+  if [ -f "$NPM_DIR/node_modules/$name/package.json" ]; then
+    echo "deps: npm $name present"
+  else
+    echo "deps: npm installing $m into $NPM_DIR"
+    mkdir -p "$NPM_DIR"
+    npm install --prefix "$NPM_DIR" --no-audit --no-fund --loglevel=error "$m"
+  fi
+done

@@ -1,49 +1,51 @@
 #include "CopyCommand.h"
-#include <cad/Cad.h>
 #include <algorithm>
+#include <cad/Cad.h>
 #include <filesystem>
 
 namespace odcopy {
 
 namespace {
-std::string Lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     return s;
 }
-bool SameFile(const std::string& a, const std::string& b)
-{
+bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 } // namespace
 
-std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v, const cad::ReadNotes& notes)
-{
+std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v,
+                           const cad::ReadNotes& notes) {
     auto list = [](const std::map<std::string, std::size_t>& m) {
         std::string s;
-        for (const auto& [k, n] : m) s += (s.empty() ? "" : ", ") + k + " x" + std::to_string(n);
+        for (const auto& [k, n] : m)
+            s += (s.empty() ? "" : ", ") + k + " x" + std::to_string(n);
         return s;
     };
     std::string out;
     std::string version(cad::VersionName(v));
-    if (!r.converted.empty()) out += version + " converted " + list(r.converted);
-    if (!r.dropped.empty()) out += std::string(out.empty() ? "" : "; ") + version + " cannot hold " + list(r.dropped);
+    if (!r.converted.empty())
+        out += version + " converted " + list(r.converted);
+    if (!r.dropped.empty())
+        out += std::string(out.empty() ? "" : "; ") + version + " cannot hold " + list(r.dropped);
     std::string undecoded = list(r.hollow);
     if (!notes.undecodedObjects.empty())
         undecoded += (undecoded.empty() ? "objects " : ", objects ") + list(notes.undecodedObjects);
     if (!undecoded.empty())
-        out += std::string(out.empty() ? "" : "; ") + "not decoded from the input, left out: " + undecoded;
+        out += std::string(out.empty() ? "" : "; ") +
+               "not decoded from the input, left out: " + undecoded;
     return out;
 }
 
-bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, std::string& error)
-{
+bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, std::string& error) {
     if (args.size() < 3 || args.size() > 4) {
         error = "usage: OdCopyEx.exe <input> <output> [ACAD12..ACAD2018|DWG2DXF|DXF2DWG] <dxf|dwg>";
         return false;
@@ -68,8 +70,7 @@ bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, st
     return true;
 }
 
-int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note)
-{
+int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note) {
     note.clear();
     if (cmd.format == "dwg") {
         error = "writing DWG is not supported; no output written";
@@ -92,7 +93,8 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
     }
     cad::DxfWriteOptions opt;
     opt.version = d.version;
-    if (auto v = cad::VersionFromTargetWord(cmd.versionWord)) opt.version = *v;
+    if (auto v = cad::VersionFromTargetWord(cmd.versionWord))
+        opt.version = *v;
     cad::DxfWriteReport report;
     if (cad::Status s = cad::WriteDxf(d, cmd.output, opt, &report); !s) {
         error = s.message;

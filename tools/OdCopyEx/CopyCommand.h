@@ -28,6 +28,7 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
 // from the input, left out: ACAD_TABLE x1, objects VISUALSTYLE x2" or empty.
 // What the target version cannot hold and what the reader could not decode
 // are told apart: the latter no version would change.
-std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v, const cad::ReadNotes& notes = {});
+std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v,
+                           const cad::ReadNotes& notes = {});
 
 } // namespace odcopy

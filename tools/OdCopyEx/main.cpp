@@ -4,8 +4,7 @@
 #include "CopyCommand.h"
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     odcopy::CopyCommand cmd;
     std::string error;
@@ -15,9 +14,11 @@ int main(int argc, char** argv)
     }
     std::string note;
     int rc = odcopy::RunCopyCommand(cmd, error, note);
-    if (rc != 0) std::fprintf(stderr, "OdCopyEx: %s\n", error.c_str());
+    if (rc != 0)
+        std::fprintf(stderr, "OdCopyEx: %s\n", error.c_str());
     // Nothing is left out silently: say what the target version could not
     // hold and what could not be decoded from the input.
-    else if (!note.empty()) std::printf("OdCopyEx: %s\n", note.c_str());
+    else if (!note.empty())
+        std::printf("OdCopyEx: %s\n", note.c_str());
     return rc;
 }

@@ -13,26 +13,26 @@
 namespace odpdf {
 
 namespace {
-bool EqualNoCase(const std::string& a, const char* b)
-{
+bool EqualNoCase(const std::string& a, const char* b) {
     size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n) return false;
+    if (a.size() != n)
+        return false;
     for (size_t i = 0; i < n; ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i]))
+            return false;
     return true;
 }
 
-bool ParseNumber(const std::string& s, double lo, double hi, double& out)
-{
+bool ParseNumber(const std::string& s, double lo, double hi, double& out) {
     double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || v < lo || v > hi) return false;
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || v < lo || v > hi)
+        return false;
     out = v;
     return true;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
+bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec) && !ec;
 }
@@ -41,60 +41,100 @@ bool SameFile(const std::string& a, const std::string& b)
 constexpr double kMaxPage = 200000;
 } // namespace
 
-bool ParseExportCommand(const std::vector<std::string>& args, ExportCommand& cmd, std::string& error)
-{
+bool ParseExportCommand(const std::vector<std::string>& args, ExportCommand& cmd,
+                        std::string& error) {
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0) { positional.push_back(a); continue; }
-        if (i + 1 >= args.size()) { error = "option " + a + " needs a value"; return false; }
+        if (a.rfind("--", 0) != 0) {
+            positional.push_back(a);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            error = "option " + a + " needs a value";
+            return false;
+        }
         const std::string& v = args[++i];
         double num = 0;
         if (a == "--outputcolor") {
-            if (EqualNoCase(v, "GrayClr") || EqualNoCase(v, "Gray")) cmd.render.gray = true;
-            else if (!EqualNoCase(v, "TrueClr") && !EqualNoCase(v, "Color")) { error = "unknown --outputcolor value '" + v + "'"; return false; }
+            if (EqualNoCase(v, "GrayClr") || EqualNoCase(v, "Gray"))
+                cmd.render.gray = true;
+            else if (!EqualNoCase(v, "TrueClr") && !EqualNoCase(v, "Color")) {
+                error = "unknown --outputcolor value '" + v + "'";
+                return false;
+            }
         } else if (a == "--bkcolor") {
-            if (EqualNoCase(v, "black")) cmd.render.darkBackground = true;
-            else if (EqualNoCase(v, "white")) cmd.render.darkBackground = false;
-            else { error = "unknown --bkcolor value '" + v + "' (black or white)"; return false; }
+            if (EqualNoCase(v, "black"))
+                cmd.render.darkBackground = true;
+            else if (EqualNoCase(v, "white"))
+                cmd.render.darkBackground = false;
+            else {
+                error = "unknown --bkcolor value '" + v + "' (black or white)";
+                return false;
+            }
         } else if (a == "--paper") {
-            if (!EqualNoCase(v, "Custom")) { error = "unknown --paper value '" + v + "' (Custom)"; return false; }
+            if (!EqualNoCase(v, "Custom")) {
+                error = "unknown --paper value '" + v + "' (Custom)";
+                return false;
+            }
         } else if (a == "--paper-width" || a == "--paper-height") {
-            if (!ParseNumber(v, 1, kMaxPage, num)) { error = "bad " + a + " '" + v + "' (1 to 200000 points)"; return false; }
+            if (!ParseNumber(v, 1, kMaxPage, num)) {
+                error = "bad " + a + " '" + v + "' (1 to 200000 points)";
+                return false;
+            }
             (a == "--paper-width" ? cmd.page.width : cmd.page.height) = num;
         } else if (a == "--geom-res" || a == "--color-res" || a == "--bw-res") {
-            if (!ParseNumber(v, 1, 100000, num)) { error = "bad " + a + " '" + v + "'"; return false; }
-            (a == "--geom-res" ? cmd.geomRes : a == "--color-res" ? cmd.colorRes : cmd.bwRes) = int(num);
+            if (!ParseNumber(v, 1, 100000, num)) {
+                error = "bad " + a + " '" + v + "'";
+                return false;
+            }
+            (a == "--geom-res"    ? cmd.geomRes
+             : a == "--color-res" ? cmd.colorRes
+                                  : cmd.bwRes) = int(num);
         } else if (a == "--color-policy") {
-            if (EqualNoCase(v, "Gray")) cmd.render.gray = true;
-            else if (!EqualNoCase(v, "AsIs")) { error = "unknown --color-policy value '" + v + "' (AsIs or Gray)"; return false; }
+            if (EqualNoCase(v, "Gray"))
+                cmd.render.gray = true;
+            else if (!EqualNoCase(v, "AsIs")) {
+                error = "unknown --color-policy value '" + v + "' (AsIs or Gray)";
+                return false;
+            }
         } else {
             error = "unknown option " + a;
             return false;
         }
     }
     if (positional.size() != 2) {
-        error = "usage: OdPdfExportEx.exe <input> <output.pdf> [--outputcolor GrayClr] [--bkcolor black] "
-                "[--paper Custom --paper-width W --paper-height H] [--geom-res R --color-res R --bw-res R] "
+        error = "usage: OdPdfExportEx.exe <input> <output.pdf> [--outputcolor GrayClr] [--bkcolor "
+                "black] "
+                "[--paper Custom --paper-width W --paper-height H] [--geom-res R --color-res R "
+                "--bw-res R] "
                 "[--color-policy AsIs|Gray]";
         return false;
     }
     cmd.input = positional[0];
     cmd.output = positional[1];
-    if (cmd.input.empty() || cmd.output.empty()) { error = "input and output paths must not be empty"; return false; }
+    if (cmd.input.empty() || cmd.output.empty()) {
+        error = "input and output paths must not be empty";
+        return false;
+    }
     return true;
 }
 
-int RunExportCommand(const ExportCommand& cmd, std::string& error)
-{
+int RunExportCommand(const ExportCommand& cmd, std::string& error) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(cmd.input, ec)) { error = "input file not found: " + cmd.input; return 1; }
+    if (!std::filesystem::is_regular_file(cmd.input, ec)) {
+        error = "input file not found: " + cmd.input;
+        return 1;
+    }
     if (std::filesystem::exists(cmd.output, ec) && SameFile(cmd.input, cmd.output)) {
         error = "output would overwrite the input: " + cmd.output;
         return 2;
     }
     cad::Drawing drawing;
-    if (cad::Status s = cad::ReadDrawingFile(cmd.input, drawing); !s) { error = s.message; return 1; }
+    if (cad::Status s = cad::ReadDrawingFile(cmd.input, drawing); !s) {
+        error = s.message;
+        return 1;
+    }
 
     cadrender::PangoMeasurer measurer;
     cadrender::Scene scene = cadrender::RenderModelSpace(drawing, measurer, cmd.render);
@@ -102,10 +142,14 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error)
     // Written beside the output under a private name, then renamed: readers
     // never see half a PDF, and a failure leaves nothing behind.
     std::filesystem::path out(cmd.output);
-    std::filesystem::path dir = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
+    std::filesystem::path dir =
+        out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
     std::string tmpl = (dir / ("." + out.filename().string() + ".XXXXXX")).string();
     int fd = mkstemp(tmpl.data());
-    if (fd < 0) { error = "cannot create a file in " + dir.string() + ": " + std::strerror(errno); return 1; }
+    if (fd < 0) {
+        error = "cannot create a file in " + dir.string() + ": " + std::strerror(errno);
+        return 1;
+    }
     close(fd);
     if (cad::Status s = cadrender::WritePdf(scene, tmpl, cmd.page, cmd.render); !s) {
         unlink(tmpl.c_str());

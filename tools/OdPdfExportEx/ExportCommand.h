@@ -10,14 +10,15 @@ namespace odpdf {
 // --paper-height H, --geom-res R --color-res R --bw-res R, --color-policy AsIs|Gray).
 struct ExportCommand {
     std::string input, output;
-    cadrender::PageSize page;             // 800 x 600 unless both or either is given
+    cadrender::PageSize page; // 800 x 600 unless both or either is given
     cadrender::RenderOptions render;
     int geomRes = 600, colorRes = 600, bwRes = 600;
 };
 
 // Parses argv (without the program name). Returns false and a reason when the
 // arguments do not form a command.
-bool ParseExportCommand(const std::vector<std::string>& args, ExportCommand& cmd, std::string& error);
+bool ParseExportCommand(const std::vector<std::string>& args, ExportCommand& cmd,
+                        std::string& error);
 
 // Runs the command: 0 written, 1 the input could not be read or the output not
 // written, 2 a request we refuse. `error` gets a one-line reason unless 0.

@@ -4,8 +4,7 @@
 #include "ExportCommand.h"
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     odpdf::ExportCommand cmd;
     std::string error;
@@ -14,6 +13,7 @@ int main(int argc, char** argv)
         return 2;
     }
     int rc = odpdf::RunExportCommand(cmd, error);
-    if (rc != 0) std::fprintf(stderr, "OdPdfExportEx: %s\n", error.c_str());
+    if (rc != 0)
+        std::fprintf(stderr, "OdPdfExportEx: %s\n", error.c_str());
     return rc;
 }

@@ -9,10 +9,11 @@
 namespace pdf2cad {
 namespace {
 
-cad::Vec3 at(Point p, Point offset) { return {p.x + offset.x, p.y + offset.y, 0}; }
+cad::Vec3 at(Point p, Point offset) {
+    return {p.x + offset.x, p.y + offset.y, 0};
+}
 
-cad::Entity entityOn(const std::string& layer, const Rgb& color)
-{
+cad::Entity entityOn(const std::string& layer, const Rgb& color) {
     cad::Entity e;
     e.layer = layer;
     e.color = cad::Color::Rgb(color.r, color.g, color.b);
@@ -21,8 +22,7 @@ cad::Entity entityOn(const std::string& layer, const Rgb& color)
 
 // A chain of cubic pieces as one clamped cubic B-spline: each joint is a knot
 // of multiplicity three, which reproduces the Bézier pieces exactly.
-cad::Spline bezierSpline(Point start, const std::vector<const Segment*>& pieces, Point offset)
-{
+cad::Spline bezierSpline(Point start, const std::vector<const Segment*>& pieces, Point offset) {
     cad::Spline spline;
     spline.degree = 3;
     spline.flags = 8; // planar
@@ -40,13 +40,15 @@ cad::Spline bezierSpline(Point start, const std::vector<const Segment*>& pieces,
     return spline;
 }
 
-cad::LwVertex vertexAt(Point p, Point offset) { return {p.x + offset.x, p.y + offset.y, 0, 0, 0}; }
+cad::LwVertex vertexAt(Point p, Point offset) {
+    return {p.x + offset.x, p.y + offset.y, 0, 0, 0};
+}
 
 } // namespace
 
-int lineweightFor(double widthMm)
-{
-    static const int kSteps[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+int lineweightFor(double widthMm) {
+    static const int kSteps[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
     const double hundredths = widthMm * 100;
     int best = kSteps[0];
     for (int step : kSteps)
@@ -55,26 +57,26 @@ int lineweightFor(double widthMm)
     return best;
 }
 
-std::string layerName(const std::string& groupName)
-{
+std::string layerName(const std::string& groupName) {
     std::string name;
     for (unsigned char c : groupName)
-        name += (c < 0x20 || std::string_view("<>/\\\":;?*|=`,").find(char(c)) != std::string_view::npos) ? '_' : char(c);
+        name += (c < 0x20 ||
+                 std::string_view("<>/\\\":;?*|=`,").find(char(c)) != std::string_view::npos)
+                    ? '_'
+                    : char(c);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     return name.empty() ? std::string("Layer") : name;
 }
 
 CadBuilder::CadBuilder(cad::Drawing& drawing, std::vector<std::string> hiddenLayers)
-    : m_drawing(drawing), m_hidden(std::move(hiddenLayers))
-{
+    : m_drawing(drawing), m_hidden(std::move(hiddenLayers)) {
     // Millimetres, metric measurement.
     m_drawing.SetHeader("$INSUNITS", {cad::Tag(70, 4)});
     m_drawing.SetHeader("$MEASUREMENT", {cad::Tag(70, 1)});
 }
 
-std::string CadBuilder::layerFor(const PageGraphics& page, int index)
-{
+std::string CadBuilder::layerFor(const PageGraphics& page, int index) {
     if (index < 0 || size_t(index) >= page.layers.size())
         return "0";
     const std::string& group = page.layers[size_t(index)];
@@ -90,8 +92,7 @@ std::string CadBuilder::layerFor(const PageGraphics& page, int index)
     return name;
 }
 
-void CadBuilder::addPage(const PageGraphics& page, Point offset)
-{
+void CadBuilder::addPage(const PageGraphics& page, Point offset) {
     // Extents and limits cover the pages, so that a CAD program opens with
     // the whole drawing in view.
     m_pagesMax.x = std::max(m_pagesMax.x, offset.x + page.widthMm);
@@ -117,8 +118,7 @@ void CadBuilder::addPage(const PageGraphics& page, Point offset)
         addText(text, layerFor(page, text.layer), offset);
 }
 
-void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point offset)
-{
+void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point offset) {
     auto& entities = m_drawing.ModelSpace().entities;
     cad::Entity base = entityOn(layer, shape.color);
     base.lineweight = lineweightFor(shape.lineWidthMm);
@@ -129,7 +129,8 @@ void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point o
         Point from = sub.start;
         size_t i = 0;
         const size_t count = sub.segments.size();
-        const bool onlyLines = std::none_of(sub.segments.begin(), sub.segments.end(), [](const Segment& s) { return s.cubic; });
+        const bool onlyLines = std::none_of(sub.segments.begin(), sub.segments.end(),
+                                            [](const Segment& s) { return s.cubic; });
         while (i < count) {
             cad::Entity e = base;
             if (sub.segments[i].cubic) {
@@ -159,14 +160,16 @@ void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point o
                     from = sub.segments[i++].to;
                     poly.vertices.push_back(vertexAt(from, offset));
                 }
-                const bool closes = onlyLines && (sub.closed || same(from, sub.start)) && poly.vertices.size() > 2;
+                const bool closes =
+                    onlyLines && (sub.closed || same(from, sub.start)) && poly.vertices.size() > 2;
                 if (closes) {
                     if (same(from, sub.start))
                         poly.vertices.pop_back();
                     poly.flags = 1;
                 }
                 if (poly.vertices.size() == 2 && !closes)
-                    e.data = cad::Line{{poly.vertices[0].x, poly.vertices[0].y, 0}, {poly.vertices[1].x, poly.vertices[1].y, 0}};
+                    e.data = cad::Line{{poly.vertices[0].x, poly.vertices[0].y, 0},
+                                       {poly.vertices[1].x, poly.vertices[1].y, 0}};
                 else
                     e.data = std::move(poly);
             }
@@ -181,26 +184,27 @@ void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point o
     }
 }
 
-void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point offset)
-{
+void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point offset) {
     cad::Hatch hatch;
     hatch.pattern = "SOLID";
     hatch.solid = true;
-    hatch.style = 0;    // odd parity: islands stay open, as in even-odd fills
+    hatch.style = 0; // odd parity: islands stay open, as in even-odd fills
     hatch.patternType = 1;
     for (const SubPath& sub : shape.subpaths) {
         if (sub.segments.empty())
             continue;
         cad::HatchPath path;
         path.flags = 1; // external
-        const bool onlyLines = std::none_of(sub.segments.begin(), sub.segments.end(), [](const Segment& s) { return s.cubic; });
-        const bool onlyCurves = std::all_of(sub.segments.begin(), sub.segments.end(), [](const Segment& s) { return s.cubic; });
+        const bool onlyLines = std::none_of(sub.segments.begin(), sub.segments.end(),
+                                            [](const Segment& s) { return s.cubic; });
+        const bool onlyCurves = std::all_of(sub.segments.begin(), sub.segments.end(),
+                                            [](const Segment& s) { return s.cubic; });
         std::vector<const Segment*> pieces;
         for (const Segment& seg : sub.segments)
             pieces.push_back(&seg);
         CircularRun circle;
-        if (onlyCurves && same(sub.segments.back().to, sub.start) && fitCircle(sub.start, pieces, circle)
-            && std::fabs(circle.sweepDeg) > 359.5) {
+        if (onlyCurves && same(sub.segments.back().to, sub.start) &&
+            fitCircle(sub.start, pieces, circle) && std::fabs(circle.sweepDeg) > 359.5) {
             // A filled disc: one full arc, which has no way round to get wrong.
             cad::HatchEdge edge;
             edge.kind = cad::HatchEdge::ArcEdge;
@@ -251,8 +255,7 @@ void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point off
     m_drawing.ModelSpace().entities.push_back(std::move(e));
 }
 
-std::string CadBuilder::linetypeFor(const std::vector<double>& dashMm)
-{
+std::string CadBuilder::linetypeFor(const std::vector<double>& dashMm) {
     if (dashMm.empty())
         return {};
     // Named after its pattern in hundredths of a millimetre, so that equal
@@ -277,8 +280,7 @@ std::string CadBuilder::linetypeFor(const std::vector<double>& dashMm)
     return name;
 }
 
-std::string CadBuilder::styleFor(FontKind font)
-{
+std::string CadBuilder::styleFor(FontKind font) {
     // Text styles with common TrueType faces of each kind, so that a CAD
     // program draws the text with widths close to the PDF's.
     struct Face {
@@ -304,8 +306,7 @@ std::string CadBuilder::styleFor(FontKind font)
     return face->style;
 }
 
-void CadBuilder::addText(const TextRun& run, const std::string& layer, Point offset)
-{
+void CadBuilder::addText(const TextRun& run, const std::string& layer, Point offset) {
     cad::Text text;
     text.insert = at(run.origin, offset);
     text.style = styleFor(run.font);

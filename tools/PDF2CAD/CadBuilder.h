@@ -14,14 +14,14 @@ namespace pdf2cad {
 // become solid hatches, text becomes TEXT; colours, line widths and layers
 // are carried over. Coordinates are millimetres.
 class CadBuilder {
-public:
+  public:
     // `hiddenLayers` are optional-content groups whose layers start off.
     CadBuilder(cad::Drawing& drawing, std::vector<std::string> hiddenLayers);
 
     // Adds one page with its lower-left corner moved to `offset`.
     void addPage(const PageGraphics& page, Point offset);
 
-private:
+  private:
     std::string layerFor(const PageGraphics& page, int index);
     void addStroke(const Shape& shape, const std::string& layer, Point offset);
     void addFill(const Shape& shape, const std::string& layer, Point offset);

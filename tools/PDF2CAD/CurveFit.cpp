@@ -2,30 +2,28 @@
 
 namespace pdf2cad {
 
-Point bezierAt(Point p0, const Segment& s, double t)
-{
+Point bezierAt(Point p0, const Segment& s, double t) {
     const double u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    return {a * p0.x + b * s.c1.x + c * s.c2.x + d * s.to.x, a * p0.y + b * s.c1.y + c * s.c2.y + d * s.to.y};
+    return {a * p0.x + b * s.c1.x + c * s.c2.x + d * s.to.x,
+            a * p0.y + b * s.c1.y + c * s.c2.y + d * s.to.y};
 }
 
 namespace {
 
-bool circumcenter(Point a, Point b, Point c, Point& center)
-{
+bool circumcenter(Point a, Point b, Point c, Point& center) {
     const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
     if (std::fabs(d) < 1e-12)
         return false;
     const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
     center = {(a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d,
-        (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d};
+              (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d};
     return true;
 }
 
 } // namespace
 
-bool fitCircle(Point start, const std::vector<const Segment*>& pieces, CircularRun& arc)
-{
+bool fitCircle(Point start, const std::vector<const Segment*>& pieces, CircularRun& arc) {
     // Three points spread over the run give the centre; the rest must agree.
     std::vector<Point> samples{start};
     Point from = start;

@@ -15,13 +15,15 @@ namespace {
 
 // Behind its own fz_try, so that no jump crosses the C++ frames of the
 // callbacks below.
-bool toRgb(fz_context* ctx, fz_colorspace* cs, const float* color, fz_color_params params, Rgb& out)
-{
+bool toRgb(fz_context* ctx, fz_colorspace* cs, const float* color, fz_color_params params,
+           Rgb& out) {
     float rgb[3] = {0, 0, 0};
     bool ok = true;
     fz_try(ctx) fz_convert_color(ctx, cs, color, fz_device_rgb(ctx), rgb, nullptr, params);
     fz_catch(ctx) ok = false;
-    auto channel = [](float v) { return std::uint8_t(std::lround(std::fmin(1.f, std::fmax(0.f, v)) * 255.f)); };
+    auto channel = [](float v) {
+        return std::uint8_t(std::lround(std::fmin(1.f, std::fmax(0.f, v)) * 255.f));
+    };
     out = {channel(rgb[0]), channel(rgb[1]), channel(rgb[2])};
     return ok;
 }
@@ -34,8 +36,7 @@ struct TextSignature {
     int glyphs = 0;
     float x = 0, y = 0;
 
-    static TextSignature of(const fz_text* text, fz_matrix ctm)
-    {
+    static TextSignature of(const fz_text* text, fz_matrix ctm) {
         TextSignature sig{text, ctm, 0, 0, 0};
         for (const fz_text_span* span = text->head; span; span = span->next)
             sig.glyphs += span->len;
@@ -45,10 +46,10 @@ struct TextSignature {
         }
         return sig;
     }
-    bool operator==(const TextSignature& o) const
-    {
-        return text == o.text && glyphs == o.glyphs && x == o.x && y == o.y && ctm.a == o.ctm.a && ctm.b == o.ctm.b
-            && ctm.c == o.ctm.c && ctm.d == o.ctm.d && ctm.e == o.ctm.e && ctm.f == o.ctm.f;
+    bool operator==(const TextSignature& o) const {
+        return text == o.text && glyphs == o.glyphs && x == o.x && y == o.y && ctm.a == o.ctm.a &&
+               ctm.b == o.ctm.b && ctm.c == o.ctm.c && ctm.d == o.ctm.d && ctm.e == o.ctm.e &&
+               ctm.f == o.ctm.f;
     }
 };
 
@@ -67,10 +68,12 @@ struct Device {
     State* state;
 };
 
-State& stateOf(fz_device* dev) { return *reinterpret_cast<Device*>(dev)->state; }
+State& stateOf(fz_device* dev) {
+    return *reinterpret_cast<Device*>(dev)->state;
+}
 
-fz_rect pathBounds(fz_context* ctx, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm)
-{
+fz_rect pathBounds(fz_context* ctx, const fz_path* path, const fz_stroke_state* stroke,
+                   fz_matrix ctm) {
     fz_rect bounds = fz_infinite_rect;
     fz_var(bounds);
     fz_try(ctx) bounds = fz_bound_path(ctx, path, stroke, ctm);
@@ -78,8 +81,7 @@ fz_rect pathBounds(fz_context* ctx, const fz_path* path, const fz_stroke_state* 
     return bounds;
 }
 
-fz_rect textBounds(fz_context* ctx, const fz_text* text, fz_matrix ctm)
-{
+fz_rect textBounds(fz_context* ctx, const fz_text* text, fz_matrix ctm) {
     fz_rect bounds = fz_infinite_rect;
     fz_var(bounds);
     fz_try(ctx) bounds = fz_bound_text(ctx, text, nullptr, ctm);
@@ -90,8 +92,7 @@ fz_rect textBounds(fz_context* ctx, const fz_text* text, fz_matrix ctm)
 // Whether something with these bounds lies wholly outside the clip in
 // force, so that the PDF never shows it. Partly clipped things are kept
 // whole: a drawing has no clipping.
-bool clippedAway(fz_device* dev, fz_rect bounds)
-{
+bool clippedAway(fz_device* dev, fz_rect bounds) {
     if (dev->container_len <= 0)
         return false;
     const fz_device_container_stack& top = dev->container[dev->container_len - 1];
@@ -102,8 +103,7 @@ bool clippedAway(fz_device* dev, fz_rect bounds)
 }
 
 // Line width and dash pattern, in millimetres.
-void describeStroke(const fz_stroke_state& stroke, fz_matrix ctm, Shape& shape)
-{
+void describeStroke(const fz_stroke_state& stroke, fz_matrix ctm, Shape& shape) {
     const double scale = double(fz_matrix_expansion(ctm)) * kMmPerPoint;
     shape.lineWidthMm = double(stroke.linewidth) * scale;
     if (!std::isfinite(shape.lineWidthMm) || shape.lineWidthMm < 0)
@@ -123,9 +123,9 @@ void describeStroke(const fz_stroke_state& stroke, fz_matrix ctm, Shape& shape)
         shape.dashMm.clear();
 }
 
-void addShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ctm, fz_colorspace* cs, const float* color,
-    fz_color_params params, bool filled, bool evenOdd, const fz_stroke_state* stroke)
-{
+void addShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ctm,
+              fz_colorspace* cs, const float* color, fz_color_params params, bool filled,
+              bool evenOdd, const fz_stroke_state* stroke) {
     State& s = stateOf(dev);
     if (clippedAway(dev, pathBounds(ctx, path, stroke, ctm)))
         return;
@@ -147,21 +147,19 @@ void addShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ct
     }
 }
 
-void fillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_colorspace* cs,
-    const float* color, float, fz_color_params params)
-{
+void fillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm,
+              fz_colorspace* cs, const float* color, float, fz_color_params params) {
     addShape(ctx, dev, path, ctm, cs, color, params, true, evenOdd != 0, nullptr);
 }
 
-void strokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke, fz_matrix ctm,
-    fz_colorspace* cs, const float* color, float, fz_color_params params)
-{
+void strokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
+                fz_matrix ctm, fz_colorspace* cs, const float* color, float,
+                fz_color_params params) {
     addShape(ctx, dev, path, ctm, cs, color, params, false, false, stroke);
 }
 
-void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs, const float* color,
-    fz_color_params params)
-{
+void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+             const float* color, fz_color_params params) {
     State& s = stateOf(dev);
     if (clippedAway(dev, textBounds(ctx, text, ctm)))
         return;
@@ -174,16 +172,15 @@ void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
     }
 }
 
-void fillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs, const float* color,
-    float, fz_color_params params)
-{
+void fillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+              fz_colorspace* cs, const float* color, float, fz_color_params params) {
     addText(ctx, dev, text, ctm, cs, color, params);
     stateOf(dev).lastFilled = TextSignature::of(text, ctm);
 }
 
-void strokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*, fz_matrix ctm,
-    fz_colorspace* cs, const float* color, float, fz_color_params params)
-{
+void strokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+                fz_matrix ctm, fz_colorspace* cs, const float* color, float,
+                fz_color_params params) {
     State& s = stateOf(dev);
     if (!(s.lastFilled == TextSignature::of(text, ctm)))
         addText(ctx, dev, text, ctm, cs, color, params);
@@ -192,18 +189,16 @@ void strokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_s
 
 // ---- Images and layers ---------------------------------------------------------
 
-void countImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params)
-{
+void countImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params) {
     ++stateOf(dev).out->images;
 }
 
-void countImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix, fz_colorspace*, const float*, float, fz_color_params)
-{
+void countImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix, fz_colorspace*, const float*,
+                    float, fz_color_params) {
     ++stateOf(dev).out->images;
 }
 
-void beginLayer(fz_context*, fz_device* dev, const char* name)
-{
+void beginLayer(fz_context*, fz_device* dev, const char* name) {
     State& s = stateOf(dev);
     try {
         const std::string text = name ? name : "";
@@ -219,21 +214,18 @@ void beginLayer(fz_context*, fz_device* dev, const char* name)
     }
 }
 
-void endLayer(fz_context*, fz_device* dev)
-{
+void endLayer(fz_context*, fz_device* dev) {
     State& s = stateOf(dev);
     if (!s.layerStack.empty())
         s.layerStack.pop_back();
 }
 
-void dropDevice(fz_context*, fz_device* dev)
-{
+void dropDevice(fz_context*, fz_device* dev) {
     delete reinterpret_cast<Device*>(dev)->state;
     reinterpret_cast<Device*>(dev)->state = nullptr;
 }
 
-fz_device* newDeviceC(fz_context* ctx)
-{
+fz_device* newDeviceC(fz_context* ctx) {
     fz_device* dev = nullptr;
     fz_var(dev);
     fz_try(ctx) dev = fz_new_device_of_size(ctx, sizeof(Device));
@@ -243,9 +235,9 @@ fz_device* newDeviceC(fz_context* ctx)
 
 } // namespace
 
-fz_device* newGraphicsDevice(fz_context* ctx, fz_rect pageBounds, PageGraphics& out)
-{
-    auto state = std::unique_ptr<State>(new (std::nothrow) State{{pageBounds}, &out, {}, {}, false});
+fz_device* newGraphicsDevice(fz_context* ctx, fz_rect pageBounds, PageGraphics& out) {
+    auto state =
+        std::unique_ptr<State>(new (std::nothrow) State{{pageBounds}, &out, {}, {}, false});
     if (!state)
         return nullptr;
     fz_device* dev = newDeviceC(ctx);
@@ -267,8 +259,7 @@ fz_device* newGraphicsDevice(fz_context* ctx, fz_rect pageBounds, PageGraphics& 
     return dev;
 }
 
-bool graphicsDeviceFailed(fz_device* dev)
-{
+bool graphicsDeviceFailed(fz_device* dev) {
     return stateOf(dev).failed;
 }
 

@@ -33,24 +33,24 @@ struct SubPath {
 
 struct Shape {
     std::vector<SubPath> subpaths;
-    bool filled = false;       // a filled area, else a stroked outline
+    bool filled = false; // a filled area, else a stroked outline
     bool evenOdd = false;
-    double lineWidthMm = 0;    // stroked only
+    double lineWidthMm = 0;     // stroked only
     std::vector<double> dashMm; // stroked only: on, off, on, ... lengths; empty solid
     Rgb color;
-    int layer = -1;            // index into PageGraphics::layers, -1 none
+    int layer = -1; // index into PageGraphics::layers, -1 none
 };
 
 // The kind of typeface, for a CAD text style of similar widths.
 enum class FontKind { Sans, Serif, Mono };
 
 struct TextRun {
-    std::string text;          // UTF-8
-    Point origin;              // baseline start of the first glyph
-    Point end;                 // baseline end, after the last glyph's advance
-    double heightMm = 0;       // height of the capitals, as CAD text heights go
-    double angleDeg = 0;       // of the baseline, counter-clockwise
-    double widthFactor = 1;    // horizontal scaling against the height
+    std::string text;       // UTF-8
+    Point origin;           // baseline start of the first glyph
+    Point end;              // baseline end, after the last glyph's advance
+    double heightMm = 0;    // height of the capitals, as CAD text heights go
+    double angleDeg = 0;    // of the baseline, counter-clockwise
+    double widthFactor = 1; // horizontal scaling against the height
     FontKind font = FontKind::Sans;
     Rgb color;
     int layer = -1;
@@ -61,7 +61,7 @@ struct PageGraphics {
     std::vector<std::string> layers; // names of the optional-content groups met
     std::vector<Shape> shapes;
     std::vector<TextRun> texts;
-    int images = 0;            // raster images seen (not converted)
+    int images = 0; // raster images seen (not converted)
 
     bool HasVectors() const { return !shapes.empty() || !texts.empty(); }
 };

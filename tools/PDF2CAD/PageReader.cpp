@@ -7,12 +7,10 @@ namespace {
 
 // The name of optional-content group `i` if it starts hidden, which it then
 // no longer is; null otherwise.
-const char* layerNameIfHidden(fz_context* ctx, pdf_document* pdf, int i)
-{
+const char* layerNameIfHidden(fz_context* ctx, pdf_document* pdf, int i) {
     const char* name = nullptr;
     fz_var(name);
-    fz_try(ctx)
-    {
+    fz_try(ctx) {
         if (!pdf_layer_is_enabled(ctx, pdf, i)) {
             name = pdf_layer_name(ctx, pdf, i);
             pdf_enable_layer(ctx, pdf, i, 1);
@@ -22,11 +20,9 @@ const char* layerNameIfHidden(fz_context* ctx, pdf_document* pdf, int i)
     return name;
 }
 
-bool runPage(fz_context* ctx, fz_page* page, fz_device* dev)
-{
+bool runPage(fz_context* ctx, fz_page* page, fz_device* dev) {
     bool ok = true;
-    fz_try(ctx)
-    {
+    fz_try(ctx) {
         fz_run_page(ctx, page, dev, fz_identity, nullptr);
         fz_close_device(ctx, dev);
     }
@@ -36,8 +32,7 @@ bool runPage(fz_context* ctx, fz_page* page, fz_device* dev)
 
 } // namespace
 
-std::vector<std::string> showAllLayers(const pdfsupport::PdfDocument& doc)
-{
+std::vector<std::string> showAllLayers(const pdfsupport::PdfDocument& doc) {
     std::vector<std::string> hidden;
     fz_context* ctx = doc.context();
     pdf_document* pdf = pdf_specifics(ctx, doc.document());
@@ -53,8 +48,8 @@ std::vector<std::string> showAllLayers(const pdfsupport::PdfDocument& doc)
     return hidden;
 }
 
-bool readPage(const pdfsupport::PdfDocument& doc, int index, PageGraphics& out, std::string& error)
-{
+bool readPage(const pdfsupport::PdfDocument& doc, int index, PageGraphics& out,
+              std::string& error) {
     fz_context* ctx = doc.context();
     fz_page* page = doc.loadPage(index, error);
     if (!page)
@@ -65,8 +60,8 @@ bool readPage(const pdfsupport::PdfDocument& doc, int index, PageGraphics& out, 
         fz_device* dev = newGraphicsDevice(ctx, bounds, out);
         ok = dev && runPage(ctx, page, dev) && !graphicsDeviceFailed(dev);
         if (!ok)
-            error = "cannot read page " + std::to_string(index + 1) + ": "
-                + (dev ? pdfsupport::lastError(ctx) : std::string("out of memory"));
+            error = "cannot read page " + std::to_string(index + 1) + ": " +
+                    (dev ? pdfsupport::lastError(ctx) : std::string("out of memory"));
         fz_drop_device(ctx, dev);
     }
     fz_drop_page(ctx, page);

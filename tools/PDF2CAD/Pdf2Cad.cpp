@@ -18,8 +18,7 @@ namespace {
 // AutoCAD 2013 DXF: true colours and lineweights, read by every current program.
 const cad::DxfWriteOptions kWriteOptions{cad::Version::AC1027, false};
 
-void removeAll(const std::vector<std::string>& paths)
-{
+void removeAll(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
@@ -29,8 +28,7 @@ void removeAll(const std::vector<std::string>& paths)
 // The horizontal reach of a page: its own width, widened by whatever of its content
 // lies past its left or right edge (partly clipped paths and text keep their whole
 // geometry), so that pages put side by side never overlap.
-std::pair<double, double> horizontalReach(const PageGraphics& page)
-{
+std::pair<double, double> horizontalReach(const PageGraphics& page) {
     double lo = 0, hi = page.widthMm;
     auto take = [&](const Point& p) {
         lo = std::min(lo, p.x);
@@ -57,8 +55,8 @@ std::pair<double, double> horizontalReach(const PageGraphics& page)
 
 } // namespace
 
-bool convertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode, const DrawingSink& sink, std::string& error)
-{
+bool convertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode,
+                     const DrawingSink& sink, std::string& error) {
     const std::vector<std::string> hidden = showAllLayers(doc);
     cad::Drawing sheet; // all pages, side by side
     CadBuilder sheetBuilder(sheet, hidden);
@@ -87,17 +85,17 @@ bool convertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode, con
     return mode == MultiPageMode::SingleFiles || sink(sheet, 0, error);
 }
 
-std::string drawingPath(const std::string& outputPath, int index)
-{
+std::string drawingPath(const std::string& outputPath, int index) {
     if (index == 0)
         return outputPath;
     const std::filesystem::path path(outputPath);
-    std::string name = path.stem().string() + "_" + std::to_string(index + 1) + path.extension().string();
+    std::string name =
+        path.stem().string() + "_" + std::to_string(index + 1) + path.extension().string();
     return (path.parent_path() / name).string();
 }
 
-bool convertPdfToDxf(const std::string& inputPath, const std::string& outputPath, MultiPageMode mode, std::string& error)
-{
+bool convertPdfToDxf(const std::string& inputPath, const std::string& outputPath,
+                     MultiPageMode mode, std::string& error) {
     pdfsupport::Context context;
     pdfsupport::PdfDocument doc(context);
     if (!doc.open(inputPath, error))
@@ -109,7 +107,8 @@ bool convertPdfToDxf(const std::string& inputPath, const std::string& outputPath
             return false;
         }
     std::vector<std::string> written;
-    const bool ok = convertDocument(doc, mode,
+    const bool ok = convertDocument(
+        doc, mode,
         [&](const cad::Drawing& drawing, int index, std::string& why) {
             const std::string path = drawingPath(outputPath, index);
             const cad::Status status = cad::WriteDxf(drawing, path, kWriteOptions);

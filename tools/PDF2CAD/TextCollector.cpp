@@ -11,8 +11,7 @@ namespace {
 
 // MuPDF calls that may throw, each behind its own fz_try so that no jump
 // crosses the C++ frames of the collector.
-float glyphAdvance(fz_context* ctx, fz_font* font, int gid, int wmode)
-{
+float glyphAdvance(fz_context* ctx, fz_font* font, int gid, int wmode) {
     float advance = 0;
     fz_var(advance);
     fz_try(ctx) advance = fz_advance_glyph(ctx, font, gid, wmode);
@@ -20,8 +19,7 @@ float glyphAdvance(fz_context* ctx, fz_font* font, int gid, int wmode)
     return advance;
 }
 
-float glyphTop(fz_context* ctx, fz_font* font, int gid)
-{
+float glyphTop(fz_context* ctx, fz_font* font, int gid) {
     float top = 0;
     fz_var(top);
     fz_try(ctx) top = fz_bound_glyph(ctx, font, gid, fz_identity).y1;
@@ -29,8 +27,7 @@ float glyphTop(fz_context* ctx, fz_font* font, int gid)
     return top;
 }
 
-int glyphOf(fz_context* ctx, fz_font* font, int unicode)
-{
+int glyphOf(fz_context* ctx, fz_font* font, int unicode) {
     int gid = 0;
     fz_var(gid);
     fz_try(ctx) gid = fz_encode_character(ctx, font, unicode);
@@ -39,14 +36,15 @@ int glyphOf(fz_context* ctx, fz_font* font, int unicode)
 }
 
 // The kind of a font by its name; the flags of embedded subsets are unreliable.
-FontKind fontKind(fz_context* ctx, fz_font* font)
-{
+FontKind fontKind(fz_context* ctx, fz_font* font) {
     std::string name = fz_font_name(ctx, font);
     for (char& c : name)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (fz_font_is_monospaced(ctx, font) || name.find("mono") != std::string::npos || name.find("courier") != std::string::npos)
+    if (fz_font_is_monospaced(ctx, font) || name.find("mono") != std::string::npos ||
+        name.find("courier") != std::string::npos)
         return FontKind::Mono;
-    for (const char* serif : {"times", "serif", "roman", "georgia", "garamond", "minion", "palatino", "cmr", "song", "ming", "mincho"})
+    for (const char* serif : {"times", "serif", "roman", "georgia", "garamond", "minion",
+                              "palatino", "cmr", "song", "ming", "mincho"})
         if (name.find(serif) != std::string::npos && name.find("sans") == std::string::npos)
             return FontKind::Serif;
     return FontKind::Sans;
@@ -54,11 +52,11 @@ FontKind fontKind(fz_context* ctx, fz_font* font)
 
 // Height of the capitals over the em, from a flat-topped capital of the span
 // or the font's own H; usual values of the kind when there is neither.
-double capHeight(fz_context* ctx, const fz_text_span* span, FontKind kind)
-{
+double capHeight(fz_context* ctx, const fz_text_span* span, FontKind kind) {
     int gid = 0;
     for (int i = 0; i < span->len && gid <= 0; ++i)
-        if (span->items[i].ucs > 0 && span->items[i].ucs < 128 && std::strchr("EFHIKLNTZ", span->items[i].ucs))
+        if (span->items[i].ucs > 0 && span->items[i].ucs < 128 &&
+            std::strchr("EFHIKLNTZ", span->items[i].ucs))
             gid = span->items[i].gid;
     if (gid <= 0)
         gid = glyphOf(ctx, span->font, 'H');
@@ -68,8 +66,7 @@ double capHeight(fz_context* ctx, const fz_text_span* span, FontKind kind)
     return kind == FontKind::Mono ? 0.57 : kind == FontKind::Serif ? 0.66 : 0.72;
 }
 
-void appendUtf8(std::string& out, int c)
-{
+void appendUtf8(std::string& out, int c) {
     if (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         c = 0xFFFD;
     if (c < 0x80) {
@@ -91,9 +88,8 @@ void appendUtf8(std::string& out, int c)
 
 } // namespace
 
-void collectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const PageMapping& page, Rgb color, int layer,
-    std::vector<TextRun>& out)
-{
+void collectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const PageMapping& page,
+                 Rgb color, int layer, std::vector<TextRun>& out) {
     for (const fz_text_span* span = text->head; span; span = span->next) {
         // The span's glyph space in page space: u along the baseline, v up one em.
         fz_matrix trm = span->trm;
@@ -117,7 +113,8 @@ void collectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const Page
         const double cap = capHeight(ctx, span, font);
         auto flush = [&] {
             run.end = page.toMm(inkEnd);
-            if (haveRun && finite(run.end) && !run.text.empty() && run.text.find_first_not_of(' ') != std::string::npos) {
+            if (haveRun && finite(run.end) && !run.text.empty() &&
+                run.text.find_first_not_of(' ') != std::string::npos) {
                 run.text.erase(run.text.find_last_not_of(' ') + 1);
                 out.push_back(run);
             }
@@ -156,7 +153,8 @@ void collectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const Page
             else
                 appendUtf8(run.text, item.ucs);
             const double advance = glyphAdvance(ctx, span->font, item.gid, span->wmode);
-            expected = fz_make_point(float(origin.x + u.x * advance), float(origin.y + u.y * advance));
+            expected =
+                fz_make_point(float(origin.x + u.x * advance), float(origin.y + u.y * advance));
             if (item.ucs != ' ')
                 inkEnd = expected;
         }

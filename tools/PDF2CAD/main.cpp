@@ -10,15 +10,15 @@
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "PDF2CAD: usage: PDF2CAD.exe in.pdf out.dxf [settings.ini]\n");
         return 2;
     }
     const std::string input = argv[1];
     const std::string output = argv[2];
-    const auto mode = argc > 3 ? pdf2cad::readMultiPageMode(argv[3]) : pdf2cad::MultiPageMode::AddHorizontally;
+    const auto mode =
+        argc > 3 ? pdf2cad::readMultiPageMode(argv[3]) : pdf2cad::MultiPageMode::AddHorizontally;
     std::string error;
     if (!pdf2cad::convertPdfToDxf(input, output, mode, error)) {
         std::fprintf(stderr, "PDF2CAD: %s\n", error.c_str());

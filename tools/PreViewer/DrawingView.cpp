@@ -1,12 +1,12 @@
 #include "DrawingView.h"
-#include <cad/ReadDrawing.h>
-#include <cadrender/CairoDevice.h>
-#include <cadrender/PageOutput.h>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <cad/ReadDrawing.h>
+#include <cadrender/CairoDevice.h>
+#include <cadrender/PageOutput.h>
 #include <cmath>
 
 namespace previewer {
@@ -18,11 +18,12 @@ constexpr double kMaxZoom = 2000, kMinZoom = 0.01;
 constexpr double kSmoothMs = 25;
 constexpr int kSettleMs = 120;
 
-cadrender::Affine2 Translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
+cadrender::Affine2 Translate(double x, double y) {
+    return {1, 0, 0, 1, x, y};
+}
 } // namespace
 
-DrawingView::DrawingView(const std::string& path)
-{
+DrawingView::DrawingView(const std::string& path) {
     QString name = QFileInfo(QString::fromStdString(path)).fileName();
     setWindowTitle(name.isEmpty() ? QStringLiteral("PreViewer") : name);
     setMinimumSize(200, 150);
@@ -31,35 +32,37 @@ DrawingView::DrawingView(const std::string& path)
     m_settle.setInterval(kSettleMs);
     QObject::connect(&m_settle, &QTimer::timeout, this, [this] { update(); });
     cad::Drawing drawing;
-    cad::Status status = path.empty() ? cad::Status::Error("no file given") : cad::ReadDrawingFile(path, drawing);
+    cad::Status status =
+        path.empty() ? cad::Status::Error("no file given") : cad::ReadDrawingFile(path, drawing);
     if (!status) {
-        m_message = QStringLiteral("无法读取此图纸文件\n%1\n\n%2").arg(name, QString::fromStdString(status.message));
+        m_message = QStringLiteral("无法读取此图纸文件\n%1\n\n%2")
+                        .arg(name, QString::fromStdString(status.message));
         return;
     }
     cadrender::PangoMeasurer measurer;
     m_scene = cadrender::RenderModelSpace(drawing, measurer, cadrender::RenderOptions{});
-    if (m_scene->items.Empty()) m_message = QStringLiteral("此图纸的模型空间是空的\n%1").arg(name);
+    if (m_scene->items.Empty())
+        m_message = QStringLiteral("此图纸的模型空间是空的\n%1").arg(name);
     Fit();
 }
 
-void DrawingView::Fit()
-{
-    if (!m_scene) return;
+void DrawingView::Fit() {
+    if (!m_scene)
+        return;
     cadrender::PageSize page{double(width()), double(height())};
-    m_view = cadrender::FitToPage(m_scene->extents, page.width, page.height, cadrender::PageMargin(page));
+    m_view = cadrender::FitToPage(m_scene->extents, page.width, page.height,
+                                  cadrender::PageMargin(page));
     m_fitScale = m_view.Scale();
     m_userView = false;
     Changed();
 }
 
-void DrawingView::Changed()
-{
+void DrawingView::Changed() {
     m_stale = true;
     update();
 }
 
-void DrawingView::Moved()
-{
+void DrawingView::Moved() {
     if (m_renderMs > kSmoothMs) {
         m_settle.start();
         update();
@@ -68,13 +71,13 @@ void DrawingView::Moved()
     Changed();
 }
 
-void DrawingView::Render(const QSize& pixels, qreal dpr)
-{
+void DrawingView::Render(const QSize& pixels, qreal dpr) {
     QElapsedTimer clock;
     clock.start();
     m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        m_image.bits(), CAIRO_FORMAT_ARGB32, m_image.width(), m_image.height(), int(m_image.bytesPerLine()));
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(m_image.bits(), CAIRO_FORMAT_ARGB32, m_image.width(),
+                                            m_image.height(), int(m_image.bytesPerLine()));
     cairo_t* cr = cairo_create(surface);
     cadrender::Affine2 view = cadrender::Affine2{dpr, 0, 0, dpr, 0, 0} * m_view;
     cadrender::PaintScene(cr, *m_scene, view, cadrender::RenderOptions{}, dpr);
@@ -86,8 +89,7 @@ void DrawingView::Render(const QSize& pixels, qreal dpr)
     m_renderMs = double(clock.nsecsElapsed()) / 1e6;
 }
 
-void DrawingView::paintEvent(QPaintEvent*)
-{
+void DrawingView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!m_scene || !m_message.isEmpty()) {
         painter.fillRect(rect(), Qt::white);
@@ -95,7 +97,8 @@ void DrawingView::paintEvent(QPaintEvent*)
         QFont f = painter.font();
         f.setPointSizeF(11);
         painter.setFont(f);
-        painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, m_message);
+        painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap,
+                         m_message);
         return;
     }
     const qreal dpr = devicePixelRatioF();
@@ -109,52 +112,57 @@ void DrawingView::paintEvent(QPaintEvent*)
         painter.drawImage(QPoint(0, 0), m_image);
         return;
     }
-    if (!current) Render(pixels, dpr);
+    if (!current)
+        Render(pixels, dpr);
     painter.drawImage(QPoint(0, 0), m_image);
 }
 
-void DrawingView::resizeEvent(QResizeEvent*)
-{
-    if (!m_userView) Fit();
-    else Changed();
+void DrawingView::resizeEvent(QResizeEvent*) {
+    if (!m_userView)
+        Fit();
+    else
+        Changed();
 }
 
-void DrawingView::wheelEvent(QWheelEvent* e)
-{
-    if (!m_scene) return;
+void DrawingView::wheelEvent(QWheelEvent* e) {
+    if (!m_scene)
+        return;
     double factor = std::pow(1.0015, e->angleDelta().y());
     double zoom = m_view.Scale() * factor / m_fitScale;
-    if (zoom > kMaxZoom || zoom < kMinZoom) return;
+    if (zoom > kMaxZoom || zoom < kMinZoom)
+        return;
     QPointF p = e->position();
-    m_view = Translate(p.x(), p.y()) * cadrender::Affine2{factor, 0, 0, factor, 0, 0} * Translate(-p.x(), -p.y()) * m_view;
+    m_view = Translate(p.x(), p.y()) * cadrender::Affine2{factor, 0, 0, factor, 0, 0} *
+             Translate(-p.x(), -p.y()) * m_view;
     m_userView = true;
     Moved();
 }
 
-void DrawingView::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() != Qt::LeftButton && e->button() != Qt::MiddleButton) return;
+void DrawingView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton && e->button() != Qt::MiddleButton)
+        return;
     m_dragging = true;
     m_dragFrom = e->position().toPoint();
     m_dragView = m_view;
     setCursor(Qt::ClosedHandCursor);
 }
 
-void DrawingView::mouseMoveEvent(QMouseEvent* e)
-{
-    if (!m_dragging || !m_scene) return;
+void DrawingView::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_dragging || !m_scene)
+        return;
     QPoint d = e->position().toPoint() - m_dragFrom;
     m_view = Translate(d.x(), d.y()) * m_dragView;
     m_userView = true;
     Moved();
 }
 
-void DrawingView::mouseReleaseEvent(QMouseEvent*)
-{
+void DrawingView::mouseReleaseEvent(QMouseEvent*) {
     m_dragging = false;
     unsetCursor();
 }
 
-void DrawingView::mouseDoubleClickEvent(QMouseEvent*) { Fit(); }
+void DrawingView::mouseDoubleClickEvent(QMouseEvent*) {
+    Fit();
+}
 
 } // namespace previewer

@@ -5,8 +5,7 @@
 #include <QApplication>
 #include <filesystem>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     QApplication app(argc, argv);
     std::string path = previewer::ChooseViewerPath(args, [](const std::string& p) {

@@ -6,12 +6,12 @@ namespace mudraw {
 
 // Windows bitmap, 24 bits a pixel.
 class BmpSink : public DibSink {
-public:
+  public:
     using DibSink::DibSink;
     // Why a bitmap of this size cannot be written ("" when it can).
     static std::string refusal(int width, int height);
 
-protected:
+  protected:
     std::string header(int width, int height) const override;
 };
 

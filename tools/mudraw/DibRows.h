@@ -8,7 +8,9 @@ namespace mudraw {
 
 // Device-independent bitmap pieces shared by BMP files and metafile bitmap
 // records: 24 bits a pixel, rows padded to four bytes, blue first.
-inline std::uint64_t dibRowBytes(int width) { return (std::uint64_t(width) * 3 + 3) & ~std::uint64_t(3); }
+inline std::uint64_t dibRowBytes(int width) {
+    return (std::uint64_t(width) * 3 + 3) & ~std::uint64_t(3);
+}
 
 // BITMAPINFOHEADER for `width` x `rows`, bottom-up.
 std::string dibInfoHeader(int width, int rows);

@@ -4,8 +4,7 @@
 
 namespace mudraw {
 
-bool DibSink::begin(int width, int height, std::string& error)
-{
+bool DibSink::begin(int width, int height, std::string& error) {
     m_width = width;
     m_height = height;
     m_file.open(m_path, std::ios::binary | std::ios::trunc);
@@ -19,12 +18,13 @@ bool DibSink::begin(int width, int height, std::string& error)
     return bool(m_file);
 }
 
-bool DibSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error)
-{
+bool DibSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                        std::string& error) {
     const std::uint64_t rowBytes = dibRowBytes(m_width);
     for (int i = 0; i < count; ++i, ++m_nextRow) {
         toDibRow(rows + i * stride, m_width, m_row);
-        m_file.seekp(std::streamoff(m_pixelOffset + std::uint64_t(m_height - 1 - m_nextRow) * rowBytes));
+        m_file.seekp(
+            std::streamoff(m_pixelOffset + std::uint64_t(m_height - 1 - m_nextRow) * rowBytes));
         m_file.write(m_row.data(), std::streamsize(m_row.size()));
     }
     if (!m_file) {
@@ -34,8 +34,7 @@ bool DibSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t str
     return true;
 }
 
-bool DibSink::finish(std::string& error)
-{
+bool DibSink::finish(std::string& error) {
     const std::string tail = trailer();
     m_file.seekp(std::streamoff(m_pixelOffset + dibRowBytes(m_width) * std::uint64_t(m_height)));
     m_file.write(tail.data(), std::streamsize(tail.size()));

@@ -12,20 +12,21 @@ namespace mudraw {
 // its own. Each band's rows are written straight to their final offsets, so
 // the page is never buffered to reverse its rows.
 class DibSink : public ImageSink {
-public:
+  public:
     explicit DibSink(std::string path) : m_path(std::move(path)) {}
 
     bool begin(int width, int height, std::string& error) override;
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error) override;
+    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                   std::string& error) override;
     bool finish(std::string& error) override;
 
-protected:
+  protected:
     // Everything before the pixels (the bitmap info header included) and
     // everything after them.
     virtual std::string header(int width, int height) const = 0;
     virtual std::string trailer() const { return {}; }
 
-private:
+  private:
     std::string m_path;
     std::ofstream m_file;
     std::uint64_t m_pixelOffset = 0;

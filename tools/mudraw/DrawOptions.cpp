@@ -5,8 +5,7 @@
 namespace mudraw {
 namespace {
 
-bool parseSide(const std::string& text, int& value)
-{
+bool parseSide(const std::string& text, int& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && value > 0 && value <= kMaxSide;
@@ -14,13 +13,14 @@ bool parseSide(const std::string& text, int& value)
 
 } // namespace
 
-std::optional<DrawOptions> parseDrawOptions(const std::vector<std::string>& args, std::string& error)
-{
+std::optional<DrawOptions> parseDrawOptions(const std::vector<std::string>& args,
+                                            std::string& error) {
     DrawOptions options;
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "-B" || arg == "-w" || arg == "-h" || arg == "-o" || arg == "-a";
+        const bool takesValue =
+            arg == "-B" || arg == "-w" || arg == "-h" || arg == "-o" || arg == "-a";
         if (takesValue) {
             if (i + 1 >= args.size()) {
                 error = "option " + arg + " needs a value";
@@ -34,10 +34,13 @@ std::optional<DrawOptions> parseDrawOptions(const std::vector<std::string>& args
             else {
                 int number = 0;
                 if (!parseSide(value, number)) {
-                    error = "option " + arg + " needs a whole number from 1 to " + std::to_string(kMaxSide) + ", not \"" + value + "\"";
+                    error = "option " + arg + " needs a whole number from 1 to " +
+                            std::to_string(kMaxSide) + ", not \"" + value + "\"";
                     return std::nullopt;
                 }
-                (arg == "-B" ? options.bandHeight : arg == "-w" ? options.width : options.height) = number;
+                (arg == "-B"   ? options.bandHeight
+                 : arg == "-w" ? options.width
+                               : options.height) = number;
             }
         } else if (arg.size() > 1 && arg[0] == '-') {
             // Options of other renderers' command lines change nothing here; a

@@ -23,16 +23,14 @@ struct PageHandle {
 };
 
 bool drawPage(fz_context* ctx, fz_page* page, ImageType type, const PagePlan& plan, int bandHeight,
-    pdfsupport::AtomicFile& file, std::string& error)
-{
+              pdfsupport::AtomicFile& file, std::string& error) {
     if (type == ImageType::Svg)
         return renderSvg(ctx, page, plan, file.tempPath(), error);
     auto sink = makeSink(type, ctx, file.tempPath());
     return renderRaster(ctx, page, plan, bandHeight, *sink, error);
 }
 
-void removeAll(const std::vector<std::string>& paths)
-{
+void removeAll(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
@@ -41,8 +39,7 @@ void removeAll(const std::vector<std::string>& paths)
 
 } // namespace
 
-bool drawDocument(const DrawOptions& options, std::string& error)
-{
+bool drawDocument(const DrawOptions& options, std::string& error) {
     const std::string ext = patternExtension(options.outputPattern);
     const auto type = imageTypeFromExtension(ext);
     if (!type) {
@@ -73,7 +70,8 @@ bool drawDocument(const DrawOptions& options, std::string& error)
         fz_rect bounds;
         if (!pdfsupport::pageBounds(ctx, page, bounds, error))
             return false;
-        if (pdfsupport::sameFile(options.input, pagePath(options.outputPattern, i + 1, doc.pageCount()))) {
+        if (pdfsupport::sameFile(options.input,
+                                 pagePath(options.outputPattern, i + 1, doc.pageCount()))) {
             error = "the image of page " + std::to_string(i + 1) + " would replace the input";
             return false;
         }
@@ -92,7 +90,8 @@ bool drawDocument(const DrawOptions& options, std::string& error)
         if (ok) {
             PageHandle handle{ctx, page};
             pdfsupport::AtomicFile file(pagePath(options.outputPattern, i + 1, doc.pageCount()));
-            ok = drawPage(ctx, page, *type, plans[size_t(i)], options.bandHeight, file, error) && file.commit(error);
+            ok = drawPage(ctx, page, *type, plans[size_t(i)], options.bandHeight, file, error) &&
+                 file.commit(error);
             if (ok)
                 written.push_back(file.finalPath());
             else

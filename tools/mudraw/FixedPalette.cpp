@@ -4,19 +4,18 @@
 
 namespace mudraw {
 
-const FixedPalette& FixedPalette::instance()
-{
+const FixedPalette& FixedPalette::instance() {
     static const FixedPalette palette;
     return palette;
 }
 
-FixedPalette::FixedPalette()
-{
+FixedPalette::FixedPalette() {
     int i = 0;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b, ++i)
-                m_rgb[size_t(i)] = {std::uint8_t(r * 51), std::uint8_t(g * 51), std::uint8_t(b * 51)};
+                m_rgb[size_t(i)] = {std::uint8_t(r * 51), std::uint8_t(g * 51),
+                                    std::uint8_t(b * 51)};
     // The greys fill the gaps of the cube's six: 8 steps inside each of 5 gaps.
     for (int gap = 0; gap < 5; ++gap)
         for (int step = 1; step <= 8; ++step, ++i) {
@@ -33,8 +32,7 @@ FixedPalette::FixedPalette()
                     search(r * 4 + (r * 3) / 63, g * 4 + (g * 3) / 63, b * 4 + (b * 3) / 63);
 }
 
-std::uint8_t FixedPalette::search(int r, int g, int b) const
-{
+std::uint8_t FixedPalette::search(int r, int g, int b) const {
     int best = 0;
     int bestDistance = INT_MAX;
     for (int i = 0; i < 256; ++i) {

@@ -10,18 +10,17 @@ namespace mudraw {
 // 256 colours: the 216 of a 6x6x6 cube, then 40 greys between the cube's own.
 // nearest() looks the colour up in a table indexed by 6 bits a channel.
 class FixedPalette {
-public:
+  public:
     static const FixedPalette& instance();
 
     std::uint8_t red(int i) const { return m_rgb[size_t(i)][0]; }
     std::uint8_t green(int i) const { return m_rgb[size_t(i)][1]; }
     std::uint8_t blue(int i) const { return m_rgb[size_t(i)][2]; }
-    std::uint8_t nearest(std::uint8_t r, std::uint8_t g, std::uint8_t b) const
-    {
+    std::uint8_t nearest(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
         return m_lookup[(size_t(r >> 2) << 12) | (size_t(g >> 2) << 6) | size_t(b >> 2)];
     }
 
-private:
+  private:
     FixedPalette();
     std::uint8_t search(int r, int g, int b) const;
 

@@ -11,14 +11,12 @@ constexpr int kMaxSide = 65535; // logical screen and image sizes are 16-bit
 
 // giflib's own file opening makes owner-only files; the stream keeps the
 // usual permissions.
-int writeToFile(GifFileType* gif, const GifByteType* bytes, int count)
-{
+int writeToFile(GifFileType* gif, const GifByteType* bytes, int count) {
     return int(std::fwrite(bytes, 1, size_t(count), static_cast<std::FILE*>(gif->UserData)));
 }
 } // namespace
 
-GifSink::~GifSink()
-{
+GifSink::~GifSink() {
     if (m_gif) {
         int ignored = 0;
         EGifCloseFile(m_gif, &ignored);
@@ -27,16 +25,14 @@ GifSink::~GifSink()
         std::fclose(m_file);
 }
 
-std::string GifSink::refusal(int width, int height)
-{
+std::string GifSink::refusal(int width, int height) {
     if (width > kMaxSide || height > kMaxSide)
-        return "a GIF image cannot hold " + std::to_string(width) + " x " + std::to_string(height)
-            + " pixels (at most " + std::to_string(kMaxSide) + " a side)";
+        return "a GIF image cannot hold " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels (at most " + std::to_string(kMaxSide) + " a side)";
     return {};
 }
 
-bool GifSink::begin(int width, int height, std::string& error)
-{
+bool GifSink::begin(int width, int height, std::string& error) {
     m_width = width;
     m_height = height;
     int code = E_GIF_ERR_OPEN_FAILED;
@@ -54,8 +50,8 @@ bool GifSink::begin(int width, int height, std::string& error)
         colours[i].Blue = palette.blue(i);
     }
     ColorMapObject* map = GifMakeMapObject(256, colours);
-    const bool ok = map && EGifPutScreenDesc(m_gif, width, height, 8, 0, map) == GIF_OK
-        && EGifPutImageDesc(m_gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    const bool ok = map && EGifPutScreenDesc(m_gif, width, height, 8, 0, map) == GIF_OK &&
+                    EGifPutImageDesc(m_gif, 0, 0, width, height, false, nullptr) == GIF_OK;
     GifFreeMapObject(map);
     if (!ok) {
         error = "cannot write " + m_path + ": " + GifErrorString(m_gif->Error);
@@ -65,8 +61,8 @@ bool GifSink::begin(int width, int height, std::string& error)
     return true;
 }
 
-bool GifSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error)
-{
+bool GifSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                        std::string& error) {
     const FixedPalette& palette = FixedPalette::instance();
     for (int i = 0; i < count; ++i, ++m_nextRow) {
         const unsigned char* rgb = rows + i * stride;
@@ -80,8 +76,7 @@ bool GifSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t str
     return true;
 }
 
-bool GifSink::finish(std::string& error)
-{
+bool GifSink::finish(std::string& error) {
     int code = 0;
     const int result = EGifCloseFile(m_gif, &code);
     m_gif = nullptr;

@@ -14,16 +14,17 @@ namespace mudraw {
 // cube and a grey ramp): no pass over the whole page is needed, and drawings
 // keep their black, white and pure colours exactly.
 class GifSink : public ImageSink {
-public:
+  public:
     explicit GifSink(std::string path) : m_path(std::move(path)) {}
     ~GifSink() override;
     static std::string refusal(int width, int height);
 
     bool begin(int width, int height, std::string& error) override;
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error) override;
+    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                   std::string& error) override;
     bool finish(std::string& error) override;
 
-private:
+  private:
     std::string m_path;
     std::FILE* m_file = nullptr;
     GifFileType* m_gif = nullptr;

@@ -9,10 +9,11 @@ namespace mudraw {
 // whole. Rows are RGB, three bytes a pixel, `stride` bytes apart, top first.
 // Each call returns false with a one-line reason in `error`.
 class ImageSink {
-public:
+  public:
     virtual ~ImageSink() = default;
     virtual bool begin(int width, int height, std::string& error) = 0;
-    virtual bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error) = 0;
+    virtual bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                           std::string& error) = 0;
     virtual bool finish(std::string& error) = 0;
 };
 

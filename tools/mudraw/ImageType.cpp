@@ -9,8 +9,7 @@
 
 namespace mudraw {
 
-std::optional<ImageType> imageTypeFromExtension(const std::string& ext)
-{
+std::optional<ImageType> imageTypeFromExtension(const std::string& ext) {
     if (ext == "png")
         return ImageType::Png;
     if (ext == "jpg" || ext == "jpeg")
@@ -28,8 +27,7 @@ std::optional<ImageType> imageTypeFromExtension(const std::string& ext)
     return std::nullopt;
 }
 
-std::string sizeRefusal(ImageType type, int width, int height)
-{
+std::string sizeRefusal(ImageType type, int width, int height) {
     switch (type) {
     case ImageType::Jpg:
         return JpegSink::refusal(width, height);
@@ -47,8 +45,7 @@ std::string sizeRefusal(ImageType type, int width, int height)
     return {};
 }
 
-std::unique_ptr<ImageSink> makeSink(ImageType type, fz_context* ctx, const std::string& path)
-{
+std::unique_ptr<ImageSink> makeSink(ImageType type, fz_context* ctx, const std::string& path) {
     switch (type) {
     case ImageType::Png:
         return std::make_unique<PngSink>(ctx, path);

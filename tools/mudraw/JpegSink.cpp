@@ -21,33 +21,31 @@ struct JpegSink::State {
 };
 
 namespace {
-void jumpOnError(j_common_ptr cinfo)
-{
+void jumpOnError(j_common_ptr cinfo) {
     auto* jump = static_cast<std::jmp_buf*>(cinfo->client_data);
     std::longjmp(*jump, 1);
 }
 } // namespace
 
-JpegSink::JpegSink(std::string path) : m_path(std::move(path)), m_state(std::make_unique<State>()) {}
+JpegSink::JpegSink(std::string path)
+    : m_path(std::move(path)), m_state(std::make_unique<State>()) {}
 
-JpegSink::~JpegSink()
-{
+JpegSink::~JpegSink() {
     if (m_state->created)
         jpeg_destroy_compress(&m_state->cinfo);
     if (m_file)
         std::fclose(m_file);
 }
 
-std::string JpegSink::refusal(int width, int height)
-{
+std::string JpegSink::refusal(int width, int height) {
     if (width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
-        return "a JPEG image cannot hold " + std::to_string(width) + " x " + std::to_string(height)
-            + " pixels (at most " + std::to_string(JPEG_MAX_DIMENSION) + " a side)";
+        return "a JPEG image cannot hold " + std::to_string(width) + " x " +
+               std::to_string(height) + " pixels (at most " + std::to_string(JPEG_MAX_DIMENSION) +
+               " a side)";
     return {};
 }
 
-bool JpegSink::begin(int width, int height, std::string& error)
-{
+bool JpegSink::begin(int width, int height, std::string& error) {
     m_file = std::fopen(m_path.c_str(), "wb");
     if (!m_file) {
         error = "cannot write " + m_path;
@@ -78,8 +76,8 @@ bool JpegSink::begin(int width, int height, std::string& error)
     return true;
 }
 
-bool JpegSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error)
-{
+bool JpegSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                         std::string& error) {
     State& s = *m_state;
     if (setjmp(s.jump)) {
         (*s.cinfo.err->format_message)(reinterpret_cast<j_common_ptr>(&s.cinfo), s.message);
@@ -93,8 +91,7 @@ bool JpegSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t st
     return true;
 }
 
-bool JpegSink::finish(std::string& error)
-{
+bool JpegSink::finish(std::string& error) {
     State& s = *m_state;
     if (setjmp(s.jump)) {
         (*s.cinfo.err->format_message)(reinterpret_cast<j_common_ptr>(&s.cinfo), s.message);

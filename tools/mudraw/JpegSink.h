@@ -10,16 +10,17 @@ namespace mudraw {
 
 // Baseline JPEG through libjpeg-turbo, fed scanline by scanline.
 class JpegSink : public ImageSink {
-public:
+  public:
     explicit JpegSink(std::string path);
     ~JpegSink() override;
     static std::string refusal(int width, int height);
 
     bool begin(int width, int height, std::string& error) override;
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error) override;
+    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                   std::string& error) override;
     bool finish(std::string& error) override;
 
-private:
+  private:
     struct State;
     std::string m_path;
     std::unique_ptr<State> m_state;

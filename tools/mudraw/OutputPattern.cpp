@@ -6,8 +6,7 @@
 namespace mudraw {
 namespace {
 
-size_t extensionDot(const std::string& path)
-{
+size_t extensionDot(const std::string& path) {
     const size_t dot = path.rfind('.');
     const size_t slash = path.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
@@ -17,8 +16,7 @@ size_t extensionDot(const std::string& path)
 
 } // namespace
 
-std::string pagePath(const std::string& pattern, int page, int pageCount)
-{
+std::string pagePath(const std::string& pattern, int page, int pageCount) {
     const std::string number = std::to_string(page);
     if (pattern.find("%d") == std::string::npos) {
         if (page == 1 || pageCount == 1)
@@ -40,18 +38,17 @@ std::string pagePath(const std::string& pattern, int page, int pageCount)
     return path;
 }
 
-std::string patternExtension(const std::string& pattern)
-{
+std::string patternExtension(const std::string& pattern) {
     const size_t dot = extensionDot(pattern);
     if (dot == std::string::npos)
         return {};
     std::string ext = pattern.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext;
 }
 
-std::string folderOf(const std::string& path)
-{
+std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";

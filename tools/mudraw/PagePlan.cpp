@@ -4,9 +4,9 @@
 
 namespace mudraw {
 
-PagePlan fitPage(fz_rect bounds, int maxWidth, int maxHeight)
-{
-    const float scale = std::min(float(maxWidth) / (bounds.x1 - bounds.x0), float(maxHeight) / (bounds.y1 - bounds.y0));
+PagePlan fitPage(fz_rect bounds, int maxWidth, int maxHeight) {
+    const float scale = std::min(float(maxWidth) / (bounds.x1 - bounds.x0),
+                                 float(maxHeight) / (bounds.y1 - bounds.y0));
     PagePlan plan;
     plan.ctm = fz_scale(scale, scale);
     plan.box = fz_round_rect(fz_transform_rect(bounds, plan.ctm));

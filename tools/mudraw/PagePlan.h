@@ -9,7 +9,7 @@ namespace mudraw {
 // How one page maps to pixels: scaled uniformly to fit within the box.
 struct PagePlan {
     fz_matrix ctm{};
-    fz_irect box{};   // pixel bounds; width() x height() is the image size
+    fz_irect box{}; // pixel bounds; width() x height() is the image size
     int width() const { return box.x1 - box.x0; }
     int height() const { return box.y1 - box.y0; }
 };

@@ -8,8 +8,7 @@
 namespace mudraw {
 namespace {
 
-fz_display_list* recordPage(fz_context* ctx, fz_page* page)
-{
+fz_display_list* recordPage(fz_context* ctx, fz_page* page) {
     fz_display_list* list = nullptr;
     fz_var(list);
     fz_try(ctx) list = fz_new_display_list_from_page(ctx, page);
@@ -17,8 +16,7 @@ fz_display_list* recordPage(fz_context* ctx, fz_page* page)
     return list;
 }
 
-fz_pixmap* newBand(fz_context* ctx, fz_irect box)
-{
+fz_pixmap* newBand(fz_context* ctx, fz_irect box) {
     fz_pixmap* pix = nullptr;
     fz_var(pix);
     fz_try(ctx) pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
@@ -27,16 +25,15 @@ fz_pixmap* newBand(fz_context* ctx, fz_irect box)
 }
 
 // Draws the rows of `pix` (placed by its x, y) on white.
-bool drawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_pixmap* pix)
-{
+bool drawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_pixmap* pix) {
     bool ok = true;
     fz_device* dev = nullptr;
     fz_var(dev);
-    fz_try(ctx)
-    {
+    fz_try(ctx) {
         fz_clear_pixmap_with_value(ctx, pix, 255);
         dev = fz_new_draw_device(ctx, fz_identity, pix);
-        fz_run_display_list(ctx, list, dev, ctm, fz_rect_from_irect(fz_pixmap_bbox(ctx, pix)), nullptr);
+        fz_run_display_list(ctx, list, dev, ctm, fz_rect_from_irect(fz_pixmap_bbox(ctx, pix)),
+                            nullptr);
         fz_close_device(ctx, dev);
     }
     fz_always(ctx) fz_drop_device(ctx, dev);
@@ -46,16 +43,14 @@ bool drawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_pixmap* 
 
 // The SVG is assembled in memory: vectors are small, and its size attributes
 // are adjusted before the file is written.
-fz_buffer* svgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h)
-{
+fz_buffer* svgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h) {
     fz_buffer* buffer = nullptr;
     fz_output* out = nullptr;
     fz_device* dev = nullptr;
     fz_var(buffer);
     fz_var(out);
     fz_var(dev);
-    fz_try(ctx)
-    {
+    fz_try(ctx) {
         buffer = fz_new_buffer(ctx, 64 * 1024);
         out = fz_new_output_with_buffer(ctx, buffer);
         dev = fz_new_svg_device(ctx, out, w, h, FZ_SVG_TEXT_AS_PATH, 1);
@@ -63,13 +58,11 @@ fz_buffer* svgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h
         fz_close_device(ctx, dev);
         fz_close_output(ctx, out);
     }
-    fz_always(ctx)
-    {
+    fz_always(ctx) {
         fz_drop_device(ctx, dev);
         fz_drop_output(ctx, out);
     }
-    fz_catch(ctx)
-    {
+    fz_catch(ctx) {
         fz_drop_buffer(ctx, buffer);
         buffer = nullptr;
     }
@@ -77,22 +70,24 @@ fz_buffer* svgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h
 }
 
 // MuPDF sizes the picture in points; the image is asked for in pixels.
-void sizeInPixels(std::string& svg, int w, int h)
-{
-    const std::string inPoints = "width=\"" + std::to_string(w) + "pt\" height=\"" + std::to_string(h) + "pt\"";
+void sizeInPixels(std::string& svg, int w, int h) {
+    const std::string inPoints =
+        "width=\"" + std::to_string(w) + "pt\" height=\"" + std::to_string(h) + "pt\"";
     const size_t at = svg.find(inPoints);
     if (at != std::string::npos && at < 512)
-        svg.replace(at, inPoints.size(), "width=\"" + std::to_string(w) + "px\" height=\"" + std::to_string(h) + "px\"");
+        svg.replace(at, inPoints.size(),
+                    "width=\"" + std::to_string(w) + "px\" height=\"" + std::to_string(h) + "px\"");
 }
 
 } // namespace
 
-bool renderRaster(fz_context* ctx, fz_page* page, const PagePlan& plan, int bandHeight, ImageSink& sink, std::string& error)
-{
+bool renderRaster(fz_context* ctx, fz_page* page, const PagePlan& plan, int bandHeight,
+                  ImageSink& sink, std::string& error) {
     const int width = plan.width();
     const int height = plan.height();
     const std::size_t rowBytes = std::size_t(width) * 3;
-    const int rows = std::max(1, std::min({bandHeight, height, int(std::max<std::size_t>(1, kMaxBandBytes / rowBytes))}));
+    const int rows = std::max(
+        1, std::min({bandHeight, height, int(std::max<std::size_t>(1, kMaxBandBytes / rowBytes))}));
 
     fz_display_list* list = recordPage(ctx, page);
     if (!list) {
@@ -104,7 +99,8 @@ bool renderRaster(fz_context* ctx, fz_page* page, const PagePlan& plan, int band
     fz_pixmap* pix = newBand(ctx, bandBox);
     bool ok = pix != nullptr;
     if (!ok)
-        error = "not enough memory for a band of " + std::to_string(width) + " x " + std::to_string(rows) + " pixels";
+        error = "not enough memory for a band of " + std::to_string(width) + " x " +
+                std::to_string(rows) + " pixels";
     else
         ok = sink.begin(width, height, error);
     // One band pixmap moved down the page; the last band is cut to the page.
@@ -125,10 +121,11 @@ bool renderRaster(fz_context* ctx, fz_page* page, const PagePlan& plan, int band
     return ok;
 }
 
-bool renderSvg(fz_context* ctx, fz_page* page, const PagePlan& plan, const std::string& path, std::string& error)
-{
+bool renderSvg(fz_context* ctx, fz_page* page, const PagePlan& plan, const std::string& path,
+               std::string& error) {
     // The page's origin is moved to the image's corner.
-    const fz_matrix ctm = fz_concat(plan.ctm, fz_translate(float(-plan.box.x0), float(-plan.box.y0)));
+    const fz_matrix ctm =
+        fz_concat(plan.ctm, fz_translate(float(-plan.box.x0), float(-plan.box.y0)));
     fz_buffer* buffer = svgOf(ctx, page, ctm, float(plan.width()), float(plan.height()));
     if (!buffer) {
         error = "cannot draw the page as SVG: " + pdfsupport::lastError(ctx);

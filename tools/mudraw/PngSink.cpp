@@ -9,28 +9,24 @@ namespace {
 
 // MuPDF's own file output removes and recreates its file, which a file
 // reached through /proc cannot bear; this one writes to an open stream.
-void writeToFile(fz_context* ctx, void* file, const void* data, size_t size)
-{
+void writeToFile(fz_context* ctx, void* file, const void* data, size_t size) {
     if (std::fwrite(data, 1, size, static_cast<std::FILE*>(file)) != size)
         fz_throw(ctx, FZ_ERROR_GENERIC, "write error (disk full?)");
 }
 
-void flushFile(fz_context* ctx, void* file)
-{
+void flushFile(fz_context* ctx, void* file) {
     if (std::fflush(static_cast<std::FILE*>(file)) != 0)
         fz_throw(ctx, FZ_ERROR_GENERIC, "write error (disk full?)");
 }
 
-void closeFile(fz_context*, void* file)
-{
+void closeFile(fz_context*, void* file) {
     std::fclose(static_cast<std::FILE*>(file));
 }
 
-bool openPng(fz_context* ctx, std::FILE* file, int w, int h, fz_output*& out, fz_band_writer*& writer)
-{
+bool openPng(fz_context* ctx, std::FILE* file, int w, int h, fz_output*& out,
+             fz_band_writer*& writer) {
     bool ok = true;
-    fz_try(ctx)
-    {
+    fz_try(ctx) {
         out = fz_new_output(ctx, 64 * 1024, file, writeToFile, flushFile, closeFile);
         writer = fz_new_png_band_writer(ctx, out);
         fz_write_header(ctx, writer, w, h, 3, 0, 96, 96, 0, fz_device_rgb(ctx), nullptr);
@@ -39,19 +35,17 @@ bool openPng(fz_context* ctx, std::FILE* file, int w, int h, fz_output*& out, fz
     return ok;
 }
 
-bool writePngBand(fz_context* ctx, fz_band_writer* writer, std::ptrdiff_t stride, int count, const unsigned char* rows)
-{
+bool writePngBand(fz_context* ctx, fz_band_writer* writer, std::ptrdiff_t stride, int count,
+                  const unsigned char* rows) {
     bool ok = true;
     fz_try(ctx) fz_write_band(ctx, writer, int(stride), count, rows);
     fz_catch(ctx) ok = false;
     return ok;
 }
 
-bool closePng(fz_context* ctx, fz_band_writer* writer, fz_output* out)
-{
+bool closePng(fz_context* ctx, fz_band_writer* writer, fz_output* out) {
     bool ok = true;
-    fz_try(ctx)
-    {
+    fz_try(ctx) {
         fz_close_band_writer(ctx, writer);
         fz_close_output(ctx, out);
     }
@@ -61,14 +55,12 @@ bool closePng(fz_context* ctx, fz_band_writer* writer, fz_output* out)
 
 } // namespace
 
-PngSink::~PngSink()
-{
+PngSink::~PngSink() {
     fz_drop_band_writer(m_ctx, m_writer);
     fz_drop_output(m_ctx, m_out);
 }
 
-bool PngSink::begin(int width, int height, std::string& error)
-{
+bool PngSink::begin(int width, int height, std::string& error) {
     std::FILE* file = std::fopen(m_path.c_str(), "wb");
     if (!file) {
         error = "cannot write " + m_path;
@@ -82,8 +74,8 @@ bool PngSink::begin(int width, int height, std::string& error)
     return true;
 }
 
-bool PngSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error)
-{
+bool PngSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                        std::string& error) {
     if (!writePngBand(m_ctx, m_writer, stride, count, rows)) {
         error = "cannot write " + m_path + ": " + pdfsupport::lastError(m_ctx);
         return false;
@@ -91,8 +83,7 @@ bool PngSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t str
     return true;
 }
 
-bool PngSink::finish(std::string& error)
-{
+bool PngSink::finish(std::string& error) {
     if (!closePng(m_ctx, m_writer, m_out)) {
         error = "cannot finish " + m_path + ": " + pdfsupport::lastError(m_ctx);
         return false;

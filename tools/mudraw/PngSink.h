@@ -9,15 +9,16 @@ namespace mudraw {
 
 // PNG through MuPDF's band writer, which deflates each band as it comes.
 class PngSink : public ImageSink {
-public:
+  public:
     PngSink(fz_context* ctx, std::string path) : m_ctx(ctx), m_path(std::move(path)) {}
     ~PngSink() override;
 
     bool begin(int width, int height, std::string& error) override;
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error) override;
+    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                   std::string& error) override;
     bool finish(std::string& error) override;
 
-private:
+  private:
     fz_context* m_ctx;
     std::string m_path;
     fz_output* m_out = nullptr;

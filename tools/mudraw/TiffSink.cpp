@@ -11,8 +11,7 @@ namespace {
 constexpr std::uint32_t kRowsPerStrip = 64;
 thread_local std::string t_lastTiffError;
 
-void keepError(const char* module, const char* format, va_list args)
-{
+void keepError(const char* module, const char* format, va_list args) {
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
     t_lastTiffError = text;
@@ -20,21 +19,18 @@ void keepError(const char* module, const char* format, va_list args)
 
 void dropWarning(const char*, const char*, va_list) {}
 
-std::string tiffError(const std::string& what)
-{
+std::string tiffError(const std::string& what) {
     return what + (t_lastTiffError.empty() ? std::string() : ": " + t_lastTiffError);
 }
 
 } // namespace
 
-TiffSink::~TiffSink()
-{
+TiffSink::~TiffSink() {
     if (m_tiff)
         TIFFClose(m_tiff);
 }
 
-bool TiffSink::begin(int width, int height, std::string& error)
-{
+bool TiffSink::begin(int width, int height, std::string& error) {
     TIFFSetErrorHandler(keepError);
     TIFFSetWarningHandler(dropWarning);
     m_height = height;
@@ -61,8 +57,8 @@ bool TiffSink::begin(int width, int height, std::string& error)
     return true;
 }
 
-bool TiffSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error)
-{
+bool TiffSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                         std::string& error) {
     for (int i = 0; i < count; ++i, ++m_nextRow) {
         void* row = const_cast<unsigned char*>(rows + i * stride);
         if (TIFFWriteScanline(m_tiff, row, std::uint32_t(m_nextRow), 0) < 0) {
@@ -73,8 +69,7 @@ bool TiffSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t st
     return true;
 }
 
-bool TiffSink::finish(std::string& error)
-{
+bool TiffSink::finish(std::string& error) {
     const bool flushed = TIFFFlush(m_tiff) == 1;
     TIFFClose(m_tiff);
     m_tiff = nullptr;

@@ -12,15 +12,16 @@ namespace mudraw {
 // BigTIFF once the raw pixels pass 2 GB, lest the file outgrow the 4 GB
 // offsets of classic TIFF.
 class TiffSink : public ImageSink {
-public:
+  public:
     explicit TiffSink(std::string path) : m_path(std::move(path)) {}
     ~TiffSink() override;
 
     bool begin(int width, int height, std::string& error) override;
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string& error) override;
+    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+                   std::string& error) override;
     bool finish(std::string& error) override;
 
-private:
+  private:
     std::string m_path;
     TIFF* m_tiff = nullptr;
     int m_nextRow = 0;

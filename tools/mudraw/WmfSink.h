@@ -7,12 +7,12 @@ namespace mudraw {
 // Windows metafile holding the page as one bitmap record stretched over the
 // whole picture: one record renders alike in every metafile reader.
 class WmfSink : public DibSink {
-public:
+  public:
     using DibSink::DibSink;
     // Why a metafile of this size cannot be written ("" when it can).
     static std::string refusal(int width, int height);
 
-protected:
+  protected:
     std::string header(int width, int height) const override;
     std::string trailer() const override;
 };

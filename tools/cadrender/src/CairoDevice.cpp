@@ -1,13 +1,12 @@
 #include "cadrender/CairoDevice.h"
-#include <pango/pangocairo.h>
 #include <algorithm>
 #include <cmath>
+#include <pango/pangocairo.h>
 
 namespace cadrender {
 
 namespace {
-void ConfigureContext(PangoContext* ctx)
-{
+void ConfigureContext(PangoContext* ctx) {
     cairo_font_options_t* fo = cairo_font_options_create();
     cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
@@ -15,8 +14,7 @@ void ConfigureContext(PangoContext* ctx)
     cairo_font_options_destroy(fo);
 }
 
-PangoLayout* MakeLayout(PangoContext* ctx)
-{
+PangoLayout* MakeLayout(PangoContext* ctx) {
     PangoLayout* layout = pango_layout_new(ctx);
     pango_layout_set_single_paragraph_mode(layout, TRUE);
     return layout;
@@ -25,16 +23,16 @@ PangoLayout* MakeLayout(PangoContext* ctx)
 constexpr double kLargestGlyphs = 2000;
 } // namespace
 
-FontCache::~FontCache()
-{
-    for (auto& [k, v] : m_fonts) pango_font_description_free(v);
+FontCache::~FontCache() {
+    for (auto& [k, v] : m_fonts)
+        pango_font_description_free(v);
 }
 
-const PangoFontDescription* FontCache::Get(const Font& f)
-{
+const PangoFontDescription* FontCache::Get(const Font& f) {
     std::string key = f.family + (f.bold ? "|b" : "|") + (f.italic ? "i" : "");
     auto it = m_fonts.find(key);
-    if (it != m_fonts.end()) return it->second;
+    if (it != m_fonts.end())
+        return it->second;
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, f.family.c_str());
     pango_font_description_set_weight(d, f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -45,72 +43,81 @@ const PangoFontDescription* FontCache::Get(const Font& f)
 }
 
 PangoMeasurer::PangoMeasurer()
-    : m_context(pango_font_map_create_context(pango_cairo_font_map_get_default()))
-{
+    : m_context(pango_font_map_create_context(pango_cairo_font_map_get_default())) {
     ConfigureContext(m_context);
     m_layout = MakeLayout(m_context);
 }
 
-PangoMeasurer::~PangoMeasurer()
-{
+PangoMeasurer::~PangoMeasurer() {
     g_object_unref(m_layout);
     g_object_unref(m_context);
 }
 
-double PangoMeasurer::Advance(const std::string& utf8, const Font& font)
-{
-    auto key = std::make_pair(font.family + (font.bold ? "|b" : "|") + (font.italic ? "i" : ""), utf8);
-    if (auto it = m_cache.find(key); it != m_cache.end()) return it->second;
+double PangoMeasurer::Advance(const std::string& utf8, const Font& font) {
+    auto key =
+        std::make_pair(font.family + (font.bold ? "|b" : "|") + (font.italic ? "i" : ""), utf8);
+    if (auto it = m_cache.find(key); it != m_cache.end())
+        return it->second;
     pango_layout_set_font_description(m_layout, m_fonts.Get(font));
     pango_layout_set_text(m_layout, utf8.c_str(), int(utf8.size()));
     PangoRectangle logical;
     pango_layout_get_extents(m_layout, nullptr, &logical);
     double adv = double(logical.width) / PANGO_SCALE / kTextUnits;
-    if (m_cache.size() > 20000) m_cache.clear();
+    if (m_cache.size() > 20000)
+        m_cache.clear();
     m_cache.emplace(std::move(key), adv);
     return adv;
 }
 
 CairoDevice::CairoDevice(cairo_t* cr, const Affine2& toDevice, double pointToDevice)
     : m_cr(cr), m_toDevice(toDevice), m_scale(toDevice.Scale()), m_pointToDevice(pointToDevice),
-      m_context(pango_cairo_create_context(cr))
-{
+      m_context(pango_cairo_create_context(cr)) {
     ConfigureContext(m_context);
     m_layout = MakeLayout(m_context);
 }
 
-CairoDevice::~CairoDevice()
-{
+CairoDevice::~CairoDevice() {
     g_object_unref(m_layout);
     g_object_unref(m_context);
 }
 
-bool CairoDevice::SetPath(const Path& path)
-{
+bool CairoDevice::SetPath(const Path& path) {
     cairo_new_path(m_cr);
     for (Vec2 p : path.Points())
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
     const auto& pts = path.Points();
     size_t k = 0;
     for (Path::Op op : path.Ops()) {
         switch (op) {
-        case Path::Op::Move: { Vec2 p = m_toDevice.Apply(pts[k++]); cairo_move_to(m_cr, p.x, p.y); break; }
-        case Path::Op::Line: { Vec2 p = m_toDevice.Apply(pts[k++]); cairo_line_to(m_cr, p.x, p.y); break; }
+        case Path::Op::Move: {
+            Vec2 p = m_toDevice.Apply(pts[k++]);
+            cairo_move_to(m_cr, p.x, p.y);
+            break;
+        }
+        case Path::Op::Line: {
+            Vec2 p = m_toDevice.Apply(pts[k++]);
+            cairo_line_to(m_cr, p.x, p.y);
+            break;
+        }
         case Path::Op::Curve: {
-            Vec2 a = m_toDevice.Apply(pts[k]), b = m_toDevice.Apply(pts[k + 1]), c = m_toDevice.Apply(pts[k + 2]);
+            Vec2 a = m_toDevice.Apply(pts[k]), b = m_toDevice.Apply(pts[k + 1]),
+                 c = m_toDevice.Apply(pts[k + 2]);
             k += 3;
             cairo_curve_to(m_cr, a.x, a.y, b.x, b.y, c.x, c.y);
             break;
         }
-        case Path::Op::Close: cairo_close_path(m_cr); break;
+        case Path::Op::Close:
+            cairo_close_path(m_cr);
+            break;
         }
     }
     return true;
 }
 
-void CairoDevice::StrokePath(const Path& path, const Stroke& stroke)
-{
-    if (!SetPath(path)) return;
+void CairoDevice::StrokePath(const Path& path, const Stroke& stroke) {
+    if (!SetPath(path))
+        return;
     double w = stroke.widthInDrawingUnits ? stroke.width * m_scale : stroke.width * m_pointToDevice;
     w = std::max(std::isfinite(w) ? w : 0, 0.25 * m_pointToDevice);
     cairo_set_line_width(m_cr, w);
@@ -124,7 +131,10 @@ void CairoDevice::StrokePath(const Path& path, const Stroke& stroke)
     // A pattern finer than about a line's width reads as a continuous line.
     double period = 0;
     std::vector<double> dashes;
-    for (double d : stroke.dashes) { dashes.push_back(d * m_scale); period += d * m_scale; }
+    for (double d : stroke.dashes) {
+        dashes.push_back(d * m_scale);
+        period += d * m_scale;
+    }
     if (!dashes.empty() && std::isfinite(period) && period > std::max(2.0, 3 * w))
         cairo_set_dash(m_cr, dashes.data(), int(dashes.size()), 0);
     else
@@ -133,21 +143,22 @@ void CairoDevice::StrokePath(const Path& path, const Stroke& stroke)
     cairo_stroke(m_cr);
 }
 
-void CairoDevice::FillPath(const Path& path, const Rgb& color)
-{
-    if (!SetPath(path)) return;
+void CairoDevice::FillPath(const Path& path, const Rgb& color) {
+    if (!SetPath(path))
+        return;
     cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_set_source_rgb(m_cr, color.r, color.g, color.b);
     cairo_fill(m_cr);
 }
 
-void CairoDevice::DrawText(const TextRun& run)
-{
-    if (run.utf8.empty()) return;
+void CairoDevice::DrawText(const TextRun& run) {
+    if (run.utf8.empty())
+        return;
     Affine2 m = m_toDevice * run.toDrawing * Affine2{1 / kTextUnits, 0, 0, -1 / kTextUnits, 0, 0};
     double det = m.Det();
     // Text too small to see (or degenerate) would put cairo into an error state.
-    if (!std::isfinite(det) || std::sqrt(std::abs(det)) * kTextUnits < 0.05 || !std::isfinite(m.e) || !std::isfinite(m.f))
+    if (!std::isfinite(det) || std::sqrt(std::abs(det)) * kTextUnits < 0.05 ||
+        !std::isfinite(m.e) || !std::isfinite(m.f))
         return;
     pango_layout_set_font_description(m_layout, m_fonts.Get(run.font));
     pango_layout_set_text(m_layout, run.utf8.c_str(), int(run.utf8.size()));
@@ -172,14 +183,24 @@ void CairoDevice::DrawText(const TextRun& run)
             const cairo_path_data_t* d = &outline->data[i];
             auto at = [&](int k) { return m.Apply(Vec2{d[k].point.x, d[k].point.y}); };
             switch (d->header.type) {
-            case CAIRO_PATH_MOVE_TO: { Vec2 p = at(1); cairo_move_to(m_cr, p.x, p.y); break; }
-            case CAIRO_PATH_LINE_TO: { Vec2 p = at(1); cairo_line_to(m_cr, p.x, p.y); break; }
+            case CAIRO_PATH_MOVE_TO: {
+                Vec2 p = at(1);
+                cairo_move_to(m_cr, p.x, p.y);
+                break;
+            }
+            case CAIRO_PATH_LINE_TO: {
+                Vec2 p = at(1);
+                cairo_line_to(m_cr, p.x, p.y);
+                break;
+            }
             case CAIRO_PATH_CURVE_TO: {
                 Vec2 a = at(1), b = at(2), c = at(3);
                 cairo_curve_to(m_cr, a.x, a.y, b.x, b.y, c.x, c.y);
                 break;
             }
-            case CAIRO_PATH_CLOSE_PATH: cairo_close_path(m_cr); break;
+            case CAIRO_PATH_CLOSE_PATH:
+                cairo_close_path(m_cr);
+                break;
             }
         }
         cairo_path_destroy(outline);
@@ -189,16 +210,20 @@ void CairoDevice::DrawText(const TextRun& run)
     cairo_restore(m_cr);
 }
 
-Affine2 FitToPage(const Box& extents, double width, double height, double margin)
-{
-    if (!extents.Valid()) return {1, 0, 0, -1, width / 2, height / 2};
+Affine2 FitToPage(const Box& extents, double width, double height, double margin) {
+    if (!extents.Valid())
+        return {1, 0, 0, -1, width / 2, height / 2};
     double ew = extents.Width(), eh = extents.Height();
     double aw = std::max(width - 2 * margin, 1.0), ah = std::max(height - 2 * margin, 1.0);
     double s;
-    if (ew <= 0 && eh <= 0) s = 1;
-    else if (ew <= 0) s = ah / eh;
-    else if (eh <= 0) s = aw / ew;
-    else s = std::min(aw / ew, ah / eh);
+    if (ew <= 0 && eh <= 0)
+        s = 1;
+    else if (ew <= 0)
+        s = ah / eh;
+    else if (eh <= 0)
+        s = aw / ew;
+    else
+        s = std::min(aw / ew, ah / eh);
     double cx = (extents.minX + extents.maxX) / 2, cy = (extents.minY + extents.maxY) / 2;
     return {s, 0, 0, -s, width / 2 - s * cx, height / 2 + s * cy};
 }

@@ -21,6 +21,7 @@ void AppendBulge(Path& path, const Affine2& map, Vec2 p0, Vec2 p1, double bulge)
 void SampleBulge(std::vector<Vec2>& out, Vec2 p0, Vec2 p1, double bulge);
 
 // Points of an elliptical arc: centre, major axis, ratio, parameters (radians).
-void SampleEllipse(std::vector<Vec2>& out, Vec2 center, Vec2 major, double ratio, double t0, double t1);
+void SampleEllipse(std::vector<Vec2>& out, Vec2 center, Vec2 major, double ratio, double t0,
+                   double t1);
 
 } // namespace cadrender

@@ -3,8 +3,7 @@
 namespace cadrender {
 
 namespace {
-Box StrokeBounds(const Path& path, const Stroke& stroke)
-{
+Box StrokeBounds(const Path& path, const Stroke& stroke) {
     Box b = path.Bounds();
     if (stroke.widthInDrawingUnits && b.Valid()) {
         double h = stroke.width / 2;
@@ -14,52 +13,58 @@ Box StrokeBounds(const Path& path, const Stroke& stroke)
     return b;
 }
 
-bool Overlaps(const Box& a, const Box& b)
-{
-    return a.Valid() && b.Valid() && a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+bool Overlaps(const Box& a, const Box& b) {
+    return a.Valid() && b.Valid() && a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY &&
+           b.minY <= a.maxY;
 }
 } // namespace
 
-void DisplayList::StrokePath(const Path& path, const Stroke& stroke)
-{
+void DisplayList::StrokePath(const Path& path, const Stroke& stroke) {
     m_items.push_back({StrokeItem{path, stroke}, StrokeBounds(path, stroke)});
 }
 
-void DisplayList::FillPath(const Path& path, const Rgb& color) { m_items.push_back({FillItem{path, color}, path.Bounds()}); }
-void DisplayList::DrawText(const TextRun& run) { m_items.push_back({run, TextBounds(run)}); }
-
-void DisplayList::Play(const Item& item, Device& device) const
-{
-    if (auto* s = std::get_if<StrokeItem>(&item.what)) device.StrokePath(s->path, s->stroke);
-    else if (auto* f = std::get_if<FillItem>(&item.what)) device.FillPath(f->path, f->color);
-    else device.DrawText(std::get<TextRun>(item.what));
+void DisplayList::FillPath(const Path& path, const Rgb& color) {
+    m_items.push_back({FillItem{path, color}, path.Bounds()});
+}
+void DisplayList::DrawText(const TextRun& run) {
+    m_items.push_back({run, TextBounds(run)});
 }
 
-void DisplayList::Replay(Device& device) const
-{
-    for (const auto& item : m_items) Play(item, device);
+void DisplayList::Play(const Item& item, Device& device) const {
+    if (auto* s = std::get_if<StrokeItem>(&item.what))
+        device.StrokePath(s->path, s->stroke);
+    else if (auto* f = std::get_if<FillItem>(&item.what))
+        device.FillPath(f->path, f->color);
+    else
+        device.DrawText(std::get<TextRun>(item.what));
 }
 
-void DisplayList::Replay(Device& device, const Box& visible) const
-{
+void DisplayList::Replay(Device& device) const {
     for (const auto& item : m_items)
-        if (Overlaps(item.bounds, visible)) Play(item, device);
+        Play(item, device);
 }
 
-Box TextBounds(const TextRun& run)
-{
+void DisplayList::Replay(Device& device, const Box& visible) const {
+    for (const auto& item : m_items)
+        if (Overlaps(item.bounds, visible))
+            Play(item, device);
+}
+
+Box TextBounds(const TextRun& run) {
     Box b;
     for (Vec2 p : {Vec2{0, -0.3}, Vec2{run.advance, -0.3}, Vec2{0, 1.0}, Vec2{run.advance, 1.0}})
         b.Add(run.toDrawing.Apply(p));
     return b;
 }
 
-Box DisplayList::Bounds() const { return Bounds(0); }
+Box DisplayList::Bounds() const {
+    return Bounds(0);
+}
 
-Box DisplayList::Bounds(size_t first) const
-{
+Box DisplayList::Bounds(size_t first) const {
     Box b;
-    for (size_t i = first; i < m_items.size(); ++i) b.Merge(m_items[i].bounds);
+    for (size_t i = first; i < m_items.size(); ++i)
+        b.Merge(m_items[i].bounds);
     return b;
 }
 

@@ -1,16 +1,17 @@
 #include "cadrender/PageOutput.h"
-#include "cadrender/CairoDevice.h"
 #include "Palette.h"
-#include <cairo-pdf.h>
+#include "cadrender/CairoDevice.h"
 #include <algorithm>
+#include <cairo-pdf.h>
 
 namespace cadrender {
 
-double PageMargin(const PageSize& page) { return std::min(page.width, page.height) * 0.04; }
+double PageMargin(const PageSize& page) {
+    return std::min(page.width, page.height) * 0.04;
+}
 
-void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const RenderOptions& options, double pointToDevice,
-                double border)
-{
+void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const RenderOptions& options,
+                double pointToDevice, double border) {
     Rgb bg = BackgroundColor(options);
     cairo_save(cr);
     cairo_set_source_rgb(cr, bg.r, bg.g, bg.b);
@@ -27,14 +28,15 @@ void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const Rend
     }
     const Affine2 back = view.Inverse();
     Box visible;
-    for (Vec2 p : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) visible.Add(back.Apply(p));
+    for (Vec2 p : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}})
+        visible.Add(back.Apply(p));
     CairoDevice device(cr, view, pointToDevice);
     scene.items.Replay(device, visible);
     cairo_restore(cr);
 }
 
-cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page, const RenderOptions& options)
-{
+cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page,
+                     const RenderOptions& options) {
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), page.width, page.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         std::string why = cairo_status_to_string(cairo_surface_status(surface));
@@ -45,15 +47,18 @@ cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize
     cairo_t* cr = cairo_create(surface);
     // Thick lines at the extents may reach a little into the margin; the rest stays paper.
     const double margin = PageMargin(page);
-    PaintScene(cr, scene, FitToPage(scene.extents, page.width, page.height, margin), options, 1, margin * 0.8);
+    PaintScene(cr, scene, FitToPage(scene.extents, page.width, page.height, margin), options, 1,
+               margin * 0.8);
     cairo_show_page(cr);
     cairo_status_t drawStatus = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
-    cairo_status_t status = drawStatus != CAIRO_STATUS_SUCCESS ? drawStatus : cairo_surface_status(surface);
+    cairo_status_t status =
+        drawStatus != CAIRO_STATUS_SUCCESS ? drawStatus : cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS)
-        return cad::Status::Error(std::string("cannot write the PDF: ") + cairo_status_to_string(status));
+        return cad::Status::Error(std::string("cannot write the PDF: ") +
+                                  cairo_status_to_string(status));
     return cad::Status::Ok();
 }
 

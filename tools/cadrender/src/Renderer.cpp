@@ -7,40 +7,48 @@ namespace cadrender {
 
 namespace {
 // The part of a ray or construction line inside `box` (Liang-Barsky).
-bool Clip(const UnboundedLine& u, const Box& box, Vec2& a, Vec2& b)
-{
+bool Clip(const UnboundedLine& u, const Box& box, Vec2& a, Vec2& b) {
     double t0 = u.bothWays ? -INFINITY : 0, t1 = INFINITY;
     const double p[4] = {-u.direction.x, u.direction.x, -u.direction.y, u.direction.y};
-    const double q[4] = {u.start.x - box.minX, box.maxX - u.start.x, u.start.y - box.minY, box.maxY - u.start.y};
+    const double q[4] = {u.start.x - box.minX, box.maxX - u.start.x, u.start.y - box.minY,
+                         box.maxY - u.start.y};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
-            if (q[i] < 0) return false;
+            if (q[i] < 0)
+                return false;
             continue;
         }
         double r = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
     }
-    if (!(t0 <= t1) || !std::isfinite(t0) || !std::isfinite(t1)) return false;
+    if (!(t0 <= t1) || !std::isfinite(t0) || !std::isfinite(t1))
+        return false;
     a = u.start + u.direction * t0;
     b = u.start + u.direction * t1;
     return true;
 }
-bool Inside(Vec2 p, const Box& b) { return p.x >= b.minX && p.x <= b.maxX && p.y >= b.minY && p.y <= b.maxY; }
+bool Inside(Vec2 p, const Box& b) {
+    return p.x >= b.minX && p.x <= b.maxX && p.y >= b.minY && p.y <= b.maxY;
+}
 } // namespace
 
-Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer, const RenderOptions& options)
-{
+Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
+                       const RenderOptions& options) {
     Scene scene;
     Walker walker(d, measurer, options, scene.items);
-    // Each entity's own box, so that the fit can tell the drawing from what is out of all proportion with it.
+    // Each entity's own box, so that the fit can tell the drawing from what is out of all
+    // proportion with it.
     std::vector<Box> boxes;
     if (const cad::Block* ms = d.FindBlock("*Model_Space")) {
         for (const cad::Entity& e : ms->entities) {
             const size_t firstItem = scene.items.Size(), firstPoint = walker.PendingPoints().size();
             walker.Draw(e, Context{});
             Box b = scene.items.Bounds(firstItem);
-            for (size_t i = firstPoint; i < walker.PendingPoints().size(); ++i) b.Add(walker.PendingPoints()[i].at);
+            for (size_t i = firstPoint; i < walker.PendingPoints().size(); ++i)
+                b.Add(walker.PendingPoints()[i].at);
             boxes.push_back(b);
         }
     }
@@ -51,21 +59,25 @@ Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer, const Rend
         for (const auto& p : walker.PendingPoints()) {
             const size_t first = scene.items.Size();
             walker.PointMarker(p.at, size, p.stroke);
-            if (Inside(p.at, scene.extents)) scene.extents.Merge(scene.items.Bounds(first));
+            if (Inside(p.at, scene.extents))
+                scene.extents.Merge(scene.items.Bounds(first));
         }
     }
     const auto& unbounded = walker.Unbounded();
-    if (unbounded.empty()) return scene;
+    if (unbounded.empty())
+        return scene;
     Box box = scene.extents;
     if (!box.Valid())
-        for (const auto& u : unbounded) box.Add(u.start);
+        for (const auto& u : unbounded)
+            box.Add(u.start);
     if (box.Width() <= 0 && box.Height() <= 0) {
         box.Add(Vec2{box.minX - 1, box.minY - 1});
         box.Add(Vec2{box.maxX + 1, box.maxY + 1});
     }
     for (const auto& u : unbounded) {
         Vec2 a, b;
-        if (!Clip(u, box, a, b)) continue;
+        if (!Clip(u, box, a, b))
+            continue;
         Path path;
         path.MoveTo(a);
         path.LineTo(b);

@@ -13,10 +13,10 @@ std::string DecodeTextCodes(std::string_view s);
 
 // The inline format an MTEXT run is set in ({...} groups nest it).
 struct MTextFormat {
-    double height = 0;        // \H<v>; : absolute; 0: the entity's height
-    double scale = 1;         // \H<v>x; : times the height in force
-    double widthFactor = 1;   // \W<v>;
-    std::string font;         // \f<face>|...; : empty = the style's font
+    double height = 0;               // \H<v>; : absolute; 0: the entity's height
+    double scale = 1;                // \H<v>x; : times the height in force
+    double widthFactor = 1;          // \W<v>;
+    std::string font;                // \f<face>|...; : empty = the style's font
     std::optional<cad::Color> color; // \C<aci>; \c<rgb>;
     friend bool operator==(const MTextFormat&, const MTextFormat&) = default;
 };

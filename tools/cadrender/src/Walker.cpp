@@ -6,43 +6,50 @@
 namespace cadrender {
 
 namespace {
-double HeaderDouble(const cad::Drawing& d, const char* name, double fallback)
-{
+double HeaderDouble(const cad::Drawing& d, const char* name, double fallback) {
     const cad::HeaderVar* v = d.FindHeader(name);
-    if (!v || v->values.empty()) return fallback;
+    if (!v || v->values.empty())
+        return fallback;
     double x = v->values.front().AsDouble();
     return std::isfinite(x) && x > 0 ? x : fallback;
 }
 
-bool IsName(const std::string& s, const char* upper) { return Upper(s) == upper; }
+bool IsName(const std::string& s, const char* upper) {
+    return Upper(s) == upper;
+}
 constexpr int kMaxDepth = 24;
 } // namespace
 
 Walker::Walker(const cad::Drawing& d, TextMeasurer& m, const RenderOptions& o, Device& out)
-    : m_d(d), m_measure(m), m_opt(o), m_out(out), m_linetypes(d)
-{
-    for (const auto& l : d.tables.layers.records) m_layers.emplace(Upper(l.name), &l);
-    for (const auto& b : d.blocks) m_blocks.emplace(Upper(b.name), &b);
+    : m_d(d), m_measure(m), m_opt(o), m_out(out), m_linetypes(d) {
+    for (const auto& l : d.tables.layers.records)
+        m_layers.emplace(Upper(l.name), &l);
+    for (const auto& b : d.blocks)
+        m_blocks.emplace(Upper(b.name), &b);
     m_ltscale = HeaderDouble(d, "$LTSCALE", 1);
     double lw = HeaderDouble(d, "$LWDEFAULT", 25);
     m_lwDefault = lw >= 0 && lw <= 211 ? int(lw) : 25;
-    if (const cad::HeaderVar* v = d.FindHeader("$PDMODE"); v && !v->values.empty()) m_pdmode = int(v->values.front().AsInt());
-    if (const cad::HeaderVar* v = d.FindHeader("$PDSIZE"); v && !v->values.empty()) m_pdsize = v->values.front().AsDouble();
-    if (!std::isfinite(m_pdsize)) m_pdsize = 0;
+    if (const cad::HeaderVar* v = d.FindHeader("$PDMODE"); v && !v->values.empty())
+        m_pdmode = int(v->values.front().AsInt());
+    if (const cad::HeaderVar* v = d.FindHeader("$PDSIZE"); v && !v->values.empty())
+        m_pdsize = v->values.front().AsDouble();
+    if (!std::isfinite(m_pdsize))
+        m_pdsize = 0;
 }
 
-double Walker::PendingMarkerSize(const Box& extents) const
-{
+double Walker::PendingMarkerSize(const Box& extents) const {
     double percent = m_pdsize < 0 ? -m_pdsize : 5;
     double h = extents.Height() > 0 ? extents.Height() : std::max(extents.Width(), 1.0);
     return h * percent / 100;
 }
 
-void Walker::PointMarker(Vec2 at, double size, const Stroke& stroke)
-{
+void Walker::PointMarker(Vec2 at, double size, const Stroke& stroke) {
     const double h = size / 2;
     Path path;
-    auto segment = [&](Vec2 a, Vec2 b) { path.MoveTo(at + a); path.LineTo(at + b); };
+    auto segment = [&](Vec2 a, Vec2 b) {
+        path.MoveTo(at + a);
+        path.LineTo(at + b);
+    };
     switch (m_pdmode & 7) {
     case 0: { // a dot, at least as wide as a thick line
         Path dot;
@@ -53,84 +60,112 @@ void Walker::PointMarker(Vec2 at, double size, const Stroke& stroke)
         m_out.StrokePath(dot, s);
         break;
     }
-    case 2: segment({-h, 0}, {h, 0}); segment({0, -h}, {0, h}); break;
-    case 3: segment({-h, -h}, {h, h}); segment({-h, h}, {h, -h}); break;
-    case 4: segment({0, 0}, {0, h}); break;
-    default: break; // 1: nothing
+    case 2:
+        segment({-h, 0}, {h, 0});
+        segment({0, -h}, {0, h});
+        break;
+    case 3:
+        segment({-h, -h}, {h, h});
+        segment({-h, h}, {h, -h});
+        break;
+    case 4:
+        segment({0, 0}, {0, h});
+        break;
+    default:
+        break; // 1: nothing
     }
     if (m_pdmode & 32) {
         path.Arc({}, at, h, 0, 2 * kPi, false);
         path.Close();
     }
-    if (m_pdmode & 64) path.Polyline({at + Vec2{-h, -h}, at + Vec2{h, -h}, at + Vec2{h, h}, at + Vec2{-h, h}}, true);
-    if (!path.Empty()) m_out.StrokePath(path, stroke);
+    if (m_pdmode & 64)
+        path.Polyline({at + Vec2{-h, -h}, at + Vec2{h, -h}, at + Vec2{h, h}, at + Vec2{-h, h}},
+                      true);
+    if (!path.Empty())
+        m_out.StrokePath(path, stroke);
 }
 
-Props Walker::Resolve(const cad::Entity& e, const Context& ctx) const
-{
+Props Walker::Resolve(const cad::Entity& e, const Context& ctx) const {
     Props p;
     p.layer = ctx.inBlock && e.layer == "0" ? ctx.layer : e.layer;
     const cad::Layer* layer = nullptr;
-    if (auto it = m_layers.find(Upper(p.layer)); it != m_layers.end()) layer = it->second;
-    if (e.invisible || (layer && (layer->IsOff() || layer->IsFrozen()))) p.visible = false;
+    if (auto it = m_layers.find(Upper(p.layer)); it != m_layers.end())
+        layer = it->second;
+    if (e.invisible || (layer && (layer->IsOff() || layer->IsFrozen())))
+        p.visible = false;
 
-    if (e.color.HasTrueColor()) p.color = e.color;
-    else if (e.color.index == cad::Color::ByBlock) p.color = ctx.color;
+    if (e.color.HasTrueColor())
+        p.color = e.color;
+    else if (e.color.index == cad::Color::ByBlock)
+        p.color = ctx.color;
     else if (e.color.index == cad::Color::ByLayer || e.color.index < 0 || e.color.index > 256)
         p.color = layer ? layer->color : cad::Color::Index(7);
-    else p.color = e.color;
-    if (!p.color.HasTrueColor()) p.color.index = std::abs(p.color.index);
+    else
+        p.color = e.color;
+    if (!p.color.HasTrueColor())
+        p.color.index = std::abs(p.color.index);
 
-    if (e.linetype.empty() || IsName(e.linetype, "BYLAYER")) p.linetype = layer ? layer->linetype : "CONTINUOUS";
-    else if (IsName(e.linetype, "BYBLOCK")) p.linetype = ctx.linetype;
-    else p.linetype = e.linetype;
+    if (e.linetype.empty() || IsName(e.linetype, "BYLAYER"))
+        p.linetype = layer ? layer->linetype : "CONTINUOUS";
+    else if (IsName(e.linetype, "BYBLOCK"))
+        p.linetype = ctx.linetype;
+    else
+        p.linetype = e.linetype;
 
     int lw = e.lineweight;
-    if (lw == cad::lineweight::ByLayer) lw = layer ? layer->lineweight : cad::lineweight::Default;
-    else if (lw == cad::lineweight::ByBlock) lw = ctx.lineweight;
-    if (lw < 0) lw = m_lwDefault;
+    if (lw == cad::lineweight::ByLayer)
+        lw = layer ? layer->lineweight : cad::lineweight::Default;
+    else if (lw == cad::lineweight::ByBlock)
+        lw = ctx.lineweight;
+    if (lw < 0)
+        lw = m_lwDefault;
     p.lineweight = lw;
-    p.linetypeScale = (std::isfinite(e.linetypeScale) && e.linetypeScale > 0 ? e.linetypeScale : 1) * m_ltscale;
+    p.linetypeScale =
+        (std::isfinite(e.linetypeScale) && e.linetypeScale > 0 ? e.linetypeScale : 1) * m_ltscale;
     return p;
 }
 
-Rgb Walker::ColorOf(const Props& p) const { return PaperColor(p.color, m_opt); }
+Rgb Walker::ColorOf(const Props& p) const {
+    return PaperColor(p.color, m_opt);
+}
 
-Stroke Walker::StrokeFor(const Props& p, const Xform& xf) const
-{
+Stroke Walker::StrokeFor(const Props& p, const Xform& xf) const {
     Stroke s;
     s.color = ColorOf(p);
     s.width = p.lineweight / 100.0 * 72.0 / 25.4;
     const std::vector<double>& pattern = m_linetypes.Pattern(p.linetype);
     if (!pattern.empty()) {
         double k = p.linetypeScale * xf.PlanAffine().Scale();
-        for (double v : pattern) s.dashes.push_back(v * k);
+        for (double v : pattern)
+            s.dashes.push_back(v * k);
     }
     return s;
 }
 
-void Walker::Emit(const Path& path, const Props& p, const Xform& xf)
-{
-    if (!path.Empty()) m_out.StrokePath(path, StrokeFor(p, xf));
+void Walker::Emit(const Path& path, const Props& p, const Xform& xf) {
+    if (!path.Empty())
+        m_out.StrokePath(path, StrokeFor(p, xf));
 }
 
-void Walker::Fill(const Path& path, const Props& p)
-{
-    if (!path.Empty()) m_out.FillPath(path, ColorOf(p));
+void Walker::Fill(const Path& path, const Props& p) {
+    if (!path.Empty())
+        m_out.FillPath(path, ColorOf(p));
 }
 
-void Walker::Entities(const std::vector<cad::Entity>& list, const Context& ctx)
-{
-    for (const auto& e : list) Draw(e, ctx);
+void Walker::Entities(const std::vector<cad::Entity>& list, const Context& ctx) {
+    for (const auto& e : list)
+        Draw(e, ctx);
 }
 
-void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Props& p, const Context& ctx)
-{
+void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Props& p,
+                        const Context& ctx) {
     auto it = m_blocks.find(Upper(ins.blockName));
     const cad::Layer* layer = nullptr;
-    if (auto l = m_layers.find(Upper(p.layer)); l != m_layers.end()) layer = l->second;
+    if (auto l = m_layers.find(Upper(p.layer)); l != m_layers.end())
+        layer = l->second;
     // A frozen layer hides the whole reference; an off one only what inherits it.
-    if (e.invisible || (layer && layer->IsFrozen())) return;
+    if (e.invisible || (layer && layer->IsFrozen()))
+        return;
     if (it != m_blocks.end() && ctx.depth < kMaxDepth &&
         std::find(m_blockStack.begin(), m_blockStack.end(), it->second) == m_blockStack.end()) {
         const cad::Block& b = *it->second;
@@ -149,17 +184,19 @@ void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Prop
         m_blockStack.push_back(&b);
         for (int r = 0; r < (tooMany ? 1 : rows); ++r) {
             for (int c = 0; c < (tooMany ? 1 : cols); ++c) {
-                child.xf = place * Xform::Translate({c * ins.columnSpacing, r * ins.rowSpacing, 0}) * local;
+                child.xf = place *
+                           Xform::Translate({c * ins.columnSpacing, r * ins.rowSpacing, 0}) * local;
                 Entities(b.entities, child);
             }
         }
         m_blockStack.pop_back();
     }
-    for (const auto& a : ins.attribs) Draw(a, ctx);
+    for (const auto& a : ins.attribs)
+        Draw(a, ctx);
 }
 
-void Walker::DrawBlockAsIs(const std::string& name, const cad::Entity& e, const Props& p, const Context& ctx)
-{
+void Walker::DrawBlockAsIs(const std::string& name, const cad::Entity& e, const Props& p,
+                           const Context& ctx) {
     cad::Insert ins;
     ins.blockName = name;
     cad::Entity ref = e;
@@ -167,21 +204,19 @@ void Walker::DrawBlockAsIs(const std::string& name, const cad::Entity& e, const 
     DrawInsert(ref, ins, p, ctx);
 }
 
-void Walker::AddUnbounded(Vec2 start, Vec2 dir, bool both, const Props& p, const Xform& xf)
-{
-    if (Length(dir) < 1e-300) return;
+void Walker::AddUnbounded(Vec2 start, Vec2 dir, bool both, const Props& p, const Xform& xf) {
+    if (Length(dir) < 1e-300)
+        return;
     m_unbounded.push_back({start, dir * (1 / Length(dir)), both, StrokeFor(p, xf)});
 }
 
-void Walker::DrawQuad(const std::array<cad::Vec3, 4>& c, const Props& p, const Xform& xf)
-{
+void Walker::DrawQuad(const std::array<cad::Vec3, 4>& c, const Props& p, const Xform& xf) {
     Path path;
     path.Polyline({xf.Plan(c[0]), xf.Plan(c[1]), xf.Plan(c[3]), xf.Plan(c[2])}, true);
     Fill(path, p);
 }
 
-void Walker::DrawFrame(const cad::RasterImage& img, const Props& p, const Xform& xf, bool wipeout)
-{
+void Walker::DrawFrame(const cad::RasterImage& img, const Props& p, const Xform& xf, bool wipeout) {
     std::vector<Vec2> pts;
     auto at = [&](double x, double y) {
         // Pixel space: origin at the top-left pixel's centre, y down.
@@ -191,7 +226,8 @@ void Walker::DrawFrame(const cad::RasterImage& img, const Props& p, const Xform&
                         img.insert.z + u.z * px + v.z * py});
     };
     if (img.clipping && img.clip.size() >= 3) {
-        for (const auto& c : img.clip) pts.push_back(at(c.x, c.y));
+        for (const auto& c : img.clip)
+            pts.push_back(at(c.x, c.y));
     } else if (img.clipping && img.clip.size() == 2) {
         const auto &a = img.clip[0], &b = img.clip[1];
         pts = {at(a.x, a.y), at(b.x, a.y), at(b.x, b.y), at(a.x, b.y)};
@@ -208,11 +244,14 @@ void Walker::DrawFrame(const cad::RasterImage& img, const Props& p, const Xform&
     Emit(path, p, xf);
 }
 
-void Walker::Draw(const cad::Entity& e, const Context& ctx)
-{
+void Walker::Draw(const cad::Entity& e, const Context& ctx) {
     Props p = Resolve(e, ctx);
-    if (auto* ins = e.As<cad::Insert>()) { DrawInsert(e, *ins, p, ctx); return; }
-    if (!p.visible) return;
+    if (auto* ins = e.As<cad::Insert>()) {
+        DrawInsert(e, *ins, p, ctx);
+        return;
+    }
+    if (!p.visible)
+        return;
     const Xform& xf = ctx.xf;
     const Xform ocs = xf * Xform::Ocs(e.extrusion);
 
@@ -225,22 +264,31 @@ void Walker::Draw(const cad::Entity& e, const Context& ctx)
         Stroke s = StrokeFor(p, xf);
         s.dashes.clear();
         Vec2 at = xf.Plan(pt->position);
-        if ((m_pdmode & 7) == 0 && !(m_pdmode & 96)) PointMarker(at, 0, s);
-        else if (m_pdsize > 0) PointMarker(at, m_pdsize, s);
-        else m_pendingPoints.push_back({at, s});
+        if ((m_pdmode & 7) == 0 && !(m_pdmode & 96))
+            PointMarker(at, 0, s);
+        else if (m_pdsize > 0)
+            PointMarker(at, m_pdsize, s);
+        else
+            m_pendingPoints.push_back({at, s});
     } else if (auto* c = e.As<cad::Circle>()) {
-        if (!(c->radius > 0)) return;
+        if (!(c->radius > 0))
+            return;
         Path path;
-        path.Arc((ocs * Xform::Translate(c->center)).PlanAffine(), {0, 0}, c->radius, 0, 2 * kPi, false);
+        path.Arc((ocs * Xform::Translate(c->center)).PlanAffine(), {0, 0}, c->radius, 0, 2 * kPi,
+                 false);
         path.Close();
         Emit(path, p, xf);
     } else if (auto* a = e.As<cad::Arc>()) {
-        if (!(a->radius > 0)) return;
+        if (!(a->radius > 0))
+            return;
         double a0 = Radians(a->startAngle), a1 = Radians(a->endAngle);
-        while (a1 <= a0) a1 += 2 * kPi;
-        while (a1 - a0 > 2 * kPi + 1e-12) a1 -= 2 * kPi;
+        while (a1 <= a0)
+            a1 += 2 * kPi;
+        while (a1 - a0 > 2 * kPi + 1e-12)
+            a1 -= 2 * kPi;
         Path path;
-        path.Arc((ocs * Xform::Translate(a->center)).PlanAffine(), {0, 0}, a->radius, a0, a1, false);
+        path.Arc((ocs * Xform::Translate(a->center)).PlanAffine(), {0, 0}, a->radius, a0, a1,
+                 false);
         Emit(path, p, xf);
     } else if (auto* el = e.As<cad::Ellipse>()) {
         cad::Vec3 n = Normalized(e.extrusion);
@@ -249,11 +297,14 @@ void Walker::Draw(const cad::Entity& e, const Context& ctx)
         minor = {minor.x * ratio, minor.y * ratio, minor.z * ratio};
         Xform m = xf * Xform::FromAxes(el->majorAxis, minor, n, el->center);
         double t0 = el->startParam, t1 = el->endParam;
-        while (t1 <= t0) t1 += 2 * kPi;
-        while (t1 - t0 > 2 * kPi + 1e-12) t1 -= 2 * kPi;
+        while (t1 <= t0)
+            t1 += 2 * kPi;
+        while (t1 - t0 > 2 * kPi + 1e-12)
+            t1 -= 2 * kPi;
         Path path;
         path.Arc(m.PlanAffine(), {0, 0}, 1, t0, t1, false);
-        if (std::abs(t1 - t0 - 2 * kPi) < 1e-9) path.Close();
+        if (std::abs(t1 - t0 - 2 * kPi) < 1e-9)
+            path.Close();
         Emit(path, p, xf);
     } else if (auto* lw = e.As<cad::LwPolyline>()) {
         DrawLwPolyline(*lw, p, ocs * Xform::Translate({0, 0, lw->elevation}));
@@ -261,18 +312,24 @@ void Walker::Draw(const cad::Entity& e, const Context& ctx)
         DrawPolyline(*pl, p, xf, e);
     } else if (auto* sp = e.As<cad::Spline>()) {
         std::vector<Vec2> pts;
-        for (const auto& q : SampleSpline(*sp)) pts.push_back(xf.Plan(q));
+        for (const auto& q : SampleSpline(*sp))
+            pts.push_back(xf.Plan(q));
         Path path;
         path.Polyline(pts, (sp->flags & 1) && pts.size() > 2);
         Emit(path, p, xf);
     } else if (auto* ad = e.As<cad::AttDef>()) {
         // In a block a definition shows only when constant (no ATTRIB carries it);
         // in the model space it shows its tag.
-        if (ad->attFlags & 1) return;
-        if (ctx.inBlock) { if (ad->attFlags & 2) DrawText(*ad, p, ocs, ad->value); }
-        else DrawText(*ad, p, ocs, ad->tag);
+        if (ad->attFlags & 1)
+            return;
+        if (ctx.inBlock) {
+            if (ad->attFlags & 2)
+                DrawText(*ad, p, ocs, ad->value);
+        } else
+            DrawText(*ad, p, ocs, ad->tag);
     } else if (auto* at = e.As<cad::Attrib>()) {
-        if (!(at->attFlags & 1)) DrawText(*at, p, ocs, at->value);
+        if (!(at->attFlags & 1))
+            DrawText(*at, p, ocs, at->value);
     } else if (auto* t = e.As<cad::Text>()) {
         DrawText(*t, p, ocs, t->value);
     } else if (auto* mt = e.As<cad::MText>()) {
@@ -288,7 +345,8 @@ void Walker::Draw(const cad::Entity& e, const Context& ctx)
     } else if (auto* f = e.As<cad::Face3D>()) {
         Path path;
         for (int i = 0; i < 4; ++i) {
-            if (f->invisibleEdges & (1 << i)) continue;
+            if (f->invisibleEdges & (1 << i))
+                continue;
             path.MoveTo(xf.Plan(f->corners[i]));
             path.LineTo(xf.Plan(f->corners[(i + 1) % 4]));
         }

@@ -2,8 +2,8 @@
 #include "Linetypes.h"
 #include "cadrender/Device.h"
 #include "cadrender/RenderOptions.h"
-#include <cad/Drawing.h>
 #include <array>
+#include <cad/Drawing.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,10 +12,10 @@ namespace cadrender {
 
 // What a block reference hands down to the entities of its block.
 struct Context {
-    Xform xf;                       // block space -> drawing space
-    std::string layer = "0";        // for entities on layer 0
-    cad::Color color = cad::Color::Index(7); // for ByBlock
-    std::string linetype = "CONTINUOUS";     // for ByBlock
+    Xform xf;                                  // block space -> drawing space
+    std::string layer = "0";                   // for entities on layer 0
+    cad::Color color = cad::Color::Index(7);   // for ByBlock
+    std::string linetype = "CONTINUOUS";       // for ByBlock
     int lineweight = cad::lineweight::Default; // for ByBlock
     int depth = 0;
     bool inBlock = false;
@@ -27,8 +27,8 @@ struct Props {
     std::string layer;
     cad::Color color;
     std::string linetype;
-    int lineweight = 25;            // 1/100 mm
-    double linetypeScale = 1;       // entity scale x LTSCALE
+    int lineweight = 25;      // 1/100 mm
+    double linetypeScale = 1; // entity scale x LTSCALE
 };
 
 // A point whose marker size depends on the extents (PDSIZE <= 0), drawn after the walk.
@@ -39,12 +39,12 @@ struct PendingPoint {
 
 struct UnboundedLine {
     Vec2 start, direction;
-    bool bothWays = false;          // construction line (both ways) or ray
+    bool bothWays = false; // construction line (both ways) or ray
     Stroke stroke;
 };
 
 class Walker {
-public:
+  public:
     Walker(const cad::Drawing& d, TextMeasurer& m, const RenderOptions& o, Device& out);
     void Entities(const std::vector<cad::Entity>& list, const Context& ctx);
     void Draw(const cad::Entity& e, const Context& ctx);
@@ -55,30 +55,36 @@ public:
     // The point marker of $PDMODE at `at`, `size` across (drawing units).
     void PointMarker(Vec2 at, double size, const Stroke& stroke);
 
-private:
+  private:
     Props Resolve(const cad::Entity& e, const Context& ctx) const;
     Stroke StrokeFor(const Props& p, const Xform& xf) const;
     Rgb ColorOf(const Props& p) const;
     void Emit(const Path& path, const Props& p, const Xform& xf);
     void Fill(const Path& path, const Props& p);
 
-    void DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Props& p, const Context& ctx);
-    void DrawBlockAsIs(const std::string& name, const cad::Entity& e, const Props& p, const Context& ctx);
+    void DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Props& p,
+                    const Context& ctx);
+    void DrawBlockAsIs(const std::string& name, const cad::Entity& e, const Props& p,
+                       const Context& ctx);
     void DrawLwPolyline(const cad::LwPolyline& pl, const Props& p, const Xform& ocs);
-    void DrawPolyline(const cad::Polyline& pl, const Props& p, const Xform& xf, const cad::Entity& e);
-    void DrawWideSegments(const std::vector<cad::LwVertex>& v, bool closed, const Props& p, const Xform& ocs);
+    void DrawPolyline(const cad::Polyline& pl, const Props& p, const Xform& xf,
+                      const cad::Entity& e);
+    void DrawWideSegments(const std::vector<cad::LwVertex>& v, bool closed, const Props& p,
+                          const Xform& ocs);
     void DrawText(const cad::Text& t, const Props& p, const Xform& ocs, const std::string& value);
     // Returns the corners of the laid-out text, `gap` outside it all round (plan view).
-    std::array<Vec2, 4> DrawMText(const cad::MText& t, const Props& p, const Context& ctx, const cad::Entity& e,
-                                  double gap = 0);
+    std::array<Vec2, 4> DrawMText(const cad::MText& t, const Props& p, const Context& ctx,
+                                  const cad::Entity& e, double gap = 0);
     void DrawHatch(const cad::Hatch& h, const Props& p, const Xform& ocs);
     void DrawLeader(const cad::Leader& l, const Props& p, const Xform& xf);
     void DrawLeaderPath(const cad::Leader& l, const Props& p, const Xform& xf, double arrowSize);
-    void DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p, const Context& ctx);
+    void DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p,
+                     const Context& ctx);
     void DrawMLine(const cad::MLine& ml, const Props& p, const Xform& xf);
     void DrawQuad(const std::array<cad::Vec3, 4>& c, const Props& p, const Xform& xf);
     void DrawFrame(const cad::RasterImage& img, const Props& p, const Xform& xf, bool wipeout);
-    void DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p, const Context& ctx);
+    void DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p,
+                     const Context& ctx);
     void AddUnbounded(Vec2 start, Vec2 dir, bool both, const Props& p, const Xform& xf);
     double DimArrowSize(const std::string& dimStyle) const;
 
@@ -87,9 +93,9 @@ private:
     RenderOptions m_opt;
     Device& m_out;
     Linetypes m_linetypes;
-    std::map<std::string, const cad::Layer*> m_layers;   // upper-case names
-    std::map<std::string, const cad::Block*> m_blocks;   // upper-case names
-    std::vector<const cad::Block*> m_blockStack;          // against self-referencing blocks
+    std::map<std::string, const cad::Layer*> m_layers; // upper-case names
+    std::map<std::string, const cad::Block*> m_blocks; // upper-case names
+    std::vector<const cad::Block*> m_blockStack;       // against self-referencing blocks
     std::vector<UnboundedLine> m_unbounded;
     std::vector<PendingPoint> m_pendingPoints;
     int m_pdmode = 0;

@@ -9,30 +9,32 @@ namespace cadrender {
 namespace {
 using Loop = std::vector<Vec2>;
 
-void Push(Loop& loop, Vec2 p)
-{
-    if (loop.empty() || Length(p - loop.back()) > 1e-12) loop.push_back(p);
+void Push(Loop& loop, Vec2 p) {
+    if (loop.empty() || Length(p - loop.back()) > 1e-12)
+        loop.push_back(p);
 }
 
 // Angles of an arc or ellipse edge (degrees as stored) as a sweep in radians;
 // clockwise edges store the complements of their angles.
-void EdgeSweep(const cad::HatchEdge& e, double& a0, double& a1)
-{
+void EdgeSweep(const cad::HatchEdge& e, double& a0, double& a1) {
     a0 = Radians(e.startAngle);
     a1 = Radians(e.endAngle);
     if (e.ccw) {
-        while (a1 <= a0) a1 += 2 * kPi;
-        while (a1 - a0 > 2 * kPi + 1e-12) a1 -= 2 * kPi;
+        while (a1 <= a0)
+            a1 += 2 * kPi;
+        while (a1 - a0 > 2 * kPi + 1e-12)
+            a1 -= 2 * kPi;
     } else {
         a0 = -a0;
         a1 = -a1;
-        while (a1 >= a0) a1 -= 2 * kPi;
-        while (a0 - a1 > 2 * kPi + 1e-12) a1 += 2 * kPi;
+        while (a1 >= a0)
+            a1 -= 2 * kPi;
+        while (a0 - a1 > 2 * kPi + 1e-12)
+            a1 += 2 * kPi;
     }
 }
 
-Loop PathLoop(const cad::HatchPath& path)
-{
+Loop PathLoop(const cad::HatchPath& path) {
     Loop loop;
     if (path.IsPolyline()) {
         const auto& v = path.polyline;
@@ -42,7 +44,8 @@ Loop PathLoop(const cad::HatchPath& path)
                 const auto& b = v[(i + 1) % v.size()];
                 std::vector<Vec2> pts;
                 SampleBulge(pts, {v[i].x, v[i].y}, {b.x, b.y}, v[i].bulge);
-                for (Vec2 q : pts) Push(loop, q);
+                for (Vec2 q : pts)
+                    Push(loop, q);
             }
         }
         return loop;
@@ -58,19 +61,23 @@ Loop PathLoop(const cad::HatchPath& path)
             EdgeSweep(e, a0, a1);
             std::vector<Vec2> pts;
             SampleEllipse(pts, {e.p1.x, e.p1.y}, {e.radius, 0}, 1, a0, a1);
-            for (Vec2 q : pts) Push(loop, q);
+            for (Vec2 q : pts)
+                Push(loop, q);
             break;
         }
         case cad::HatchEdge::EllipseEdge: {
             double a0, a1;
             EdgeSweep(e, a0, a1);
             std::vector<Vec2> pts;
-            SampleEllipse(pts, {e.p1.x, e.p1.y}, {e.p2.x, e.p2.y}, e.radius > 0 ? e.radius : 1, a0, a1);
-            for (Vec2 q : pts) Push(loop, q);
+            SampleEllipse(pts, {e.p1.x, e.p1.y}, {e.p2.x, e.p2.y}, e.radius > 0 ? e.radius : 1, a0,
+                          a1);
+            for (Vec2 q : pts)
+                Push(loop, q);
             break;
         }
         case cad::HatchEdge::SplineEdge:
-            for (const auto& q : SampleSpline(e.spline)) Push(loop, {q.x, q.y});
+            for (const auto& q : SampleSpline(e.spline))
+                Push(loop, {q.x, q.y});
             break;
         }
     }
@@ -83,15 +90,19 @@ constexpr double kMaxCrossingTests = 3e7; // lines x boundary edges: beyond it a
 
 // Pattern lines clipped to the loops (even-odd), as dash segments in loop
 // coordinates. False when the pattern is too dense to draw line by line.
-bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops, std::vector<std::pair<Vec2, Vec2>>& out)
-{
+bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops,
+                     std::vector<std::pair<Vec2, Vec2>>& out) {
     Box bb;
     for (const auto& l : loops)
-        for (Vec2 q : l) bb.Add(q);
-    if (!bb.Valid()) return true;
-    const Vec2 corners[4] = {{bb.minX, bb.minY}, {bb.maxX, bb.minY}, {bb.minX, bb.maxY}, {bb.maxX, bb.maxY}};
+        for (Vec2 q : l)
+            bb.Add(q);
+    if (!bb.Valid())
+        return true;
+    const Vec2 corners[4] = {
+        {bb.minX, bb.minY}, {bb.maxX, bb.minY}, {bb.minX, bb.maxY}, {bb.maxX, bb.maxY}};
     size_t dashes = 0, edges = 0;
-    for (const auto& l : loops) edges += l.size();
+    for (const auto& l : loops)
+        edges += l.size();
     double tests = 0;
     std::vector<double> cuts;
     for (const auto& pl : h.patternLines) {
@@ -100,19 +111,27 @@ bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops, std::v
         Vec2 base{pl.base.x, pl.base.y}, off{pl.offset.x, pl.offset.y};
         double dn = Dot(off, n);
         double smin = INFINITY, smax = -INFINITY;
-        for (Vec2 c : corners) { double s = Dot(c - base, n); smin = std::min(smin, s); smax = std::max(smax, s); }
+        for (Vec2 c : corners) {
+            double s = Dot(c - base, n);
+            smin = std::min(smin, s);
+            smax = std::max(smax, s);
+        }
         long long k0 = 0, k1 = 0;
         if (std::abs(dn) > 1e-12 * std::max(1.0, bb.Width() + bb.Height())) {
             double ka = smin / dn, kb = smax / dn;
-            if (ka > kb) std::swap(ka, kb);
-            if (kb - ka > double(kMaxPatternLines)) return false;
+            if (ka > kb)
+                std::swap(ka, kb);
+            if (kb - ka > double(kMaxPatternLines))
+                return false;
             tests += (kb - ka + 1) * double(edges);
-            if (tests > kMaxCrossingTests) return false;
+            if (tests > kMaxCrossingTests)
+                return false;
             k0 = (long long)std::floor(ka);
             k1 = (long long)std::ceil(kb);
         }
         double period = 0;
-        for (double d : pl.dashes) period += std::abs(d);
+        for (double d : pl.dashes)
+            period += std::abs(d);
         for (long long k = k0; k <= k1; ++k) {
             Vec2 o = base + off * double(k);
             cuts.clear();
@@ -120,7 +139,8 @@ bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops, std::v
                 for (size_t i = 0; i < l.size(); ++i) {
                     Vec2 p = l[i], q = l[(i + 1) % l.size()];
                     double dp = Dot(p - o, n), dq = Dot(q - o, n);
-                    if ((dp > 0) == (dq > 0)) continue;
+                    if ((dp > 0) == (dq > 0))
+                        continue;
                     double tp = Dot(p - o, u), tq = Dot(q - o, u);
                     cuts.push_back(tp + (tq - tp) * dp / (dp - dq));
                 }
@@ -130,7 +150,8 @@ bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops, std::v
                 double t0 = cuts[i], t1 = cuts[i + 1];
                 if (pl.dashes.empty() || period <= 0) {
                     out.push_back({o + u * t0, o + u * t1});
-                    if (++dashes > kMaxDashes) return false;
+                    if (++dashes > kMaxDashes)
+                        return false;
                     continue;
                 }
                 double pos = std::floor(t0 / period) * period;
@@ -141,7 +162,8 @@ bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops, std::v
                             double a0 = std::max(pos, t0), a1 = std::min(pos + len, t1);
                             if (a1 >= a0 && pos + len >= t0 && pos <= t1) {
                                 out.push_back({o + u * a0, o + u * a1});
-                                if (++dashes > kMaxDashes) return false;
+                                if (++dashes > kMaxDashes)
+                                    return false;
                             }
                         }
                         pos += len;
@@ -154,20 +176,22 @@ bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops, std::v
 }
 } // namespace
 
-void Walker::DrawHatch(const cad::Hatch& h, const Props& p, const Xform& ocs)
-{
+void Walker::DrawHatch(const cad::Hatch& h, const Props& p, const Xform& ocs) {
     std::vector<Loop> loops;
     for (const auto& path : h.paths) {
         Loop l = PathLoop(path);
-        if (l.size() >= 3) loops.push_back(std::move(l));
+        if (l.size() >= 3)
+            loops.push_back(std::move(l));
     }
-    if (loops.empty()) return;
+    if (loops.empty())
+        return;
     const Affine2 map = ocs.PlanAffine();
     auto fill = [&](const Props& how) {
         Path area;
         for (const auto& l : loops) {
             std::vector<Vec2> pts;
-            for (Vec2 q : l) pts.push_back(map.Apply(q));
+            for (Vec2 q : l)
+                pts.push_back(map.Apply(q));
             area.Polyline(pts, true);
         }
         Fill(area, how);
@@ -177,18 +201,33 @@ void Walker::DrawHatch(const cad::Hatch& h, const Props& p, const Xform& ocs)
     Props first = p;
     bool haveFirst = false;
     for (const auto& t : h.gradient) {
-        if (t.code == 450 && t.AsInt() != 0) gradient = true;
-        if (haveFirst) continue;
-        if (t.code == 421) { first.color = cad::Color::Rgb(0, 0, 0); first.color.rgb = std::int32_t(t.AsInt() & 0xFFFFFF); haveFirst = true; }
-        else if (t.code == 63 && t.AsInt() > 0 && t.AsInt() < 256) { first.color = cad::Color::Index(int(t.AsInt())); haveFirst = true; }
+        if (t.code == 450 && t.AsInt() != 0)
+            gradient = true;
+        if (haveFirst)
+            continue;
+        if (t.code == 421) {
+            first.color = cad::Color::Rgb(0, 0, 0);
+            first.color.rgb = std::int32_t(t.AsInt() & 0xFFFFFF);
+            haveFirst = true;
+        } else if (t.code == 63 && t.AsInt() > 0 && t.AsInt() < 256) {
+            first.color = cad::Color::Index(int(t.AsInt()));
+            haveFirst = true;
+        }
     }
-    if (gradient) { fill(first); return; }
+    if (gradient) {
+        fill(first);
+        return;
+    }
     if (h.solid || h.patternLines.empty()) {
-        if (h.solid) fill(p);
+        if (h.solid)
+            fill(p);
         return;
     }
     std::vector<std::pair<Vec2, Vec2>> segs;
-    if (!PatternSegments(h, loops, segs)) { fill(p); return; }
+    if (!PatternSegments(h, loops, segs)) {
+        fill(p);
+        return;
+    }
     Path lines;
     for (const auto& [a, b] : segs) {
         lines.MoveTo(map.Apply(a));
@@ -196,7 +235,8 @@ void Walker::DrawHatch(const cad::Hatch& h, const Props& p, const Xform& ocs)
     }
     Stroke s = StrokeFor(p, ocs);
     s.dashes.clear();
-    if (!lines.Empty()) m_out.StrokePath(lines, s);
+    if (!lines.Empty())
+        m_out.StrokePath(lines, s);
 }
 
 } // namespace cadrender

@@ -7,27 +7,37 @@
 namespace cadrender {
 
 namespace {
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+bool Blank(const std::string& s) {
+    return s.find_first_not_of(" \t") == std::string::npos;
+}
 
-double Positive(double v, double fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
+double Positive(double v, double fallback) {
+    return std::isfinite(v) && v > 0 ? v : fallback;
+}
 
-Affine2 Translate2(double x, double y) { return {1, 0, 0, 1, x, y}; }
-Affine2 Scale2(double x, double y) { return {x, 0, 0, y, 0, 0}; }
-Affine2 Rotate2(double r) { return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0}; }
+Affine2 Translate2(double x, double y) {
+    return {1, 0, 0, 1, x, y};
+}
+Affine2 Scale2(double x, double y) {
+    return {x, 0, 0, y, 0, 0};
+}
+Affine2 Rotate2(double r) {
+    return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+}
 
 // Bytes of the UTF-8 character starting at s[i].
-size_t CharLen(const std::string& s, size_t i)
-{
+size_t CharLen(const std::string& s, size_t i) {
     unsigned char c = (unsigned char)s[i];
     size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     return std::min(n, s.size() - i);
 }
 } // namespace
 
-void Walker::DrawText(const cad::Text& t, const Props& p, const Xform& ocs, const std::string& value)
-{
+void Walker::DrawText(const cad::Text& t, const Props& p, const Xform& ocs,
+                      const std::string& value) {
     std::string s = DecodeTextCodes(value);
-    if (Blank(s)) return;
+    if (Blank(s))
+        return;
     const cad::TextStyle* style = m_d.tables.styles.Find(t.style);
     Font font = FontForStyle(m_d, t.style);
     double h = Positive(t.height, style ? Positive(style->height, 1) : 1);
@@ -40,8 +50,10 @@ void Walker::DrawText(const cad::Text& t, const Props& p, const Xform& ocs, cons
     Vec2 span = Vec2{t.alignPoint.x, t.alignPoint.y} - anchor;
     if ((ha == 3 || ha == 5) && Length(span) > 0 && adv > 0) {
         rot = std::atan2(span.y, span.x);
-        if (ha == 3) h = Length(span) / (adv * wf); // aligned: the height follows the width
-        else wf = Length(span) / (adv * h);         // fit: the width factor does
+        if (ha == 3)
+            h = Length(span) / (adv * wf); // aligned: the height follows the width
+        else
+            wf = Length(span) / (adv * h); // fit: the width factor does
     } else if (ha != 0 || va != 0) {
         anchor = {t.alignPoint.x, t.alignPoint.y};
         double w = adv * wf;
@@ -49,10 +61,11 @@ void Walker::DrawText(const cad::Text& t, const Props& p, const Xform& ocs, cons
         oy = ha == 4 ? 0.5 : va == 1 ? -0.3 : va == 2 ? 0.5 : va == 3 ? 1 : 0;
     }
     double mx = (t.generation & 2) ? -1 : 1, my = (t.generation & 4) ? -1 : 1;
-    double slant = std::isfinite(t.oblique) ? std::tan(Radians(std::clamp(t.oblique, -85.0, 85.0))) : 0;
+    double slant =
+        std::isfinite(t.oblique) ? std::tan(Radians(std::clamp(t.oblique, -85.0, 85.0))) : 0;
     Affine2 shear{1, 0, slant, 1, 0, 0};
-    Affine2 local = Translate2(anchor.x, anchor.y) * Rotate2(rot) * Scale2(h * mx, h * my) * Translate2(-ox, -oy) *
-                    shear * Scale2(wf, 1);
+    Affine2 local = Translate2(anchor.x, anchor.y) * Rotate2(rot) * Scale2(h * mx, h * my) *
+                    Translate2(-ox, -oy) * shear * Scale2(wf, 1);
     TextRun run;
     run.utf8 = std::move(s);
     run.font = font;
@@ -70,10 +83,10 @@ struct Span {
 // Lines of a paragraph no wider than `limit` (drawing units), broken at
 // blanks where there are some and between characters where there are none (CJK).
 template <class Width>
-std::vector<Span> Wrap(const std::string& para, double limit, const Width& width)
-{
+std::vector<Span> Wrap(const std::string& para, double limit, const Width& width) {
     const double fit = limit * 1.01;
-    if (limit <= 0 || width(Span{0, para.size()}) <= fit) return {Span{0, para.size()}};
+    if (limit <= 0 || width(Span{0, para.size()}) <= fit)
+        return {Span{0, para.size()}};
     std::vector<Span> lines;
     size_t start = 0, lastBlank = std::string::npos;
     for (size_t i = 0; i < para.size();) {
@@ -92,7 +105,8 @@ std::vector<Span> Wrap(const std::string& para, double limit, const Width& width
             lastBlank = std::string::npos;
             continue;
         }
-        if (para[i] == ' ') lastBlank = i;
+        if (para[i] == ' ')
+            lastBlank = i;
         i += n;
     }
     lines.push_back({start, para.size()});
@@ -100,9 +114,8 @@ std::vector<Span> Wrap(const std::string& para, double limit, const Width& width
 }
 } // namespace
 
-std::array<Vec2, 4> Walker::DrawMText(const cad::MText& t, const Props& p, const Context& ctx, const cad::Entity& e,
-                                     double gap)
-{
+std::array<Vec2, 4> Walker::DrawMText(const cad::MText& t, const Props& p, const Context& ctx,
+                                      const cad::Entity& e, double gap) {
     const cad::TextStyle* style = m_d.tables.styles.Find(t.style);
     const Font styleFont = FontForStyle(m_d, t.style);
     const double h = Positive(t.height, style ? Positive(style->height, 1) : 1);
@@ -132,14 +145,23 @@ std::array<Vec2, 4> Walker::DrawMText(const cad::MText& t, const Props& p, const
     for (const MTextParagraph& para : ParseMText(t.value)) {
         std::string plain;
         std::vector<size_t> starts;
-        for (const auto& run : para) { starts.push_back(plain.size()); plain += run.text; }
-        auto heightOf = [&](const MTextFormat& f) { return (f.height > 0 ? f.height : h) * f.scale; };
-        auto fontOf = [&](const MTextFormat& f) { return f.font.empty() ? styleFont : FontForName(f.font); };
+        for (const auto& run : para) {
+            starts.push_back(plain.size());
+            plain += run.text;
+        }
+        auto heightOf = [&](const MTextFormat& f) {
+            return (f.height > 0 ? f.height : h) * f.scale;
+        };
+        auto fontOf = [&](const MTextFormat& f) {
+            return f.font.empty() ? styleFont : FontForName(f.font);
+        };
         // Each run of a span contributes its own face, height and width factor.
         auto forEachPiece = [&](Span span, const auto& fn) {
             for (size_t r = 0; r < para.size(); ++r) {
-                size_t b = std::max(span.begin, starts[r]), end = std::min(span.end, starts[r] + para[r].text.size());
-                if (b < end) fn(para[r].format, plain.substr(b, end - b));
+                size_t b = std::max(span.begin, starts[r]),
+                       end = std::min(span.end, starts[r] + para[r].text.size());
+                if (b < end)
+                    fn(para[r].format, plain.substr(b, end - b));
             }
         };
         auto width = [&](Span span) {
@@ -156,8 +178,8 @@ std::array<Vec2, 4> Walker::DrawMText(const cad::MText& t, const Props& p, const
                 Piece piece{text, fontOf(f), heightOf(f), wf * f.widthFactor, 0, x, p};
                 piece.advance = m_measure.Advance(text, piece.font);
                 // \C0 and \C256 (by block, by layer) leave the entity's own colour.
-                if (f.color && (f.color->HasTrueColor() ||
-                                (f.color->index != cad::Color::ByLayer && f.color->index != cad::Color::ByBlock)))
+                if (f.color && (f.color->HasTrueColor() || (f.color->index != cad::Color::ByLayer &&
+                                                            f.color->index != cad::Color::ByBlock)))
                     piece.props.color = *f.color;
                 x += piece.advance * piece.height * piece.widthFactor;
                 line.push_back(std::move(piece));
@@ -180,20 +202,24 @@ std::array<Vec2, 4> Walker::DrawMText(const cad::MText& t, const Props& p, const
         right = std::max(right, x0 + widths[i]);
         const double y = -h - double(i) * step + dy;
         for (const Piece& piece : lines[i]) {
-            if (Blank(piece.text)) continue;
+            if (Blank(piece.text))
+                continue;
             TextRun run;
             run.utf8 = piece.text;
             run.font = piece.font;
-            run.toDrawing = plane * Translate2(x0 + piece.x, y) * Scale2(piece.height * piece.widthFactor, piece.height);
+            run.toDrawing = plane * Translate2(x0 + piece.x, y) *
+                            Scale2(piece.height * piece.widthFactor, piece.height);
             run.advance = piece.advance;
             run.color = ColorOf(piece.props);
             m_out.DrawText(run);
         }
     }
-    if (lines.empty()) left = right = 0;
+    if (lines.empty())
+        left = right = 0;
     const double top = dy + gap, bottom = dy - total - gap;
     left -= gap, right += gap;
-    return {plane.Apply({left, top}), plane.Apply({right, top}), plane.Apply({right, bottom}), plane.Apply({left, bottom})};
+    return {plane.Apply({left, top}), plane.Apply({right, top}), plane.Apply({right, bottom}),
+            plane.Apply({left, bottom})};
 }
 
 } // namespace cadrender

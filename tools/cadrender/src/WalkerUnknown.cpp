@@ -7,11 +7,13 @@
 namespace cadrender {
 
 namespace {
-void SetCoord(cad::Vec3& v, int code, int base, double x)
-{
-    if (code == base) v.x = x;
-    else if (code == base + 10) v.y = x;
-    else if (code == base + 20) v.z = x;
+void SetCoord(cad::Vec3& v, int code, int base, double x) {
+    if (code == base)
+        v.x = x;
+    else if (code == base + 10)
+        v.y = x;
+    else if (code == base + 20)
+        v.z = x;
 }
 
 // The parts of a MULTILEADER that show: leader lines, landings and the text.
@@ -29,49 +31,81 @@ struct MLeaderData {
     bool hasText = false, hasDogleg = true, spline = false, textFrame = false;
 };
 
-MLeaderData ParseMLeader(const cad::Tags& tags)
-{
+MLeaderData ParseMLeader(const cad::Tags& tags) {
     MLeaderData m;
     enum { Top, Context, InLeader, InLine } state = Top;
     bool sawHeight = false;
     for (const auto& t : tags) {
         const int c = t.code;
-        if (c == 300) { state = Context; continue; }
-        if (c == 301) { state = Top; continue; }
-        if (c == 302) { state = InLeader; m.leaders.emplace_back(); continue; }
-        if (c == 303) { state = Context; continue; }
+        if (c == 300) {
+            state = Context;
+            continue;
+        }
+        if (c == 301) {
+            state = Top;
+            continue;
+        }
+        if (c == 302) {
+            state = InLeader;
+            m.leaders.emplace_back();
+            continue;
+        }
+        if (c == 303) {
+            state = Context;
+            continue;
+        }
         if (c == 304 && t.value == "LEADER_LINE{") {
             state = InLine;
-            if (m.leaders.empty()) m.leaders.emplace_back();
+            if (m.leaders.empty())
+                m.leaders.emplace_back();
             m.leaders.back().lines.emplace_back();
             continue;
         }
-        if (c == 305) { state = InLeader; continue; }
+        if (c == 305) {
+            state = InLeader;
+            continue;
+        }
         double x = t.AsDouble();
         switch (state) {
         case Context:
-            if (c == 304) { m.text = t.value; m.hasText = true; }
-            else if (c == 41 && !sawHeight) { m.textHeight = x; sawHeight = true; }
-            else if (c == 140) m.arrowSize = x;
-            else if (c == 145) m.landingGap = x;
-            else if (c == 12 || c == 22 || c == 32) SetCoord(m.textAt, c, 12, x);
-            else if (c == 13 || c == 23 || c == 33) SetCoord(m.textDirection, c, 13, x);
-            else if (c == 171) m.attachment = int(t.AsInt());
+            if (c == 304) {
+                m.text = t.value;
+                m.hasText = true;
+            } else if (c == 41 && !sawHeight) {
+                m.textHeight = x;
+                sawHeight = true;
+            } else if (c == 140)
+                m.arrowSize = x;
+            else if (c == 145)
+                m.landingGap = x;
+            else if (c == 12 || c == 22 || c == 32)
+                SetCoord(m.textAt, c, 12, x);
+            else if (c == 13 || c == 23 || c == 33)
+                SetCoord(m.textDirection, c, 13, x);
+            else if (c == 171)
+                m.attachment = int(t.AsInt());
             break;
         case InLeader:
-            if (c == 10 || c == 20 || c == 30) SetCoord(m.leaders.back().connection, c, 10, x);
-            else if (c == 11 || c == 21 || c == 31) SetCoord(m.leaders.back().direction, c, 11, x);
-            else if (c == 40) m.leaders.back().dogleg = x;
+            if (c == 10 || c == 20 || c == 30)
+                SetCoord(m.leaders.back().connection, c, 10, x);
+            else if (c == 11 || c == 21 || c == 31)
+                SetCoord(m.leaders.back().direction, c, 11, x);
+            else if (c == 40)
+                m.leaders.back().dogleg = x;
             break;
         case InLine:
-            if (c == 10) m.leaders.back().lines.back().push_back({x, 0, 0});
+            if (c == 10)
+                m.leaders.back().lines.back().push_back({x, 0, 0});
             else if ((c == 20 || c == 30) && !m.leaders.back().lines.back().empty())
                 SetCoord(m.leaders.back().lines.back().back(), c, 10, x);
             break;
         case Top:
-            if (c == 291) m.hasDogleg = t.AsInt() != 0;
-            else if (c == 170) m.spline = t.AsInt() == 2;
-            else if (c == 292) m.textFrame = t.AsInt() != 0;
+            if (c == 291)
+                m.hasDogleg = t.AsInt() != 0;
+            else if (c == 170)
+                m.spline = t.AsInt() == 2;
+            else if (c == 292)
+                m.textFrame = t.AsInt() != 0;
             break;
         }
     }
@@ -79,50 +113,59 @@ MLeaderData ParseMLeader(const cad::Tags& tags)
 }
 } // namespace
 
-void Walker::DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p, const Context& ctx)
-{
+void Walker::DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p,
+                         const Context& ctx) {
     std::string kind = Upper(u.dxfName);
     if (kind == "MULTILEADER" || kind == "MLEADER") {
         DrawMLeader(u, e, p, ctx);
         return;
     }
     bool table = kind == "ACAD_TABLE";
-    if (!table && kind != "ARC_DIMENSION" && kind != "LARGE_RADIAL_DIMENSION") return;
+    if (!table && kind != "ARC_DIMENSION" && kind != "LARGE_RADIAL_DIMENSION")
+        return;
     // A table is a block reference at its insertion point along its direction;
     // the dimension kinds carry their block in drawing coordinates.
     cad::Insert ins;
     cad::Vec3 dir{1, 0, 0};
     bool haveDir = false;
     for (const auto& t : u.tags) {
-        if (t.code == 2 && ins.blockName.empty()) ins.blockName = t.value;
+        if (t.code == 2 && ins.blockName.empty())
+            ins.blockName = t.value;
         if (table) {
             SetCoord(ins.insert, t.code, 10, t.AsDouble());
             SetCoord(dir, t.code, 11, t.AsDouble());
             haveDir = haveDir || t.code == 11;
             // Its block-reference part: scale and, where no direction is given, rotation.
-            if (t.code == 41) ins.scale.x = t.AsDouble();
-            if (t.code == 42) ins.scale.y = t.AsDouble();
-            if (t.code == 43) ins.scale.z = t.AsDouble();
-            if (t.code == 50) ins.rotation = t.AsDouble();
+            if (t.code == 41)
+                ins.scale.x = t.AsDouble();
+            if (t.code == 42)
+                ins.scale.y = t.AsDouble();
+            if (t.code == 43)
+                ins.scale.z = t.AsDouble();
+            if (t.code == 50)
+                ins.rotation = t.AsDouble();
         }
     }
-    if (ins.blockName.empty() || !m_blocks.count(Upper(ins.blockName))) return;
+    if (ins.blockName.empty() || !m_blocks.count(Upper(ins.blockName)))
+        return;
     if (table) {
-        if (haveDir) ins.rotation = std::atan2(dir.y, dir.x) * 180 / kPi;
+        if (haveDir)
+            ins.rotation = std::atan2(dir.y, dir.x) * 180 / kPi;
         DrawInsert(e, ins, p, ctx);
     } else {
         DrawBlockAsIs(ins.blockName, e, p, ctx);
     }
 }
 
-void Walker::DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p, const Context& ctx)
-{
+void Walker::DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p,
+                         const Context& ctx) {
     MLeaderData m = ParseMLeader(u.tags);
     const Xform& xf = ctx.xf;
     for (const auto& leader : m.leaders) {
         cad::Vec3 land = leader.connection;
         for (const auto& line : leader.lines) {
-            if (line.empty()) continue;
+            if (line.empty())
+                continue;
             std::vector<cad::Vec3> pts = line;
             pts.push_back(land);
             cad::Leader l;
@@ -135,7 +178,8 @@ void Walker::DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, cons
             cad::Vec3 d = Normalized(leader.direction);
             Path path;
             path.MoveTo(xf.Plan(land));
-            path.LineTo(xf.Plan({land.x + d.x * leader.dogleg, land.y + d.y * leader.dogleg, land.z + d.z * leader.dogleg}));
+            path.LineTo(xf.Plan({land.x + d.x * leader.dogleg, land.y + d.y * leader.dogleg,
+                                 land.z + d.z * leader.dogleg}));
             Emit(path, p, xf);
         }
     }

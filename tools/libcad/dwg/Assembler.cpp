@@ -542,7 +542,8 @@ class Builder {
         if (!xd || xd->kind != DwgObject::Kind::Dictionary)
             return out;
         for (size_t i = 0; i < xd->names.size() && i < xd->owned.size(); ++i) {
-            const DwgObject* rec = xd->names[i] == "ACAD_XREC_ROUNDTRIP" ? Find(xd->owned[i]) : nullptr;
+            const DwgObject* rec =
+                xd->names[i] == "ACAD_XREC_ROUNDTRIP" ? Find(xd->owned[i]) : nullptr;
             if (!rec || rec->dxfName != "XRECORD")
                 continue;
             bool inNames = false;
@@ -550,14 +551,16 @@ class Builder {
                 const Tag& t = rec->tags[k];
                 if (t.code == 102)
                     inNames = t.value == "EXTNAMES";
-                else if (inNames && t.code == 1 && k + 1 < rec->tags.size() && rec->tags[k + 1].code == 2)
+                else if (inNames && t.code == 1 && k + 1 < rec->tags.size() &&
+                         rec->tags[k + 1].code == 2)
                     out.emplace_back(t.value, rec->tags[k + 1].value);
             }
         }
         return out;
     }
-    static const std::string& FullName(const std::vector<std::pair<std::string, std::string>>& extNames,
-                                       const std::string& stored) {
+    static const std::string&
+    FullName(const std::vector<std::pair<std::string, std::string>>& extNames,
+             const std::string& stored) {
         for (const auto& [from, to] : extNames)
             if (from == stored && !to.empty())
                 return to;

@@ -293,7 +293,6 @@ void ReadDimension(Streams& s, DwgObject& o, Version v) {
     o.entity.data = d;
 }
 
-
 void PushPoint(Tags& t, int code, const Vec3& p) {
     t.push_back(Tag(code, p.x));
     t.push_back(Tag(code + 10, p.y));
@@ -762,7 +761,9 @@ void Point2Tags(Tags& t, int code, const Point2& p) {
     t.push_back(Tag(code, p.x));
     t.push_back(Tag(code + 10, p.y));
 }
-void Point3Tags(Tags& t, int code, const Point3& p) { PushPoint(t, code, V(p)); }
+void Point3Tags(Tags& t, int code, const Point3& p) {
+    PushPoint(t, code, V(p));
+}
 
 // The view inside the frame goes to the model as its DXF groups, in DXF order.
 void ReadViewport(Streams& s, DwgObject& o, Version v) {

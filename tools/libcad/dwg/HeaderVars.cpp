@@ -327,7 +327,8 @@ void ParseVars(Streams& s, Version v, HeaderVars& h) {
 bool ReadHeaderVars(const std::vector<uint8_t>& sec, Version v, int maintenance, int codePage,
                     HeaderVars& vars, std::string& error, std::vector<std::string>& warnings) {
     SectionBody frame;
-    if (!OpenSectionFrame(sec, kSentinel, v, maintenance, "header variables", frame, error, warnings))
+    if (!OpenSectionFrame(sec, kSentinel, v, maintenance, "header variables", frame, error,
+                          warnings))
         return false;
     const size_t start = frame.start;
     const uint32_t size = frame.size;

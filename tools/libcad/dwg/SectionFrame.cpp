@@ -6,9 +6,9 @@
 
 namespace cad::dwg {
 
-bool OpenSectionFrame(const std::vector<std::uint8_t>& sec, const std::uint8_t (&sentinel)[16], Version v,
-                      int maintenance, const char* what, SectionBody& body, std::string& error,
-                      std::vector<std::string>& warnings) {
+bool OpenSectionFrame(const std::vector<std::uint8_t>& sec, const std::uint8_t (&sentinel)[16],
+                      Version v, int maintenance, const char* what, SectionBody& body,
+                      std::string& error, std::vector<std::string>& warnings) {
     if (sec.size() < 16 + 4 || std::memcmp(sec.data(), sentinel, 16) != 0) {
         error = std::string(what) + " section has no sentinel";
         return false;
@@ -24,7 +24,8 @@ bool OpenSectionFrame(const std::vector<std::uint8_t>& sec, const std::uint8_t (
         return false;
     }
     if (start + size + 2 <= sec.size()) {
-        const std::uint16_t stored = std::uint16_t(sec[start + size] | (sec[start + size + 1] << 8));
+        const std::uint16_t stored =
+            std::uint16_t(sec[start + size] | (sec[start + size + 1] << 8));
         if (Crc16(0xC0C1, sec.data() + 16, start - 16 + size) != stored)
             warnings.push_back(std::string(what) + " CRC mismatch");
     }
@@ -32,4 +33,4 @@ bool OpenSectionFrame(const std::vector<std::uint8_t>& sec, const std::uint8_t (
     return true;
 }
 
-}  // namespace cad::dwg
+} // namespace cad::dwg

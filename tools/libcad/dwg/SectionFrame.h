@@ -18,8 +18,8 @@ struct SectionBody {
 
 // Finds the body of `sec` framed by `sentinel`; false with `error` when the frame is
 // broken. A CRC mismatch is a warning, "<what> CRC mismatch".
-bool OpenSectionFrame(const std::vector<std::uint8_t>& sec, const std::uint8_t (&sentinel)[16], Version v,
-                      int maintenance, const char* what, SectionBody& body, std::string& error,
-                      std::vector<std::string>& warnings);
+bool OpenSectionFrame(const std::vector<std::uint8_t>& sec, const std::uint8_t (&sentinel)[16],
+                      Version v, int maintenance, const char* what, SectionBody& body,
+                      std::string& error, std::vector<std::string>& warnings);
 
-}  // namespace cad::dwg
+} // namespace cad::dwg

@@ -9,36 +9,45 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kMaxR12TextChars = 250; // R12 TEXT: 255 at most, kept well under
 
-Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 Mul(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Len(Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
-Vec3 Unit(Vec3 a)
-{
+Vec3 Add(Vec3 a, Vec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec3 Mul(Vec3 a, double k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
+Vec3 Cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Len(Vec3 a) {
+    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
+Vec3 Unit(Vec3 a) {
     double l = Len(a);
     return l > 0 ? Mul(a, 1 / l) : Vec3{0, 0, 1};
 }
-bool IsDefaultExtrusion(Vec3 n) { return std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12 && n.z > 0; }
+bool IsDefaultExtrusion(Vec3 n) {
+    return std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12 && n.z > 0;
+}
 
 // Arbitrary axis algorithm: object coordinate system of an extrusion.
-void Ocs(Vec3 n, Vec3& ax, Vec3& ay)
-{
+void Ocs(Vec3 n, Vec3& ax, Vec3& ay) {
     n = Unit(n);
-    if (std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64) ax = Unit(Cross({0, 1, 0}, n));
-    else ax = Unit(Cross({0, 0, 1}, n));
+    if (std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64)
+        ax = Unit(Cross({0, 1, 0}, n));
+    else
+        ax = Unit(Cross({0, 0, 1}, n));
     ay = Unit(Cross(n, ax));
 }
-Vec3 OcsToWcs(Vec3 p, Vec3 n)
-{
-    if (IsDefaultExtrusion(n)) return p;
+Vec3 OcsToWcs(Vec3 p, Vec3 n) {
+    if (IsDefaultExtrusion(n))
+        return p;
     Vec3 ax, ay, az = Unit(n);
     Ocs(n, ax, ay);
     return Add(Add(Mul(ax, p.x), Mul(ay, p.y)), Mul(az, p.z));
 }
 
 // A polyline entity with the common properties of `like`.
-Entity PolylineLike(const Entity& like, const std::vector<Vec3>& pts, bool closed, bool threeD)
-{
+Entity PolylineLike(const Entity& like, const std::vector<Vec3>& pts, bool closed, bool threeD) {
     // The stand-in keeps the source's handle, so groups, reactors and
     // extension dictionaries that name it stay valid.
     Entity e;
@@ -59,21 +68,22 @@ Entity PolylineLike(const Entity& like, const std::vector<Vec3>& pts, bool close
         v.flags = threeD ? 32 : 0;
         p.vertices.push_back(v);
     }
-    if (!threeD && !pts.empty()) p.elevation = pts.front().z;
+    if (!threeD && !pts.empty())
+        p.elevation = pts.front().z;
     e.data = std::move(p);
     return e;
 }
 
-bool AllInXyPlane(const std::vector<Vec3>& pts)
-{
-    if (pts.empty()) return true;
+bool AllInXyPlane(const std::vector<Vec3>& pts) {
+    if (pts.empty())
+        return true;
     for (const Vec3& p : pts)
-        if (std::fabs(p.z - pts.front().z) > 1e-12) return false;
+        if (std::fabs(p.z - pts.front().z) > 1e-12)
+            return false;
     return true;
 }
 
-Entity FromLw(const Entity& src, const LwPolyline& lw)
-{
+Entity FromLw(const Entity& src, const LwPolyline& lw) {
     Entity e = src;
     Polyline p;
     p.flags = lw.flags & (1 | 128);
@@ -82,7 +92,8 @@ Entity FromLw(const Entity& src, const LwPolyline& lw)
     for (const LwVertex& v : lw.vertices) {
         Vertex vx;
         vx.position = {v.x, v.y, lw.elevation};
-        vx.startWidth = lw.constantWidth != 0 && v.startWidth == 0 ? lw.constantWidth : v.startWidth;
+        vx.startWidth =
+            lw.constantWidth != 0 && v.startWidth == 0 ? lw.constantWidth : v.startWidth;
         vx.endWidth = lw.constantWidth != 0 && v.endWidth == 0 ? lw.constantWidth : v.endWidth;
         vx.bulge = v.bulge;
         p.vertices.push_back(vx);
@@ -92,12 +103,18 @@ Entity FromLw(const Entity& src, const LwPolyline& lw)
 }
 
 // Points of a bulged segment a->b (excluding a, including b).
-void BulgePoints(double ax, double ay, double bx, double by, double bulge, double z, std::vector<Vec3>& out)
-{
-    if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-12) { out.push_back({bx, by, z}); return; }
+void BulgePoints(double ax, double ay, double bx, double by, double bulge, double z,
+                 std::vector<Vec3>& out) {
+    if (!std::isfinite(bulge) || std::fabs(bulge) < 1e-12) {
+        out.push_back({bx, by, z});
+        return;
+    }
     double theta = 4 * std::atan(bulge);
     double dx = bx - ax, dy = by - ay, chord = std::hypot(dx, dy);
-    if (chord < 1e-15) { out.push_back({bx, by, z}); return; }
+    if (chord < 1e-15) {
+        out.push_back({bx, by, z});
+        return;
+    }
     // Signed radius: the centre lies left of a->b for arcs under a half turn.
     double rs = chord / (2 * std::sin(theta / 2));
     double d = rs * std::cos(theta / 2);
@@ -108,16 +125,17 @@ void BulgePoints(double ax, double ay, double bx, double by, double bulge, doubl
     int n = std::max(2, int(std::ceil(std::fabs(theta) / (kPi / 32))));
     for (int i = 1; i <= n; ++i) {
         double a = a0 + theta * i / n;
-        out.push_back(i == n ? Vec3{bx, by, z} : Vec3{cx + r * std::cos(a), cy + r * std::sin(a), z});
+        out.push_back(i == n ? Vec3{bx, by, z}
+                             : Vec3{cx + r * std::cos(a), cy + r * std::sin(a), z});
     }
 }
 
-std::vector<Vec3> HatchPathPoints(const HatchPath& p, double elev)
-{
+std::vector<Vec3> HatchPathPoints(const HatchPath& p, double elev) {
     std::vector<Vec3> pts;
     if (p.IsPolyline()) {
         const auto& v = p.polyline;
-        if (v.empty()) return pts;
+        if (v.empty())
+            return pts;
         pts.push_back({v[0].x, v[0].y, elev});
         std::size_t n = v.size();
         std::size_t segs = p.closed ? n : n - 1;
@@ -126,34 +144,40 @@ std::vector<Vec3> HatchPathPoints(const HatchPath& p, double elev)
             const auto& b = v[(i + 1) % n];
             BulgePoints(a.x, a.y, b.x, b.y, a.bulge, elev, pts);
         }
-        if (p.closed && pts.size() > 1) pts.pop_back(); // closed flag repeats the start
+        if (p.closed && pts.size() > 1)
+            pts.pop_back(); // closed flag repeats the start
         return pts;
     }
     for (const HatchEdge& e : p.edges) {
         switch (e.kind) {
         case HatchEdge::LineEdge:
-            if (pts.empty()) pts.push_back({e.p1.x, e.p1.y, elev});
+            if (pts.empty())
+                pts.push_back({e.p1.x, e.p1.y, elev});
             pts.push_back({e.p2.x, e.p2.y, elev});
             break;
         case HatchEdge::ArcEdge:
         case HatchEdge::EllipseEdge: {
             double a0 = e.startAngle * kPi / 180, a1 = e.endAngle * kPi / 180;
-            if (!std::isfinite(a0) || !std::isfinite(a1) || std::fabs(a1 - a0) > 4 * kPi) a0 = 0, a1 = 2 * kPi;
-            if (a1 < a0) a1 += 2 * kPi;
+            if (!std::isfinite(a0) || !std::isfinite(a1) || std::fabs(a1 - a0) > 4 * kPi)
+                a0 = 0, a1 = 2 * kPi;
+            if (a1 < a0)
+                a1 += 2 * kPi;
             Vec3 major = e.kind == HatchEdge::ArcEdge ? Vec3{e.radius, 0, 0} : e.p2;
             double ratio = e.kind == HatchEdge::ArcEdge ? 1 : e.radius;
             Vec3 minor{-major.y * ratio, major.x * ratio, 0};
             int n = std::max(4, int(std::ceil((a1 - a0) / (kPi / 32))));
             for (int i = 0; i <= n; ++i) {
                 double t = a0 + (a1 - a0) * i / n;
-                if (!e.ccw) t = -t;
+                if (!e.ccw)
+                    t = -t;
                 Vec3 q = Add(e.p1, Add(Mul(major, std::cos(t)), Mul(minor, std::sin(t))));
                 pts.push_back({q.x, q.y, elev});
             }
             break;
         }
         case HatchEdge::SplineEdge:
-            for (Vec3 q : SampleSpline(e.spline)) pts.push_back({q.x, q.y, elev});
+            for (Vec3 q : SampleSpline(e.spline))
+                pts.push_back({q.x, q.y, elev});
             break;
         }
     }
@@ -161,14 +185,14 @@ std::vector<Vec3> HatchPathPoints(const HatchPath& p, double elev)
 }
 
 // Basis evaluation of a (rational) B-spline by de Boor's algorithm.
-Vec3 DeBoor(const Spline& s, double u)
-{
+Vec3 DeBoor(const Spline& s, double u) {
     int p = s.degree;
     const auto& U = s.knots;
     const auto& P = s.controlPoints;
     int n = int(P.size());
     int k = p;
-    while (k < n - 1 && !(u >= U[k] && u < U[k + 1])) ++k;
+    while (k < n - 1 && !(u >= U[k] && u < U[k + 1]))
+        ++k;
     std::vector<Vec3> d(p + 1);
     std::vector<double> w(p + 1);
     for (int j = 0; j <= p; ++j) {
@@ -190,8 +214,7 @@ Vec3 DeBoor(const Spline& s, double u)
 
 // R12 keeps a viewport's view in extended data of the application ACAD
 // (MVIEW); later versions have groups for it.
-Tags R12ViewportXdata(const Viewport& vp, const Tags& otherXdata)
-{
+Tags R12ViewportXdata(const Viewport& vp, const Tags& otherXdata) {
     Vec3 center = vp.center, snapBase, snapSpacing{10, 10, 0}, gridSpacing{10, 10, 0};
     Vec3 direction{0, 0, 1}, target;
     double lens = 50, front = 0, back = 0, height = vp.height, snapAngle = 0, twist = 0;
@@ -199,58 +222,107 @@ Tags R12ViewportXdata(const Viewport& vp, const Tags& otherXdata)
     for (const Tag& t : vp.view) {
         double v = t.AsDouble();
         switch (t.code) {
-        case 12: center.x = v; break;
-        case 22: center.y = v; break;
-        case 13: snapBase.x = v; break;
-        case 23: snapBase.y = v; break;
-        case 14: snapSpacing.x = v; break;
-        case 24: snapSpacing.y = v; break;
-        case 15: gridSpacing.x = v; break;
-        case 25: gridSpacing.y = v; break;
-        case 16: direction.x = v; break;
-        case 26: direction.y = v; break;
-        case 36: direction.z = v; break;
-        case 17: target.x = v; break;
-        case 27: target.y = v; break;
-        case 37: target.z = v; break;
-        case 42: lens = v; break;
-        case 43: front = v; break;
-        case 44: back = v; break;
-        case 45: height = v; break;
-        case 50: snapAngle = v; break;
-        case 51: twist = v; break;
-        case 72: circleZoom = int(t.AsInt()); break;
-        default: break;
+        case 12:
+            center.x = v;
+            break;
+        case 22:
+            center.y = v;
+            break;
+        case 13:
+            snapBase.x = v;
+            break;
+        case 23:
+            snapBase.y = v;
+            break;
+        case 14:
+            snapSpacing.x = v;
+            break;
+        case 24:
+            snapSpacing.y = v;
+            break;
+        case 15:
+            gridSpacing.x = v;
+            break;
+        case 25:
+            gridSpacing.y = v;
+            break;
+        case 16:
+            direction.x = v;
+            break;
+        case 26:
+            direction.y = v;
+            break;
+        case 36:
+            direction.z = v;
+            break;
+        case 17:
+            target.x = v;
+            break;
+        case 27:
+            target.y = v;
+            break;
+        case 37:
+            target.z = v;
+            break;
+        case 42:
+            lens = v;
+            break;
+        case 43:
+            front = v;
+            break;
+        case 44:
+            back = v;
+            break;
+        case 45:
+            height = v;
+            break;
+        case 50:
+            snapAngle = v;
+            break;
+        case 51:
+            twist = v;
+            break;
+        case 72:
+            circleZoom = int(t.AsInt());
+            break;
+        default:
+            break;
         }
     }
     Tags x = {{1001, "ACAD"}, {1000, "MVIEW"}, {1002, "{"}, {1070, 16}};
     AppendPoint(x, 1010, target);
     AppendPoint(x, 1010, direction);
-    for (double d : {twist, height, center.x, center.y, lens, front, back}) x.emplace_back(1040, d);
-    for (int i : {0, circleZoom, 1, 1, 0, 0, 0, 0}) x.emplace_back(1070, i);
-    for (double d : {snapAngle, snapBase.x, snapBase.y, snapSpacing.x, snapSpacing.y, gridSpacing.x, gridSpacing.y})
+    for (double d : {twist, height, center.x, center.y, lens, front, back})
+        x.emplace_back(1040, d);
+    for (int i : {0, circleZoom, 1, 1, 0, 0, 0, 0})
+        x.emplace_back(1070, i);
+    for (double d : {snapAngle, snapBase.x, snapBase.y, snapSpacing.x, snapSpacing.y, gridSpacing.x,
+                     gridSpacing.y})
         x.emplace_back(1040, d);
     x.emplace_back(1070, 0);
     x.insert(x.end(), {{1002, "{"}, {1002, "}"}, {1002, "}"}});
     // Extended data of other applications stays; an old ACAD group gives way.
     bool skip = false;
     for (const Tag& t : otherXdata) {
-        if (t.code == 1001) skip = t.value == "ACAD";
-        if (!skip) x.push_back(t);
+        if (t.code == 1001)
+            skip = t.value == "ACAD";
+        if (!skip)
+            x.push_back(t);
     }
     return x;
 }
 
 } // namespace
 
-std::vector<Vec3> SampleEllipse(const Ellipse& el, const Vec3& extrusion)
-{
+std::vector<Vec3> SampleEllipse(const Ellipse& el, const Vec3& extrusion) {
     Vec3 n = Unit(extrusion);
     Vec3 minor = Mul(Cross(n, el.majorAxis), el.ratio);
     double t0 = el.startParam, t1 = el.endParam;
-    if (!std::isfinite(t0) || !std::isfinite(t1) || std::fabs(t0) > 1e6 || std::fabs(t1) > 1e6) t0 = 0, t1 = 2 * kPi;
+    if (!std::isfinite(t0) || !std::isfinite(t1) || std::fabs(t0) > 1e6 || std::fabs(t1) > 1e6)
+        t0 = 0, t1 = 2 * kPi;
     double span = std::fmod(t1 - t0, 2 * kPi);
-    if (span <= 1e-12) span += 2 * kPi;
+    if (span <= 1e-12)
+        span += 2 * kPi;
     t1 = t0 + span;
     int segs = std::max(8, int(std::ceil(span / (kPi / 64))));
     std::vector<Vec3> pts;
@@ -261,13 +333,14 @@ std::vector<Vec3> SampleEllipse(const Ellipse& el, const Vec3& extrusion)
     return pts;
 }
 
-std::vector<Vec3> SampleSpline(const Spline& s)
-{
+std::vector<Vec3> SampleSpline(const Spline& s) {
     std::size_t n = s.controlPoints.size();
     int p = s.degree;
-    if (p < 1 || n < std::size_t(p) + 1 || s.knots.size() != n + p + 1) return s.fitPoints.empty() ? s.controlPoints : s.fitPoints;
+    if (p < 1 || n < std::size_t(p) + 1 || s.knots.size() != n + p + 1)
+        return s.fitPoints.empty() ? s.controlPoints : s.fitPoints;
     double u0 = s.knots[p], u1 = s.knots[n];
-    if (!(u1 > u0)) return s.controlPoints;
+    if (!(u1 > u0))
+        return s.controlPoints;
     std::size_t segs = std::min<std::size_t>(4096, std::max<std::size_t>(16, n * 8));
     std::vector<Vec3> pts;
     pts.reserve(segs + 1);
@@ -278,41 +351,75 @@ std::vector<Vec3> SampleSpline(const Spline& s)
     return pts;
 }
 
-std::vector<std::string> PlainMTextLines(const std::string& v)
-{
+std::vector<std::string> PlainMTextLines(const std::string& v) {
     std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < v.size(); ++i) {
         char c = v[i];
-        if (c == '{' || c == '}' || c == '\r') continue;
+        if (c == '{' || c == '}' || c == '\r')
+            continue;
         // A line feed in the value ends a line as \P does; DXF files carry it as ^J.
         if (c == '\n' || (c == '^' && i + 1 < v.size() && v[i + 1] == 'J')) {
-            if (c == '^') ++i;
+            if (c == '^')
+                ++i;
             lines.emplace_back();
             continue;
         }
-        if (c != '\\' || i + 1 >= v.size()) { lines.back() += c; continue; }
+        if (c != '\\' || i + 1 >= v.size()) {
+            lines.back() += c;
+            continue;
+        }
         char k = v[++i];
         switch (k) {
-        case 'P': lines.emplace_back(); break;
-        case '~': lines.back() += ' '; break;
-        case '\\': case '{': case '}': lines.back() += k; break;
-        case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
+        case 'P':
+            lines.emplace_back();
+            break;
+        case '~':
+            lines.back() += ' ';
+            break;
+        case '\\':
+        case '{':
+        case '}':
+            lines.back() += k;
+            break;
+        case 'L':
+        case 'l':
+        case 'O':
+        case 'o':
+        case 'K':
+        case 'k':
+            break;
         case 'S': { // stacked text a^b / a#b -> a/b
             std::size_t end = v.find(';', i);
-            std::string st = v.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            std::string st =
+                v.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
             for (char& ch : st)
-                if (ch == '^' || ch == '#') ch = '/';
+                if (ch == '^' || ch == '#')
+                    ch = '/';
             lines.back() += st;
             i = end == std::string::npos ? v.size() : end;
             break;
         }
-        case 'f': case 'F': case 'H': case 'h': case 'C': case 'c': case 'W': case 'w': case 'Q': case 'q':
-        case 'T': case 't': case 'A': case 'a': case 'p': {
+        case 'f':
+        case 'F':
+        case 'H':
+        case 'h':
+        case 'C':
+        case 'c':
+        case 'W':
+        case 'w':
+        case 'Q':
+        case 'q':
+        case 'T':
+        case 't':
+        case 'A':
+        case 'a':
+        case 'p': {
             std::size_t end = v.find(';', i);
             i = end == std::string::npos ? v.size() : end;
             break;
         }
-        default: lines.back() += k;
+        default:
+            lines.back() += k;
         }
     }
     return lines;
@@ -321,26 +428,33 @@ std::vector<std::string> PlainMTextLines(const std::string& v)
 namespace {
 
 // Lines of at most maxChars characters.
-std::vector<std::string> WrapLines(const std::vector<std::string>& lines, std::size_t maxChars)
-{
+std::vector<std::string> WrapLines(const std::vector<std::string>& lines, std::size_t maxChars) {
     maxChars = std::max<std::size_t>(maxChars, 1);
     std::vector<std::string> out;
     for (const std::string& line : lines) {
         // Start offsets of the characters (UTF-8), so a cut never splits one.
         std::vector<std::size_t> starts;
         for (std::size_t i = 0; i < line.size(); ++i)
-            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) starts.push_back(i);
+            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80)
+                starts.push_back(i);
         starts.push_back(line.size());
         std::size_t from = 0; // index into starts
         const std::size_t chars = starts.size() - 1;
-        if (chars <= maxChars) { out.push_back(line); continue; }
+        if (chars <= maxChars) {
+            out.push_back(line);
+            continue;
+        }
         while (from < chars) {
             std::size_t to = std::min(chars, from + maxChars);
             std::size_t next = to;
             if (to < chars) {
                 // Break after the last space that fits; a word longer than a line is cut.
                 for (std::size_t k = to; k > from; --k)
-                    if (line[starts[k]] == ' ') { to = k; next = k + 1; break; }
+                    if (line[starts[k]] == ' ') {
+                        to = k;
+                        next = k + 1;
+                        break;
+                    }
             }
             out.push_back(line.substr(starts[from], starts[to] - starts[from]));
             from = next;
@@ -351,12 +465,14 @@ std::vector<std::string> WrapLines(const std::vector<std::string>& lines, std::s
 
 } // namespace
 
-std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped)
-{
+std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped) {
     const bool r12 = v == Version::AC1009;
     const bool r13 = v == Version::AC1012;
     std::vector<Entity> out;
-    auto drop = [&]() { dropped.push_back(e.DxfName()); return out; };
+    auto drop = [&]() {
+        dropped.push_back(e.DxfName());
+        return out;
+    };
 
     if (const auto* lw = e.As<LwPolyline>(); lw && (r12 || r13)) {
         out.push_back(FromLw(e, *lw));
@@ -365,10 +481,15 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
     if (const auto* h = e.As<Hatch>(); h && (r12 || r13)) {
         for (const HatchPath& p : h->paths) {
             std::vector<Vec3> pts = HatchPathPoints(p, h->elevation);
-            if (pts.size() < 2) continue;
-            for (Vec3& q : pts) q = OcsToWcs(q, e.extrusion);
+            if (pts.size() < 2)
+                continue;
+            for (Vec3& q : pts)
+                q = OcsToWcs(q, e.extrusion);
             out.push_back(PolylineLike(e, pts, true, !IsDefaultExtrusion(e.extrusion)));
-            if (out.size() > 1) { out.back().handle = 0; out.back().appData.clear(); }
+            if (out.size() > 1) {
+                out.back().handle = 0;
+                out.back().appData.clear();
+            }
         }
         return out;
     }
@@ -383,27 +504,35 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
             Vec3 a = r->clip[0], b = r->clip[1];
             pix = {a, {b.x, a.y, 0}, b, {a.x, b.y, 0}};
         } else {
-            pix = {{-0.5, -0.5, 0}, {r->sizeU - 0.5, -0.5, 0}, {r->sizeU - 0.5, r->sizeV - 0.5, 0}, {-0.5, r->sizeV - 0.5, 0}};
+            pix = {{-0.5, -0.5, 0},
+                   {r->sizeU - 0.5, -0.5, 0},
+                   {r->sizeU - 0.5, r->sizeV - 0.5, 0},
+                   {-0.5, r->sizeV - 0.5, 0}};
         }
         std::vector<Vec3> pts;
         for (const Vec3& q : pix)
             // pixel rows count downwards from the top edge
-            pts.push_back(Add(r->insert, Add(Mul(r->uVector, q.x + 0.5), Mul(r->vVector, r->sizeV - (q.y + 0.5)))));
+            pts.push_back(Add(r->insert, Add(Mul(r->uVector, q.x + 0.5),
+                                             Mul(r->vVector, r->sizeV - (q.y + 0.5)))));
         out.push_back(PolylineLike(e, pts, true, !AllInXyPlane(pts)));
         return out;
     }
-    if (!r12) return {e};
+    if (!r12)
+        return {e};
 
     if (const auto* el = e.As<Ellipse>()) {
         std::vector<Vec3> pts = SampleEllipse(*el, e.extrusion);
         bool closed = std::fabs(std::fmod(el->endParam - el->startParam, 2 * kPi)) < 1e-9;
-        if (closed && pts.size() > 1) pts.pop_back();
-        out.push_back(PolylineLike(e, pts, closed, !AllInXyPlane(pts) || !IsDefaultExtrusion(e.extrusion)));
+        if (closed && pts.size() > 1)
+            pts.pop_back();
+        out.push_back(
+            PolylineLike(e, pts, closed, !AllInXyPlane(pts) || !IsDefaultExtrusion(e.extrusion)));
         return out;
     }
     if (const auto* s = e.As<Spline>()) {
         std::vector<Vec3> pts = SampleSpline(*s);
-        if (pts.size() < 2) return drop();
+        if (pts.size() < 2)
+            return drop();
         out.push_back(PolylineLike(e, pts, false, !AllInXyPlane(pts)));
         return out;
     }
@@ -412,7 +541,8 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
         // MTEXT would, at its reference width (average glyph 0.6 x height).
         std::size_t maxChars = kMaxR12TextChars;
         if (m->refWidth > 0 && m->height > 0)
-            maxChars = std::size_t(std::clamp(std::floor(m->refWidth / (0.6 * m->height)), 1.0, double(kMaxR12TextChars)));
+            maxChars = std::size_t(std::clamp(std::floor(m->refWidth / (0.6 * m->height)), 1.0,
+                                              double(kMaxR12TextChars)));
         std::vector<std::string> lines = WrapLines(PlainMTextLines(m->value), maxChars);
         double rot = m->hasXAxis ? std::atan2(m->xAxis.y, m->xAxis.x) * 180 / kPi : m->rotation;
         double step = m->height * 5.0 / 3.0 * m->lineSpacingFactor;
@@ -423,9 +553,13 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
         double a = rot * kPi / 180;
         Vec3 down{std::sin(a) * step, -std::cos(a) * step, 0};
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].empty()) continue;
+            if (lines[i].empty())
+                continue;
             Entity t = e;
-            if (!out.empty()) { t.handle = 0; t.appData.clear(); }
+            if (!out.empty()) {
+                t.handle = 0;
+                t.appData.clear();
+            }
             t.extra.clear();
             Text tx;
             tx.value = lines[i];
@@ -436,38 +570,50 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
             tx.vAlign = 3 - row;
             tx.insert = Add(m->insert, Mul(down, double(i) - first));
             tx.alignPoint = tx.insert;
-            if (tx.hAlign == 0 && tx.vAlign == 1) tx.vAlign = 0; // plain left/baseline-ish
+            if (tx.hAlign == 0 && tx.vAlign == 1)
+                tx.vAlign = 0; // plain left/baseline-ish
             t.data = std::move(tx);
             out.push_back(std::move(t));
         }
         return out;
     }
     if (const auto* l = e.As<Leader>()) {
-        if (l->vertices.size() < 2) return drop();
+        if (l->vertices.size() < 2)
+            return drop();
         out.push_back(PolylineLike(e, l->vertices, false, !AllInXyPlane(l->vertices)));
         return out;
     }
     if (const auto* ml = e.As<MLine>()) {
         std::size_t elements = 0;
-        for (const auto& vx : ml->vertices) elements = std::max(elements, vx.elementParams.size());
+        for (const auto& vx : ml->vertices)
+            elements = std::max(elements, vx.elementParams.size());
         bool closed = ml->flags & 2;
         for (std::size_t k = 0; k < std::max<std::size_t>(elements, 1); ++k) {
             std::vector<Vec3> pts;
             for (const auto& vx : ml->vertices) {
-                double off = k < vx.elementParams.size() && !vx.elementParams[k].empty() ? vx.elementParams[k][0] : 0;
+                double off = k < vx.elementParams.size() && !vx.elementParams[k].empty()
+                                 ? vx.elementParams[k][0]
+                                 : 0;
                 pts.push_back(Add(vx.position, Mul(vx.miter, off)));
             }
-            if (pts.size() < 2) continue;
+            if (pts.size() < 2)
+                continue;
             out.push_back(PolylineLike(e, pts, closed, !AllInXyPlane(pts)));
-            if (out.size() > 1) { out.back().handle = 0; out.back().appData.clear(); }
+            if (out.size() > 1) {
+                out.back().handle = 0;
+                out.back().appData.clear();
+            }
         }
         return out;
     }
-    if (const auto* u = e.As<UnknownEntity>(); u && u->dxfName == "SHAPE") return {e}; // an R12 kind
-    if (e.As<Ray>() || e.As<XLine>() || e.As<UnknownEntity>()) return drop();
+    if (const auto* u = e.As<UnknownEntity>(); u && u->dxfName == "SHAPE")
+        return {e}; // an R12 kind
+    if (e.As<Ray>() || e.As<XLine>() || e.As<UnknownEntity>())
+        return drop();
     if (const auto* vp = e.As<Viewport>()) {
         for (const Tag& t : e.xdata)
-            if (t.code == 1000 && t.value == "MVIEW") return {e};
+            if (t.code == 1000 && t.value == "MVIEW")
+                return {e};
         out.push_back(e);
         out.back().xdata = R12ViewportXdata(*vp, e.xdata);
         return out;

@@ -6,57 +6,73 @@ namespace cad {
 
 namespace {
 
-bool IsZ(const Vec3& n) { return n.x == 0 && n.y == 0 && n.z == 1; }
-bool IsZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+bool IsZ(const Vec3& n) {
+    return n.x == 0 && n.y == 0 && n.z == 1;
+}
+bool IsZero(const Vec3& v) {
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
 
 class EntityOut {
-public:
+  public:
     EntityOut(DxfTagWriter& w, const Entity& e, Handle owner, bool ps)
-        : w(w), e(e), m_owner(owner), m_ps(ps), m_r12(w.version() == Version::AC1009)
-    {
+        : w(w), e(e), m_owner(owner), m_ps(ps), m_r12(w.version() == Version::AC1009) {}
+
+    void Run() {
+        std::visit([&](const auto& d) { Kind(d); }, e.data);
     }
 
-    void Run() { std::visit([&](const auto& d) { Kind(d); }, e.data); }
-
-private:
+  private:
     // 0 NAME, handle, owner, AcDbEntity and the shared properties.
-    void Head(std::string_view name, const Entity& src, Handle owner, bool withAppData = true)
-    {
+    void Head(std::string_view name, const Entity& src, Handle owner, bool withAppData = true) {
         w.Str(0, name);
         if (!m_r12) {
             w.Hex(5, src.handle);
-            if (withAppData && w.AtLeast(Version::AC1014)) w.Raw(src.appData);
+            if (withAppData && w.AtLeast(Version::AC1014))
+                w.Raw(src.appData);
             w.Hex(330, owner);
             w.Str(100, "AcDbEntity");
         }
-        if (m_ps) w.Int(67, 1);
+        if (m_ps)
+            w.Int(67, 1);
         w.Str(8, src.layer.empty() ? "0" : src.layer);
-        if (!src.linetype.empty() && !(m_r12 && src.linetype == "BYLAYER")) w.Str(6, src.linetype);
-        if (!m_r12 && w.AtLeast(Version::AC1021) && !src.material.empty()) w.Raw(Tag(347, src.material));
+        if (!src.linetype.empty() && !(m_r12 && src.linetype == "BYLAYER"))
+            w.Str(6, src.linetype);
+        if (!m_r12 && w.AtLeast(Version::AC1021) && !src.material.empty())
+            w.Raw(Tag(347, src.material));
         WriteColor(w, src.color, false);
-        if (w.AtLeast(Version::AC1015) && src.lineweight != lineweight::ByLayer) w.Int(370, src.lineweight);
-        if (src.linetypeScale != 1 && !m_r12) w.Real(48, src.linetypeScale);
-        if (src.invisible && !m_r12) w.Int(60, 1);
-        if (w.AtLeast(Version::AC1015) && !src.plotStyle.empty()) w.Raw(Tag(390, src.plotStyle));
+        if (w.AtLeast(Version::AC1015) && src.lineweight != lineweight::ByLayer)
+            w.Int(370, src.lineweight);
+        if (src.linetypeScale != 1 && !m_r12)
+            w.Real(48, src.linetypeScale);
+        if (src.invisible && !m_r12)
+            w.Int(60, 1);
+        if (w.AtLeast(Version::AC1015) && !src.plotStyle.empty())
+            w.Raw(Tag(390, src.plotStyle));
         if (w.AtLeast(Version::AC1018) && src.transparency >= 0) {
             long alpha = std::lround((1.0 - std::min(1.0, src.transparency)) * 255);
             w.Int(440, 0x02000000L | alpha);
         }
     }
-    void Sub(std::string_view marker)
-    {
-        if (!m_r12) w.Str(100, marker);
+    void Sub(std::string_view marker) {
+        if (!m_r12)
+            w.Str(100, marker);
     }
-    void Thickness() { if (e.thickness != 0) w.Real(39, e.thickness); }
-    void Extrusion() { if (!IsZ(e.extrusion)) w.Point(210, e.extrusion); }
-    void Tail()
-    {
-        if (!m_r12) w.Raw(e.extra);
+    void Thickness() {
+        if (e.thickness != 0)
+            w.Real(39, e.thickness);
+    }
+    void Extrusion() {
+        if (!IsZ(e.extrusion))
+            w.Point(210, e.extrusion);
+    }
+    void Tail() {
+        if (!m_r12)
+            w.Raw(e.extra);
         w.Raw(e.xdata);
     }
 
-    void Kind(const Line& l)
-    {
+    void Kind(const Line& l) {
         Head("LINE", e, m_owner);
         Sub("AcDbLine");
         Thickness();
@@ -65,18 +81,17 @@ private:
         Extrusion();
         Tail();
     }
-    void Kind(const Point& p)
-    {
+    void Kind(const Point& p) {
         Head("POINT", e, m_owner);
         Sub("AcDbPoint");
         w.Point(10, p.position);
         Thickness();
         Extrusion();
-        if (p.xAxisAngle != 0) w.Real(50, p.xAxisAngle);
+        if (p.xAxisAngle != 0)
+            w.Real(50, p.xAxisAngle);
         Tail();
     }
-    void Kind(const Circle& c)
-    {
+    void Kind(const Circle& c) {
         Head("CIRCLE", e, m_owner);
         Sub("AcDbCircle");
         Thickness();
@@ -85,8 +100,7 @@ private:
         Extrusion();
         Tail();
     }
-    void Kind(const Arc& a)
-    {
+    void Kind(const Arc& a) {
         Head("ARC", e, m_owner);
         Sub("AcDbCircle");
         Thickness();
@@ -98,8 +112,7 @@ private:
         w.Real(51, a.endAngle);
         Tail();
     }
-    void Kind(const Ellipse& el)
-    {
+    void Kind(const Ellipse& el) {
         Head("ELLIPSE", e, m_owner);
         Sub("AcDbEllipse");
         w.Point(10, el.center);
@@ -110,14 +123,15 @@ private:
         w.Real(42, el.endParam);
         Tail();
     }
-    void Kind(const LwPolyline& p)
-    {
+    void Kind(const LwPolyline& p) {
         Head("LWPOLYLINE", e, m_owner);
         Sub("AcDbPolyline");
         w.Int(90, (long long)(p.vertices.size()));
         w.Int(70, p.flags);
-        if (p.constantWidth != 0) w.Real(43, p.constantWidth);
-        if (p.elevation != 0) w.Real(38, p.elevation);
+        if (p.constantWidth != 0)
+            w.Real(43, p.constantWidth);
+        if (p.elevation != 0)
+            w.Real(38, p.elevation);
         Thickness();
         for (const auto& v : p.vertices) {
             w.Real(10, v.x);
@@ -126,27 +140,37 @@ private:
                 w.Real(40, v.startWidth);
                 w.Real(41, v.endWidth);
             }
-            if (v.bulge != 0) w.Real(42, v.bulge);
+            if (v.bulge != 0)
+                w.Real(42, v.bulge);
         }
         Extrusion();
         Tail();
     }
-    void Kind(const Polyline& p)
-    {
+    void Kind(const Polyline& p) {
         const bool face = p.flags & 64, mesh = p.flags & 16, threeD = p.flags & 8;
         Head("POLYLINE", e, m_owner);
-        Sub(face ? "AcDbPolyFaceMesh" : mesh ? "AcDbPolygonMesh" : threeD ? "AcDb3dPolyline" : "AcDb2dPolyline");
+        Sub(face     ? "AcDbPolyFaceMesh"
+            : mesh   ? "AcDbPolygonMesh"
+            : threeD ? "AcDb3dPolyline"
+                     : "AcDb2dPolyline");
         w.Int(66, 1);
         w.Point(10, {0, 0, (face || mesh || threeD) ? 0 : p.elevation});
         Thickness();
         w.Int(70, p.flags);
-        if (p.startWidth != 0) w.Real(40, p.startWidth);
-        if (p.endWidth != 0) w.Real(41, p.endWidth);
-        if (p.meshM) w.Int(71, p.meshM);
-        if (p.meshN) w.Int(72, p.meshN);
-        if (p.smoothM) w.Int(73, p.smoothM);
-        if (p.smoothN) w.Int(74, p.smoothN);
-        if (p.curveType) w.Int(75, p.curveType);
+        if (p.startWidth != 0)
+            w.Real(40, p.startWidth);
+        if (p.endWidth != 0)
+            w.Real(41, p.endWidth);
+        if (p.meshM)
+            w.Int(71, p.meshM);
+        if (p.meshN)
+            w.Int(72, p.meshN);
+        if (p.smoothM)
+            w.Int(73, p.smoothM);
+        if (p.smoothN)
+            w.Int(74, p.smoothN);
+        if (p.curveType)
+            w.Int(75, p.curveType);
         Extrusion();
         Tail();
         for (const Vertex& v : p.vertices) {
@@ -156,39 +180,51 @@ private:
             Head("VERTEX", ve, e.handle, false);
             Sub("AcDbVertex");
             bool faceRecord = face && (v.flags & 128) && !(v.flags & 64);
-            if (faceRecord) Sub("AcDbFaceRecord");
-            else if (face) Sub("AcDbPolyFaceMeshVertex");
-            else if (mesh) Sub("AcDbPolygonMeshVertex");
-            else if (threeD) Sub("AcDb3dPolylineVertex");
-            else Sub("AcDb2dVertex");
+            if (faceRecord)
+                Sub("AcDbFaceRecord");
+            else if (face)
+                Sub("AcDbPolyFaceMeshVertex");
+            else if (mesh)
+                Sub("AcDbPolygonMeshVertex");
+            else if (threeD)
+                Sub("AcDb3dPolylineVertex");
+            else
+                Sub("AcDb2dVertex");
             w.Point(10, v.position);
-            if (v.startWidth != 0) w.Real(40, v.startWidth);
-            if (v.endWidth != 0) w.Real(41, v.endWidth);
-            if (v.bulge != 0) w.Real(42, v.bulge);
+            if (v.startWidth != 0)
+                w.Real(40, v.startWidth);
+            if (v.endWidth != 0)
+                w.Real(41, v.endWidth);
+            if (v.bulge != 0)
+                w.Real(42, v.bulge);
             int flags = v.flags;
-            if (face && !faceRecord) flags |= 64 | 128;
-            if (threeD && !face && !mesh) flags |= 32;
-            if (mesh) flags |= 64;
+            if (face && !faceRecord)
+                flags |= 64 | 128;
+            if (threeD && !face && !mesh)
+                flags |= 32;
+            if (mesh)
+                flags |= 64;
             w.Int(70, flags);
-            if (v.tangent != 0) w.Real(50, v.tangent);
+            if (v.tangent != 0)
+                w.Real(50, v.tangent);
             if (faceRecord)
                 for (int k = 0; k < 4; ++k)
-                    if (v.faceIndices[k] != 0 || k < 3) w.Int(71 + k, v.faceIndices[k]);
+                    if (v.faceIndices[k] != 0 || k < 3)
+                        w.Int(71 + k, v.faceIndices[k]);
         }
         Seqend(p.seqendHandle);
     }
-    void Seqend(Handle h)
-    {
+    void Seqend(Handle h) {
         Entity se;
         se.handle = h;
         se.layer = e.layer;
         Head("SEQEND", se, e.handle, false);
     }
-    void Kind(const Spline& s)
-    {
+    void Kind(const Spline& s) {
         Head("SPLINE", e, m_owner);
         Sub("AcDbSpline");
-        if (!IsZ(e.extrusion) || (s.flags & 8)) w.Point(210, e.extrusion);
+        if (!IsZ(e.extrusion) || (s.flags & 8))
+            w.Point(210, e.extrusion);
         w.Int(70, s.flags);
         w.Int(71, s.degree);
         w.Int(72, (long long)(s.knots.size()));
@@ -196,73 +232,87 @@ private:
         w.Int(74, (long long)(s.fitPoints.size()));
         w.Real(42, s.knotTolerance);
         w.Real(43, s.controlTolerance);
-        if (!s.fitPoints.empty()) w.Real(44, s.fitTolerance);
-        if (!IsZero(s.startTangent)) w.Point(12, s.startTangent);
-        if (!IsZero(s.endTangent)) w.Point(13, s.endTangent);
-        for (double k : s.knots) w.Real(40, k);
+        if (!s.fitPoints.empty())
+            w.Real(44, s.fitTolerance);
+        if (!IsZero(s.startTangent))
+            w.Point(12, s.startTangent);
+        if (!IsZero(s.endTangent))
+            w.Point(13, s.endTangent);
+        for (double k : s.knots)
+            w.Real(40, k);
         if (s.weights.size() == s.controlPoints.size())
-            for (double wt : s.weights) w.Real(41, wt);
-        for (const auto& p : s.controlPoints) w.Point(10, p);
-        for (const auto& p : s.fitPoints) w.Point(11, p);
+            for (double wt : s.weights)
+                w.Real(41, wt);
+        for (const auto& p : s.controlPoints)
+            w.Point(10, p);
+        for (const auto& p : s.fitPoints)
+            w.Point(11, p);
         Tail();
     }
-    void TextBody(const Text& t)
-    {
+    void TextBody(const Text& t) {
         Thickness();
         w.Point(10, t.insert);
         w.Real(40, t.height);
         w.Str(1, t.value);
-        if (t.rotation != 0) w.Real(50, t.rotation);
-        if (t.widthFactor != 1) w.Real(41, t.widthFactor);
-        if (t.oblique != 0) w.Real(51, t.oblique);
+        if (t.rotation != 0)
+            w.Real(50, t.rotation);
+        if (t.widthFactor != 1)
+            w.Real(41, t.widthFactor);
+        if (t.oblique != 0)
+            w.Real(51, t.oblique);
         w.Str(7, t.style.empty() ? "Standard" : t.style);
-        if (t.generation) w.Int(71, t.generation);
-        if (t.hAlign) w.Int(72, t.hAlign);
-        if (t.hAlign || t.vAlign) w.Point(11, t.alignPoint);
+        if (t.generation)
+            w.Int(71, t.generation);
+        if (t.hAlign)
+            w.Int(72, t.hAlign);
+        if (t.hAlign || t.vAlign)
+            w.Point(11, t.alignPoint);
         Extrusion();
     }
-    void Kind(const Text& t)
-    {
+    void Kind(const Text& t) {
         Head("TEXT", e, m_owner);
         Sub("AcDbText");
         TextBody(t);
         Sub("AcDbText");
-        if (t.vAlign) w.Int(73, t.vAlign);
+        if (t.vAlign)
+            w.Int(73, t.vAlign);
         Tail();
     }
-    void AttribBody(const Attrib& a, const std::string* prompt)
-    {
+    void AttribBody(const Attrib& a, const std::string* prompt) {
         TextBody(a);
         if (prompt) {
             Sub("AcDbAttributeDefinition");
-            if (w.AtLeast(Version::AC1024)) w.Int(280, 0);
+            if (w.AtLeast(Version::AC1024))
+                w.Int(280, 0);
             w.Str(3, *prompt);
         } else {
             Sub("AcDbAttribute");
-            if (w.AtLeast(Version::AC1024)) w.Int(280, 0);
+            if (w.AtLeast(Version::AC1024))
+                w.Int(280, 0);
         }
         w.Str(2, a.tag);
         w.Int(70, a.attFlags);
-        if (a.fieldLength) w.Int(73, a.fieldLength);
-        if (a.vAlign) w.Int(74, a.vAlign);
-        if (!m_r12) w.Raw(e.extra);
-        if (w.AtLeast(Version::AC1032)) w.Raw(a.mtext);
+        if (a.fieldLength)
+            w.Int(73, a.fieldLength);
+        if (a.vAlign)
+            w.Int(74, a.vAlign);
+        if (!m_r12)
+            w.Raw(e.extra);
+        if (w.AtLeast(Version::AC1032))
+            w.Raw(a.mtext);
         w.Raw(e.xdata);
     }
-    void Kind(const Attrib& a)
-    {
+    void Kind(const Attrib& a) {
         Head("ATTRIB", e, m_owner);
         Sub("AcDbText");
         AttribBody(a, nullptr);
     }
-    void Kind(const AttDef& a)
-    {
+    void Kind(const AttDef& a) {
         Head("ATTDEF", e, m_owner);
         Sub("AcDbText");
         AttribBody(a, &a.prompt);
     }
-    void Kind(const MText& m)
-    {
+    void Kind(const MText& m) {
         Head("MTEXT", e, m_owner);
         Sub("AcDbMText");
         w.Point(10, m.insert);
@@ -275,31 +325,38 @@ private:
         std::size_t pos = 0;
         while (v.size() - pos > 250) {
             std::size_t cut = pos + 250;
-            while (cut > pos && (static_cast<unsigned char>(v[cut]) & 0xC0) == 0x80) --cut;
+            while (cut > pos && (static_cast<unsigned char>(v[cut]) & 0xC0) == 0x80)
+                --cut;
             w.Str(3, std::string_view(v).substr(pos, cut - pos));
             pos = cut;
         }
         w.Str(1, std::string_view(v).substr(pos));
         w.Str(7, m.style.empty() ? "Standard" : m.style);
         Extrusion();
-        if (m.hasXAxis) w.Point(11, m.xAxis);
-        else if (m.rotation != 0) w.Real(50, m.rotation);
+        if (m.hasXAxis)
+            w.Point(11, m.xAxis);
+        else if (m.rotation != 0)
+            w.Real(50, m.rotation);
         w.Int(73, m.lineSpacingStyle);
         w.Real(44, m.lineSpacingFactor);
         Tail();
     }
-    void Kind(const Insert& ins)
-    {
+    void Kind(const Insert& ins) {
         Head("INSERT", e, m_owner);
         bool minsert = ins.columns > 1 || ins.rows > 1;
         Sub(minsert ? "AcDbMInsertBlock" : "AcDbBlockReference");
-        if (!ins.attribs.empty()) w.Int(66, 1);
+        if (!ins.attribs.empty())
+            w.Int(66, 1);
         w.Str(2, ins.blockName);
         w.Point(10, ins.insert);
-        if (ins.scale.x != 1) w.Real(41, ins.scale.x);
-        if (ins.scale.y != 1) w.Real(42, ins.scale.y);
-        if (ins.scale.z != 1) w.Real(43, ins.scale.z);
-        if (ins.rotation != 0) w.Real(50, ins.rotation);
+        if (ins.scale.x != 1)
+            w.Real(41, ins.scale.x);
+        if (ins.scale.y != 1)
+            w.Real(42, ins.scale.y);
+        if (ins.scale.z != 1)
+            w.Real(43, ins.scale.z);
+        if (ins.rotation != 0)
+            w.Real(50, ins.rotation);
         if (minsert) {
             w.Int(70, ins.columns);
             w.Int(71, ins.rows);
@@ -308,29 +365,36 @@ private:
         }
         Extrusion();
         Tail();
-        if (ins.attribs.empty()) return;
-        for (const Entity& a : ins.attribs) WriteEntity(w, a, e.handle, m_ps);
+        if (ins.attribs.empty())
+            return;
+        for (const Entity& a : ins.attribs)
+            WriteEntity(w, a, e.handle, m_ps);
         Seqend(ins.seqendHandle);
     }
-    void Kind(const Dimension& d)
-    {
+    void Kind(const Dimension& d) {
         Head("DIMENSION", e, m_owner);
         Sub("AcDbDimension");
-        if (w.AtLeast(Version::AC1015)) w.Int(280, 0);
+        if (w.AtLeast(Version::AC1015))
+            w.Int(280, 0);
         w.Str(2, d.blockName);
         w.Point(10, d.defPoint);
         w.Point(11, d.textMid);
-        if (!IsZero(d.insert)) w.Point(12, d.insert);
+        if (!IsZero(d.insert))
+            w.Point(12, d.insert);
         w.Int(70, d.dimType);
         if (!m_r12) {
             w.Int(71, d.attachment);
             w.Int(72, d.lineSpacingStyle);
             w.Real(41, d.lineSpacingFactor);
-            if (d.hasMeasurement) w.Real(42, d.measurement);
+            if (d.hasMeasurement)
+                w.Real(42, d.measurement);
         }
-        if (!d.text.empty()) w.Str(1, d.text);
-        if (d.textRotation != 0) w.Real(53, d.textRotation);
-        if (d.horizontalDir != 0) w.Real(51, d.horizontalDir);
+        if (!d.text.empty())
+            w.Str(1, d.text);
+        if (d.textRotation != 0)
+            w.Real(53, d.textRotation);
+        if (d.horizontalDir != 0)
+            w.Real(51, d.horizontalDir);
         Extrusion();
         w.Str(3, d.style.empty() ? "Standard" : d.style);
         switch (d.dimType & 7) {
@@ -340,8 +404,10 @@ private:
             w.Point(13, d.defPoint2);
             w.Point(14, d.defPoint3);
             if ((d.dimType & 7) == 0) {
-                if (d.angle != 0 || m_r12) w.Real(50, d.angle);
-                if (d.oblique != 0) w.Real(52, d.oblique);
+                if (d.angle != 0 || m_r12)
+                    w.Real(50, d.angle);
+                if (d.oblique != 0)
+                    w.Real(52, d.oblique);
                 Sub("AcDbRotatedDimension");
             } else if (d.oblique != 0) {
                 w.Real(52, d.oblique);
@@ -376,8 +442,7 @@ private:
         }
         Tail();
     }
-    void Kind(const Hatch& h)
-    {
+    void Kind(const Hatch& h) {
         Head("HATCH", e, m_owner);
         Sub("AcDbHatch");
         w.Point(10, {0, 0, h.elevation});
@@ -386,7 +451,8 @@ private:
         w.Int(70, h.solid ? 1 : 0);
         w.Int(71, h.associative ? 1 : 0);
         w.Int(91, (long long)(h.paths.size()));
-        for (const HatchPath& p : h.paths) Path(p);
+        for (const HatchPath& p : h.paths)
+            Path(p);
         w.Int(75, h.style);
         w.Int(76, h.patternType);
         if (!h.solid) {
@@ -401,37 +467,42 @@ private:
                 w.Real(45, l.offset.x);
                 w.Real(46, l.offset.y);
                 w.Int(79, (long long)(l.dashes.size()));
-                for (double d : l.dashes) w.Real(49, d);
+                for (double d : l.dashes)
+                    w.Real(49, d);
             }
         }
         w.Int(98, (long long)(h.seeds.size()));
-        for (const auto& s : h.seeds) w.Point(10, s, false);
-        if (w.AtLeast(Version::AC1018)) w.Raw(h.gradient);
+        for (const auto& s : h.seeds)
+            w.Point(10, s, false);
+        if (w.AtLeast(Version::AC1018))
+            w.Raw(h.gradient);
         Tail();
     }
-    void Path(const HatchPath& p)
-    {
+    void Path(const HatchPath& p) {
         w.Int(92, p.flags);
         if (p.IsPolyline()) {
             bool bulges = false;
-            for (const auto& v : p.polyline) bulges |= v.bulge != 0;
+            for (const auto& v : p.polyline)
+                bulges |= v.bulge != 0;
             w.Int(72, bulges ? 1 : 0);
             w.Int(73, p.closed ? 1 : 0);
             w.Int(93, (long long)(p.polyline.size()));
             for (const auto& v : p.polyline) {
                 w.Real(10, v.x);
                 w.Real(20, v.y);
-                if (bulges) w.Real(42, v.bulge);
+                if (bulges)
+                    w.Real(42, v.bulge);
             }
         } else {
             w.Int(93, (long long)(p.edges.size()));
-            for (const HatchEdge& ed : p.edges) Edge(ed);
+            for (const HatchEdge& ed : p.edges)
+                Edge(ed);
         }
         w.Int(97, (long long)(p.sources.size()));
-        for (Handle h : p.sources) w.Hex(330, h);
+        for (Handle h : p.sources)
+            w.Hex(330, h);
     }
-    void Edge(const HatchEdge& ed)
-    {
+    void Edge(const HatchEdge& ed) {
         w.Int(72, int(ed.kind));
         switch (ed.kind) {
         case HatchEdge::LineEdge:
@@ -441,7 +512,8 @@ private:
         case HatchEdge::ArcEdge:
         case HatchEdge::EllipseEdge:
             w.Point(10, ed.p1, false);
-            if (ed.kind == HatchEdge::EllipseEdge) w.Point(11, ed.p2, false);
+            if (ed.kind == HatchEdge::EllipseEdge)
+                w.Point(11, ed.p2, false);
             w.Real(40, ed.radius);
             w.Real(50, ed.startAngle);
             w.Real(51, ed.endAngle);
@@ -455,14 +527,17 @@ private:
             w.Int(74, (s.flags & 2) ? 1 : 0);
             w.Int(95, (long long)(s.knots.size()));
             w.Int(96, (long long)(s.controlPoints.size()));
-            for (double k : s.knots) w.Real(40, k);
+            for (double k : s.knots)
+                w.Real(40, k);
             for (std::size_t i = 0; i < s.controlPoints.size(); ++i) {
                 w.Point(10, s.controlPoints[i], false);
-                if (rational) w.Real(42, s.weights[i]);
+                if (rational)
+                    w.Real(42, s.weights[i]);
             }
             if (w.AtLeast(Version::AC1024)) {
                 w.Int(97, (long long)(s.fitPoints.size()));
-                for (const auto& f : s.fitPoints) w.Point(11, f, false);
+                for (const auto& f : s.fitPoints)
+                    w.Point(11, f, false);
                 if (!s.fitPoints.empty()) {
                     w.Point(12, s.startTangent, false);
                     w.Point(13, s.endTangent, false);
@@ -472,12 +547,11 @@ private:
         }
         }
     }
-    template <class Q> void Corners(const Q& q)
-    {
-        for (int k = 0; k < 4; ++k) w.Point(10 + k, q.corners[k]);
+    template <class Q> void Corners(const Q& q) {
+        for (int k = 0; k < 4; ++k)
+            w.Point(10 + k, q.corners[k]);
     }
-    void Kind(const Solid& s)
-    {
+    void Kind(const Solid& s) {
         Head("SOLID", e, m_owner);
         Sub("AcDbTrace");
         Corners(s);
@@ -485,8 +559,7 @@ private:
         Extrusion();
         Tail();
     }
-    void Kind(const Trace& s)
-    {
+    void Kind(const Trace& s) {
         Head("TRACE", e, m_owner);
         Sub("AcDbTrace");
         Corners(s);
@@ -494,16 +567,15 @@ private:
         Extrusion();
         Tail();
     }
-    void Kind(const Face3D& f)
-    {
+    void Kind(const Face3D& f) {
         Head("3DFACE", e, m_owner);
         Sub("AcDbFace");
         Corners(f);
-        if (f.invisibleEdges) w.Int(70, f.invisibleEdges);
+        if (f.invisibleEdges)
+            w.Int(70, f.invisibleEdges);
         Tail();
     }
-    void Kind(const Leader& l)
-    {
+    void Kind(const Leader& l) {
         Head("LEADER", e, m_owner);
         Sub("AcDbLeader");
         w.Str(3, l.style.empty() ? "Standard" : l.style);
@@ -515,20 +587,22 @@ private:
         w.Real(40, l.textHeight);
         w.Real(41, l.textWidth);
         w.Int(76, (long long)(l.vertices.size()));
-        for (const auto& v : l.vertices) w.Point(10, v);
-        if (l.annotation) w.Hex(340, l.annotation);
+        for (const auto& v : l.vertices)
+            w.Point(10, v);
+        if (l.annotation)
+            w.Hex(340, l.annotation);
         Extrusion();
         w.Point(211, l.horizontalDirection);
         w.Point(212, l.blockOffset);
         w.Point(213, l.annotationOffset);
         Tail();
     }
-    void Kind(const MLine& m)
-    {
+    void Kind(const MLine& m) {
         Head("MLINE", e, m_owner);
         Sub("AcDbMline");
         w.Str(2, m.styleName);
-        if (m.styleHandle) w.Hex(340, m.styleHandle);
+        if (m.styleHandle)
+            w.Hex(340, m.styleHandle);
         w.Real(40, m.scale);
         w.Int(70, m.justification);
         w.Int(71, m.flags);
@@ -542,34 +616,35 @@ private:
             w.Point(13, v.miter);
             for (int k = 0; k < m.elementCount; ++k) {
                 const std::vector<double> none;
-                const auto& ep = std::size_t(k) < v.elementParams.size() ? v.elementParams[k] : none;
-                const auto& af = std::size_t(k) < v.areaFillParams.size() ? v.areaFillParams[k] : none;
+                const auto& ep =
+                    std::size_t(k) < v.elementParams.size() ? v.elementParams[k] : none;
+                const auto& af =
+                    std::size_t(k) < v.areaFillParams.size() ? v.areaFillParams[k] : none;
                 w.Int(74, (long long)(ep.size()));
-                for (double d : ep) w.Real(41, d);
+                for (double d : ep)
+                    w.Real(41, d);
                 w.Int(75, (long long)(af.size()));
-                for (double d : af) w.Real(42, d);
+                for (double d : af)
+                    w.Real(42, d);
             }
         }
         Tail();
     }
-    void Kind(const Ray& r)
-    {
+    void Kind(const Ray& r) {
         Head("RAY", e, m_owner);
         Sub("AcDbRay");
         w.Point(10, r.start);
         w.Point(11, r.direction);
         Tail();
     }
-    void Kind(const XLine& r)
-    {
+    void Kind(const XLine& r) {
         Head("XLINE", e, m_owner);
         Sub("AcDbXline");
         w.Point(10, r.start);
         w.Point(11, r.direction);
         Tail();
     }
-    void Kind(const Viewport& v)
-    {
+    void Kind(const Viewport& v) {
         Head("VIEWPORT", e, m_owner);
         Sub("AcDbViewport");
         w.Point(10, v.center);
@@ -577,11 +652,11 @@ private:
         w.Real(41, v.height);
         w.Int(68, v.status);
         w.Int(69, v.id);
-        if (!m_r12) w.Raw(v.view);
+        if (!m_r12)
+            w.Raw(v.view);
         Tail();
     }
-    void Raster(std::string_view name, std::string_view marker, const RasterImage& r)
-    {
+    void Raster(std::string_view name, std::string_view marker, const RasterImage& r) {
         Head(name, e, m_owner);
         Sub("AcDbRasterImage");
         w.Int(90, 0);
@@ -599,18 +674,20 @@ private:
         w.Hex(360, r.imageDefReactor);
         w.Int(71, r.clipType);
         w.Int(91, (long long)(r.clip.size()));
-        for (const auto& p : r.clip) w.Point(14, p, false);
-        if (!marker.empty()) Sub(marker);
+        for (const auto& p : r.clip)
+            w.Point(14, p, false);
+        if (!marker.empty())
+            Sub(marker);
         Tail();
     }
     void Kind(const Image& r) { Raster("IMAGE", "", r); }
     void Kind(const Wipeout& r) { Raster("WIPEOUT", "AcDbWipeout", r); }
-    void Kind(const UnknownEntity& u)
-    {
+    void Kind(const UnknownEntity& u) {
         Head(u.dxfName, e, m_owner);
         if (m_r12) {
             for (const Tag& t : u.tags)
-                if (t.code != 100 && t.code != 102 && TypeOfCode(t.code) != TagType::Handle) w.Raw(t);
+                if (t.code != 100 && t.code != 102 && TypeOfCode(t.code) != TagType::Handle)
+                    w.Raw(t);
         } else {
             w.Raw(u.tags);
         }
@@ -626,22 +703,22 @@ private:
 
 } // namespace
 
-void WriteColor(DxfTagWriter& w, const Color& c, bool always)
-{
+void WriteColor(DxfTagWriter& w, const Color& c, bool always) {
     int index = c.index;
     if (c.HasTrueColor() && !w.AtLeast(Version::AC1018)) {
         int nearest = NearestAci(c.rgb);
         index = index < 0 ? -nearest : nearest;
     }
-    if (always || index != Color::ByLayer) w.Int(62, index);
+    if (always || index != Color::ByLayer)
+        w.Int(62, index);
     if (c.HasTrueColor() && w.AtLeast(Version::AC1018)) {
         w.Int(420, c.rgb);
-        if (!c.bookName.empty()) w.Str(430, c.bookName);
+        if (!c.bookName.empty())
+            w.Str(430, c.bookName);
     }
 }
 
-void WriteEntity(DxfTagWriter& w, const Entity& e, Handle owner, bool paperSpace)
-{
+void WriteEntity(DxfTagWriter& w, const Entity& e, Handle owner, bool paperSpace) {
     EntityOut(w, e, owner, paperSpace).Run();
 }
 

@@ -12,79 +12,92 @@ namespace {
 // Refuse absurd inputs before allocating for them.
 constexpr std::size_t kMaxFileSize = std::size_t(1) << 31;
 
-bool Is(const Tag& t, int code, std::string_view v) { return t.code == code && t.value == v; }
+bool Is(const Tag& t, int code, std::string_view v) {
+    return t.code == code && t.value == v;
+}
 
-std::size_t RecordEnd(const Tags& tags, std::size_t pos, std::size_t end)
-{
+std::size_t RecordEnd(const Tags& tags, std::size_t pos, std::size_t end) {
     std::size_t i = pos + 1;
-    while (i < end && tags[i].code != 0) ++i;
+    while (i < end && tags[i].code != 0)
+        ++i;
     return i;
 }
 
 // VERTEX, ATTRIB and SEQEND belong to the POLYLINE or INSERT before them;
 // alone (damaged or hand-made files) they carry nothing a reader could place.
-bool IsStrayFollower(const Entity& e)
-{
+bool IsStrayFollower(const Entity& e) {
     const auto* u = e.As<UnknownEntity>();
     return u && (u->dxfName == "VERTEX" || u->dxfName == "SEQEND");
 }
 
 class DxfParser {
-public:
+  public:
     DxfParser(const Tags& tags, Drawing& d) : m_t(tags), m_d(d) {}
 
-    Status Run()
-    {
+    Status Run() {
         std::size_t i = 0, n = m_t.size();
         bool sawSection = false;
         while (i < n) {
-            if (Is(m_t[i], 0, "EOF")) break;
+            if (Is(m_t[i], 0, "EOF"))
+                break;
             if (!Is(m_t[i], 0, "SECTION"))
-                return Status::Error("expected SECTION, found group " + std::to_string(m_t[i].code) + " '" +
+                return Status::Error("expected SECTION, found group " +
+                                     std::to_string(m_t[i].code) + " '" +
                                      m_t[i].value.substr(0, 40) + "'");
             sawSection = true;
             std::size_t j = i + 1;
-            if (j >= n || m_t[j].code != 2) return Status::Error("SECTION without a name");
+            if (j >= n || m_t[j].code != 2)
+                return Status::Error("SECTION without a name");
             std::string name = m_t[j].value;
             std::size_t end = j + 1;
-            while (end < n && !Is(m_t[end], 0, "ENDSEC") && !Is(m_t[end], 0, "EOF")) ++end;
+            while (end < n && !Is(m_t[end], 0, "ENDSEC") && !Is(m_t[end], 0, "EOF"))
+                ++end;
             // A section that runs to the end of the data means a cut-off file.
-            if (end >= n) return Status::Error("file ends inside section " + name.substr(0, 40) + " (truncated?)");
+            if (end >= n)
+                return Status::Error("file ends inside section " + name.substr(0, 40) +
+                                     " (truncated?)");
             Section(name, j + 1, end);
             i = (end < n && Is(m_t[end], 0, "ENDSEC")) ? end + 1 : end;
         }
-        if (!sawSection) return Status::Error("no DXF sections found");
+        if (!sawSection)
+            return Status::Error("no DXF sections found");
         m_d.ModelSpace();
         m_d.PaperSpace();
         return Status::Ok();
     }
 
-private:
-    void Section(const std::string& name, std::size_t b, std::size_t e)
-    {
-        if (name == "HEADER") Header(b, e);
-        else if (name == "CLASSES") Records(b, e, [&](std::size_t rb, std::size_t re) {
-            m_d.classes.push_back({Tags(m_t.begin() + rb + 1, m_t.begin() + re)});
-        });
-        else if (name == "TABLES") TablesSection(b, e);
-        else if (name == "BLOCKS") Blocks(b, e);
-        else if (name == "ENTITIES") Entities(b, e);
-        else if (name == "OBJECTS") Records(b, e, [&](std::size_t rb, std::size_t re) {
-            Object o;
-            o.dxfName = m_t[rb].value;
-            o.tags.assign(m_t.begin() + rb + 1, m_t.begin() + re);
-            RecordParts p = SplitRecord(m_t, rb + 1, re);
-            o.handle = p.handle;
-            o.owner = p.owner;
-            m_d.objects.push_back(std::move(o));
-        });
-        else m_d.otherSections.push_back({name, Tags(m_t.begin() + b, m_t.begin() + e)});
+  private:
+    void Section(const std::string& name, std::size_t b, std::size_t e) {
+        if (name == "HEADER")
+            Header(b, e);
+        else if (name == "CLASSES")
+            Records(b, e, [&](std::size_t rb, std::size_t re) {
+                m_d.classes.push_back({Tags(m_t.begin() + rb + 1, m_t.begin() + re)});
+            });
+        else if (name == "TABLES")
+            TablesSection(b, e);
+        else if (name == "BLOCKS")
+            Blocks(b, e);
+        else if (name == "ENTITIES")
+            Entities(b, e);
+        else if (name == "OBJECTS")
+            Records(b, e, [&](std::size_t rb, std::size_t re) {
+                Object o;
+                o.dxfName = m_t[rb].value;
+                o.tags.assign(m_t.begin() + rb + 1, m_t.begin() + re);
+                RecordParts p = SplitRecord(m_t, rb + 1, re);
+                o.handle = p.handle;
+                o.owner = p.owner;
+                m_d.objects.push_back(std::move(o));
+            });
+        else
+            m_d.otherSections.push_back({name, Tags(m_t.begin() + b, m_t.begin() + e)});
     }
 
-    template <class F> void Records(std::size_t b, std::size_t e, F f)
-    {
+    template <class F> void Records(std::size_t b, std::size_t e, F f) {
         std::size_t i = b;
-        while (i < e && m_t[i].code != 0) ++i; // stray groups before the first record
+        while (i < e && m_t[i].code != 0)
+            ++i; // stray groups before the first record
         while (i < e) {
             std::size_t re = RecordEnd(m_t, i, e);
             f(i, re);
@@ -92,52 +105,58 @@ private:
         }
     }
 
-    void Header(std::size_t b, std::size_t e)
-    {
+    void Header(std::size_t b, std::size_t e) {
         for (std::size_t i = b; i < e; ++i) {
-            if (m_t[i].code == 9) m_d.header.push_back({m_t[i].value, {}});
-            else if (!m_d.header.empty()) m_d.header.back().values.push_back(m_t[i]);
+            if (m_t[i].code == 9)
+                m_d.header.push_back({m_t[i].value, {}});
+            else if (!m_d.header.empty())
+                m_d.header.back().values.push_back(m_t[i]);
         }
     }
 
-    void TablesSection(std::size_t b, std::size_t e)
-    {
+    void TablesSection(std::size_t b, std::size_t e) {
         std::size_t i = b;
         while (i < e) {
-            if (!Is(m_t[i], 0, "TABLE")) { ++i; continue; }
+            if (!Is(m_t[i], 0, "TABLE")) {
+                ++i;
+                continue;
+            }
             std::size_t end = i + 1;
-            while (end < e && !Is(m_t[end], 0, "ENDTAB")) ++end;
+            while (end < e && !Is(m_t[end], 0, "ENDTAB"))
+                ++end;
             std::string name = (i + 1 < end && m_t[i + 1].code == 2) ? m_t[i + 1].value : "";
             OneTable(name, i + 1, end);
             i = end < e ? RecordEnd(m_t, end, e) : e;
         }
     }
 
-    template <class R> void Head(Table<R>& t, std::size_t b, std::size_t e)
-    {
+    template <class R> void Head(Table<R>& t, std::size_t b, std::size_t e) {
         RecordParts p = SplitRecord(m_t, b, e);
         t.handle = p.handle;
         for (auto& tag : p.rest)
-            if (tag.code != 2 && tag.code != 70 && tag.code != 100) t.extra.push_back(tag);
+            if (tag.code != 2 && tag.code != 70 && tag.code != 100)
+                t.extra.push_back(tag);
     }
 
-    void FillRecord(TableRecord& r, std::size_t b, std::size_t e, Tags& rest)
-    {
+    void FillRecord(TableRecord& r, std::size_t b, std::size_t e, Tags& rest) {
         RecordParts p = SplitRecord(m_t, b, e);
         r.handle = p.handle;
         r.owner = p.owner;
         r.appData = std::move(p.appData);
         r.xdata = std::move(p.xdata);
         for (auto& t : p.rest) {
-            if (t.code == 100) continue;
-            if (t.code == 2 && r.name.empty()) r.name = t.value;
-            else if (t.code == 70) r.flags = int(t.AsInt());
-            else rest.push_back(std::move(t));
+            if (t.code == 100)
+                continue;
+            if (t.code == 2 && r.name.empty())
+                r.name = t.value;
+            else if (t.code == 70)
+                r.flags = int(t.AsInt());
+            else
+                rest.push_back(std::move(t));
         }
     }
 
-    void OneTable(const std::string& name, std::size_t b, std::size_t e)
-    {
+    void OneTable(const std::string& name, std::size_t b, std::size_t e) {
         std::size_t headEnd = RecordEnd(m_t, b - 1, e);
         auto each = [&](auto f) {
             std::size_t i = headEnd;
@@ -156,10 +175,14 @@ private:
             });
         };
         Tables& T = m_d.tables;
-        if (name == "VPORT") generic(T.vports);
-        else if (name == "VIEW") generic(T.views);
-        else if (name == "UCS") generic(T.ucss);
-        else if (name == "APPID") generic(T.appids);
+        if (name == "VPORT")
+            generic(T.vports);
+        else if (name == "VIEW")
+            generic(T.views);
+        else if (name == "UCS")
+            generic(T.ucss);
+        else if (name == "APPID")
+            generic(T.appids);
         else if (name == "LAYER") {
             Head(T.layers, b, headEnd);
             each([&](std::size_t rb, std::size_t re) {
@@ -168,14 +191,29 @@ private:
                 FillRecord(l, rb, re, rest);
                 for (auto& t : rest) {
                     switch (t.code) {
-                    case 62: l.color.index = int(t.AsInt()); break;
-                    case 420: l.color.rgb = std::int32_t(t.AsInt() & 0xFFFFFF); break;
-                    case 430: l.color.bookName = t.value; break;
-                    case 6: l.linetype = t.value; break;
-                    case 370: l.lineweight = int(t.AsInt()); break;
-                    case 290: l.plot = t.AsInt() != 0; break;
-                    case 390: l.plotStyle = t.value; break;
-                    default: l.extra.push_back(std::move(t));
+                    case 62:
+                        l.color.index = int(t.AsInt());
+                        break;
+                    case 420:
+                        l.color.rgb = std::int32_t(t.AsInt() & 0xFFFFFF);
+                        break;
+                    case 430:
+                        l.color.bookName = t.value;
+                        break;
+                    case 6:
+                        l.linetype = t.value;
+                        break;
+                    case 370:
+                        l.lineweight = int(t.AsInt());
+                        break;
+                    case 290:
+                        l.plot = t.AsInt() != 0;
+                        break;
+                    case 390:
+                        l.plotStyle = t.value;
+                        break;
+                    default:
+                        l.extra.push_back(std::move(t));
                     }
                 }
                 T.layers.records.push_back(std::move(l));
@@ -189,19 +227,53 @@ private:
                 for (auto& t : rest) {
                     LinetypeElement* el = l.elements.empty() ? nullptr : &l.elements.back();
                     switch (t.code) {
-                    case 3: l.description = t.value; break;
-                    case 40: l.patternLength = t.AsDouble(); break;
-                    case 72: case 73: break; // alignment 'A' and count: implied
-                    case 49: l.elements.push_back({}); l.elements.back().length = t.AsDouble(); break;
-                    case 74: if (el) el->type = int(t.AsInt()); break;
-                    case 75: if (el) el->shape = int(t.AsInt()); break;
-                    case 340: if (el) el->styleHandle = t.value; break;
-                    case 46: if (el) el->scale = t.AsDouble(); break;
-                    case 50: if (el) el->rotation = t.AsDouble(); break;
-                    case 44: if (el) el->offsetX = t.AsDouble(); break;
-                    case 45: if (el) el->offsetY = t.AsDouble(); break;
-                    case 9: if (el) el->text = t.value; break;
-                    default: l.extra.push_back(std::move(t));
+                    case 3:
+                        l.description = t.value;
+                        break;
+                    case 40:
+                        l.patternLength = t.AsDouble();
+                        break;
+                    case 72:
+                    case 73:
+                        break; // alignment 'A' and count: implied
+                    case 49:
+                        l.elements.push_back({});
+                        l.elements.back().length = t.AsDouble();
+                        break;
+                    case 74:
+                        if (el)
+                            el->type = int(t.AsInt());
+                        break;
+                    case 75:
+                        if (el)
+                            el->shape = int(t.AsInt());
+                        break;
+                    case 340:
+                        if (el)
+                            el->styleHandle = t.value;
+                        break;
+                    case 46:
+                        if (el)
+                            el->scale = t.AsDouble();
+                        break;
+                    case 50:
+                        if (el)
+                            el->rotation = t.AsDouble();
+                        break;
+                    case 44:
+                        if (el)
+                            el->offsetX = t.AsDouble();
+                        break;
+                    case 45:
+                        if (el)
+                            el->offsetY = t.AsDouble();
+                        break;
+                    case 9:
+                        if (el)
+                            el->text = t.value;
+                        break;
+                    default:
+                        l.extra.push_back(std::move(t));
                     }
                 }
                 T.linetypes.records.push_back(std::move(l));
@@ -214,14 +286,29 @@ private:
                 FillRecord(s, rb, re, rest);
                 for (auto& t : rest) {
                     switch (t.code) {
-                    case 40: s.height = t.AsDouble(); break;
-                    case 41: s.widthFactor = t.AsDouble(); break;
-                    case 50: s.oblique = t.AsDouble(); break;
-                    case 71: s.generation = int(t.AsInt()); break;
-                    case 42: s.lastHeight = t.AsDouble(); break;
-                    case 3: s.font = t.value; break;
-                    case 4: s.bigFont = t.value; break;
-                    default: s.extra.push_back(std::move(t));
+                    case 40:
+                        s.height = t.AsDouble();
+                        break;
+                    case 41:
+                        s.widthFactor = t.AsDouble();
+                        break;
+                    case 50:
+                        s.oblique = t.AsDouble();
+                        break;
+                    case 71:
+                        s.generation = int(t.AsInt());
+                        break;
+                    case 42:
+                        s.lastHeight = t.AsDouble();
+                        break;
+                    case 3:
+                        s.font = t.value;
+                        break;
+                    case 4:
+                        s.bigFont = t.value;
+                        break;
+                    default:
+                        s.extra.push_back(std::move(t));
                     }
                 }
                 T.styles.records.push_back(std::move(s));
@@ -245,11 +332,20 @@ private:
                 blk.recordXdata = std::move(r.xdata);
                 for (auto& t : r.extra) {
                     switch (t.code) {
-                    case 340: blk.layout = ParseHandle(t.value); break;
-                    case 70: blk.insertUnits = int(t.AsInt()); break;
-                    case 280: blk.explodable = int(t.AsInt()); break;
-                    case 281: blk.scalable = int(t.AsInt()); break;
-                    default: blk.recordExtra.push_back(std::move(t));
+                    case 340:
+                        blk.layout = ParseHandle(t.value);
+                        break;
+                    case 70:
+                        blk.insertUnits = int(t.AsInt());
+                        break;
+                    case 280:
+                        blk.explodable = int(t.AsInt());
+                        break;
+                    case 281:
+                        blk.scalable = int(t.AsInt());
+                        break;
+                    default:
+                        blk.recordExtra.push_back(std::move(t));
                     }
                 }
                 // group 70 of a block record is its insert units, not flags
@@ -258,50 +354,78 @@ private:
         }
     }
 
-    Block& BlockNamed(const std::string& name)
-    {
-        if (Block* b = m_d.FindBlock(name)) return *b;
+    Block& BlockNamed(const std::string& name) {
+        if (Block* b = m_d.FindBlock(name))
+            return *b;
         return m_d.AddBlock(name);
     }
 
-    void Blocks(std::size_t b, std::size_t e)
-    {
+    void Blocks(std::size_t b, std::size_t e) {
         std::size_t i = b;
         while (i < e) {
-            if (!Is(m_t[i], 0, "BLOCK")) { ++i; continue; }
+            if (!Is(m_t[i], 0, "BLOCK")) {
+                ++i;
+                continue;
+            }
             std::size_t he = RecordEnd(m_t, i, e);
             RecordParts p = SplitRecord(m_t, i + 1, he);
             std::string name;
-            for (const auto& t : p.rest) if (t.code == 2) { name = t.value; break; }
+            for (const auto& t : p.rest)
+                if (t.code == 2) {
+                    name = t.value;
+                    break;
+                }
             // R12 files name the layout blocks $MODEL_SPACE / $PAPER_SPACE.
-            if (name == "$MODEL_SPACE") name = "*Model_Space";
-            else if (name == "$PAPER_SPACE") name = "*Paper_Space";
+            if (name == "$MODEL_SPACE")
+                name = "*Model_Space";
+            else if (name == "$PAPER_SPACE")
+                name = "*Paper_Space";
             // Several BLOCKs may share a name in damaged files; the first record wins.
             Block* blk = m_d.FindBlock(name);
-            if (blk && (blk->beginHandle != 0 || !blk->entities.empty())) blk = nullptr;
+            if (blk && (blk->beginHandle != 0 || !blk->entities.empty()))
+                blk = nullptr;
             Block& bl = blk ? *blk : m_d.AddBlock(name);
             bl.beginHandle = p.handle;
             bl.beginExtra = std::move(p.xdata);
             for (const auto& t : p.rest) {
                 double v = t.AsDouble();
                 switch (t.code) {
-                case 8: bl.layer = t.value; break;
-                case 70: bl.flags = int(t.AsInt()); break;
-                case 10: bl.base.x = v; break;
-                case 20: bl.base.y = v; break;
-                case 30: bl.base.z = v; break;
-                case 1: bl.xrefPath = t.value; break;
-                case 4: bl.description = t.value; break;
-                default: break; // 2/3 names, 100 markers, 67
+                case 8:
+                    bl.layer = t.value;
+                    break;
+                case 70:
+                    bl.flags = int(t.AsInt());
+                    break;
+                case 10:
+                    bl.base.x = v;
+                    break;
+                case 20:
+                    bl.base.y = v;
+                    break;
+                case 30:
+                    bl.base.z = v;
+                    break;
+                case 1:
+                    bl.xrefPath = t.value;
+                    break;
+                case 4:
+                    bl.description = t.value;
+                    break;
+                default:
+                    break; // 2/3 names, 100 markers, 67
                 }
             }
             i = he;
             // A block without ENDBLK ends where the next one begins.
             while (i < e && !Is(m_t[i], 0, "ENDBLK") && !Is(m_t[i], 0, "BLOCK")) {
-                if (m_t[i].code != 0) { ++i; continue; }
+                if (m_t[i].code != 0) {
+                    ++i;
+                    continue;
+                }
                 Entity ent;
                 std::size_t next = ReadEntity(m_t, i, e, ent);
-                if (!IsStrayFollower(ent)) bl.entities.push_back(std::move(ent));
+                if (!IsStrayFollower(ent))
+                    bl.entities.push_back(std::move(ent));
                 i = next > i ? next : i + 1;
             }
             if (i < e && Is(m_t[i], 0, "ENDBLK")) {
@@ -314,19 +438,22 @@ private:
         }
     }
 
-    void Entities(std::size_t b, std::size_t e)
-    {
+    void Entities(std::size_t b, std::size_t e) {
         m_d.ModelSpace();
         m_d.PaperSpace();
         std::size_t msIndex = std::size_t(m_d.FindBlock("*Model_Space") - m_d.blocks.data());
         std::size_t psIndex = std::size_t(m_d.FindBlock("*Paper_Space") - m_d.blocks.data());
         std::size_t i = b;
         while (i < e) {
-            if (m_t[i].code != 0) { ++i; continue; }
+            if (m_t[i].code != 0) {
+                ++i;
+                continue;
+            }
             Entity ent;
             std::size_t next = ReadEntity(m_t, i, e, ent);
             std::size_t target = ent.paperSpace ? psIndex : msIndex;
-            if (!IsStrayFollower(ent)) m_d.blocks[target].entities.push_back(std::move(ent));
+            if (!IsStrayFollower(ent))
+                m_d.blocks[target].entities.push_back(std::move(ent));
             i = next > i ? next : i + 1;
         }
     }
@@ -335,43 +462,53 @@ private:
     Drawing& m_d;
 };
 
-std::string HeaderValue(const Tags& tags, std::string_view var)
-{
+std::string HeaderValue(const Tags& tags, std::string_view var) {
     for (std::size_t i = 0; i + 1 < tags.size(); ++i) {
-        if (tags[i].code == 9 && tags[i].value == var) return tags[i + 1].value;
-        if (tags[i].code == 0 && tags[i].value == "ENDSEC") break;
+        if (tags[i].code == 9 && tags[i].value == var)
+            return tags[i + 1].value;
+        if (tags[i].code == 0 && tags[i].value == "ENDSEC")
+            break;
     }
     return {};
 }
 
 } // namespace
 
-Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out)
-{
+Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out) {
     out = Drawing{};
-    if (size == 0) return Status::Error("input file is empty");
-    if (size > kMaxFileSize) return Status::Error("input file is too large");
+    if (size == 0)
+        return Status::Error("input file is empty");
+    if (size > kMaxFileSize)
+        return Status::Error("input file is too large");
     try {
         Tags tags;
         bool binary = false;
-        if (Status s = ReadDxfTags(data, size, tags, binary); !s) return s;
-        if (tags.empty()) return Status::Error("no DXF groups found");
+        if (Status s = ReadDxfTags(data, size, tags, binary); !s)
+            return s;
+        if (tags.empty())
+            return Status::Error("no DXF groups found");
 
         std::string ver = HeaderValue(tags, "$ACADVER");
-        if (ver.empty()) out.version = Version::AC1009; // R12 files may omit the header
-        else if (auto v = VersionFromName(ver)) out.version = *v;
-        else return Status::Error("unknown DXF version '" + ver.substr(0, 20) + "'");
+        if (ver.empty())
+            out.version = Version::AC1009; // R12 files may omit the header
+        else if (auto v = VersionFromName(ver))
+            out.version = *v;
+        else
+            return Status::Error("unknown DXF version '" + ver.substr(0, 20) + "'");
         std::string cp = HeaderValue(tags, "$DWGCODEPAGE");
-        if (!cp.empty()) out.codepage = cp;
+        if (!cp.empty())
+            out.codepage = cp;
 
         TextDecoder dec(out.codepage, out.version >= Version::AC1021);
         for (Tag& t : tags) {
             TagType ty = TypeOfCode(t.code);
-            if (ty == TagType::String) dec.Decode(t.value);
+            if (ty == TagType::String)
+                dec.Decode(t.value);
         }
         DxfParser p(tags, out);
         Status s = p.Run();
-        if (!s) out = Drawing{}; // nothing half-read is handed out
+        if (!s)
+            out = Drawing{}; // nothing half-read is handed out
         return s;
     } catch (const std::bad_alloc&) {
         out = Drawing{};
@@ -382,16 +519,19 @@ Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out)
     }
 }
 
-Status ReadDxf(const std::string& path, Drawing& out)
-{
+Status ReadDxf(const std::string& path, Drawing& out) {
     std::ifstream f(path, std::ios::binary | std::ios::ate);
-    if (!f) return Status::Error("cannot open input file: " + path);
+    if (!f)
+        return Status::Error("cannot open input file: " + path);
     std::streamoff size = f.tellg();
-    if (size < 0) return Status::Error("cannot read input file: " + path);
-    if (std::uint64_t(size) > kMaxFileSize) return Status::Error("input file is too large: " + path);
+    if (size < 0)
+        return Status::Error("cannot read input file: " + path);
+    if (std::uint64_t(size) > kMaxFileSize)
+        return Status::Error("input file is too large: " + path);
     std::string buf(std::size_t(size), '\0');
     f.seekg(0);
-    if (!f.read(buf.data(), size)) return Status::Error("cannot read input file: " + path);
+    if (!f.read(buf.data(), size))
+        return Status::Error("cannot read input file: " + path);
     return ReadDxfBuffer(buf.data(), buf.size(), out);
 }
 

@@ -1,7 +1,7 @@
 #include "DxfTagReader.h"
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 
 namespace cad {
@@ -13,158 +13,177 @@ constexpr std::size_t kSentinelSize = 22;
 // Codes beyond this cannot occur in DXF; a larger one means garbage.
 constexpr int kMaxCode = 1071;
 
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
-Status ReadAscii(const char* data, std::size_t size, Tags& out)
-{
+Status ReadAscii(const char* data, std::size_t size, Tags& out) {
     std::size_t pos = 0, line = 0;
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) pos = 3;
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+        pos = 3;
     // Lines end in LF or CR LF; files from old Macs end them in CR alone.
     std::size_t probe = std::min<std::size_t>(size, 4096);
     char eol = (!std::memchr(data, '\n', probe) && std::memchr(data, '\r', probe)) ? '\r' : '\n';
     auto nextLine = [&](std::string_view& s) {
-        if (pos >= size) return false;
+        if (pos >= size)
+            return false;
         const char* b = data + pos;
         const void* nl = std::memchr(b, eol, size - pos);
         std::size_t len = nl ? static_cast<const char*>(nl) - b : size - pos;
         pos += len + (nl ? 1 : 0);
         ++line;
         s = std::string_view(b, len);
-        if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+        if (!s.empty() && s.back() == '\r')
+            s.remove_suffix(1);
         return true;
     };
     out.reserve(size / 12);
     std::string_view codeLine, valueLine;
     while (nextLine(codeLine)) {
         std::string_view c = Trim(codeLine);
-        if (c.empty() && pos >= size) break; // trailing blank line
+        if (c.empty() && pos >= size)
+            break; // trailing blank line
         int code = 0;
         auto r = std::from_chars(c.data(), c.data() + c.size(), code);
         if (r.ec != std::errc() || r.ptr != c.data() + c.size() || code < -10 || code > kMaxCode)
             return Status::Error("line " + std::to_string(line) + ": invalid group code");
         if (!nextLine(valueLine))
             return Status::Error("line " + std::to_string(line) + ": file ends after a group code");
-        if (code == 999) continue;
+        if (code == 999)
+            continue;
         std::string_view v = valueLine;
         // Numbers and names may be padded; free text keeps its blanks.
         TagType t = TypeOfCode(code);
-        if (t != TagType::String || code == 0 || code == 2 || code == 9 || code == 100) v = Trim(v);
+        if (t != TagType::String || code == 0 || code == 2 || code == 9 || code == 100)
+            v = Trim(v);
         out.emplace_back(code, std::string(v));
-        if (code == 0 && v == "EOF") break;
+        if (code == 0 && v == "EOF")
+            break;
     }
     return Status::Ok();
 }
 
 class BinaryCursor {
-public:
+  public:
     BinaryCursor(const char* d, std::size_t n, std::size_t p) : m_d(d), m_n(n), m_p(p) {}
     bool AtEnd() const { return m_p >= m_n; }
     std::size_t Pos() const { return m_p; }
-    bool Bytes(std::size_t k, const char*& at)
-    {
-        if (m_n - m_p < k) return false;
+    bool Bytes(std::size_t k, const char*& at) {
+        if (m_n - m_p < k)
+            return false;
         at = m_d + m_p;
         m_p += k;
         return true;
     }
-    template <class T> bool Get(T& v)
-    {
+    template <class T> bool Get(T& v) {
         const char* at;
-        if (!Bytes(sizeof(T), at)) return false;
+        if (!Bytes(sizeof(T), at))
+            return false;
         std::memcpy(&v, at, sizeof(T)); // little-endian host (x86/ARM Linux)
         return true;
     }
-    bool CString(std::string& s)
-    {
+    bool CString(std::string& s) {
         const void* z = std::memchr(m_d + m_p, 0, m_n - m_p);
-        if (!z) return false;
+        if (!z)
+            return false;
         std::size_t len = static_cast<const char*>(z) - (m_d + m_p);
         s.assign(m_d + m_p, len);
         m_p += len + 1;
         return true;
     }
 
-private:
+  private:
     const char* m_d;
     std::size_t m_n, m_p;
 };
 
-Status ReadBinary(const char* data, std::size_t size, Tags& out)
-{
+Status ReadBinary(const char* data, std::size_t size, Tags& out) {
     // R12 and older use one-byte codes (255 escapes a two-byte one); later
     // versions two-byte codes. The first group is 0 "SECTION" either way.
-    if (size < kSentinelSize + 2) return Status::Error("binary DXF is truncated");
+    if (size < kSentinelSize + 2)
+        return Status::Error("binary DXF is truncated");
     bool shortCodes = data[kSentinelSize] == 0 && data[kSentinelSize + 1] != 0;
     BinaryCursor cur(data, size, kSentinelSize);
     out.reserve(size / 8);
     static const char* hex = "0123456789ABCDEF";
     auto fail = [&](const char* what) {
-        return Status::Error(std::string("binary DXF: ") + what + " at byte " + std::to_string(cur.Pos()));
+        return Status::Error(std::string("binary DXF: ") + what + " at byte " +
+                             std::to_string(cur.Pos()));
     };
     while (!cur.AtEnd()) {
         int code;
         if (shortCodes) {
             std::uint8_t b;
-            if (!cur.Get(b)) return fail("truncated group code");
+            if (!cur.Get(b))
+                return fail("truncated group code");
             if (b == 255) {
                 std::int16_t c2;
-                if (!cur.Get(c2)) return fail("truncated group code");
+                if (!cur.Get(c2))
+                    return fail("truncated group code");
                 code = c2;
             } else {
                 code = b;
             }
         } else {
             std::int16_t c2;
-            if (!cur.Get(c2)) return fail("truncated group code");
+            if (!cur.Get(c2))
+                return fail("truncated group code");
             code = c2;
         }
-        if (code < -10 || code > kMaxCode) return fail("invalid group code");
+        if (code < -10 || code > kMaxCode)
+            return fail("invalid group code");
         Tag tag;
         tag.code = code;
         switch (TypeOfCode(code)) {
         case TagType::String:
         case TagType::Handle:
-            if (!cur.CString(tag.value)) return fail("unterminated string");
+            if (!cur.CString(tag.value))
+                return fail("unterminated string");
             break;
         case TagType::Double: {
             double v;
-            if (!cur.Get(v)) return fail("truncated real");
+            if (!cur.Get(v))
+                return fail("truncated real");
             tag.value = FormatDouble(v);
             break;
         }
         case TagType::Int16: {
             std::int16_t v;
-            if (!cur.Get(v)) return fail("truncated integer");
+            if (!cur.Get(v))
+                return fail("truncated integer");
             tag.value = std::to_string(v);
             break;
         }
         case TagType::Int32: {
             std::int32_t v;
-            if (!cur.Get(v)) return fail("truncated integer");
+            if (!cur.Get(v))
+                return fail("truncated integer");
             tag.value = std::to_string(v);
             break;
         }
         case TagType::Int64: {
             std::int64_t v;
-            if (!cur.Get(v)) return fail("truncated integer");
+            if (!cur.Get(v))
+                return fail("truncated integer");
             tag.value = std::to_string(v);
             break;
         }
         case TagType::Bool: {
             std::uint8_t v;
-            if (!cur.Get(v)) return fail("truncated flag");
+            if (!cur.Get(v))
+                return fail("truncated flag");
             tag.value = std::to_string(v);
             break;
         }
         case TagType::Binary: {
             std::uint8_t len;
             const char* at;
-            if (!cur.Get(len) || !cur.Bytes(len, at)) return fail("truncated binary chunk");
+            if (!cur.Get(len) || !cur.Bytes(len, at))
+                return fail("truncated binary chunk");
             tag.value.resize(std::size_t(len) * 2);
             for (std::size_t i = 0; i < len; ++i) {
                 tag.value[2 * i] = hex[(static_cast<unsigned char>(at[i]) >> 4) & 15];
@@ -174,16 +193,17 @@ Status ReadBinary(const char* data, std::size_t size, Tags& out)
         }
         }
         bool eof = code == 0 && tag.value == "EOF";
-        if (code != 999) out.push_back(std::move(tag));
-        if (eof) break;
+        if (code != 999)
+            out.push_back(std::move(tag));
+        if (eof)
+            break;
     }
     return Status::Ok();
 }
 
 } // namespace
 
-Status ReadDxfTags(const char* data, std::size_t size, Tags& out, bool& binary)
-{
+Status ReadDxfTags(const char* data, std::size_t size, Tags& out, bool& binary) {
     out.clear();
     binary = size >= kSentinelSize && std::memcmp(data, kSentinel, kSentinelSize - 1) == 0;
     return binary ? ReadBinary(data, size, out) : ReadAscii(data, size, out);

@@ -7,15 +7,16 @@
 namespace cad {
 
 namespace {
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
-template <class T> void PutLe(std::string& out, T v)
-{
+template <class T> void PutLe(std::string& out, T v) {
     char b[sizeof(T)];
     std::memcpy(b, &v, sizeof(T));
     out.append(b, sizeof(T));
@@ -23,24 +24,25 @@ template <class T> void PutLe(std::string& out, T v)
 } // namespace
 
 DxfTagWriter::DxfTagWriter(std::string& out, Version v, bool binary, const std::string& codepage)
-    : m_out(out), m_version(v), m_binary(binary), m_codepage(codepage.empty() ? "ANSI_1252" : codepage)
-{
+    : m_out(out), m_version(v), m_binary(binary),
+      m_codepage(codepage.empty() ? "ANSI_1252" : codepage) {
     if (v < Version::AC1021) {
         m_encoder = std::make_unique<TextEncoder>(m_codepage);
         m_codepage = m_encoder->Codepage();
     }
-    if (m_binary) m_out.append("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    if (m_binary)
+        m_out.append("AutoCAD Binary DXF\r\n\x1a\0", 22);
 }
 
 DxfTagWriter::~DxfTagWriter() = default;
 
-void DxfTagWriter::Code(int code)
-{
+void DxfTagWriter::Code(int code) {
     if (!m_binary) {
         char buf[16];
         auto r = std::to_chars(buf, buf + sizeof buf, code);
         std::size_t len = std::size_t(r.ptr - buf);
-        if (len < 3) m_out.append(3 - len, ' ');
+        if (len < 3)
+            m_out.append(3 - len, ' ');
         m_out.append(buf, len);
         m_out += '\n';
         return;
@@ -58,8 +60,7 @@ void DxfTagWriter::Code(int code)
 }
 
 // Writes a value given as DXF text in the binary encoding its code demands.
-void DxfTagWriter::Value(int code, std::string_view text)
-{
+void DxfTagWriter::Value(int code, std::string_view text) {
     if (!m_binary) {
         m_out.append(text);
         m_out += '\n';
@@ -72,19 +73,31 @@ void DxfTagWriter::Value(int code, std::string_view text)
         m_out.append(text);
         m_out += '\0';
         break;
-    case TagType::Double: PutLe(m_out, t.AsDouble()); break;
-    case TagType::Int16: PutLe(m_out, std::int16_t(t.AsInt())); break;
-    case TagType::Int32: PutLe(m_out, std::int32_t(t.AsInt())); break;
-    case TagType::Int64: PutLe(m_out, std::int64_t(t.AsInt())); break;
-    case TagType::Bool: m_out += char(t.AsInt() != 0); break;
+    case TagType::Double:
+        PutLe(m_out, t.AsDouble());
+        break;
+    case TagType::Int16:
+        PutLe(m_out, std::int16_t(t.AsInt()));
+        break;
+    case TagType::Int32:
+        PutLe(m_out, std::int32_t(t.AsInt()));
+        break;
+    case TagType::Int64:
+        PutLe(m_out, std::int64_t(t.AsInt()));
+        break;
+    case TagType::Bool:
+        m_out += char(t.AsInt() != 0);
+        break;
     case TagType::Binary: {
         std::string bytes;
         for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
             int h = HexDigit(text[i]), l = HexDigit(text[i + 1]);
-            if (h < 0 || l < 0) break;
+            if (h < 0 || l < 0)
+                break;
             bytes += char(h * 16 + l);
         }
-        if (bytes.size() > 255) bytes.resize(255);
+        if (bytes.size() > 255)
+            bytes.resize(255);
         m_out += char(std::uint8_t(bytes.size()));
         m_out += bytes;
         break;
@@ -92,8 +105,7 @@ void DxfTagWriter::Value(int code, std::string_view text)
     }
 }
 
-void DxfTagWriter::Str(int code, std::string_view s)
-{
+void DxfTagWriter::Str(int code, std::string_view s) {
     Code(code);
     // Line breaks inside a value would split the group in ASCII DXF.
     bool clean = s.find_first_of("\r\n") == std::string_view::npos;
@@ -101,53 +113,63 @@ void DxfTagWriter::Str(int code, std::string_view s)
     if (!clean) {
         fixed.assign(s);
         for (char& c : fixed)
-            if (c == '\r' || c == '\n') c = ' ';
+            if (c == '\r' || c == '\n')
+                c = ' ';
         s = fixed;
     }
-    if (m_encoder && !IsAscii(s)) Value(code, m_encoder->Encode(s));
-    else Value(code, s);
+    if (m_encoder && !IsAscii(s))
+        Value(code, m_encoder->Encode(s));
+    else
+        Value(code, s);
 }
 
-void DxfTagWriter::Real(int code, double v)
-{
+void DxfTagWriter::Real(int code, double v) {
     Code(code);
-    if (m_binary) { PutLe(m_out, v); return; }
+    if (m_binary) {
+        PutLe(m_out, v);
+        return;
+    }
     Value(code, FormatDouble(v));
 }
 
-void DxfTagWriter::Int(int code, long long v)
-{
+void DxfTagWriter::Int(int code, long long v) {
     Code(code);
-    if (m_binary) { Value(code, std::to_string(v)); return; }
+    if (m_binary) {
+        Value(code, std::to_string(v));
+        return;
+    }
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     Value(code, std::string_view(buf, std::size_t(r.ptr - buf)));
 }
 
-void DxfTagWriter::Hex(int code, Handle h)
-{
+void DxfTagWriter::Hex(int code, Handle h) {
     Code(code);
     Value(code, FormatHandle(h));
 }
 
-void DxfTagWriter::Point(int code, const Vec3& p, bool withZ)
-{
+void DxfTagWriter::Point(int code, const Vec3& p, bool withZ) {
     Real(code, p.x);
     Real(code + 10, p.y);
-    if (withZ) Real(code + 20, p.z);
+    if (withZ)
+        Real(code + 20, p.z);
 }
 
-void DxfTagWriter::Raw(const Tag& t)
-{
+void DxfTagWriter::Raw(const Tag& t) {
     TagType ty = TypeOfCode(t.code);
-    if (ty == TagType::String) { Str(t.code, t.value); return; }
+    if (ty == TagType::String) {
+        Str(t.code, t.value);
+        return;
+    }
     Code(t.code);
     if (ty == TagType::Double && !m_binary) {
         // Normalise reals: some sources write "1" or " 1.0".
         Value(t.code, FormatDouble(t.AsDouble()));
         return;
     }
-    if ((ty == TagType::Int16 || ty == TagType::Int32 || ty == TagType::Int64 || ty == TagType::Bool) && !m_binary) {
+    if ((ty == TagType::Int16 || ty == TagType::Int32 || ty == TagType::Int64 ||
+         ty == TagType::Bool) &&
+        !m_binary) {
         Value(t.code, std::to_string(t.AsInt()));
         return;
     }
@@ -156,23 +178,24 @@ void DxfTagWriter::Raw(const Tag& t)
 
 namespace {
 // Codes that start a point (x); its y comes as code + 10.
-bool IsPointX(int c)
-{
+bool IsPointX(int c) {
     return (c >= 10 && c <= 18) || (c >= 110 && c <= 112) || c == 210 || (c >= 1010 && c <= 1013);
 }
 } // namespace
 
-void DxfTagWriter::Raw(const Tags& tags)
-{
+void DxfTagWriter::Raw(const Tags& tags) {
     for (std::size_t i = 0; i < tags.size(); ++i) {
         Raw(tags[i]);
         // Readers refuse a point without its y; raw data from damaged sources
         // may lack it, so give it one rather than write an unreadable file.
-        if (IsPointX(tags[i].code) && (i + 1 >= tags.size() || tags[i + 1].code != tags[i].code + 10))
+        if (IsPointX(tags[i].code) &&
+            (i + 1 >= tags.size() || tags[i + 1].code != tags[i].code + 10))
             Real(tags[i].code + 10, 0.0);
     }
 }
 
-void DxfTagWriter::Eof() { Str(0, "EOF"); }
+void DxfTagWriter::Eof() {
+    Str(0, "EOF");
+}
 
 } // namespace cad

@@ -14,7 +14,7 @@ class TextEncoder;
 // UTF-8 in the model; before 2007 they go out in the drawing's code page,
 // with \U+XXXX escapes for what it cannot hold.
 class DxfTagWriter {
-public:
+  public:
     DxfTagWriter(std::string& out, Version v, bool binary, const std::string& codepage);
     ~DxfTagWriter();
     // The code page the texts are written in (for $DWGCODEPAGE).
@@ -32,7 +32,7 @@ public:
     void Raw(const Tags& tags);
     void Eof();
 
-private:
+  private:
     void Code(int code);
     void Value(int code, std::string_view text);
 

@@ -12,29 +12,33 @@ namespace cad {
 
 namespace {
 
-bool IsHandleCode(int code) { return TypeOfCode(code) == TagType::Handle; }
+bool IsHandleCode(int code) {
+    return TypeOfCode(code) == TagType::Handle;
+}
 
 // What an R12 record can hold of the raw groups of a later version.
-Tags ForR12(const Tags& tags)
-{
+Tags ForR12(const Tags& tags) {
     Tags out;
     for (const Tag& t : tags)
-        if (t.code < 100 && t.code != 5) out.push_back(t);
+        if (t.code < 100 && t.code != 5)
+            out.push_back(t);
     return out;
 }
 
 class DrawingOut {
-public:
-    DrawingOut(DxfTagWriter& w, const Prepared& p) : w(w), p(p), d(p.drawing), r12(w.version() == Version::AC1009) {}
+  public:
+    DrawingOut(DxfTagWriter& w, const Prepared& p)
+        : w(w), p(p), d(p.drawing), r12(w.version() == Version::AC1009) {}
 
-    void Run()
-    {
+    void Run() {
         Header();
-        if (!r12) Classes();
+        if (!r12)
+            Classes();
         TablesSection();
         Blocks();
         Entities();
-        if (!r12) Objects();
+        if (!r12)
+            Objects();
         if (!r12)
             for (const RawSection& s : d.otherSections)
                 if (w.version() >= d.version) {
@@ -45,16 +49,14 @@ public:
         w.Eof();
     }
 
-private:
-    void Begin(std::string_view name)
-    {
+  private:
+    void Begin(std::string_view name) {
         w.Str(0, "SECTION");
         w.Str(2, name);
     }
     void End() { w.Str(0, "ENDSEC"); }
 
-    void Header()
-    {
+    void Header() {
         Begin("HEADER");
         w.Str(9, "$ACADVER");
         w.Str(1, VersionName(w.version()));
@@ -70,11 +72,21 @@ private:
             wroteSeed = true;
         };
         for (const HeaderVar& h : d.header) {
-            if (h.name == "$ACADVER") continue;
-            if (h.name == "$DWGCODEPAGE") { codepage(); continue; }
-            if (h.name == "$HANDSEED") { if (!r12) seed(); continue; }
-            if (r12 && h.name == "$HANDLING") continue;
-            if (r12 && (h.values.empty() || h.values.front().code >= 100 || IsHandleCode(h.values.front().code)))
+            if (h.name == "$ACADVER")
+                continue;
+            if (h.name == "$DWGCODEPAGE") {
+                codepage();
+                continue;
+            }
+            if (h.name == "$HANDSEED") {
+                if (!r12)
+                    seed();
+                continue;
+            }
+            if (r12 && h.name == "$HANDLING")
+                continue;
+            if (r12 && (h.values.empty() || h.values.front().code >= 100 ||
+                        IsHandleCode(h.values.front().code)))
                 continue;
             if (h.name == "$ACADMAINTVER" && !h.values.empty()) {
                 w.Str(9, h.name);
@@ -84,8 +96,10 @@ private:
             w.Str(9, h.name);
             w.Raw(h.values);
         }
-        if (!wroteCp) codepage();
-        if (!r12 && !wroteSeed) seed();
+        if (!wroteCp)
+            codepage();
+        if (!r12 && !wroteSeed)
+            seed();
         if (r12) {
             w.Str(9, "$HANDLING");
             w.Int(70, 0);
@@ -93,8 +107,7 @@ private:
         End();
     }
 
-    void Classes()
-    {
+    void Classes() {
         Begin("CLASSES");
         for (const ClassDef& c : d.classes) {
             w.Str(0, "CLASS");
@@ -103,8 +116,7 @@ private:
         End();
     }
 
-    template <class R> void TableHead(std::string_view name, const Table<R>& t, std::size_t count)
-    {
+    template <class R> void TableHead(std::string_view name, const Table<R>& t, std::size_t count) {
         w.Str(0, "TABLE");
         w.Str(2, name);
         if (!r12) {
@@ -120,8 +132,8 @@ private:
     }
     void TableEnd() { w.Str(0, "ENDTAB"); }
 
-    void RecordHead(std::string_view type, std::string_view marker, const TableRecord& r, Handle table)
-    {
+    void RecordHead(std::string_view type, std::string_view marker, const TableRecord& r,
+                    Handle table) {
         w.Str(0, type);
         if (!r12) {
             w.Hex(type == "DIMSTYLE" ? 105 : 5, r.handle);
@@ -133,14 +145,12 @@ private:
         w.Str(2, r.name);
         w.Int(70, r.flags);
     }
-    void RecordTail(const TableRecord& r)
-    {
+    void RecordTail(const TableRecord& r) {
         w.Raw(r12 ? ForR12(r.extra) : r.extra);
         w.Raw(r.xdata);
     }
 
-    void Generic(std::string_view type, std::string_view marker, const Table<GenericRecord>& t)
-    {
+    void Generic(std::string_view type, std::string_view marker, const Table<GenericRecord>& t) {
         TableHead(type, t, t.records.size());
         for (const auto& r : t.records) {
             RecordHead(type, marker, r, t.handle);
@@ -149,8 +159,7 @@ private:
         TableEnd();
     }
 
-    void TablesSection()
-    {
+    void TablesSection() {
         const Tables& T = d.tables;
         Begin("TABLES");
         Generic("VPORT", "AcDbViewportTableRecord", T.vports);
@@ -164,15 +173,18 @@ private:
             w.Real(40, l.patternLength);
             for (const auto& el : l.elements) {
                 w.Real(49, el.length);
-                if (!r12) w.Int(74, el.type);
+                if (!r12)
+                    w.Int(74, el.type);
                 if (!r12 && el.type != 0) {
                     w.Int(75, el.shape);
-                    if (!el.styleHandle.empty()) w.Raw(Tag(340, el.styleHandle));
+                    if (!el.styleHandle.empty())
+                        w.Raw(Tag(340, el.styleHandle));
                     w.Real(46, el.scale);
                     w.Real(50, el.rotation);
                     w.Real(44, el.offsetX);
                     w.Real(45, el.offsetY);
-                    if (el.type & 2) w.Str(9, el.text);
+                    if (el.type & 2)
+                        w.Str(9, el.text);
                 }
             }
             RecordTail(l);
@@ -185,10 +197,12 @@ private:
             WriteColor(w, l.color, true);
             w.Str(6, l.linetype);
             if (!r12) {
-                if (!l.plot) w.Int(290, 0);
+                if (!l.plot)
+                    w.Int(290, 0);
                 if (w.AtLeast(Version::AC1015)) {
                     w.Int(370, l.lineweight);
-                    if (!l.plotStyle.empty()) w.Raw(Tag(390, l.plotStyle));
+                    if (!l.plotStyle.empty())
+                        w.Raw(Tag(390, l.plotStyle));
                 }
             }
             RecordTail(l);
@@ -255,66 +269,73 @@ private:
         End();
     }
 
-    void OneBlock(const Block& b, bool withEntities)
-    {
+    void OneBlock(const Block& b, bool withEntities) {
         std::string name = b.name;
-        if (r12 && b.IsModelSpace()) name = "$MODEL_SPACE";
-        else if (r12 && b.IsPaperSpace()) name = "$PAPER_SPACE";
+        if (r12 && b.IsModelSpace())
+            name = "$MODEL_SPACE";
+        else if (r12 && b.IsPaperSpace())
+            name = "$PAPER_SPACE";
         bool ps = b.IsPaperSpace();
         w.Str(0, "BLOCK");
         if (!r12) {
             w.Hex(5, b.beginHandle);
             w.Hex(330, b.recordHandle);
             w.Str(100, "AcDbEntity");
-            if (ps) w.Int(67, 1);
+            if (ps)
+                w.Int(67, 1);
         }
         w.Str(8, b.layer.empty() ? "0" : b.layer);
-        if (!r12) w.Str(100, "AcDbBlockBegin");
+        if (!r12)
+            w.Str(100, "AcDbBlockBegin");
         w.Str(2, name);
         w.Int(70, b.flags);
         w.Point(10, b.base);
         w.Str(3, name);
         w.Str(1, b.xrefPath);
-        if (!b.description.empty() && w.AtLeast(Version::AC1015)) w.Str(4, b.description);
+        if (!b.description.empty() && w.AtLeast(Version::AC1015))
+            w.Str(4, b.description);
         w.Raw(b.beginExtra);
         if (withEntities)
-            for (const Entity& e : b.entities) WriteEntity(w, e, b.recordHandle, false);
+            for (const Entity& e : b.entities)
+                WriteEntity(w, e, b.recordHandle, false);
         w.Str(0, "ENDBLK");
         if (!r12) {
             w.Hex(5, b.endHandle);
             w.Hex(330, b.recordHandle);
             w.Str(100, "AcDbEntity");
-            if (ps) w.Int(67, 1);
+            if (ps)
+                w.Int(67, 1);
         }
         w.Str(8, b.layer.empty() ? "0" : b.layer);
-        if (!r12) w.Str(100, "AcDbBlockEnd");
+        if (!r12)
+            w.Str(100, "AcDbBlockEnd");
         w.Raw(b.endExtra);
     }
 
-    void Blocks()
-    {
+    void Blocks() {
         Begin("BLOCKS");
         const Block* ms = d.FindBlock("*Model_Space");
         const Block* ps = d.FindBlock("*Paper_Space");
         OneBlock(*ms, false);
         OneBlock(*ps, false);
         for (const Block& b : d.blocks)
-            if (&b != ms && &b != ps) OneBlock(b, true);
+            if (&b != ms && &b != ps)
+                OneBlock(b, true);
         End();
     }
 
-    void Entities()
-    {
+    void Entities() {
         Begin("ENTITIES");
         const Block* ms = d.FindBlock("*Model_Space");
         const Block* ps = d.FindBlock("*Paper_Space");
-        for (const Entity& e : ms->entities) WriteEntity(w, e, ms->recordHandle, false);
-        for (const Entity& e : ps->entities) WriteEntity(w, e, ps->recordHandle, true);
+        for (const Entity& e : ms->entities)
+            WriteEntity(w, e, ms->recordHandle, false);
+        for (const Entity& e : ps->entities)
+            WriteEntity(w, e, ps->recordHandle, true);
         End();
     }
 
-    void Objects()
-    {
+    void Objects() {
         Begin("OBJECTS");
         for (const Object& o : d.objects) {
             w.Str(0, o.dxfName);
@@ -329,24 +350,26 @@ private:
     bool r12;
 };
 
-std::string Folder(const std::string& path)
-{
+std::string Folder(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 } // namespace
 
-Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt, DxfWriteReport* report)
-{
+Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt,
+                        DxfWriteReport* report) {
     out.clear();
     try {
         Prepared p = PrepareForWrite(d, opt.version);
         if (report) {
             *report = {};
-            for (const auto& k : p.converted) ++report->converted[k];
-            for (const auto& k : p.dropped) ++report->dropped[k];
-            for (const auto& k : p.hollow) ++report->hollow[k];
+            for (const auto& k : p.converted)
+                ++report->converted[k];
+            for (const auto& k : p.dropped)
+                ++report->dropped[k];
+            for (const auto& k : p.hollow)
+                ++report->hollow[k];
         }
         out.reserve(1 << 20);
         DxfTagWriter w(out, opt.version, opt.binary, d.codepage);
@@ -361,16 +384,18 @@ Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOption
     }
 }
 
-Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions& opt, DxfWriteReport* report)
-{
+Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions& opt,
+                DxfWriteReport* report) {
     std::string data;
-    if (Status s = WriteDxfToString(d, data, opt, report); !s) return s;
+    if (Status s = WriteDxfToString(d, data, opt, report); !s)
+        return s;
     // A temporary name in the same folder, renamed at the end: readers never see half a file.
     std::string tmp = Folder(path) + "/.cad-" + std::to_string(::getpid()) + "-" +
                       std::to_string(std::random_device{}()) + ".tmp";
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return Status::Error("cannot create output file in " + Folder(path));
+        if (!f)
+            return Status::Error("cannot create output file in " + Folder(path));
         f.write(data.data(), std::streamsize(data.size()));
         f.flush();
         if (!f) {

@@ -33,6 +33,8 @@ struct NameOf {
 };
 } // namespace
 
-std::string Entity::DxfName() const { return std::visit(NameOf{}, data); }
+std::string Entity::DxfName() const {
+    return std::visit(NameOf{}, data);
+}
 
 } // namespace cad

@@ -11,11 +11,10 @@ namespace cad {
 namespace {
 
 class Preparer {
-public:
+  public:
     Preparer(Prepared& p, Version v) : m_p(p), m_d(p.drawing), m_v(v) {}
 
-    void Run()
-    {
+    void Run() {
         m_d.ModelSpace();
         m_d.PaperSpace();
         DownConvertAll();
@@ -35,9 +34,8 @@ public:
         m_p.paperRecord = m_d.FindBlock("*Paper_Space")->recordHandle;
     }
 
-private:
-    void DownConvertAll()
-    {
+  private:
+    void DownConvertAll() {
         std::vector<Block> textBlocks;
         for (Block& b : m_d.blocks) {
             std::vector<Entity> out;
@@ -50,17 +48,19 @@ private:
                     out.push_back(InsertOfLines(e, std::move(repl), textBlocks));
                     continue;
                 }
-                for (Entity& r : repl) out.push_back(std::move(r));
+                for (Entity& r : repl)
+                    out.push_back(std::move(r));
             }
             b.entities = std::move(out);
         }
-        for (Block& b : textBlocks) m_d.blocks.push_back(std::move(b));
+        for (Block& b : textBlocks)
+            m_d.blocks.push_back(std::move(b));
     }
 
     // The TEXT lines of one MTEXT stay one thing to select, move and count:
     // an anonymous block of them, inserted where the MTEXT was.
-    Entity InsertOfLines(const Entity& mtext, std::vector<Entity> lines, std::vector<Block>& textBlocks)
-    {
+    Entity InsertOfLines(const Entity& mtext, std::vector<Entity> lines,
+                         std::vector<Block>& textBlocks) {
         Block blk;
         blk.name = "*U" + std::to_string(NextAnonymousNumber());
         blk.flags = 1;
@@ -78,35 +78,36 @@ private:
     }
 
     // Numbers after every "*U<n>" block of the source.
-    int NextAnonymousNumber()
-    {
+    int NextAnonymousNumber() {
         if (m_nextAnonymous < 0) {
             m_nextAnonymous = 0;
             for (const Block& b : m_d.blocks) {
                 const std::string& name = b.name;
-                if (name.size() < 3 || name[0] != '*' || (name[1] != 'U' && name[1] != 'u')) continue;
+                if (name.size() < 3 || name[0] != '*' || (name[1] != 'U' && name[1] != 'u'))
+                    continue;
                 char* end = nullptr;
                 long n = std::strtol(name.c_str() + 2, &end, 10);
-                if (*end == 0 && n >= m_nextAnonymous && n < INT_MAX) m_nextAnonymous = int(n) + 1;
+                if (*end == 0 && n >= m_nextAnonymous && n < INT_MAX)
+                    m_nextAnonymous = int(n) + 1;
             }
         }
         return m_nextAnonymous++;
     }
 
-    template <class R> R& Ensure(Table<R>& t, const std::string& name)
-    {
-        if (R* r = t.Find(name)) return *r;
+    template <class R> R& Ensure(Table<R>& t, const std::string& name) {
+        if (R* r = t.Find(name))
+            return *r;
         t.records.emplace_back();
         t.records.back().name = name;
         return t.records.back();
     }
 
-    void StandardRecords()
-    {
+    void StandardRecords() {
         Tables& T = m_d.tables;
         for (const char* n : {"ByBlock", "ByLayer", "Continuous"}) {
             Linetype& l = Ensure(T.linetypes, n);
-            if (l.description.empty() && std::string(n) == "Continuous") l.description = "Solid line";
+            if (l.description.empty() && std::string(n) == "Continuous")
+                l.description = "Solid line";
         }
         Ensure(T.layers, "0");
         Ensure(T.styles, "Standard");
@@ -114,50 +115,62 @@ private:
         Ensure(T.dimstyles, "Standard");
         if (T.vports.records.empty()) {
             GenericRecord& vp = Ensure(T.vports, "*Active");
-            vp.extra = {{10, 0.0}, {20, 0.0}, {11, 1.0}, {21, 1.0}, {12, 0.0}, {22, 0.0},
-                        {40, 100.0}, {41, 1.5}, {42, 50.0}};
+            vp.extra = {{10, 0.0}, {20, 0.0},   {11, 1.0}, {21, 1.0}, {12, 0.0},
+                        {22, 0.0}, {40, 100.0}, {41, 1.5}, {42, 50.0}};
         }
     }
 
-    static bool IsByName(const std::string& lt)
-    {
+    static bool IsByName(const std::string& lt) {
         std::string u;
-        for (char c : lt) u += char(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : lt)
+            u += char(std::toupper(static_cast<unsigned char>(c)));
         return u == "BYLAYER" || u == "BYBLOCK";
     }
 
     // Every name an entity uses must exist; else readers refuse or repair.
-    void ReferencedNames()
-    {
+    void ReferencedNames() {
         Tables& T = m_d.tables;
         std::set<std::string> blockNames;
-        for (const Block& b : m_d.blocks) blockNames.insert(Upper(b.name));
+        for (const Block& b : m_d.blocks)
+            blockNames.insert(Upper(b.name));
         auto fixCommon = [&](Entity& e) {
-            if (e.layer.empty()) e.layer = "0";
+            if (e.layer.empty())
+                e.layer = "0";
             Ensure(T.layers, e.layer);
-            if (!e.linetype.empty() && !IsByName(e.linetype) && !T.linetypes.Find(e.linetype)) e.linetype.clear();
+            if (!e.linetype.empty() && !IsByName(e.linetype) && !T.linetypes.Find(e.linetype))
+                e.linetype.clear();
             for (std::size_t i = 0; i < e.xdata.size(); ++i)
-                if (e.xdata[i].code == 1001) Ensure(T.appids, e.xdata[i].value);
+                if (e.xdata[i].code == 1001)
+                    Ensure(T.appids, e.xdata[i].value);
         };
         auto fixStyle = [&](std::string& style) {
-            if (style.empty()) style = "Standard";
-            if (!T.styles.Find(style)) Ensure(T.styles, style);
+            if (style.empty())
+                style = "Standard";
+            if (!T.styles.Find(style))
+                Ensure(T.styles, style);
         };
         for (Block& b : m_d.blocks) {
             std::vector<Entity> keep;
             keep.reserve(b.entities.size());
             for (Entity& e : b.entities) {
                 fixCommon(e);
-                if (auto* t = e.As<Text>()) fixStyle(t->style);
-                if (auto* t = e.As<Attrib>()) fixStyle(t->style);
-                if (auto* t = e.As<AttDef>()) fixStyle(t->style);
-                if (auto* t = e.As<MText>()) fixStyle(t->style);
+                if (auto* t = e.As<Text>())
+                    fixStyle(t->style);
+                if (auto* t = e.As<Attrib>())
+                    fixStyle(t->style);
+                if (auto* t = e.As<AttDef>())
+                    fixStyle(t->style);
+                if (auto* t = e.As<MText>())
+                    fixStyle(t->style);
                 if (auto* d = e.As<Dimension>()) {
-                    if (d->style.empty() || !T.dimstyles.Find(d->style)) d->style = "Standard";
-                    if (!d->blockName.empty() && !blockNames.count(Upper(d->blockName))) d->blockName.clear();
+                    if (d->style.empty() || !T.dimstyles.Find(d->style))
+                        d->style = "Standard";
+                    if (!d->blockName.empty() && !blockNames.count(Upper(d->blockName)))
+                        d->blockName.clear();
                 }
                 if (auto* l = e.As<Leader>())
-                    if (l->style.empty() || !T.dimstyles.Find(l->style)) l->style = "Standard";
+                    if (l->style.empty() || !T.dimstyles.Find(l->style))
+                        l->style = "Standard";
                 if (auto* ins = e.As<Insert>()) {
                     // An insert of a block that does not exist cannot be read back.
                     if (!blockNames.count(Upper(ins->blockName))) {
@@ -166,7 +179,8 @@ private:
                     }
                     for (Entity& a : ins->attribs) {
                         fixCommon(a);
-                        if (auto* t = a.As<Attrib>()) fixStyle(t->style);
+                        if (auto* t = a.As<Attrib>())
+                            fixStyle(t->style);
                     }
                 }
                 keep.push_back(std::move(e));
@@ -174,26 +188,28 @@ private:
             b.entities = std::move(keep);
         }
         for (Layer& l : T.layers.records)
-            if (l.linetype.empty() || !T.linetypes.Find(l.linetype)) l.linetype = "Continuous";
+            if (l.linetype.empty() || !T.linetypes.Find(l.linetype))
+                l.linetype = "Continuous";
         for (const Block& b : m_d.blocks)
             for (std::size_t i = 0; i < b.recordXdata.size(); ++i)
-                if (b.recordXdata[i].code == 1001) Ensure(T.appids, b.recordXdata[i].value);
+                if (b.recordXdata[i].code == 1001)
+                    Ensure(T.appids, b.recordXdata[i].value);
     }
 
-    static std::string Upper(const std::string& s)
-    {
+    static std::string Upper(const std::string& s) {
         std::string u;
-        for (char c : s) u += char(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : s)
+            u += char(std::toupper(static_cast<unsigned char>(c)));
         return u;
     }
 
     // R12 has one paper space only.
-    void DropLayoutsR12()
-    {
+    void DropLayoutsR12() {
         std::vector<Block> keep;
         for (Block& b : m_d.blocks) {
             if (b.IsPaperSpace() && Upper(b.name) != "*PAPER_SPACE") {
-                for (const Entity& e : b.entities) m_p.dropped.push_back(e.DxfName());
+                for (const Entity& e : b.entities)
+                    m_p.dropped.push_back(e.DxfName());
                 continue;
             }
             keep.push_back(std::move(b));
@@ -201,53 +217,63 @@ private:
         m_d.blocks = std::move(keep);
     }
 
-    void Use(Handle& h)
-    {
-        if (h == 0 || !m_used.insert(h).second) h = m_next++;
+    void Use(Handle& h) {
+        if (h == 0 || !m_used.insert(h).second)
+            h = m_next++;
         m_used.insert(h);
     }
 
-    void AssignHandles()
-    {
+    void AssignHandles() {
         // Handles that objects (kept raw) own are fixed; the rest must not collide with them.
-        for (const Object& o : m_d.objects) m_used.insert(o.handle);
+        for (const Object& o : m_d.objects)
+            m_used.insert(o.handle);
         m_next = std::max<Handle>(m_d.NextHandle(), 0x20);
         Tables& T = m_d.tables;
         auto table = [&](auto& t) {
             Use(t.handle);
-            for (auto& r : t.records) Use(r.handle);
+            for (auto& r : t.records)
+                Use(r.handle);
         };
-        table(T.vports); table(T.linetypes); table(T.layers); table(T.styles);
-        table(T.views); table(T.ucss); table(T.appids); table(T.dimstyles);
+        table(T.vports);
+        table(T.linetypes);
+        table(T.layers);
+        table(T.styles);
+        table(T.views);
+        table(T.ucss);
+        table(T.appids);
+        table(T.dimstyles);
         Use(T.blockRecordTable);
         for (Block& b : m_d.blocks) {
             Use(b.recordHandle);
             Use(b.beginHandle);
             Use(b.endHandle);
-            for (Entity& e : b.entities) UseEntity(e);
+            for (Entity& e : b.entities)
+                UseEntity(e);
         }
     }
 
-    void UseEntity(Entity& e)
-    {
+    void UseEntity(Entity& e) {
         Use(e.handle);
         if (auto* p = e.As<Polyline>()) {
-            for (Vertex& v : p->vertices) Use(v.handle);
+            for (Vertex& v : p->vertices)
+                Use(v.handle);
             Use(p->seqendHandle);
         }
         if (auto* i = e.As<Insert>()) {
-            for (Entity& a : i->attribs) UseEntity(a);
-            if (!i->attribs.empty()) Use(i->seqendHandle);
+            for (Entity& a : i->attribs)
+                UseEntity(a);
+            if (!i->attribs.empty())
+                Use(i->seqendHandle);
         }
     }
 
     // Records that arrived without their data (a reader that knows only the
     // kind's name) cannot be written so that anyone reads them back.
-    void DropHollowRecords()
-    {
+    void DropHollowRecords() {
         auto hollow = [](const Tags& tags) {
             for (const Tag& t : tags)
-                if (t.code != 5 && t.code != 102 && t.code != 330 && t.code != 360) return false;
+                if (t.code != 5 && t.code != 102 && t.code != 330 && t.code != 360)
+                    return false;
             return true;
         };
         for (Block& b : m_d.blocks) {
@@ -277,10 +303,10 @@ private:
 
     // A dictionary entry without a name cannot be looked up and makes DXF
     // readers refuse the dictionary; the entry goes, the object it names stays.
-    void DropNamelessEntries()
-    {
+    void DropNamelessEntries() {
         for (Object& o : m_d.objects) {
-            if (o.dxfName != "DICTIONARY" && o.dxfName != "ACDBDICTIONARYWDFLT") continue;
+            if (o.dxfName != "DICTIONARY" && o.dxfName != "ACDBDICTIONARYWDFLT")
+                continue;
             Tags kept;
             kept.reserve(o.tags.size());
             for (std::size_t i = 0; i < o.tags.size(); ++i) {
@@ -298,11 +324,12 @@ private:
 
     // Objects owned by entities that the target version could not carry
     // (extension dictionaries, image reactors) go with them.
-    void DropOrphanObjects()
-    {
-        if (m_d.objects.empty()) return;
+    void DropOrphanObjects() {
+        if (m_d.objects.empty())
+            return;
         std::unordered_set<Handle> alive = m_used;
-        for (const Object& o : m_d.objects) alive.insert(o.handle);
+        for (const Object& o : m_d.objects)
+            alive.insert(o.handle);
         bool changed = true;
         while (changed) {
             changed = false;
@@ -320,10 +347,13 @@ private:
         }
     }
 
-    Handle New() { Handle h = m_next++; m_used.insert(h); return h; }
+    Handle New() {
+        Handle h = m_next++;
+        m_used.insert(h);
+        return h;
+    }
 
-    static Object MakeObject(std::string name, Handle h, Handle owner, Tags body)
-    {
+    static Object MakeObject(std::string name, Handle h, Handle owner, Tags body) {
         Object o;
         o.dxfName = std::move(name);
         o.handle = h;
@@ -339,10 +369,10 @@ private:
         return o;
     }
 
-    static Tags DictBody(const std::vector<std::pair<std::string, Handle>>& entries, bool hard)
-    {
+    static Tags DictBody(const std::vector<std::pair<std::string, Handle>>& entries, bool hard) {
         Tags t = {{100, "AcDbDictionary"}, {281, 1}};
-        if (hard) t = {{100, "AcDbDictionary"}, {280, 0}, {281, 1}};
+        if (hard)
+            t = {{100, "AcDbDictionary"}, {280, 0}, {281, 1}};
         for (const auto& [k, h] : entries) {
             t.push_back({3, k});
             t.push_back({350, FormatHandle(h)});
@@ -350,41 +380,91 @@ private:
         return t;
     }
 
-    static Tags LayoutBody(const std::string& name, int tab, Handle record, bool model)
-    {
-        Tags t = {{100, "AcDbPlotSettings"}, {1, ""}, {2, "none_device"}, {4, ""}, {6, ""},
-                  {40, 0.0}, {41, 0.0}, {42, 0.0}, {43, 0.0}, {44, 0.0}, {45, 0.0}, {46, 0.0}, {47, 0.0},
-                  {48, 0.0}, {49, 0.0}, {140, 0.0}, {141, 0.0}, {142, 1.0}, {143, 1.0},
-                  {70, model ? 1712 : 688}, {72, 0}, {73, 0}, {74, 5}, {7, ""}, {75, 16}, {76, 0}, {77, 2},
-                  {78, 300}, {147, 1.0}, {148, 0.0}, {149, 0.0},
-                  {100, "AcDbLayout"}, {1, name}, {70, 1}, {71, tab},
-                  {10, 0.0}, {20, 0.0}, {11, 12.0}, {21, 9.0}, {12, 0.0}, {22, 0.0}, {32, 0.0},
-                  {14, 1e20}, {24, 1e20}, {34, 1e20}, {15, -1e20}, {25, -1e20}, {35, -1e20},
-                  {146, 0.0}, {13, 0.0}, {23, 0.0}, {33, 0.0}, {16, 1.0}, {26, 0.0}, {36, 0.0},
-                  {17, 0.0}, {27, 1.0}, {37, 0.0}, {76, 0}, {330, FormatHandle(record)}};
+    static Tags LayoutBody(const std::string& name, int tab, Handle record, bool model) {
+        Tags t = {{100, "AcDbPlotSettings"},
+                  {1, ""},
+                  {2, "none_device"},
+                  {4, ""},
+                  {6, ""},
+                  {40, 0.0},
+                  {41, 0.0},
+                  {42, 0.0},
+                  {43, 0.0},
+                  {44, 0.0},
+                  {45, 0.0},
+                  {46, 0.0},
+                  {47, 0.0},
+                  {48, 0.0},
+                  {49, 0.0},
+                  {140, 0.0},
+                  {141, 0.0},
+                  {142, 1.0},
+                  {143, 1.0},
+                  {70, model ? 1712 : 688},
+                  {72, 0},
+                  {73, 0},
+                  {74, 5},
+                  {7, ""},
+                  {75, 16},
+                  {76, 0},
+                  {77, 2},
+                  {78, 300},
+                  {147, 1.0},
+                  {148, 0.0},
+                  {149, 0.0},
+                  {100, "AcDbLayout"},
+                  {1, name},
+                  {70, 1},
+                  {71, tab},
+                  {10, 0.0},
+                  {20, 0.0},
+                  {11, 12.0},
+                  {21, 9.0},
+                  {12, 0.0},
+                  {22, 0.0},
+                  {32, 0.0},
+                  {14, 1e20},
+                  {24, 1e20},
+                  {34, 1e20},
+                  {15, -1e20},
+                  {25, -1e20},
+                  {35, -1e20},
+                  {146, 0.0},
+                  {13, 0.0},
+                  {23, 0.0},
+                  {33, 0.0},
+                  {16, 1.0},
+                  {26, 0.0},
+                  {36, 0.0},
+                  {17, 0.0},
+                  {27, 1.0},
+                  {37, 0.0},
+                  {76, 0},
+                  {330, FormatHandle(record)}};
         return t;
     }
 
-    const Object* FindObject(Handle h) const
-    {
+    const Object* FindObject(Handle h) const {
         for (const Object& o : m_d.objects)
-            if (o.handle == h) return &o;
+            if (o.handle == h)
+                return &o;
         return nullptr;
     }
 
     // Drawings from R12 or from scratch have no OBJECTS: build the root
     // dictionary, groups, layouts and the default plot style.
-    void EnsureObjects()
-    {
+    void EnsureObjects() {
         bool haveRoot = !m_d.objects.empty() && m_d.objects.front().dxfName == "DICTIONARY";
         Block& ms = *m_d.FindBlock("*Model_Space");
         Block& ps = *m_d.FindBlock("*Paper_Space");
-        if (haveRoot) return;
+        if (haveRoot)
+            return;
         m_d.objects.clear();
         // Layouts and plot styles came with 2000; R13/R14 have neither.
         const bool layouts2000 = m_v >= Version::AC1015;
         Handle root = New(), groups = New(), mlstyles = New(), standard = New();
-        std::vector<std::pair<std::string, Handle>> rootEntries = {{"ACAD_GROUP", groups}, {"ACAD_MLINESTYLE", mlstyles}};
+        std::vector<std::pair<std::string, Handle>> rootEntries = {{"ACAD_GROUP", groups},
+                                                                   {"ACAD_MLINESTYLE", mlstyles}};
         Handle layouts = 0, plotStyles = 0, normal = 0, model = 0, layout1 = 0;
         if (layouts2000) {
             layouts = New(), plotStyles = New(), normal = New(), model = New(), layout1 = New();
@@ -393,27 +473,43 @@ private:
         }
         m_d.objects.push_back(MakeObject("DICTIONARY", root, 0, DictBody(rootEntries, false)));
         m_d.objects.push_back(MakeObject("DICTIONARY", groups, root, DictBody({}, false)));
-        m_d.objects.push_back(MakeObject("DICTIONARY", mlstyles, root, DictBody({{"Standard", standard}}, false)));
+        m_d.objects.push_back(
+            MakeObject("DICTIONARY", mlstyles, root, DictBody({{"Standard", standard}}, false)));
         m_d.objects.push_back(MakeObject("MLINESTYLE", standard, mlstyles,
-                                         {{100, "AcDbMlineStyle"}, {2, "Standard"}, {70, 0}, {3, ""},
-                                          {62, 256}, {51, 90.0}, {52, 90.0}, {71, 2},
-                                          {49, 0.5}, {62, 256}, {6, "BYLAYER"},
-                                          {49, -0.5}, {62, 256}, {6, "BYLAYER"}}));
+                                         {{100, "AcDbMlineStyle"},
+                                          {2, "Standard"},
+                                          {70, 0},
+                                          {3, ""},
+                                          {62, 256},
+                                          {51, 90.0},
+                                          {52, 90.0},
+                                          {71, 2},
+                                          {49, 0.5},
+                                          {62, 256},
+                                          {6, "BYLAYER"},
+                                          {49, -0.5},
+                                          {62, 256},
+                                          {6, "BYLAYER"}}));
         if (layouts2000) {
-            m_d.objects.push_back(MakeObject("DICTIONARY", layouts, root,
-                                             DictBody({{"Model", model}, {"Layout1", layout1}}, false)));
+            m_d.objects.push_back(
+                MakeObject("DICTIONARY", layouts, root,
+                           DictBody({{"Model", model}, {"Layout1", layout1}}, false)));
             Tags wd = DictBody({{"Normal", normal}}, false);
             wd.push_back({100, "AcDbDictionaryWithDefault"});
             wd.push_back({340, FormatHandle(normal)});
             m_d.objects.push_back(MakeObject("ACDBDICTIONARYWDFLT", plotStyles, root, wd));
             m_d.objects.push_back(MakeObject("ACDBPLACEHOLDER", normal, plotStyles, {}));
-            m_d.objects.push_back(MakeObject("LAYOUT", model, layouts, LayoutBody("Model", 0, ms.recordHandle, true)));
-            m_d.objects.push_back(MakeObject("LAYOUT", layout1, layouts, LayoutBody("Layout1", 1, ps.recordHandle, false)));
+            m_d.objects.push_back(MakeObject("LAYOUT", model, layouts,
+                                             LayoutBody("Model", 0, ms.recordHandle, true)));
+            m_d.objects.push_back(MakeObject("LAYOUT", layout1, layouts,
+                                             LayoutBody("Layout1", 1, ps.recordHandle, false)));
             ms.layout = model;
             ps.layout = layout1;
             for (Block& b : m_d.blocks)
-                if (b.IsPaperSpace() && &b != &ps) b.layout = 0; // no LAYOUT object for them
-            for (Layer& l : m_d.tables.layers.records) l.plotStyle = FormatHandle(normal);
+                if (b.IsPaperSpace() && &b != &ps)
+                    b.layout = 0; // no LAYOUT object for them
+            for (Layer& l : m_d.tables.layers.records)
+                l.plotStyle = FormatHandle(normal);
         }
         for (Block& b : m_d.blocks)
             for (Entity& e : b.entities)
@@ -433,8 +529,7 @@ private:
 
 } // namespace
 
-Prepared PrepareForWrite(const Drawing& src, Version v)
-{
+Prepared PrepareForWrite(const Drawing& src, Version v) {
     Prepared p;
     p.drawing = src;
     Preparer(p, v).Run();

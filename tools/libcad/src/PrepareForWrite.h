@@ -12,7 +12,8 @@ struct Prepared {
     Drawing drawing;
     std::vector<std::string> dropped;   // kinds that could not be carried (one entry each)
     std::vector<std::string> converted; // kinds that became others (one entry each)
-    std::vector<std::string> hollow;    // records with nothing but their kind, left out (one entry each)
+    std::vector<std::string>
+        hollow; // records with nothing but their kind, left out (one entry each)
     Handle handseed = 1;
     Handle modelRecord = 0, paperRecord = 0;
 };

@@ -8,25 +8,29 @@
 
 namespace cad {
 
-FileKind DetectFileKind(const std::string& path)
-{
+FileKind DetectFileKind(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     char head[64] = {};
     f.read(head, sizeof head);
     std::size_t n = static_cast<std::size_t>(f.gcount());
-    if (n >= 22 && std::memcmp(head, "AutoCAD Binary DXF\r\n\x1a", 21) == 0) return FileKind::BinaryDxf;
-    if (n >= 6 && std::memcmp(head, "AC10", 4) == 0) return FileKind::Dwg;
+    if (n >= 22 && std::memcmp(head, "AutoCAD Binary DXF\r\n\x1a", 21) == 0)
+        return FileKind::BinaryDxf;
+    if (n >= 6 && std::memcmp(head, "AC10", 4) == 0)
+        return FileKind::Dwg;
     // ASCII DXF: optional BOM / blank lines / 999 comments, then group 0 or 999.
     std::size_t i = 0;
-    if (n >= 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0) i = 3;
-    while (i < n && (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n')) ++i;
-    if (i < n && head[i] == '0') return FileKind::Dxf;
-    if (i + 2 < n && std::memcmp(head + i, "999", 3) == 0) return FileKind::Dxf;
+    if (n >= 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0)
+        i = 3;
+    while (i < n && (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n'))
+        ++i;
+    if (i < n && head[i] == '0')
+        return FileKind::Dxf;
+    if (i + 2 < n && std::memcmp(head + i, "999", 3) == 0)
+        return FileKind::Dxf;
     return FileKind::Unknown;
 }
 
-bool HaveDwgReader()
-{
+bool HaveDwgReader() {
 #ifdef CAD_HAVE_DWG_READER
     return true;
 #else
@@ -34,14 +38,12 @@ bool HaveDwgReader()
 #endif
 }
 
-Status ReadDrawingFile(const std::string& path, Drawing& out)
-{
+Status ReadDrawingFile(const std::string& path, Drawing& out) {
     ReadNotes notes;
     return ReadDrawingFile(path, out, notes);
 }
 
-Status ReadDrawingFile(const std::string& path, Drawing& out, ReadNotes& notes)
-{
+Status ReadDrawingFile(const std::string& path, Drawing& out, ReadNotes& notes) {
     notes = {};
     switch (DetectFileKind(path)) {
     case FileKind::Dxf:
@@ -62,8 +64,10 @@ Status ReadDrawingFile(const std::string& path, Drawing& out, ReadNotes& notes)
         break;
     }
     std::ifstream f(path, std::ios::binary);
-    if (!f) return Status::Error("cannot open input file: " + path);
-    if (f.peek() == std::char_traits<char>::eof()) return Status::Error("input file is empty: " + path);
+    if (!f)
+        return Status::Error("cannot open input file: " + path);
+    if (f.peek() == std::char_traits<char>::eof())
+        return Status::Error("input file is empty: " + path);
     return Status::Error("input is neither DXF nor DWG: " + path);
 }
 

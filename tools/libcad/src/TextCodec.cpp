@@ -9,22 +9,29 @@ namespace cad {
 namespace {
 
 // iconv names to try for a $DWGCODEPAGE word.
-std::vector<std::string> IconvNames(std::string_view cp, bool withFallback = true)
-{
+std::vector<std::string> IconvNames(std::string_view cp, bool withFallback = true) {
     std::string up;
-    for (char c : cp) up += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    for (char c : cp)
+        up += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
     std::vector<std::string> names;
     auto digitsAfter = [&](std::string_view prefix) -> std::string {
-        if (up.rfind(prefix, 0) != 0) return {};
+        if (up.rfind(prefix, 0) != 0)
+            return {};
         return up.substr(prefix.size());
     };
     if (auto n = digitsAfter("ANSI_"); !n.empty()) {
-        if (n == "936") names = {"GBK", "CP936"};
-        else if (n == "932") names = {"CP932", "SHIFT_JIS"};
-        else if (n == "949") names = {"CP949", "EUC-KR"};
-        else if (n == "950") names = {"BIG5", "CP950"};
-        else if (n == "1361") names = {"JOHAB"};
-        else names = {"CP" + n, "WINDOWS-" + n};
+        if (n == "936")
+            names = {"GBK", "CP936"};
+        else if (n == "932")
+            names = {"CP932", "SHIFT_JIS"};
+        else if (n == "949")
+            names = {"CP949", "EUC-KR"};
+        else if (n == "950")
+            names = {"BIG5", "CP950"};
+        else if (n == "1361")
+            names = {"JOHAB"};
+        else
+            names = {"CP" + n, "WINDOWS-" + n};
     } else if (auto d = digitsAfter("DOS"); !d.empty()) {
         names = {"CP" + d, "IBM" + d};
     } else if (up.rfind("ISO8859-", 0) == 0) {
@@ -34,38 +41,47 @@ std::vector<std::string> IconvNames(std::string_view cp, bool withFallback = tru
     } else if (up == "UTF8" || up == "UTF-8") {
         names = {};
     }
-    if (withFallback) names.push_back("CP1252");
+    if (withFallback)
+        names.push_back("CP1252");
     return names;
 }
 
 // \M+n: the double-byte code page of the escape.
-const char* MbcsName(char n)
-{
+const char* MbcsName(char n) {
     switch (n) {
-    case '1': return "CP932";
-    case '2': return "BIG5";
-    case '3': return "CP949";
-    case '4': return "JOHAB";
-    case '5': return "GBK";
-    default: return nullptr;
+    case '1':
+        return "CP932";
+    case '2':
+        return "BIG5";
+    case '3':
+        return "CP949";
+    case '4':
+        return "JOHAB";
+    case '5':
+        return "GBK";
+    default:
+        return nullptr;
     }
 }
 
-int HexVal(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int HexVal(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
-bool Hex4(std::string_view s, std::size_t at, unsigned& v)
-{
-    if (at + 4 > s.size()) return false;
+bool Hex4(std::string_view s, std::size_t at, unsigned& v) {
+    if (at + 4 > s.size())
+        return false;
     v = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         int h = HexVal(s[at + i]);
-        if (h < 0) return false;
+        if (h < 0)
+            return false;
         v = v * 16 + unsigned(h);
     }
     return true;
@@ -73,58 +89,66 @@ bool Hex4(std::string_view s, std::size_t at, unsigned& v)
 
 } // namespace
 
-void AppendUtf8(std::string& out, unsigned cp)
-{
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) out += char(cp);
-    else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 63)); }
-    else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 63)); out += char(0x80 | (cp & 63));
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        cp = 0xFFFD;
+    if (cp < 0x80)
+        out += char(cp);
+    else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 63));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 63));
+        out += char(0x80 | (cp & 63));
     } else {
-        out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 63));
-        out += char(0x80 | ((cp >> 6) & 63)); out += char(0x80 | (cp & 63));
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 63));
+        out += char(0x80 | ((cp >> 6) & 63));
+        out += char(0x80 | (cp & 63));
     }
 }
 
-bool IsAscii(std::string_view s)
-{
+bool IsAscii(std::string_view s) {
     for (unsigned char c : s)
-        if (c >= 0x80) return false;
+        if (c >= 0x80)
+            return false;
     return true;
 }
 
-bool IsValidUtf8(std::string_view s)
-{
+bool IsValidUtf8(std::string_view s) {
     std::size_t i = 0, n = s.size();
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > n) return false;
+        if (len == 0 || i + len > n)
+            return false;
         for (int k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
         i += len;
     }
     return true;
 }
 
-TextDecoder::TextDecoder(std::string_view codepage, bool utf8File) : m_utf8File(utf8File)
-{
+TextDecoder::TextDecoder(std::string_view codepage, bool utf8File) : m_utf8File(utf8File) {
     for (const auto& name : IconvNames(codepage)) {
         m_cd = iconv_open("UTF-8", name.c_str());
-        if (m_cd != reinterpret_cast<iconv_t>(-1)) break;
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            break;
     }
 }
 
-TextDecoder::~TextDecoder()
-{
-    if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
+TextDecoder::~TextDecoder() {
+    if (m_cd != reinterpret_cast<iconv_t>(-1))
+        iconv_close(m_cd);
 }
 
-std::string TextDecoder::FromCodepage(std::string_view bytes, iconv_t cd)
-{
+std::string TextDecoder::FromCodepage(std::string_view bytes, iconv_t cd) {
     std::string out;
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        for (unsigned char c : bytes) AppendUtf8(out, c); // Latin-1 as last resort
+        for (unsigned char c : bytes)
+            AppendUtf8(out, c); // Latin-1 as last resort
         return out;
     }
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -137,7 +161,8 @@ std::string TextDecoder::FromCodepage(std::string_view bytes, iconv_t cd)
         std::size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
         out.append(buf.data(), o);
         if (r == static_cast<std::size_t>(-1)) {
-            if (errno == E2BIG) continue;
+            if (errno == E2BIG)
+                continue;
             // Invalid or truncated byte: show it as U+FFFD and go on.
             AppendUtf8(out, 0xFFFD);
             ++in;
@@ -148,17 +173,19 @@ std::string TextDecoder::FromCodepage(std::string_view bytes, iconv_t cd)
     return out;
 }
 
-bool TextDecoder::Decode(std::string& s)
-{
+bool TextDecoder::Decode(std::string& s) {
     bool high = !IsAscii(s);
     bool escapes = s.find('\\') != std::string::npos &&
                    (s.find("\\U+") != std::string::npos || s.find("\\M+") != std::string::npos ||
                     s.find("\\u+") != std::string::npos || s.find("\\m+") != std::string::npos);
-    if (!high && !escapes) return false;
+    if (!high && !escapes)
+        return false;
     std::string text;
     if (high) {
-        if (m_utf8File && IsValidUtf8(s)) text = s;
-        else text = FromCodepage(s, m_cd);
+        if (m_utf8File && IsValidUtf8(s))
+            text = s;
+        else
+            text = FromCodepage(s, m_cd);
     } else {
         text = s;
     }
@@ -179,7 +206,8 @@ bool TextDecoder::Decode(std::string& s)
                     char two[2] = {char(v >> 8), char(v & 255)};
                     iconv_t cd = iconv_open("UTF-8", MbcsName(text[i + 3]));
                     out += FromCodepage(std::string_view(two, 2), cd);
-                    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+                    if (cd != reinterpret_cast<iconv_t>(-1))
+                        iconv_close(cd);
                     i += 7;
                     continue;
                 }
@@ -192,8 +220,7 @@ bool TextDecoder::Decode(std::string& s)
     return true;
 }
 
-TextEncoder::TextEncoder(std::string_view codepage) : m_codepage("ANSI_1252")
-{
+TextEncoder::TextEncoder(std::string_view codepage) : m_codepage("ANSI_1252") {
     for (const auto& name : IconvNames(codepage, false)) {
         m_cd = iconv_open(name.c_str(), "UTF-8");
         if (m_cd != reinterpret_cast<iconv_t>(-1)) {
@@ -204,22 +231,27 @@ TextEncoder::TextEncoder(std::string_view codepage) : m_codepage("ANSI_1252")
     m_cd = iconv_open("CP1252", "UTF-8");
 }
 
-TextEncoder::~TextEncoder()
-{
-    if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
+TextEncoder::~TextEncoder() {
+    if (m_cd != reinterpret_cast<iconv_t>(-1))
+        iconv_close(m_cd);
 }
 
-std::string TextEncoder::Encode(std::string_view utf8)
-{
-    if (m_cd == reinterpret_cast<iconv_t>(-1)) return EscapeNonAscii(utf8);
+std::string TextEncoder::Encode(std::string_view utf8) {
+    if (m_cd == reinterpret_cast<iconv_t>(-1))
+        return EscapeNonAscii(utf8);
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0, n = utf8.size();
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) { out += char(c); ++i; continue; }
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
         std::size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (i + len > n) len = n - i;
+        if (i + len > n)
+            len = n - i;
         // One character at a time, so that only what the code page lacks is escaped.
         char* in = const_cast<char*>(utf8.data() + i);
         std::size_t inLeft = len;
@@ -236,21 +268,29 @@ std::string TextEncoder::Encode(std::string_view utf8)
     return out;
 }
 
-std::string EscapeNonAscii(std::string_view utf8)
-{
+std::string EscapeNonAscii(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0, n = utf8.size();
     char buf[16];
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) { out += char(c); ++i; continue; }
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
         int len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
         unsigned cp = len == 2 ? (c & 31) : len == 3 ? (c & 15) : len == 4 ? (c & 7) : 0xFFFD;
-        if (i + len > n) { len = 1; cp = 0xFFFD; }
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 63);
+        if (i + len > n) {
+            len = 1;
+            cp = 0xFFFD;
+        }
+        for (int k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 63);
         i += len;
-        if (cp > 0xFFFF) cp = 0xFFFD; // outside what \U+XXXX can say
+        if (cp > 0xFFFF)
+            cp = 0xFFFD; // outside what \U+XXXX can say
         std::snprintf(buf, sizeof buf, "\\U+%04X", cp);
         out += buf;
     }

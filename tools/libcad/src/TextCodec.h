@@ -9,7 +9,7 @@ namespace cad {
 // code page named by $DWGCODEPAGE; every version may hold \U+XXXX escapes
 // and (before 2007) \M+nXXXX double-byte escapes.
 class TextDecoder {
-public:
+  public:
     explicit TextDecoder(std::string_view codepage, bool utf8File);
     ~TextDecoder();
     TextDecoder(const TextDecoder&) = delete;
@@ -18,7 +18,7 @@ public:
     // Returns true when `s` was changed.
     bool Decode(std::string& s);
 
-private:
+  private:
     std::string FromCodepage(std::string_view bytes, iconv_t cd);
     bool m_utf8File;
     iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
@@ -28,7 +28,7 @@ private:
 // cannot hold become \U+XXXX escapes. A code page iconv does not know
 // falls back to ANSI_1252 (see Codepage()).
 class TextEncoder {
-public:
+  public:
     explicit TextEncoder(std::string_view codepage);
     ~TextEncoder();
     TextEncoder(const TextEncoder&) = delete;
@@ -37,7 +37,7 @@ public:
     const std::string& Codepage() const { return m_codepage; }
     std::string Encode(std::string_view utf8);
 
-private:
+  private:
     std::string m_codepage;
     iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
 };

@@ -11,7 +11,7 @@ namespace pdfsupport {
 // folder, removed again when the object is destroyed uncommitted. Writers
 // open tempPath() by name as they would any file.
 class AtomicFile {
-public:
+  public:
     explicit AtomicFile(std::string finalPath);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -23,7 +23,7 @@ public:
     // Gives the file its final name; false with `error`.
     bool commit(std::string& error);
 
-private:
+  private:
     std::string m_finalPath;
     std::string m_hiddenPath; // same folder, leading dot
     std::string m_tempPath;   // the unnamed file through /proc, or m_hiddenPath

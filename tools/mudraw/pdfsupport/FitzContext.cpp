@@ -5,8 +5,7 @@ namespace {
 void ignoreMessage(void*, const char*) {}
 } // namespace
 
-Context::Context()
-{
+Context::Context() {
     m_ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!m_ctx)
         return;
@@ -21,14 +20,12 @@ Context::Context()
     }
 }
 
-Context::~Context()
-{
+Context::~Context() {
     if (m_ctx)
         fz_drop_context(m_ctx);
 }
 
-std::string lastError(fz_context* ctx)
-{
+std::string lastError(fz_context* ctx) {
     std::string text = fz_caught_message(ctx);
     for (char& c : text)
         if (c == '\n' || c == '\r')

@@ -9,7 +9,7 @@ namespace pdfsupport {
 // One MuPDF context with document handlers registered and MuPDF's own console
 // chatter silenced: the tools print a single line of their own on failure.
 class Context {
-public:
+  public:
     Context();
     ~Context();
     Context(const Context&) = delete;
@@ -19,7 +19,7 @@ public:
     fz_context* get() const { return m_ctx; }
     explicit operator bool() const { return m_ctx != nullptr; }
 
-private:
+  private:
     fz_context* m_ctx = nullptr;
 };
 

@@ -4,8 +4,7 @@
 
 namespace pdfsupport {
 
-PdfDocument::~PdfDocument()
-{
+PdfDocument::~PdfDocument() {
     if (m_doc)
         fz_drop_document(m_ctx, m_doc);
 }
@@ -15,8 +14,8 @@ namespace {
 enum class OpenResult { Ok, Failed, NeedsPassword, NoPages, NoContext };
 
 // `path` names a file, or is null for the `size` bytes at `data`.
-OpenResult openDocument(fz_context* ctx, const char* path, const unsigned char* data, size_t size, fz_document*& doc, int& pages)
-{
+OpenResult openDocument(fz_context* ctx, const char* path, const unsigned char* data, size_t size,
+                        fz_document*& doc, int& pages) {
     if (!ctx)
         return OpenResult::NoContext;
     OpenResult result = OpenResult::Ok;
@@ -24,8 +23,7 @@ OpenResult openDocument(fz_context* ctx, const char* path, const unsigned char* 
     doc = nullptr;
     fz_stream* stream = nullptr;
     fz_var(stream);
-    fz_try(ctx)
-    {
+    fz_try(ctx) {
         stream = path ? fz_open_file(ctx, path) : fz_open_memory(ctx, data, size);
         // Opened as PDF whatever the name says: the tools read PDF only.
         doc = fz_open_document_with_stream(ctx, "application/pdf", stream);
@@ -44,8 +42,7 @@ OpenResult openDocument(fz_context* ctx, const char* path, const unsigned char* 
 
 } // namespace
 
-bool PdfDocument::open(const std::string& path, std::string& error)
-{
+bool PdfDocument::open(const std::string& path, std::string& error) {
     if (!std::ifstream(path, std::ios::binary)) {
         error = "cannot read the input file " + path;
         return false;
@@ -53,13 +50,11 @@ bool PdfDocument::open(const std::string& path, std::string& error)
     return finishOpen(int(openDocument(m_ctx, path.c_str(), nullptr, 0, m_doc, m_pages)), error);
 }
 
-bool PdfDocument::openMemory(const unsigned char* data, size_t size, std::string& error)
-{
+bool PdfDocument::openMemory(const unsigned char* data, size_t size, std::string& error) {
     return finishOpen(int(openDocument(m_ctx, nullptr, data, size, m_doc, m_pages)), error);
 }
 
-bool PdfDocument::finishOpen(int result, std::string& error)
-{
+bool PdfDocument::finishOpen(int result, std::string& error) {
     switch (OpenResult(result)) {
     case OpenResult::Ok:
         return true;
@@ -80,8 +75,7 @@ bool PdfDocument::finishOpen(int result, std::string& error)
 }
 
 namespace {
-fz_page* loadPageC(fz_context* ctx, fz_document* doc, int index)
-{
+fz_page* loadPageC(fz_context* ctx, fz_document* doc, int index) {
     fz_page* page = nullptr;
     fz_var(page);
     fz_try(ctx) page = fz_load_page(ctx, doc, index);
@@ -90,8 +84,7 @@ fz_page* loadPageC(fz_context* ctx, fz_document* doc, int index)
 }
 } // namespace
 
-fz_page* PdfDocument::loadPage(int index, std::string& error) const
-{
+fz_page* PdfDocument::loadPage(int index, std::string& error) const {
     fz_page* page = loadPageC(m_ctx, m_doc, index);
     if (!page)
         error = "cannot load page " + std::to_string(index + 1) + ": " + lastError(m_ctx);
@@ -99,8 +92,7 @@ fz_page* PdfDocument::loadPage(int index, std::string& error) const
 }
 
 namespace {
-bool boundC(fz_context* ctx, fz_page* page, fz_rect& bounds)
-{
+bool boundC(fz_context* ctx, fz_page* page, fz_rect& bounds) {
     bool ok = true;
     fz_try(ctx) bounds = fz_bound_page(ctx, page);
     fz_catch(ctx) ok = false;
@@ -108,13 +100,13 @@ bool boundC(fz_context* ctx, fz_page* page, fz_rect& bounds)
 }
 } // namespace
 
-bool pageBounds(fz_context* ctx, fz_page* page, fz_rect& bounds, std::string& error)
-{
+bool pageBounds(fz_context* ctx, fz_page* page, fz_rect& bounds, std::string& error) {
     if (!boundC(ctx, page, bounds)) {
         error = "cannot measure a page: " + lastError(ctx);
         return false;
     }
-    if (fz_is_empty_rect(bounds) || bounds.x1 - bounds.x0 < 1e-3f || bounds.y1 - bounds.y0 < 1e-3f) {
+    if (fz_is_empty_rect(bounds) || bounds.x1 - bounds.x0 < 1e-3f ||
+        bounds.y1 - bounds.y0 < 1e-3f) {
         error = "a page has no area";
         return false;
     }

@@ -9,7 +9,7 @@ namespace pdfsupport {
 // An opened PDF: damaged files are repaired by MuPDF on the way in, files
 // encrypted with an empty user password are opened, others are refused.
 class PdfDocument {
-public:
+  public:
     explicit PdfDocument(Context& ctx) : m_ctx(ctx.get()) {}
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
@@ -27,7 +27,7 @@ public:
     // Page `index` (0-based), or null with `error` set. The caller drops it.
     fz_page* loadPage(int index, std::string& error) const;
 
-private:
+  private:
     bool finishOpen(int result, std::string& error);
 
     fz_context* m_ctx;

@@ -5,8 +5,7 @@
 
 namespace pdfsupport {
 
-bool sameFile(const std::string& input, const std::string& output)
-{
+bool sameFile(const std::string& input, const std::string& output) {
     std::error_code ec;
     if (std::filesystem::equivalent(input, output, ec))
         return true;

@@ -18,24 +18,24 @@ inline constexpr double kEmPerHeight = 1.0 / 0.72;
 // Pango font descriptions for our fonts, shared by measuring and drawing so
 // that both see the same faces.
 class FontCache {
-public:
+  public:
     ~FontCache();
     const PangoFontDescription* Get(const Font& f);
 
-private:
+  private:
     std::map<std::string, PangoFontDescription*> m_fonts;
 };
 
 // Widths measured with pango (unhinted, so they do not depend on the zoom).
 class PangoMeasurer : public TextMeasurer {
-public:
+  public:
     PangoMeasurer();
     ~PangoMeasurer() override;
     PangoMeasurer(const PangoMeasurer&) = delete;
     PangoMeasurer& operator=(const PangoMeasurer&) = delete;
     double Advance(const std::string& utf8, const Font& font) override;
 
-private:
+  private:
     PangoContext* m_context;
     PangoLayout* m_layout;
     FontCache m_fonts;
@@ -46,7 +46,7 @@ private:
 // y up, onto the surface's units, y down); lineweights are given in points
 // and drawn as `pointToDevice` device units each.
 class CairoDevice : public Device {
-public:
+  public:
     CairoDevice(cairo_t* cr, const Affine2& toDevice, double pointToDevice = 1);
     ~CairoDevice() override;
     CairoDevice(const CairoDevice&) = delete;
@@ -56,13 +56,13 @@ public:
     void FillPath(const Path& path, const Rgb& color) override;
     void DrawText(const TextRun& run) override;
 
-private:
+  private:
     // False (and nothing set) when a point is not finite: cairo would draw garbage.
     bool SetPath(const Path& path);
 
     cairo_t* m_cr;
     Affine2 m_toDevice;
-    double m_scale;          // drawing units -> device units
+    double m_scale; // drawing units -> device units
     double m_pointToDevice;
     PangoContext* m_context;
     PangoLayout* m_layout;

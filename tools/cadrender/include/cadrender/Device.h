@@ -21,7 +21,7 @@ struct Stroke {
 };
 
 struct Font {
-    std::string family;     // a fontconfig family list, e.g. "DejaVu Sans,Noto Sans CJK SC"
+    std::string family; // a fontconfig family list, e.g. "DejaVu Sans,Noto Sans CJK SC"
     bool bold = false, italic = false;
     friend bool operator==(const Font&, const Font&) = default;
 };
@@ -33,7 +33,7 @@ struct TextRun {
     std::string utf8;
     Font font;
     Affine2 toDrawing;
-    double advance = 0;     // width in text units (from the measurer)
+    double advance = 0; // width in text units (from the measurer)
     Rgb color;
 };
 
@@ -41,7 +41,7 @@ struct TextRun {
 // calls these with plan-view geometry; a back end turns them into PDF, pixels,
 // bounds or a recording.
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     virtual void StrokePath(const Path& path, const Stroke& stroke) = 0;
     // Even-odd fill.
@@ -51,7 +51,7 @@ public:
 
 // Widths of text, in text heights, for alignment, wrapping and bounds.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     virtual double Advance(const std::string& utf8, const Font& font) = 0;
 };

@@ -8,7 +8,7 @@ namespace cadrender {
 // A device that records what it is given, so that a drawing is walked once and
 // then replayed at any zoom (viewer) or onto any surface (export).
 class DisplayList : public Device {
-public:
+  public:
     void StrokePath(const Path& path, const Stroke& stroke) override;
     void FillPath(const Path& path, const Rgb& color) override;
     void DrawText(const TextRun& run) override;
@@ -23,9 +23,15 @@ public:
     bool Empty() const { return m_items.empty(); }
     size_t Size() const { return m_items.size(); }
 
-private:
-    struct StrokeItem { Path path; Stroke stroke; };
-    struct FillItem { Path path; Rgb color; };
+  private:
+    struct StrokeItem {
+        Path path;
+        Stroke stroke;
+    };
+    struct FillItem {
+        Path path;
+        Rgb color;
+    };
     struct Item {
         std::variant<StrokeItem, FillItem, TextRun> what;
         Box bounds;

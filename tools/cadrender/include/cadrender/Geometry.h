@@ -1,6 +1,6 @@
 #pragma once
-#include <cad/Vec3.h>
 #include <algorithm>
+#include <cad/Vec3.h>
 #include <cmath>
 #include <limits>
 
@@ -13,9 +13,15 @@ struct Vec2 {
     friend Vec2 operator*(Vec2 a, double s) { return {a.x * s, a.y * s}; }
     friend bool operator==(Vec2, Vec2) = default;
 };
-inline double Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline double Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-inline double Length(Vec2 a) { return std::hypot(a.x, a.y); }
+inline double Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline double Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+inline double Length(Vec2 a) {
+    return std::hypot(a.x, a.y);
+}
 
 // x' = a x + c y + e, y' = b x + d y + f (cairo's layout).
 struct Affine2 {
@@ -23,17 +29,16 @@ struct Affine2 {
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     // (this * o)(p) = this(o(p))
-    Affine2 operator*(const Affine2& o) const
-    {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.e + c * o.f + e, b * o.e + d * o.f + f};
+    Affine2 operator*(const Affine2& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
     }
     double Det() const { return a * d - b * c; }
     // The map back; identity when this one has no inverse.
-    Affine2 Inverse() const
-    {
+    Affine2 Inverse() const {
         double det = Det();
-        if (det == 0 || !std::isfinite(det)) return {};
+        if (det == 0 || !std::isfinite(det))
+            return {};
         return {d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
     }
     friend bool operator==(const Affine2&, const Affine2&) = default;
@@ -45,21 +50,19 @@ struct Affine2 {
 struct Xform {
     double m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
 
-    cad::Vec3 Apply(const cad::Vec3& p) const
-    {
+    cad::Vec3 Apply(const cad::Vec3& p) const {
         return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
                 m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
                 m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
     }
-    Vec2 Plan(const cad::Vec3& p) const
-    {
+    Vec2 Plan(const cad::Vec3& p) const {
         return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
                 m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3]};
     }
     Vec2 Plan(double x, double y, double z = 0) const { return Plan(cad::Vec3{x, y, z}); }
-    Vec2 PlanVector(const cad::Vec3& v) const
-    {
-        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z};
+    Vec2 PlanVector(const cad::Vec3& v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+                m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z};
     }
     Xform operator*(const Xform& o) const;
     // The plan-view part of this map on a local xy plane.
@@ -71,7 +74,8 @@ struct Xform {
     // Object coordinate system of an extrusion direction (arbitrary axis rule).
     static Xform Ocs(const cad::Vec3& extrusion);
     // Columns: x axis, y axis, z axis, origin.
-    static Xform FromAxes(const cad::Vec3& x, const cad::Vec3& y, const cad::Vec3& z, const cad::Vec3& origin);
+    static Xform FromAxes(const cad::Vec3& x, const cad::Vec3& y, const cad::Vec3& z,
+                          const cad::Vec3& origin);
 };
 
 cad::Vec3 CrossV(const cad::Vec3& a, const cad::Vec3& b);
@@ -81,18 +85,27 @@ struct Box {
     double minX = std::numeric_limits<double>::infinity(), minY = minX;
     double maxX = -std::numeric_limits<double>::infinity(), maxY = maxX;
     bool Valid() const { return minX <= maxX && minY <= maxY; }
-    void Add(Vec2 p)
-    {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+    void Add(Vec2 p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
-    void Merge(const Box& o) { if (o.Valid()) { Add(Vec2{o.minX, o.minY}); Add(Vec2{o.maxX, o.maxY}); } }
+    void Merge(const Box& o) {
+        if (o.Valid()) {
+            Add(Vec2{o.minX, o.minY});
+            Add(Vec2{o.maxX, o.maxY});
+        }
+    }
     double Width() const { return maxX - minX; }
     double Height() const { return maxY - minY; }
 };
 
 constexpr double kPi = 3.14159265358979323846;
-inline double Radians(double deg) { return deg * kPi / 180.0; }
+inline double Radians(double deg) {
+    return deg * kPi / 180.0;
+}
 
 } // namespace cadrender

@@ -20,6 +20,7 @@ void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const Rend
 
 // A one-page vector PDF with the scene fitted to the page; what reaches past the
 // fitted extents (entities left out of the fit) is cut off at the margin.
-cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page, const RenderOptions& options);
+cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page,
+                     const RenderOptions& options);
 
 } // namespace cadrender

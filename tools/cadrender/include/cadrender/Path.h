@@ -7,7 +7,7 @@ namespace cadrender {
 
 // A plan-view path in drawing units: sub-paths of lines and cubic curves.
 class Path {
-public:
+  public:
     enum class Op : std::uint8_t { Move, Line, Curve, Close };
 
     void MoveTo(Vec2 p);
@@ -26,7 +26,7 @@ public:
     Box Bounds() const; // of the control points: a cover of the curve
     void Transform(const Affine2& m);
 
-private:
+  private:
     std::vector<Op> m_ops;
     std::vector<Vec2> m_pts;
     bool m_open = false;

@@ -8,7 +8,7 @@ namespace cadrender {
 // The model space of a drawing as plan-view primitives, with its extents.
 struct Scene {
     DisplayList items;
-    Box extents;      // of the finite entities; rays and construction lines are clipped to it
+    Box extents; // of the finite entities; rays and construction lines are clipped to it
 };
 
 // Walks the model space (blocks, arrays, attributes, dimensions, hatches,

@@ -11,14 +11,18 @@ struct Color {
     static constexpr int ByBlock = 0;
     static constexpr int ByLayer = 256;
 
-    int index = ByLayer;      // 0 ByBlock, 1..255, 256 ByLayer; layers: negative = layer off
-    std::int32_t rgb = -1;    // -1: no true colour
-    std::string bookName;     // empty: none
+    int index = ByLayer;   // 0 ByBlock, 1..255, 256 ByLayer; layers: negative = layer off
+    std::int32_t rgb = -1; // -1: no true colour
+    std::string bookName;  // empty: none
 
     bool IsByLayer() const { return rgb < 0 && index == ByLayer; }
     bool IsByBlock() const { return rgb < 0 && index == ByBlock; }
     bool HasTrueColor() const { return rgb >= 0; }
-    static Color Index(int aci) { Color c; c.index = aci; return c; }
+    static Color Index(int aci) {
+        Color c;
+        c.index = aci;
+        return c;
+    }
     static Color Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b);
     friend bool operator==(const Color&, const Color&) = default;
 };

@@ -19,13 +19,15 @@ struct HeaderVar {
 // groups, image definitions, ...) kept raw: every group after the name.
 struct Object {
     std::string dxfName;
-    Handle handle = 0;        // group 5 (105 for DIMASSOC-like objects), also inside tags
-    Handle owner = 0;         // first 330 outside app data, also inside tags
+    Handle handle = 0; // group 5 (105 for DIMASSOC-like objects), also inside tags
+    Handle owner = 0;  // first 330 outside app data, also inside tags
     Tags tags;
 };
 
 // A CLASSES entry, raw (groups 1, 2, 3, 90, 91, 280, 281).
-struct ClassDef { Tags tags; };
+struct ClassDef {
+    Tags tags;
+};
 
 // A whole section the model does not know (kept raw, written where possible).
 struct RawSection {
@@ -34,12 +36,12 @@ struct RawSection {
 };
 
 struct Drawing {
-    Version version = Version::AC1032; // as read ($ACADVER)
+    Version version = Version::AC1032;  // as read ($ACADVER)
     std::string codepage = "ANSI_1252"; // $DWGCODEPAGE as read; texts in the model are UTF-8
     std::vector<HeaderVar> header;      // in file order, $ACADVER included
     std::vector<ClassDef> classes;
     Tables tables;
-    std::vector<Block> blocks;          // *Model_Space and *Paper_Space always present after reading
+    std::vector<Block> blocks; // *Model_Space and *Paper_Space always present after reading
     std::vector<Object> objects;
     std::vector<RawSection> otherSections; // THUMBNAILIMAGE, ACDSDATA, ...
 
@@ -47,11 +49,11 @@ struct Drawing {
     const HeaderVar* FindHeader(std::string_view name) const;
     void SetHeader(std::string_view name, Tags values);
 
-    Block* FindBlock(std::string_view name);  // case-insensitive
+    Block* FindBlock(std::string_view name); // case-insensitive
     const Block* FindBlock(std::string_view name) const;
-    Block& ModelSpace();                       // created when absent
-    Block& PaperSpace();                       // created when absent
-    Block& AddBlock(std::string name);         // appended; no check for duplicates
+    Block& ModelSpace();               // created when absent
+    Block& PaperSpace();               // created when absent
+    Block& AddBlock(std::string name); // appended; no check for duplicates
 
     // Highest handle in use + 1 (from every object in the model).
     Handle NextHandle() const;

@@ -13,10 +13,21 @@ namespace cad {
 // ---- Per-kind geometry. Angles are in degrees (as in DXF) unless noted;
 // ---- ellipse/spline parameters are in radians (as in DXF).
 
-struct Line { Vec3 start, end; };
-struct Point { Vec3 position; double xAxisAngle = 0; };
-struct Circle { Vec3 center; double radius = 0; };
-struct Arc { Vec3 center; double radius = 0, startAngle = 0, endAngle = 360; };
+struct Line {
+    Vec3 start, end;
+};
+struct Point {
+    Vec3 position;
+    double xAxisAngle = 0;
+};
+struct Circle {
+    Vec3 center;
+    double radius = 0;
+};
+struct Arc {
+    Vec3 center;
+    double radius = 0, startAngle = 0, endAngle = 360;
+};
 
 // majorAxis is relative to center (group 11); ratio = minor/major.
 struct Ellipse {
@@ -24,10 +35,12 @@ struct Ellipse {
     double ratio = 1, startParam = 0, endParam = 6.283185307179586;
 };
 
-struct LwVertex { double x = 0, y = 0, startWidth = 0, endWidth = 0, bulge = 0; };
+struct LwVertex {
+    double x = 0, y = 0, startWidth = 0, endWidth = 0, bulge = 0;
+};
 struct LwPolyline {
     std::vector<LwVertex> vertices;
-    int flags = 0;            // 1 closed, 128 plinegen
+    int flags = 0; // 1 closed, 128 plinegen
     double elevation = 0, constantWidth = 0;
     bool Closed() const { return flags & 1; }
 };
@@ -37,15 +50,16 @@ struct Vertex {
     Handle handle = 0;
     Vec3 position;
     double startWidth = 0, endWidth = 0, bulge = 0, tangent = 0;
-    int flags = 0;            // 1 extra, 2 tangent, 8 spline, 16 frame, 32 3D, 64 mesh, 128 face
+    int flags = 0; // 1 extra, 2 tangent, 8 spline, 16 frame, 32 3D, 64 mesh, 128 face
     std::array<int, 4> faceIndices{0, 0, 0, 0};
 };
 // POLYLINE with its VERTEX list and SEQEND (2D, 3D, polygon mesh, polyface).
 struct Polyline {
     std::vector<Vertex> vertices;
     Handle seqendHandle = 0;
-    int flags = 0;            // 1 closed, 2 curve-fit, 4 spline-fit, 8 3D, 16 mesh, 32 closed N, 64 polyface, 128 plinegen
-    double elevation = 0;     // z of group 10 (2D polylines)
+    int flags = 0; // 1 closed, 2 curve-fit, 4 spline-fit, 8 3D, 16 mesh, 32 closed N, 64 polyface,
+                   // 128 plinegen
+    double elevation = 0; // z of group 10 (2D polylines)
     double startWidth = 0, endWidth = 0;
     int meshM = 0, meshN = 0, smoothM = 0, smoothN = 0, curveType = 0;
     bool Closed() const { return flags & 1; }
@@ -53,13 +67,14 @@ struct Polyline {
 };
 
 struct Spline {
-    int flags = 0;            // 1 closed, 2 periodic, 4 rational, 8 planar, 16 linear
+    int flags = 0; // 1 closed, 2 periodic, 4 rational, 8 planar, 16 linear
     int degree = 3;
     std::vector<double> knots;
     std::vector<Vec3> controlPoints;
     std::vector<double> weights; // empty = all 1
     std::vector<Vec3> fitPoints;
-    Vec3 startTangent, endTangent; // zero = not given (the plane's normal is the entity's extrusion)
+    Vec3 startTangent,
+        endTangent; // zero = not given (the plane's normal is the entity's extrusion)
     double knotTolerance = 1e-10, controlTolerance = 1e-10, fitTolerance = 1e-10;
 };
 
@@ -72,11 +87,13 @@ struct Text {
 };
 struct Attrib : Text {
     std::string tag;
-    int attFlags = 0;         // 1 invisible, 2 constant, 4 verify, 8 preset
+    int attFlags = 0; // 1 invisible, 2 constant, 4 verify, 8 preset
     int fieldLength = 0;
-    Tags mtext;               // embedded multi-line attribute (2018), raw, kept when possible
+    Tags mtext; // embedded multi-line attribute (2018), raw, kept when possible
 };
-struct AttDef : Attrib { std::string prompt; };
+struct AttDef : Attrib {
+    std::string prompt;
+};
 
 // MTEXT. value holds the inline format codes as in DXF (\P, {\f...}, ...).
 struct MText {
@@ -84,7 +101,7 @@ struct MText {
     double height = 1, refWidth = 0, rotation = 0, lineSpacingFactor = 1;
     int attachment = 1, drawingDirection = 1, lineSpacingStyle = 1;
     std::string value, style = "Standard";
-    bool hasXAxis = false;    // group 11 given (it wins over rotation)
+    bool hasXAxis = false; // group 11 given (it wins over rotation)
 };
 
 struct Entity;
@@ -95,15 +112,16 @@ struct Insert {
     double rotation = 0;
     int columns = 1, rows = 1;
     double columnSpacing = 0, rowSpacing = 0;
-    std::vector<Entity> attribs;  // each holds an Attrib
+    std::vector<Entity> attribs; // each holds an Attrib
     Handle seqendHandle = 0;
 };
 
 // DIMENSION: the measured geometry plus the anonymous block that shows it.
 struct Dimension {
     std::string blockName, style = "Standard", text;
-    int dimType = 0;          // low bits: 0 linear,1 aligned,2 angular,3 diameter,4 radius,5 angular3p,6 ordinate; 32 block unique; 64 ordinate X; 128 user text pos
-    Vec3 defPoint, textMid, insert; // 10, 11, 12
+    int dimType = 0; // low bits: 0 linear,1 aligned,2 angular,3 diameter,4 radius,5 angular3p,6
+                     // ordinate; 32 block unique; 64 ordinate X; 128 user text pos
+    Vec3 defPoint, textMid, insert;                  // 10, 11, 12
     Vec3 defPoint2, defPoint3, defPoint4, defPoint5; // 13, 14, 15, 16
     double angle = 0, oblique = 0, textRotation = 0, horizontalDir = 0, leaderLength = 0;
     double lineSpacingFactor = 1, measurement = 0;
@@ -114,19 +132,19 @@ struct Dimension {
 // HATCH boundary edge (edge paths).
 struct HatchEdge {
     enum Kind { LineEdge = 1, ArcEdge = 2, EllipseEdge = 3, SplineEdge = 4 } kind = LineEdge;
-    Vec3 p1, p2;              // line: start/end; arc, ellipse: center / major-axis end (relative)
-    double radius = 0;        // arc radius; ellipse: minor/major ratio
+    Vec3 p1, p2;       // line: start/end; arc, ellipse: center / major-axis end (relative)
+    double radius = 0; // arc radius; ellipse: minor/major ratio
     double startAngle = 0, endAngle = 360; // degrees (ellipse: parameters in degrees, as DXF)
     bool ccw = true;
-    Spline spline;            // spline edges (2D points)
+    Spline spline; // spline edges (2D points)
 };
 struct HatchPath {
-    int flags = 0;            // 1 external, 2 polyline, 4 derived, 16 outermost, ...
+    int flags = 0; // 1 external, 2 polyline, 4 derived, 16 outermost, ...
     bool IsPolyline() const { return flags & 2; }
     std::vector<LwVertex> polyline; // polyline paths (x, y, bulge)
     bool closed = true;
-    std::vector<HatchEdge> edges;   // edge paths
-    std::vector<Handle> sources;    // associated boundary objects (330)
+    std::vector<HatchEdge> edges; // edge paths
+    std::vector<Handle> sources;  // associated boundary objects (330)
 };
 struct HatchPatternLine {
     double angle = 0;
@@ -141,13 +159,20 @@ struct Hatch {
     std::vector<HatchPath> paths;
     std::vector<HatchPatternLine> patternLines;
     std::vector<Vec3> seeds;
-    Tags gradient;            // groups 450.. (gradient fill), raw
+    Tags gradient; // groups 450.. (gradient fill), raw
 };
 
 // SOLID, TRACE and 3DFACE: four corners (third and fourth equal for triangles).
-struct Solid { std::array<Vec3, 4> corners{}; };
-struct Trace { std::array<Vec3, 4> corners{}; };
-struct Face3D { std::array<Vec3, 4> corners{}; int invisibleEdges = 0; };
+struct Solid {
+    std::array<Vec3, 4> corners{};
+};
+struct Trace {
+    std::array<Vec3, 4> corners{};
+};
+struct Face3D {
+    std::array<Vec3, 4> corners{};
+    int invisibleEdges = 0;
+};
 
 struct Leader {
     std::string style = "Standard";
@@ -172,15 +197,19 @@ struct MLine {
     std::vector<MLineVertex> vertices;
 };
 
-struct Ray { Vec3 start, direction{1, 0, 0}; };
-struct XLine { Vec3 start, direction{1, 0, 0}; };
+struct Ray {
+    Vec3 start, direction{1, 0, 0};
+};
+struct XLine {
+    Vec3 start, direction{1, 0, 0};
+};
 
 // VIEWPORT: the frame on paper; the view inside is kept raw in `view`.
 struct Viewport {
     Vec3 center;
     double width = 0, height = 0;
     int status = 1, id = 1;
-    Tags view;                // groups from 12 on (view centre, twist, clipping, ...), raw
+    Tags view; // groups from 12 on (view centre, twist, clipping, ...), raw
 };
 
 // IMAGE and WIPEOUT. clip holds the clip boundary (pixel space, 2D).
@@ -189,7 +218,7 @@ struct RasterImage {
     double sizeU = 1, sizeV = 1;
     Handle imageDef = 0, imageDefReactor = 0;
     int displayFlags = 7, clipping = 0, brightness = 50, contrast = 50, fade = 0;
-    int clipType = 1;         // 1 rectangle, 2 polygon
+    int clipType = 1; // 1 rectangle, 2 polygon
     std::vector<Vec3> clip;
 };
 struct Image : RasterImage {};
@@ -202,28 +231,28 @@ struct UnknownEntity {
     Tags tags;
 };
 
-using EntityData = std::variant<
-    Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Spline, Text, MText,
-    Attrib, AttDef, Insert, Dimension, Hatch, Solid, Trace, Face3D, Leader, MLine,
-    Ray, XLine, Viewport, Image, Wipeout, UnknownEntity>;
+using EntityData =
+    std::variant<Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Spline, Text, MText,
+                 Attrib, AttDef, Insert, Dimension, Hatch, Solid, Trace, Face3D, Leader, MLine, Ray,
+                 XLine, Viewport, Image, Wipeout, UnknownEntity>;
 
 // One entity: the properties every kind shares, then its own data.
 struct Entity {
-    Handle handle = 0;        // 0: writer assigns
-    Handle owner = 0;         // block record (0: writer sets the containing block's)
+    Handle handle = 0; // 0: writer assigns
+    Handle owner = 0;  // block record (0: writer sets the containing block's)
     std::string layer = "0";
-    std::string linetype;     // empty = BYLAYER
+    std::string linetype; // empty = BYLAYER
     Color color;
     int lineweight = lineweight::ByLayer;
     double linetypeScale = 1, thickness = 0;
     Vec3 extrusion{0, 0, 1};
     bool invisible = false;
-    bool paperSpace = false;  // group 67 as read; the containing block decides on write
-    double transparency = -1; // 0..1 (group 440), -1 ByLayer/not set
+    bool paperSpace = false;         // group 67 as read; the containing block decides on write
+    double transparency = -1;        // 0..1 (group 440), -1 ByLayer/not set
     std::string plotStyle, material; // raw handles of 390/347 as hex text when given
-    Tags appData;             // 102 groups (reactors, extension dictionary, app data), raw
-    Tags xdata;               // 1001 and later groups, raw
-    Tags extra;               // groups of a known kind that the model does not hold, raw
+    Tags appData;                    // 102 groups (reactors, extension dictionary, app data), raw
+    Tags xdata;                      // 1001 and later groups, raw
+    Tags extra;                      // groups of a known kind that the model does not hold, raw
 
     EntityData data;
 

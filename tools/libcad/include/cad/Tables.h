@@ -10,11 +10,11 @@ namespace cad {
 // Properties shared by every table record.
 struct TableRecord {
     Handle handle = 0;
-    Handle owner = 0;         // the table (0: writer sets)
+    Handle owner = 0; // the table (0: writer sets)
     std::string name;
-    int flags = 0;            // group 70 (16 xref-dependent, 32 resolved, 64 referenced)
+    int flags = 0; // group 70 (16 xref-dependent, 32 resolved, 64 referenced)
     Tags appData, xdata;
-    Tags extra;               // groups the model does not hold, raw
+    Tags extra; // groups the model does not hold, raw
 };
 
 struct Layer : TableRecord {
@@ -22,16 +22,16 @@ struct Layer : TableRecord {
     std::string linetype = "Continuous";
     int lineweight = lineweight::Default;
     bool plot = true;
-    std::string plotStyle;    // raw handle text (390), empty: writer uses the default
+    std::string plotStyle; // raw handle text (390), empty: writer uses the default
     bool IsOff() const { return color.index < 0; }
     bool IsFrozen() const { return flags & 1; }
 };
 
 struct LinetypeElement {
-    double length = 0;        // dash (>0), gap (<0), dot (0)
-    int type = 0;             // group 74: 0 plain, 2 text, 4 shape (+1 absolute rotation)
+    double length = 0; // dash (>0), gap (<0), dot (0)
+    int type = 0;      // group 74: 0 plain, 2 text, 4 shape (+1 absolute rotation)
     int shape = 0;
-    std::string styleHandle;  // raw hex (340)
+    std::string styleHandle; // raw hex (340)
     double scale = 1, rotation = 0, offsetX = 0, offsetY = 0;
     std::string text;
 };
@@ -56,7 +56,7 @@ struct GenericRecord : TableRecord {};
 // A table with its own object handle (R13 and later).
 template <class R> struct Table {
     Handle handle = 0;
-    Tags extra;               // groups of the TABLE head the model does not hold (e.g. 71 of DIMSTYLE)
+    Tags extra; // groups of the TABLE head the model does not hold (e.g. 71 of DIMSTYLE)
     std::vector<R> records;
 
     R* Find(std::string_view name);

@@ -17,7 +17,7 @@ enum class Version {
     AC1032,     // 2018
 };
 
-std::string_view VersionName(Version v);                   // "AC1015"
+std::string_view VersionName(Version v);                    // "AC1015"
 std::optional<Version> VersionFromName(std::string_view s); // "AC1015" (older AC10xx -> AC1009)
 // Target words of the converter command line: "ACAD12" ... "ACAD2018".
 std::optional<Version> VersionFromTargetWord(std::string_view word);
