@@ -490,7 +490,7 @@ TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
     std::vector<std::string> inputs;
     for (const auto& dir : {*corpus_ / "dwg", *corpus_ / "dwg" / "entities-2018"})
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".dwg")
+            if (e.path().extension() == ".dwg" && ReadBytes(e.path().string()).compare(0, 6, "AC1012") >= 0)
                 inputs.push_back(Corpus(fs::relative(e.path(), *corpus_).string(),
                                         dir.filename().string() + "_" + e.path().filename().string()));
     std::sort(inputs.begin(), inputs.end());
@@ -511,6 +511,21 @@ TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
         ExpectCleanDxf(f, r.job.strCmdLine);
         // DWG2DXF keeps the drawing's version; a DWG file names it in its first bytes.
         EXPECT_EQ(f.Get("acadver"), ReadBytes(r.job.strInput).substr(0, 6)) << r.job.strCmdLine;
+    }
+}
+
+// Drawings older than R13 are not read yet: a red row, one line from the tool.
+TEST_F(Toolchain, OldDwgIsRefusedCleanly) {
+    std::vector<std::string> inputs;
+    for (const auto& e : fs::directory_iterator(*corpus_ / "dwg"))
+        if (e.path().extension() == ".dwg" && ReadBytes(e.path().string()).compare(0, 6, "AC1012") < 0)
+            inputs.push_back(Corpus(fs::relative(e.path(), *corpus_).string()));
+    if (inputs.empty()) GTEST_SKIP() << "no DWG older than R13 in the corpus";
+    PageState page;
+    page.mode = ConversionMode::DwgDxf;
+    for (const auto& r : Run(page, inputs)) {
+        ExpectFirstStep(r, conversion::Tool::OdCopyEx);
+        ExpectRefused(r, r.job.argvCmdLine);
     }
 }
 

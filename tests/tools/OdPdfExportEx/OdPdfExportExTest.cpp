@@ -98,6 +98,15 @@ TEST_F(Exporter, DwgDrawingsExportThroughTheSameReaderDispatch)
     if (files.empty()) GTEST_SKIP() << "no DWG corpus";
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
+        if (ReadFile(f).compare(0, 6, "AC1012") < 0) {
+            // Older than R13: refused with one line, no PDF.
+            BuiltCommand c = BuildPdfCommand(f, m_out.Path().string(), {});
+            RunResult r = rendertest::Run(ExporterPath(), c.argv);
+            EXPECT_NE(r.exitCode, 0);
+            EXPECT_NE(r.stderrText.find("old DWG version"), std::string::npos) << r.stderrText;
+            EXPECT_FALSE(std::filesystem::exists(c.output));
+            continue;
+        }
         std::string pdf = Export(f);
         Raster r = RasterizePdf(pdf, 50, kShots + "/dwg-" + Stem(f) + ".png");
         Ink ink = Measure(r, 13, false);

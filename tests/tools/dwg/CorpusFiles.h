@@ -4,5 +4,6 @@
 
 // Paths of the shared drawing corpus; empty when it is not there.
 std::string CorpusDir();
-std::vector<std::string> CorpusDwgFiles(); // every .dwg below corpus/dwg, sorted
+std::vector<std::string> CorpusDwgFiles(); // every R13+ .dwg below corpus/dwg, sorted
+std::vector<std::string> CorpusOldDwgFiles(); // the ones older than R13
 std::vector<unsigned char> ReadBytes(const std::string& path);

@@ -93,6 +93,18 @@ TEST_F(DwgCorpus, EveryFileReadsWithoutError) {
     }
 }
 
+// Drawings older than R13 are not read yet: the reason names the old version.
+TEST_F(DwgCorpus, OlderThanR13IsRefusedNamingItsVersion) {
+    for (const std::string& f : CorpusOldDwgFiles()) {
+        cad::Drawing d;
+        cad::Status st = cad::dwg::ReadDwg(f, d);
+        EXPECT_FALSE(st.ok) << f;
+        EXPECT_NE(st.message.find("old DWG version AC10"), std::string::npos) << st.message;
+        EXPECT_NE(st.message.find("before R13"), std::string::npos) << st.message;
+        EXPECT_EQ(st.message.find('\n'), std::string::npos) << st.message;
+    }
+}
+
 // From R14 on the drawing is stored with the same entity kinds, so every
 // version must find exactly what the DXF reader finds in the 2018 export.
 TEST_F(DwgCorpus, EntityCountsAgreeAcrossVersionsAndWithDxf) {

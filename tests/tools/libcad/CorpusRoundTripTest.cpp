@@ -40,6 +40,23 @@ bool Converted(cad::Version v, const std::string& kind)
 // file, including files it wrote itself; it says nothing about the file.
 bool IsKnownR12Quirk(const std::string& msg) { return msg.find("Deleted SEQEND") != std::string::npos; }
 
+// ezdxf skips the 3DLINE records of R10 drawings; we read each as the LINE it is.
+long ThreeDLines(const std::string& path)
+{
+    long n = 0;
+    std::string text = cadtest::ReadFile(path), line, previous;
+    for (std::size_t i = 0, j; i < text.size(); i = j + 1) {
+        j = text.find('\n', i);
+        if (j == std::string::npos) j = text.size();
+        line = text.substr(i, j - i);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        n += line == "3DLINE" && previous.find_first_not_of(' ') != std::string::npos &&
+             previous.substr(previous.find_first_not_of(' ')) == "0";
+        previous = line;
+    }
+    return n;
+}
+
 struct Output {
     std::string source, path;
     cad::Version version;
@@ -119,6 +136,7 @@ TEST_F(CorpusRoundTrip, EzdxfSeesWhatWeReadAndWrote)
         ASSERT_TRUE(cad::ReadDxf(src, d));
         std::map<std::string, long> ours;
         for (const cad::Entity& e : d.ModelSpace().entities) ++ours[e.DxfName()];
+        if (long n = ThreeDLines(src)) ours["LINE"] -= n;
         const EzdxfFile& ez = s_ez[src];
         ASSERT_TRUE(ez.ok) << ez.reason;
         EXPECT_EQ(ours, ez.counts);
@@ -143,6 +161,7 @@ TEST_F(CorpusRoundTrip, EzdxfSeesWhatWeReadAndWrote)
         for (const auto& [k, n] : out.counts) kinds.insert(k);
         for (const std::string& k : kinds) {
             long a = src.counts.count(k) ? src.counts.at(k) : 0;
+            if (k == "LINE") a += ThreeDLines(o.source);
             long b = out.counts.count(k) ? out.counts.at(k) : 0;
             if (Converted(o.version, k)) {
                 anyConverted |= a != b;
@@ -155,6 +174,8 @@ TEST_F(CorpusRoundTrip, EzdxfSeesWhatWeReadAndWrote)
         // R12's approximations and left-out kinds move the extents; R13's stand-ins
         // (POLYLINEs for LWPOLYLINE, HATCH boundaries, picture frames) keep them.
         if (anyConverted && o.version == cad::Version::AC1009) continue;
+        // Without the 3DLINEs ezdxf skipped, the source's extents are not the drawing's.
+        if (ThreeDLines(o.source)) continue;
         ASSERT_EQ(src.hasExtents, out.hasExtents);
         for (int i = 0; i < 6 && src.hasExtents; ++i) {
             double scale = std::max({1.0, std::fabs(src.ext[i]), std::fabs(out.ext[i])});

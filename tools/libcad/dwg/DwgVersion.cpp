@@ -1,6 +1,34 @@
 #include "DwgVersion.h"
 
+#include <array>
+#include <utility>
+
 namespace cad::dwg {
+namespace {
+
+// Version strings of the releases before R13, as their files begin.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kOldReleases{{
+    {"AC1.2", "R1.2"},
+    {"AC1.40", "R1.4"},
+    {"AC1.50", "R2.05"},
+    {"AC2.10", "R2.10"},
+    {"AC1001", "R2.5"},
+    {"AC1002", "R2.6"},
+    {"AC1003", "R2.6"},
+    {"AC1004", "R9"},
+    {"AC1006", "R10"},
+    {"AC1009", "R11/R12"},
+    {"AC1007", "R11 beta"},
+}};
+
+} // namespace
+
+std::string_view OldRelease(std::string_view m) {
+    for (const auto& [magic, release] : kOldReleases)
+        if (m.substr(0, magic.size()) == magic)
+            return release;
+    return {};
+}
 
 Version VersionFromMagic(std::string_view m) {
     if (m == "AC1012")

@@ -18,9 +18,15 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
     if (file.size() < 6)
         return Status::Error("file too short for a DWG drawing");
     f.version = VersionFromMagic(std::string_view(reinterpret_cast<const char*>(file.data()), 6));
-    if (f.version == Version::Unknown)
-        return Status::Error("unsupported DWG version " +
-                             std::string(reinterpret_cast<const char*>(file.data()), 6));
+    if (f.version == Version::Unknown) {
+        std::string magic(reinterpret_cast<const char*>(file.data()), 6);
+        magic.resize(magic.find('\0') == std::string::npos ? magic.size() : magic.find('\0'));
+        std::string_view old = OldRelease(magic);
+        if (!old.empty())
+            return Status::Error("old DWG version " + magic + " (" + std::string(old) +
+                                 ", before R13) cannot be read yet");
+        return Status::Error("unsupported DWG version " + magic);
+    }
     report.version = VersionName(f.version);
     FileSections s;
     s.version = f.version;

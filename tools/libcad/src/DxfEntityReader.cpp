@@ -1061,7 +1061,9 @@ RecordParts SplitRecord(const Tags& tags, std::size_t b, std::size_t e) {
 
 std::size_t ReadEntity(const Tags& tags, std::size_t pos, std::size_t end, Entity& out) {
     out = Entity{};
-    const std::string& name = tags[pos].value;
+    // Drawings of R10 and before store a line with z as 3DLINE: it is a LINE.
+    static const std::string kLine = "LINE";
+    const std::string& name = tags[pos].value == "3DLINE" ? kLine : tags[pos].value;
     std::size_t recEnd = RecordEnd(tags, pos, end);
     bool known = IsKnownKind(name);
     Tags own;

@@ -15,7 +15,9 @@ FileKind DetectFileKind(const std::string& path) {
     std::size_t n = static_cast<std::size_t>(f.gcount());
     if (n >= 22 && std::memcmp(head, "AutoCAD Binary DXF\r\n\x1a", 21) == 0)
         return FileKind::BinaryDxf;
-    if (n >= 6 && std::memcmp(head, "AC10", 4) == 0)
+    // "AC10nn" from R2.5 on; the oldest releases wrote "AC1.40", "AC2.10" ...
+    if (n >= 6 && (std::memcmp(head, "AC10", 4) == 0 || std::memcmp(head, "AC1.", 4) == 0 ||
+                   std::memcmp(head, "AC2.", 4) == 0))
         return FileKind::Dwg;
     // ASCII DXF: optional BOM / blank lines / 999 comments, then group 0 or 999.
     std::size_t i = 0;
