@@ -1,4 +1,5 @@
 #include "filelist/Pickers.h"
+#include "filelist/NameOrder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -70,8 +71,10 @@ PathList ScanFolder(const std::string& folder, conversion::ConversionMode mode,
         if (e.isDirectory || e.name == "." || e.name == "..") continue;
         const std::string ext = conversion::ToLowerAscii(conversion::ExtensionOf(e.name));
         if (std::find(accepted.begin(), accepted.end(), ext) != accepted.end())
-            out.push_back(folder + "/" + e.name);
+            out.push_back(e.name);
     }
+    std::sort(out.begin(), out.end(), NameLess);
+    for (auto& name : out) name = folder + "/" + name;
     return out;
 }
 

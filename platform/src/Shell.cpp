@@ -3,35 +3,62 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform {
 namespace {
 
-// Children started to run on their own. Ended ones are reaped whenever another is
-// started; the rest are let go (not killed) when this process ends.
+// Children started to run on their own (the desktop's handlers). One reaper thread
+// collects each as soon as it ends, so none lingers as a zombie however long the
+// program runs; at exit the ones still running are let go, not killed.
 class DetachedChildren {
 public:
     ~DetachedChildren() {
-        std::lock_guard lock(m_mutex);
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_reaper.joinable()) m_reaper.join();
         for (auto& child : m_children) child->Detach();
     }
 
     bool Launch(const ProcessSpec& spec) {
         auto child = Process::Start(spec);
-        std::lock_guard lock(m_mutex);
-        std::erase_if(m_children, [](const std::unique_ptr<Process>& p) { return p->HasEnded(); });
         if (!child) return false;
-        m_children.push_back(std::move(child));
+        {
+            std::lock_guard lock(m_mutex);
+            m_children.push_back(std::move(child));
+            if (!m_reaper.joinable()) m_reaper = std::thread([this] { Reap(); });
+        }
+        m_wake.notify_all();
         return true;
     }
 
 private:
+    void Reap() {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            std::erase_if(m_children, [](const std::unique_ptr<Process>& p) { return p->HasEnded(); });
+            if (m_children.empty())
+                m_wake.wait(lock, [this] { return m_stopping || !m_children.empty(); });
+            else
+                m_wake.wait_for(lock, kSweep, [this] { return m_stopping; });
+        }
+    }
+
+    static constexpr std::chrono::milliseconds kSweep{100};
     std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
     std::vector<std::unique_ptr<Process>> m_children;
+    std::thread m_reaper;
 };
 
 DetachedChildren& Children() {

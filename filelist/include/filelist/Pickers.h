@@ -25,7 +25,7 @@ PathList SelectFolderFiles(conversion::ConversionMode mode, ui::Window* owner);
 // The same chooser without an owner; "" when cancelled.
 std::string SelectOutputFolder();
 // The files directly inside `folder` whose lower-cased extension the mode accepts, in
-// enumeration order; sub-folders are not entered. Empty when the folder cannot be read.
+// name order (NameLess); sub-folders are not entered. Empty when the folder cannot be read.
 PathList ScanFolder(const std::string& folder, conversion::ConversionMode mode,
                     const platform::FileSystem& fs);
 // The user's Desktop folder: XDG_DESKTOP_DIR, else ~/Desktop, else the home folder.

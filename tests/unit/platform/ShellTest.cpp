@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -75,6 +76,33 @@ TEST_F(FakeDesktop, FolderIsShownThroughTheDefaultHandler) {
         ASSERT_TRUE(platform::OpenWithDefaultHandler("/tmp/f" + std::to_string(i)));
         EXPECT_EQ(Received(), "1\n[/tmp/f" + std::to_string(i) + "]\n");
     }
+}
+
+// Children of this process that have ended but were not reaped.
+int Zombies() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        char state = 0;
+        int ppid = 0;
+        rest >> state >> ppid;
+        n += state == 'Z' && ppid == getpid();
+    }
+    return n;
+}
+
+TEST_F(FakeDesktop, AHandlerThatEndsIsReapedWithoutAnotherLaunch) {
+    ASSERT_TRUE(platform::OpenWithDefaultHandler("/tmp/no-app-for-this.xyz"));
+    Received();
+    int zombies = 1;
+    for (int i = 0; i < 300 && zombies; ++i) {
+        std::this_thread::sleep_for(10ms);
+        zombies = Zombies();
+    }
+    EXPECT_EQ(zombies, 0);
 }
 
 TEST(ShellTest, WithoutAHandlerNothingStarts) {
