@@ -14,7 +14,7 @@ PACKAGES=(
   libmupdf-dev libfreetype-dev libharfbuzz-dev libjbig2dec0-dev libopenjp2-7-dev
   libgumbo-dev libmujs-dev libcairo2-dev libpango1.0-dev libjpeg-dev libtiff-dev libgif-dev
   # independent readers and tools used by the tests
-  python3 python3-ezdxf mupdf-tools poppler-utils xvfb xauth x11-utils imagemagick libmagickcore-6.q16-6-extra librsvg2-bin xdg-utils
+  python3 python3-ezdxf mupdf-tools poppler-utils xvfb xauth x11-utils imagemagick libmagickcore-6.q16-6-extra librsvg2-bin xdg-utils desktop-file-utils
   openssl
 )
 

@@ -14,11 +14,13 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Shell.h"
+#include "ui/ProgramDialogs.h"
 
 namespace {
 
 constexpr ui::Rect kButtonPaddingAtRest{2, 13, 0, 0};
 constexpr ui::Rect kButtonPaddingDownloading{2, 0, 0, 0};
+constexpr const char* kNoDownloadSource = "未安装配套编辑器，也没有设置下载来源。";
 
 }  // namespace
 
@@ -35,6 +37,12 @@ void CCompanionInstaller::OpenCompanionEditor(ui::Control* pSender) {
     const companion::DesktopEntryProgram entry = companion::ReadDesktopEntryProgram(m_paths.desktopEntry);
     if (entry.state == companion::EntryState::Missing) {
         if (!pSender || m_hDownloadThread.joinable()) return;
+        if (!companion::LoadCompanionSettings(m_paths.moduleDir + companion::kSettingsFileName, m_paths.moduleDir)) {
+            // Nothing to download from: say so rather than show a bar that ends at once.
+            QLOG_INFO("no companion download configured in " + m_paths.moduleDir + companion::kSettingsFileName);
+            ui::ShowMessageBox(&m_mainWnd, kNoDownloadSource);
+            return;
+        }
         if (ui::Control* row = m_mainWnd.FindControl("horprogress")) {
             pSender->SetPadding(kButtonPaddingDownloading);
             row->SetVisible(true);

@@ -2,6 +2,8 @@
 // loopback HTTPS server with a certificate made for the run, a fake installer that
 // registers a fake editor, and the window's progress row on the headless host.
 #include <gtest/gtest.h>
+
+#include "ui/Automation.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -280,8 +282,6 @@ TEST_F(CompanionFlowTest, EveryFailureEndsWithNothingRun) {
         {"wrong checksum", "ok", true, true, "https", true},
         {"server error", "missing", false, true, "https", true},
         {"certificate not trusted", "ok", false, false, "https", true},
-        {"plain http", "ok", false, true, "http", true},
-        {"no settings file", "ok", false, true, "https", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,6 +297,28 @@ TEST_F(CompanionFlowTest, EveryFailureEndsWithNothingRun) {
         ExpectNothingRun();
         EXPECT_FALSE(fs::exists(m_dir / "app" / (std::string(CCompanionInstaller::kInstallerFileName) + ".part")));
     }
+}
+
+// Without a download source there is nothing to wait for: one notice, no bar.
+TEST_F(CompanionFlowTest, NoDownloadSourceSaysSoInAMessageBox) {
+    struct Notices : ui::Automation {
+        std::vector<std::string> texts;
+        ui::MessageBoxAnswer OnMessageBox(const std::string& text) override {
+            texts.push_back(text);
+            return {ui::MessageBoxAnswer::Ok};
+        }
+    } notices;
+    ui::Automation::Install(&notices);
+    // No settings file, and one whose source is not HTTPS (never downloaded from).
+    fs::remove(m_dir / "app" / "companion.ini");
+    Click();
+    Configure("ok", g_server.installerSha256, g_server.cert, "http");
+    Click();
+    ui::Automation::Install(nullptr);
+    EXPECT_EQ(notices.texts, std::vector<std::string>(2, "未安装配套编辑器，也没有设置下载来源。"));
+    ExpectAtRest();
+    ExpectNothingRun();
+    EXPECT_EQ(Requests(), 0);
 }
 
 TEST_F(CompanionFlowTest, CaFileBesideTheExecutable) {

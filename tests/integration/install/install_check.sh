@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh folder and checks the result as a desktop sees it.
+set -euo pipefail
+build=$1
+command -v desktop-file-validate >/dev/null || { echo "SKIP: desktop-file-validate is not installed"; exit 77; }
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+entry="$prefix/share/applications/quillon.desktop"
+fail() { echo "FAIL: $*"; exit 1; }
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+grep -qxF "Exec=\"$prefix/quillon\" %F" "$entry" || fail "Exec does not take files: $(grep ^Exec= "$entry")"
+grep -qxF "MimeType=image/vnd.dwg;image/vnd.dxf;application/pdf;model/vnd.dwf;" "$entry" || fail "MimeType"
+grep -q "^Name\[zh_CN\]=." "$entry" || fail "no Chinese name"
+grep -q "^Comment\[zh_CN\]=." "$entry" || fail "no Chinese comment"
+for f in quillon mudraw.exe Tools/OdCopyEx.exe Tools/OdPdfExportEx.exe Tools/PDF2CAD.exe; do
+  [ -x "$prefix/$f" ] || fail "$f missing or not executable"
+done
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -f "$icon" ] || fail "icon $icon missing"
+echo "install: $prefix holds the program, its tools and a valid desktop entry"
