@@ -6,6 +6,12 @@ void CAboutDlg::Notify(ui::Notification& msg) {
     if (msg.type == ui::notify::kClick && msg.sender && msg.sender->GetName() == "closebtn") Close(1);
 }
 
+bool CAboutDlg::ResponseDefaultKeyEvent(ui::Key k, unsigned modifiers) {
+    if (k != ui::Key::Escape) return ui::Window::ResponseDefaultKeyEvent(k, modifiers);
+    Close(1);
+    return true;
+}
+
 void CAboutDlg::OnFinalMessage() { delete this; }
 
 int RunAboutDialog(CAboutDlg* dlg, ui::Window* owner) {

@@ -30,6 +30,12 @@ void CPreViewWnd::Notify(ui::Notification& msg) {
     ui::Window::Notify(msg);
 }
 
+bool CPreViewWnd::ResponseDefaultKeyEvent(ui::Key k, unsigned modifiers) {
+    if (k != ui::Key::Escape) return ui::Window::ResponseDefaultKeyEvent(k, modifiers);
+    Close(2);
+    return true;
+}
+
 std::int64_t CPreViewWnd::HandleCustomMessage(const ui::Message& msg, bool& handled) {
     if (msg.id != dialogs::kMsgViewerWindowFound) return 0;
     handled = true;

@@ -245,7 +245,7 @@ void PaintManager::OnMouseDown(Point p, MouseButton b, unsigned modifiers, bool 
     }
     Control* focusable = hit;
     while (focusable && !focusable->IsFocusable()) focusable = focusable->GetParent();
-    SetFocus(focusable);
+    if (!focusable || focusable->TakesFocusOnClick()) SetFocus(focusable);
     if (hit != m_hot) return;  // the focus change removed it
     if (b == MouseButton::Left) {
         m_pushed = hit;

@@ -9,6 +9,8 @@ public:
     std::string GetSkinFile() override { return "about.xml"; }
     // "closebtn" closes with result 1; nothing else reacts.
     void Notify(ui::Notification& msg) override;
+    // Escape closes as "closebtn" does.
+    bool ResponseDefaultKeyEvent(ui::Key k, unsigned modifiers) override;
     void OnFinalMessage() override;
 };
 

@@ -25,6 +25,8 @@ public:
     void InitWindow() override;
     // "closebtn" closes with result 2; everything else goes to the base.
     void Notify(ui::Notification& msg) override;
+    // Escape closes as "closebtn" does.
+    bool ResponseDefaultKeyEvent(ui::Key k, unsigned modifiers) override;
     std::int64_t HandleCustomMessage(const ui::Message& msg, bool& handled) override;
     void OnFinalMessage() override;
 

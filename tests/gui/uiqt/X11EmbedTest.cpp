@@ -17,6 +17,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -35,20 +36,25 @@ constexpr ui::Color kWhite = 0xFFFFFFFF;
 
 // The stand-in viewer process; reaped (and, if it hangs, ended) by the test.
 class ChildWindowProcess {
-public:
+  public:
     ChildWindowProcess(int delayMs, int mappedWindows, bool framed = false) {
         int fds[2];
-        if (pipe(fds) != 0) return;
-        std::vector<std::string> args = {UIQT_X11_CHILD, std::to_string(delayMs), std::to_string(mappedWindows)};
-        if (framed) args.push_back("framed");
+        if (pipe(fds) != 0)
+            return;
+        std::vector<std::string> args = {UIQT_X11_CHILD, std::to_string(delayMs),
+                                         std::to_string(mappedWindows)};
+        if (framed)
+            args.push_back("framed");
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        if (posix_spawn(&m_pid, UIQT_X11_CHILD, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        if (posix_spawn(&m_pid, UIQT_X11_CHILD, &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         m_out = fds[0];
@@ -58,7 +64,8 @@ public:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
-        if (m_out >= 0) close(m_out);
+        if (m_out >= 0)
+            close(m_out);
     }
     pid_t Pid() const { return m_pid; }
     // The window ids the child printed, once it has shown its windows.
@@ -66,11 +73,14 @@ public:
         std::vector<std::pair<std::string, std::uintptr_t>> out;
         std::string text;
         char c;
-        while (std::count(text.begin(), text.end(), '\n') < static_cast<long>(count) && read(m_out, &c, 1) == 1) text += c;
+        while (std::count(text.begin(), text.end(), '\n') < static_cast<long>(count) &&
+               read(m_out, &c, 1) == 1)
+            text += c;
         std::istringstream lines(text);
         std::string kind;
         std::uintptr_t id;
-        while (lines >> kind >> id) out.emplace_back(kind, id);
+        while (lines >> kind >> id)
+            out.emplace_back(kind, id);
         return out;
     }
     // True when the child has ended within `timeoutMs`; `exitCode` receives its status.
@@ -79,25 +89,27 @@ public:
         for (;;) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                if (exitCode)
+                    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
                 m_pid = -1;
                 return true;
             }
-            if (std::chrono::steady_clock::now() >= end) return false;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 
-private:
+  private:
     pid_t m_pid = -1;
     int m_out = -1;
 };
 
-
 class QtHostX11 : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!HaveHost()) GTEST_SKIP() << "no X server (Xvfb) could be started";
+        if (!HaveHost())
+            GTEST_SKIP() << "no X server (Xvfb) could be started";
         ASSERT_EQ(TestHost().PlatformName(), "xcb");
     }
     std::unique_ptr<ui::NativeWindow> OpenPreviewSizedWindow() {
@@ -113,7 +125,8 @@ protected:
         window->Show(ui::ShowCommand::Show);
         const std::uintptr_t id = window->NativeId();
         EXPECT_NE(id, 0u);
-        EXPECT_TRUE(RunFor([&] { return TestHost().FindTopLevelWindowOfProcess(getpid()) == id; }, 5000));
+        EXPECT_TRUE(
+            RunFor([&] { return TestHost().FindTopLevelWindowOfProcess(getpid()) == id; }, 5000));
         return window;
     }
     RecordingSink sink;
@@ -136,7 +149,9 @@ TEST_F(QtHostX11, TheViewerWindowIsFoundOnceShownAndFillsTheAreaBelowTheCaption)
     ASSERT_GT(viewer.Pid(), 0);
     std::uintptr_t found = 0;
     // Polling as the preview does; the never-shown window must not be taken.
-    ASSERT_TRUE(RunFor([&] { return (found = TestHost().FindTopLevelWindowOfProcess(viewer.Pid())) != 0; }, 10000));
+    ASSERT_TRUE(
+        RunFor([&] { return (found = TestHost().FindTopLevelWindowOfProcess(viewer.Pid())) != 0; },
+               10000));
     const auto windows = viewer.Windows(3);
     ASSERT_EQ(windows.size(), 3u);
     EXPECT_EQ(windows[0].first, "unmapped");
@@ -179,7 +194,9 @@ TEST_F(QtHostX11, TheViewerWindowIsFoundOnceShownAndFillsTheAreaBelowTheCaption)
 TEST_F(QtHostX11, AWindowInsideAWindowManagerFrameIsFound) {
     ChildWindowProcess viewer(0, 1, true);
     std::uintptr_t found = 0;
-    ASSERT_TRUE(RunFor([&] { return (found = TestHost().FindTopLevelWindowOfProcess(viewer.Pid())) != 0; }, 10000));
+    ASSERT_TRUE(
+        RunFor([&] { return (found = TestHost().FindTopLevelWindowOfProcess(viewer.Pid())) != 0; },
+               10000));
     const auto windows = viewer.Windows(2);
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_EQ(found, windows[1].second);
@@ -192,14 +209,15 @@ TEST_F(QtHostX11, AViewerThatEndsWhileEmbeddedLeavesAWorkingWindow) {
     // The preview searches from a thread of its own.
     ASSERT_TRUE(RunFor(
         [&] {
-            std::thread search([&] { found = TestHost().FindTopLevelWindowOfProcess(viewer.Pid()); });
+            std::thread search(
+                [&] { found = TestHost().FindTopLevelWindowOfProcess(viewer.Pid()); });
             search.join();
             return found != 0;
         },
         10000));
     ASSERT_TRUE(TestHost().EmbedForeignWindow(window.get(), found, {2, 31, 718, 528}));
     RunFor([] { return false; }, 100);
-    kill(viewer.Pid(), SIGKILL);  // its connection closes, the server destroys its window
+    kill(viewer.Pid(), SIGKILL); // its connection closes, the server destroys its window
     EXPECT_TRUE(viewer.Exited(5000));
     RunFor([] { return false; }, 100);
     window->SetGeometry({50, 50, 850, 650});
@@ -211,6 +229,45 @@ TEST_F(QtHostX11, AViewerThatEndsWhileEmbeddedLeavesAWorkingWindow) {
     RunFor([] { return false; }, 50);
 }
 
+// What the window manager reads to keep a modal window above its owner.
+std::string Property(std::uintptr_t window, const char* name) {
+    const std::string cmd = "xprop -id " + std::to_string(window) + " " + name + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(QtHostX11, AnOwnedWindowIsADialogTransientForItsOwner) {
+    auto owner = OpenPreviewSizedWindow();
+    ui::NativeWindowParams params;
+    params.title = "关于我们";
+    params.rect = {200, 200, 550, 520};
+    params.parent = owner.get();
+    RecordingSink dialogSink;
+    auto dialog = TestHost().CreateNativeWindow(&dialogSink, params);
+    dialog->Show(ui::ShowCommand::Show);
+    std::string transient;
+    RunFor(
+        [&] {
+            return (transient = Property(dialog->NativeId(), "WM_TRANSIENT_FOR"))
+                       .find("window id") != std::string::npos;
+        },
+        5000);
+    std::ostringstream ownerId;
+    ownerId << "0x" << std::hex << owner->NativeId();
+    EXPECT_NE(transient.find(ownerId.str()), std::string::npos) << transient;
+    EXPECT_NE(
+        Property(dialog->NativeId(), "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"),
+        std::string::npos);
+    // The main window itself belongs to nobody.
+    EXPECT_EQ(Property(owner->NativeId(), "WM_TRANSIENT_FOR").find("window id"), std::string::npos);
+}
+
 TEST_F(QtHostX11, NoSuchWindowIsNotEmbedded) {
     auto window = OpenPreviewSizedWindow();
     EXPECT_FALSE(TestHost().EmbedForeignWindow(window.get(), 0, {2, 31, 718, 528}));
@@ -218,5 +275,5 @@ TEST_F(QtHostX11, NoSuchWindowIsNotEmbedded) {
     EXPECT_FALSE(TestHost().EmbedForeignWindow(nullptr, window->NativeId(), {2, 31, 718, 528}));
 }
 
-}  // namespace
-}  // namespace uiqt_test
+} // namespace
+} // namespace uiqt_test

@@ -74,6 +74,18 @@ TEST_F(AboutDlgTest, ClicksElsewhereLeaveItOpen) {
     EXPECT_EQ(g_alive, 0);
 }
 
+TEST_F(AboutDlgTest, EscapeClosesItAsTheCloseButtonDoes) {
+    Later([&] {
+        ui::Window* dlg = TopDialog();
+        ASSERT_NE(dlg, nullptr);
+        dlg->OnNativeKey(ui::Key::Enter, true, 0);  // nothing to press
+        Later([dlg] { dlg->OnNativeKey(ui::Key::Escape, true, 0); });
+    });
+    EXPECT_EQ(RunAboutDialog(new CountingAboutDlg(), m_owner), 1);
+    EXPECT_EQ(g_alive, 0);
+    EXPECT_TRUE(m_owner->IsWindowEnabled());
+}
+
 TEST_F(AboutDlgTest, TwoOpeningsMakeTwoObjectsEachFreed) {
     for (int i = 0; i < 2; ++i) {
         Later([&] {

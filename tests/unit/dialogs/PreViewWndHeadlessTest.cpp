@@ -153,6 +153,18 @@ TEST_F(PreViewWndHeadlessTest, ModalOverTheMainWindowClosedWithResultTwo) {
     EXPECT_TRUE(m_owner->IsWindowEnabled());
 }
 
+TEST_F(PreViewWndHeadlessTest, EscapeClosesItAsTheCloseButtonDoes) {
+    const std::string viewer = Viewer("exec sleep 30");
+    Later([&] {
+        ui::Window* w = TopDialog();
+        ASSERT_NE(w, nullptr);
+        w->OnNativeKey(ui::Key::Escape, true, 0);
+    });
+    EXPECT_EQ(RunPreview(new CountingPreview((m_dir / "a.dwg").string(), viewer), m_owner), 2);
+    EXPECT_EQ(g_alive, 0);
+    EXPECT_TRUE(m_owner->IsWindowEnabled());
+}
+
 TEST(PreViewWndArea, BelowTheCaptionStripInsideTheBorder) {
     EXPECT_EQ(CPreViewWnd::ViewerArea({720, 530}), (ui::Rect{2, 31, 718, 528}));
 }

@@ -136,6 +136,25 @@ TEST_F(ControlTest, EditTakesTypedTextUpToItsLimit) {
     EXPECT_FALSE(edit->IsFocused()) << "Tab moves the focus on";
 }
 
+// Return presses only a button that has the focus through the keyboard.
+TEST_F(ControlTest, ReturnPressesOnlyAButtonFocusedByTheKeyboard) {
+    auto* edit = static_cast<Edit*>(wnd.FindControl("edit")->GetInterface("Edit"));
+    Control* button = wnd.FindControl("fade");
+    Click(wnd, edit);
+    Click(wnd, button);
+    EXPECT_FALSE(button->IsFocused()) << "a click does not give a button the focus";
+    EXPECT_TRUE(edit->IsFocused()) << "the edit keeps it";
+    const auto clicks = [&] { return std::count(wnd.log.begin(), wnd.log.end(), "click:" + button->GetName()); };
+    const auto before = clicks();
+    edit->SetFocus();
+    wnd.OnNativeKey(Key::Enter, true, 0);
+    EXPECT_EQ(clicks(), before);
+    for (int i = 0; i < 10 && !button->IsFocused(); ++i) wnd.OnNativeKey(Key::Tab, true, 0);
+    ASSERT_TRUE(button->IsFocused()) << "Tab reaches the button";
+    wnd.OnNativeKey(Key::Enter, true, 0);
+    EXPECT_EQ(clicks(), before + 1);
+}
+
 TEST_F(ControlTest, ComboSelectsByKeysAndByItsDropDown) {
     auto* combo = static_cast<Combo*>(wnd.FindControl("combo")->GetInterface("Combo"));
     EXPECT_EQ(combo->GetCurSel(), 1) << "the item marked selected";

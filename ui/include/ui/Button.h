@@ -13,6 +13,9 @@ public:
     void* GetInterface(std::string_view name) override;
     bool IsInteractive() const override { return true; }
     bool IsFocusable() const override { return true; }
+    // Clicked, a button leaves the focus where it was, so Return never presses
+    // again the button that was merely clicked last.
+    bool TakesFocusOnClick() const override { return false; }
     bool Activate() override;
     void DoEvent(Event& e) override;
     void SetAttribute(std::string_view name, std::string_view value) override;

@@ -112,6 +112,8 @@ public:
     void SetMouseEnabled(bool e) { m_mouseEnabled = e; }
     bool IsFocused() const { return m_focused; }
     virtual bool IsFocusable() const { return false; }
+    // A click gives it the keyboard focus (edits, lists); buttons are reached by Tab.
+    virtual bool TakesFocusOnClick() const { return IsFocusable(); }
     // Takes part in input: the caption area does not drag over it.
     virtual bool IsInteractive() const { return false; }
     void SetFocus();

@@ -16,7 +16,9 @@ namespace ui::qt {
 namespace {
 
 Qt::WindowFlags FlagsFor(const NativeWindowParams& p) {
-    Qt::WindowFlags flags = p.toolWindow ? Qt::Tool : Qt::Window;
+    // An owned window is a dialog to the window manager: only then is it marked
+    // transient for its owner, kept above it and raised with it.
+    Qt::WindowFlags flags = p.toolWindow ? Qt::Tool : p.parent ? Qt::Dialog : Qt::Window;
     if (p.frameless) flags |= Qt::FramelessWindowHint;
     return flags;
 }
