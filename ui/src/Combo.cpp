@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "DropDownPlacement.h"
 #include "Internal.h"
 #include "ui/List.h"
 #include "ui/PaintManager.h"
@@ -166,7 +167,8 @@ bool Combo::ShowDropDown() {
     Rect g = m_manager->GetNativeWindow()->GetGeometry();
     int height = m_dropBoxSize.cy > 0 ? std::min(m_dropBoxSize.cy, GetCount() * 24 + 2) : GetCount() * 24 + 2;
     int width = m_dropBoxSize.cx > 0 ? m_dropBoxSize.cx : m_pos.Width();
-    Rect r{g.left + m_pos.left, g.top + m_pos.bottom, g.left + m_pos.left + width, g.top + m_pos.bottom + height};
+    const Rect anchor{g.left + m_pos.left, g.top + m_pos.top, g.left + m_pos.right, g.top + m_pos.bottom};
+    const Rect r = DropDownRect(anchor, {width, height}, Host::Current().WorkArea());
     auto* wnd = new ComboWnd(this);
     m_dropWnd = wnd;
     if (!wnd->Create(owner, "", kStylePopup | kStyleVisible, kExStyleToolWindow, r)) {
