@@ -7,7 +7,7 @@ PACKAGES=(
   # build, tests, benchmarks
   cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   # window host
-  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libx11-dev fonts-noto-cjk
+  qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libx11-dev fonts-noto-cjk
   # skin, log, download
   libpugixml-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev liblog4cplus-dev libcurl4-openssl-dev libssl-dev libxcb1-dev
   # converter programs: PDF reading, vector output, image codecs

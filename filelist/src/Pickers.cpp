@@ -28,12 +28,21 @@ std::vector<std::string> SplitPatterns(std::string_view pattern) {
     return out;
 }
 
+// The folder the user last chose files or a folder in, while the program runs; the
+// next dialog starts there.
+std::string& LastFolder() {
+    static std::string folder;
+    return folder;
+}
+
 std::string ChooseFolder(ui::Window* owner) {
     ui::ChooseFolderRequest r;
     r.owner = owner ? owner->GetNative() : nullptr;
     r.title = kFolderTitle;
-    r.initialFolder = DesktopFolder();
-    return ui::ShowChooseFolderDialog(r);
+    r.initialFolder = LastFolder().empty() ? DesktopFolder() : LastFolder();
+    std::string chosen = ui::ShowChooseFolderDialog(r);
+    if (!chosen.empty()) LastFolder() = chosen;
+    return chosen;
 }
 
 }  // namespace
@@ -48,8 +57,10 @@ PathList SelectFiles(conversion::ConversionMode mode, ui::Window* owner) {
         r.filterDescription = std::string(filter.display);
         r.patterns = SplitPatterns(filter.pattern);
     }
+    r.initialFolder = LastFolder();
     PathList chosen = ui::ShowOpenFilesDialog(r);
     std::erase_if(chosen, [](const std::string& p) { return p.empty(); });
+    if (!chosen.empty()) LastFolder() = std::filesystem::path(chosen.front()).parent_path().string();
     return chosen;
 }
 

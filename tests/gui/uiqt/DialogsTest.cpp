@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -85,6 +86,26 @@ TEST(QtHostDialogs, CancelledDialogsReturnNothing) {
     auto answering = AnswerNextDialog([](QFileDialog& d) { d.reject(); });
     EXPECT_TRUE(TestHost().GetDialogs().OpenFiles(ui::OpenFilesRequest{}).empty());
     EXPECT_TRUE(TestHost().GetDialogs().ChooseFolder(ui::ChooseFolderRequest{}).empty());
+}
+
+// In the program's language, starting where it is told to.
+TEST(QtHostDialogs, OpenFilesStartsInTheInitialFolderAndSpeaksChinese) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string start;
+    QStringList buttons;
+    auto answering = AnswerNextDialog([&](QFileDialog& d) {
+        start = d.directory().absolutePath().toStdString();
+        for (auto* b : d.findChildren<QPushButton*>()) buttons << b->text();
+        d.reject();
+    });
+    ui::OpenFilesRequest request;
+    request.title = "打开";
+    request.initialFolder = dir.path().toStdString();
+    EXPECT_TRUE(TestHost().GetDialogs().OpenFiles(request).empty());
+    EXPECT_EQ(start, dir.path().toStdString());
+    EXPECT_TRUE(buttons.join(QLatin1Char('|')).contains(QString::fromUtf8("取消")))
+        << buttons.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(QtHostDialogs, ChooseFolderStartsInTheInitialFolderWithItsTitle) {

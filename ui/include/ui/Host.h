@@ -141,6 +141,7 @@ struct OpenFilesRequest {
     std::string filterDescription;  // "CAD文件(*.dxf;*.dwg)"; empty: all files
     std::vector<std::string> patterns;  // {"*.dxf", "*.dwg"}
     bool multiSelect = true;
+    std::string initialFolder;      // where the dialog starts; empty: the system's choice
 };
 
 struct ChooseFolderRequest {

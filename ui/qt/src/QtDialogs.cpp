@@ -36,9 +36,11 @@ std::vector<std::string> QtDialogs::OpenFiles(const OpenFilesRequest& r) {
     const QString filter = ToQString(FileDialogFilter(r.filterDescription, r.patterns));
     QStringList chosen;
     if (r.multiSelect) {
-        chosen = QFileDialog::getOpenFileNames(OwnerWidget(r.owner), ToQString(r.title), QString(), filter);
+        chosen = QFileDialog::getOpenFileNames(OwnerWidget(r.owner), ToQString(r.title), ToQString(r.initialFolder),
+                                               filter);
     } else {
-        const QString one = QFileDialog::getOpenFileName(OwnerWidget(r.owner), ToQString(r.title), QString(), filter);
+        const QString one = QFileDialog::getOpenFileName(OwnerWidget(r.owner), ToQString(r.title),
+                                                        ToQString(r.initialFolder), filter);
         if (!one.isEmpty()) chosen << one;
     }
     std::vector<std::string> paths;

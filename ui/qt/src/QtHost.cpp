@@ -4,7 +4,10 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <QTimer>
 
 #include <map>
@@ -75,6 +78,7 @@ struct QtHost::Impl {
     std::map<int, QTimer*> timers;
     int nextTimerId = 1;
     QtDialogs dialogs;
+    QTranslator translator;
     std::string platform;
 
     void Start(int& argc, char** argv) {
@@ -87,6 +91,10 @@ struct QtHost::Impl {
         QGuiApplication::setDesktopFileName(QStringLiteral("quillon"));
         // The UI layer decides when the program ends, not the last window.
         QApplication::setQuitOnLastWindowClosed(false);
+        // The program speaks Chinese; so do Qt's own dialogs (file chooser, buttons).
+        if (translator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&translator);
         receiver = std::make_unique<TaskReceiver>();
         postTarget = receiver.get();
         platform = QGuiApplication::platformName().toStdString();
