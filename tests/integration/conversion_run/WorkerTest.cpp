@@ -17,9 +17,8 @@ namespace {
 
 // One kind's run as the window holds it: table, lock, next index, worker threads.
 struct KindRun {
-    JobTable jobs;
-    std::mutex lock;
-    int next = 0;
+    JobQueue queue;
+    JobTable& jobs = queue.mapJobs;
     std::atomic<int> done{0};
     std::vector<std::thread> workers;
 
@@ -27,7 +26,7 @@ struct KindRun {
                CToolRunner& runner, RowUpdates& rows) {
         for (int i = 0; i < n; ++i) {
             workers.emplace_back([this, proc, &stop, &runner, &rows] {
-                proc(WorkerContext{jobs, lock, next, stop, runner, rows, platform::RealFileSystem(),
+                proc(WorkerContext{queue, stop, runner, rows, platform::RealFileSystem(),
                                    [this] { ++done; }});
             });
         }
