@@ -11,7 +11,7 @@ namespace conversion {
 
 struct JobQueue {
     JobTable mapJobs;
-    std::mutex csJobs;  // guards nNextJob and the look-up while workers run
+    std::mutex csJobs; // guards nNextJob and the look-up while workers run
     int nNextJob = 0;
 
     // A new run's jobs, taken from index 0; no worker of the kind may be running.
@@ -22,4 +22,4 @@ struct JobQueue {
     }
 };
 
-}  // namespace conversion
+} // namespace conversion
