@@ -21,15 +21,6 @@ int IndexOf(const std::string_view (&names)[6], std::string_view name) {
     return -1;
 }
 
-// The mode whose mode option is named so; None for any other name.
-ConversionMode ModeOfOption(std::string_view name) {
-    for (int page = 0; page < 6; ++page) {
-        const ConversionMode mode = conversion::ModeFromPage(page);
-        if (conversion::ModeOptionName(mode) == name) return mode;
-    }
-    return ConversionMode::None;
-}
-
 }  // namespace
 
 void CMainFrameWnd::Notify(ui::Notification& msg) {
@@ -145,7 +136,7 @@ void CMainFrameWnd::OnClick(ui::Control* sender) {
         auto* partner = ui::As<ui::Option>(
             mainwnd::FindOnModePage(m_pTabOutFileExt, name == "opt_Gray" ? "opt_bkColor" : "opt_Color"));
         if (partner && !was) partner->Selected(true);
-    } else if (const ConversionMode mode = ModeOfOption(name); mode != ConversionMode::None) {
+    } else if (const ConversionMode mode = conversion::ModeOfOption(name); mode != ConversionMode::None) {
         if (m_cadRun.nWorkers == 0) m_nCadRunMode = mode;
         m_nCurMode = mode;
     } else if (int home = IndexOf(mainwnd::kHomeButtons, name); home >= 0) {

@@ -34,10 +34,13 @@ TEST(ConversionModeVocabulary, PageIndexListTableAndOption) {
         EXPECT_EQ(ListControlName(ListForMode(r.mode)), r.list) << r.page;
         EXPECT_EQ(JobTableForMode(r.mode), r.table) << r.page;
         EXPECT_EQ(ModeOptionName(r.mode), r.option);
+        EXPECT_EQ(ModeOfOption(r.option), r.mode);
     }
     EXPECT_EQ(ModeFromPage(-1), M::None);
     EXPECT_EQ(ModeFromPage(6), M::None);
     EXPECT_EQ(ModeOptionName(M::None), "");
+    EXPECT_EQ(ModeOfOption("opt_DWG"), M::None);
+    EXPECT_EQ(ModeOfOption(""), M::None);
 }
 
 TEST(ConversionModeVocabulary, OpenFiltersAndAcceptedInputs) {
