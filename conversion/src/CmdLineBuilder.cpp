@@ -68,6 +68,8 @@ CmdLineResult OnGenerateCmdLine(const std::string& in, const ConversionOptions& 
             base = (o.customFolder.empty() ? in : o.customFolder) + "/" + std::string(stem);
         }
         const std::string_view suffix = FinalSuffix(row, o);
+        // A long input name gives way to the stamp and the extension.
+        base = FitLastComponent(std::move(base), kStampBytes + suffix.size());
         base += stamps.Take([&](const std::string& t) { return base + t + std::string(suffix); });
         r.output = base;
         r.args.Quoted(in);

@@ -1,6 +1,7 @@
 #include "KindPieces.h"
 
 #include "conversion/ComboItems.h"
+#include "conversion/PathText.h"
 #include "conversion/UniqueTimeStamps.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -59,11 +60,12 @@ void Cad2PdfPieces(const KindInput& k, CmdLineResult& r) {
 
 void Cad2PicPieces(const KindInput& k, CmdLineResult& r) {
     // The intermediate PDF lies in the work folder, named like the output.
+    constexpr std::string_view kPdf = ".pdf";
     std::string temp = platform::OutputFolderOf(k.env.moduleDir, k.env.fs);
     if (!k.options.toInputFolder)
-        temp += k.stem;
-    temp += k.stamps.Take([&](const std::string& t) { return temp + t + ".pdf"; });
-    r.strTempPath = temp + ".pdf";
+        temp = FitLastComponent(temp + std::string(k.stem), kStampBytes + kPdf.size());
+    temp += k.stamps.Take([&](const std::string& t) { return temp + t + std::string(kPdf); });
+    r.strTempPath = temp + std::string(kPdf);
     r.args.Text(" ").Quoted(r.strTempPath).Text(" ");
     AppendPdfOptions(r.args, k.options, std::string(kDefaultResolution), r.strPageSize);
 }
