@@ -2,6 +2,11 @@
 // What one file becomes, decided per file from the mode, the page options and the
 // file's own extension. Everything a kind needs is one row of the kinds table
 // (ConversionKind.cpp); the rest of the conversion derives from it.
+//
+// A new kind: its enumerator here, its row in kRows (same place in the order), and its
+// pieces in KindPieces.cpp unless an existing function already writes them; a new
+// program also gets its Tool (ConverterTools). The compiler checks the order and that
+// a second tool comes with its pieces.
 #include <optional>
 #include <span>
 #include <string_view>
