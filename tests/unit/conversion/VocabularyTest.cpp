@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "conversion/ComboItems.h"
 #include "conversion/ConversionKind.h"
 #include "conversion/ConversionMode.h"
@@ -97,6 +99,7 @@ TEST(ConversionKindDecision, ByModeOptionAndExtension) {
 }
 
 TEST(ConversionKindDecision, EveryAcceptedInputOfEveryModeHasAKindOfThatMode) {
+    std::set<K> reached;
     for (int page = 0; page < 6; ++page) {
         const M mode = ModeFromPage(page);
         for (std::string_view ext : AcceptedExtensions(mode)) {
@@ -106,9 +109,12 @@ TEST(ConversionKindDecision, EveryAcceptedInputOfEveryModeHasAKindOfThatMode) {
                 ASSERT_TRUE(kind) << page << " " << path;
                 EXPECT_EQ(RowOf(*kind).mode, mode) << KindName(*kind);
                 EXPECT_EQ(FirstToolOf(mode, kind), RowOf(*kind).firstTool);
+                reached.insert(*kind);
             }
         }
     }
+    // A row after its mode's catch-all row would never be chosen.
+    for (const KindRow& row : KindRows()) EXPECT_TRUE(reached.count(row.kind)) << row.name;
 }
 
 TEST(ComboItems, VersionWordsAndOutOfRange) {
