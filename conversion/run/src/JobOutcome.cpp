@@ -79,7 +79,7 @@ bool StepFailed(const ToolResult& r) { return !r.started || r.signal != 0 || r.e
 // Why a step failed, in the words the user reads.
 std::string ReasonOf(const StepReport& step) {
     const ToolResult& r = step.result;
-    if (!r.started) return "无法启动转换程序 " + step.tool;
+    if (!r.started) return "无法启动转换程序" + (step.tool.empty() ? "" : " " + step.tool);
     if (r.signal) return "转换程序异常退出 (signal " + std::to_string(r.signal) + ")";
     if (std::string line = LastLine(r.err); !line.empty()) return line;
     return "转换程序出错退出 (退出码 " + std::to_string(r.exitCode) + ")";

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "conversion/JobTableBuilder.h"
+#include "conversion/RunTally.h"
 
 namespace conversion {
 
@@ -13,12 +14,14 @@ struct JobQueue {
     JobTable mapJobs;
     std::mutex csJobs; // guards nNextJob and the look-up while workers run
     int nNextJob = 0;
+    RunTally tally; // how the run's jobs ended
 
     // A new run's jobs, taken from index 0; no worker of the kind may be running.
     void Load(JobTable jobs) {
         std::lock_guard guard(csJobs);
         mapJobs = std::move(jobs);
         nNextJob = 0;
+        tally.Reset();
     }
 };
 
