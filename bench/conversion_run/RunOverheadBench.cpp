@@ -35,7 +35,8 @@ void BM_RunOf200Jobs(benchmark::State& state) {
         CountingRows rows;
         conversion::CToolRunner runner(rows, platform::RealFileSystem());
         runner.SetFractionSource([] { return kFraction; });
-        conversion::JobTable jobs;
+        conversion::JobQueue queue;
+        conversion::JobTable& jobs = queue.mapJobs;
         for (int i = 0; i < kJobs; ++i) {
             conversion::ConvertJob j;
             j.argvCmdLine = {"/bin/true"};
@@ -45,15 +46,13 @@ void BM_RunOf200Jobs(benchmark::State& state) {
             j.pProgressValue = {static_cast<std::uint64_t>(2 * i + 2)};
             jobs[i] = j;
         }
-        std::mutex lock;
-        int next = 0;
         std::atomic<bool> stop{false};
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::thread> workers;
         for (int w = 0; w < kWorkers; ++w)
             workers.emplace_back([&] {
-                conversion::OnConverProc({jobs, lock, next, stop, runner, rows,
-                                          platform::RealFileSystem(), [] {}});
+                conversion::OnConverProc(
+                    {queue, stop, runner, rows, platform::RealFileSystem(), [] {}});
             });
         for (auto& t : workers) t.join();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -26,18 +26,4 @@ std::string Pdf2CadSettingsPath(const std::string& moduleDir) {
     return moduleDir + "Tools/pdf2cad.ini";
 }
 
-std::optional<Tool> FirstToolForMode(ConversionMode mode, std::string_view outType) {
-    switch (mode) {
-        case ConversionMode::Cad2Version:
-        case ConversionMode::DwgDxf: return Tool::OdCopyEx;
-        case ConversionMode::Cad2Pdf:
-        case ConversionMode::Cad2Pic: return Tool::OdPdfExportEx;
-        case ConversionMode::Pdf2Cad: return Tool::Pdf2Cad;
-        case ConversionMode::Cad2Dwf:
-            return outType == ".dwf" ? Tool::OdDwfImportEx : Tool::OdDwfExportEx;
-        case ConversionMode::None: break;
-    }
-    return std::nullopt;
-}
-
 }  // namespace conversion

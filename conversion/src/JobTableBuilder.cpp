@@ -1,7 +1,6 @@
 #include "conversion/JobTableBuilder.h"
 
 #include "conversion/ConverterTools.h"
-#include "conversion/PathText.h"
 #include "conversion/UniqueTimeStamps.h"
 #include "platform/FileSystem.h"
 
@@ -14,28 +13,22 @@ ConvertJob BuildJob(const std::string& input, const ConversionOptions& options,
     ConvertJob job;
     job.strInput = input;
 
-    CmdLineResult r = OnGenerateCmdLine(input, options, env, stamps);
+    const CmdLineResult r = OnGenerateCmdLine(input, options, env, stamps);
     if (env.log) env.log(">> OnGenerateCmdLine :" + r.args.Render());
 
+    const Tool tool = *FirstToolOf(options.mode, r.kind);
     CommandLine cmd;
-    cmd.Quoted(ToolPath(env.moduleDir, *FirstToolForMode(options.mode, r.strOutType)));
+    cmd.Quoted(ToolPath(env.moduleDir, tool));
     cmd.Text(" ").Append(r.args);
-    if (options.mode == ConversionMode::Pdf2Cad) {
-        cmd.Text(" ").Quoted(Pdf2CadSettingsPath(env.moduleDir));
-    }
+    if (tool == Tool::Pdf2Cad) cmd.Text(" ").Quoted(Pdf2CadSettingsPath(env.moduleDir));
     job.SetCmdLine(cmd);
 
-    r.strOutType = ToLowerAscii(r.strOutType);
-    job.strOutput = r.strOutPath;
-    if (r.kind == ConversionKind::Cad2Pic) {
-        // The page images' folder must exist before the renderer writes into it.
-        env.fs.CreateDirectory(job.strOutput);
-    } else if (r.kind == ConversionKind::Pdf2Dwg) {
-        job.strOutput += r.strOutType;
-    }
-    if (r.kind && IsTwoStep(*r.kind)) {
+    job.strOutput = r.output;
+    // The page images' folder must exist before the renderer writes into it.
+    if (r.kind && RowOf(*r.kind).output == OutputForm::Folder) env.fs.CreateDirectory(job.strOutput);
+    if (!r.second.Empty()) {
         job.strTemp = r.strTempPath;
-        job.SetCmdLine2(SecondCommandLine(r, job.strOutput, env));
+        job.SetCmdLine2(r.second);
     }
     return job;
 }

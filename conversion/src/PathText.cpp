@@ -37,4 +37,15 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string FitLastComponent(std::string path, std::size_t reserved) {
+    const auto slash = path.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t room = kNameMax > reserved ? kNameMax - reserved : 0;
+    if (path.size() - start <= room) return path;
+    std::size_t cut = start + room;
+    while (cut > start && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80) --cut;
+    path.resize(cut);
+    return path;
+}
+
 }  // namespace conversion

@@ -1,5 +1,6 @@
 // Starting a conversion run, its end, and stopping everything when the window goes.
 #include <algorithm>
+#include <utility>
 
 #include "ControlOptionSource.h"
 #include "conversion/ConverterTools.h"
@@ -26,14 +27,14 @@ void CMainFrameWnd::StartConversion() {
         PostMessage(mainwnd::UM_SHOWTIP, mainwnd::kNoticeNoOutputFolder, 0);
         return;
     }
-    const int mode = CurrentMode();
-    const bool pdf = mode == 3;
+    const conversion::ConversionMode mode = CurrentMode();
+    Run& run = RunOf(conversion::JobTableForMode(mode));
     // A run of a kind never starts beside a running one of the same kind: it would
     // empty the job table and the registry under the running workers.
-    if ((pdf ? m_nPdfWorkers : m_nCadWorkers) > 0) return;
+    if (run.nWorkers > 0) return;
     ui::List* list = ListOf(mode);
     const std::string moduleDir = platform::GetModuleDir();
-    if (pdf && m_pOptMulti)
+    if (mode == conversion::ConversionMode::Pdf2Cad && m_pOptMulti)
         conversion::WritePdf2CadMultiPage(conversion::Pdf2CadSettingsPath(moduleDir), m_pOptMulti->IsSelected());
     if (!list || list->GetCount() == 0) return;
 
@@ -42,23 +43,12 @@ void CMainFrameWnd::StartConversion() {
     const int rows = list->GetCount();
     const int workers = std::min({static_cast<int>(platform::ProcessorCount()), rows, 8});
 
-    std::mutex& lock = pdf ? m_csPdfJobs : m_csCadJobs;
-    conversion::JobTable& table = pdf ? m_mapPdfJobs : m_mapCadJobs;
-    {
-        std::lock_guard guard(lock);
-        (pdf ? m_nPdfNextJob : m_nCadNextJob) = 0;
-        table.clear();
-    }
-    if (pdf) {
-        m_toolRunner.ClearPdfProcesses();
-        m_nPdfWorkers = workers;
-        m_pdfRunEnd = {list, 0};
-    } else {
-        m_toolRunner.ClearCadProcesses();
-        m_nCadWorkers = workers;
-        m_nCadRunMode = mode;  // the run's own mode, whichever way the page was reached
-        m_cadRunEnd = {list, 0};
-    }
+    (m_toolRunner.*run.clearProcesses)();
+    run.nWorkers = workers;
+    run.list = list;
+    run.workersDone = 0;
+    // The CAD run's own mode, whichever way the page was reached.
+    if (run.kind == conversion::JobTableKind::Cad) m_nCadRunMode = mode;
 
     // The job table, complete before any worker exists.
     m_rowUpdates.Prune();
@@ -80,47 +70,55 @@ void CMainFrameWnd::StartConversion() {
                                                   platform::SystemClock(), [this] { return m_bStop.load(); });
     for (const auto& [index, output] : build.rowOutputs)
         if (ui::Control* item = list->GetItemAt(index)) item->SetUserData(output);
-    table = std::move(build.jobs);
+    run.queue.Load(std::move(build.jobs));
 
-    StartWorkers(pdf, workers);
+    StartWorkers(run, workers);
 }
 
-void CMainFrameWnd::StartWorkers(bool pdf, int count) {
-    auto& threads = pdf ? m_phPdfWorkers : m_phCadWorkers;
+void CMainFrameWnd::StartWorkers(Run& run, int count) {
     const conversion::WorkerContext ctx{
-        pdf ? m_mapPdfJobs : m_mapCadJobs,
-        pdf ? m_csPdfJobs : m_csCadJobs,
-        pdf ? m_nPdfNextJob : m_nCadNextJob,
+        run.queue,
         m_bStop,
         m_toolRunner,
         m_rowUpdates,
         platform::RealFileSystem(),
-        [self = GetRef(), pdf] { self.PostMessage(mainwnd::UM_WORKERDONE, pdf ? 1 : 0, 0); },
+        [self = GetRef(), kind = run.kind] {
+            self.PostMessage(mainwnd::UM_WORKERDONE, static_cast<int>(kind), 0);
+        },
     };
-    threads.reserve(count);
-    for (int i = 0; i < count; ++i)
-        threads.emplace_back(pdf ? conversion::OnP2DConverProc : conversion::OnConverProc, ctx);
+    const conversion::WorkerProc proc = conversion::WorkerProcFor(run.kind);
+    run.phWorkers.reserve(count);
+    for (int i = 0; i < count; ++i) run.phWorkers.emplace_back(proc, ctx);
 }
 
-void CMainFrameWnd::OnWorkerDone(bool pdf) {
-    RunEnd& end = pdf ? m_pdfRunEnd : m_cadRunEnd;
-    const int workers = pdf ? m_nPdfWorkers : m_nCadWorkers;
-    if (workers == 0) return;  // the run was already completed (stopped)
+const CMainFrameWnd::Run& CMainFrameWnd::RunOf(conversion::JobTableKind kind) const {
+    return kind == conversion::JobTableKind::Pdf ? m_pdfRun : m_cadRun;
+}
+
+CMainFrameWnd::Run& CMainFrameWnd::RunOf(conversion::JobTableKind kind) {
+    return const_cast<Run&>(std::as_const(*this).RunOf(kind));
+}
+
+bool CMainFrameWnd::RunActive(conversion::ConversionMode mode) const {
+    return RunOf(conversion::JobTableForMode(mode)).nWorkers > 0;
+}
+
+void CMainFrameWnd::OnWorkerDone(conversion::JobTableKind kind) {
+    Run& run = RunOf(kind);
+    if (run.nWorkers == 0) return;  // the run was already completed (stopped)
     // Every worker reports once; the run is over when all of them have.
-    if (++end.workersDone >= workers) FinishRun(pdf);
+    if (++run.workersDone >= run.nWorkers) FinishRun(run);
 }
 
-void CMainFrameWnd::FinishRun(bool pdf) {
-    auto& threads = pdf ? m_phPdfWorkers : m_phCadWorkers;
-    for (auto& t : threads)
+void CMainFrameWnd::FinishRun(Run& run) {
+    for (auto& t : run.phWorkers)
         if (t.joinable()) t.join();  // each has posted its end; it only logs once more
-    threads.clear();
-    RunEnd& end = pdf ? m_pdfRunEnd : m_cadRunEnd;
-    (pdf ? m_nPdfWorkers : m_nCadWorkers) = 0;
-    filelist::EnableRemoveButtons(end.list, true);
-    end = {};
-    const int shown = CurrentMode();
-    if ((shown == 3) == pdf) ShowBusy(false);
+    run.phWorkers.clear();
+    run.nWorkers = 0;
+    filelist::EnableRemoveButtons(run.list, true);
+    run.list = nullptr;
+    run.workersDone = 0;
+    if (conversion::JobTableForMode(CurrentMode()) == run.kind) ShowBusy(false);
 }
 
 void CMainFrameWnd::RequestQuit() {
@@ -133,13 +131,12 @@ void CMainFrameWnd::RequestQuit() {
 void CMainFrameWnd::StopWork() {
     m_bStop = true;
     m_toolRunner.Stop();  // ends every tool and wakes every animation
-    for (auto* threads : {&m_phCadWorkers, &m_phPdfWorkers}) {
-        for (auto& t : *threads)
+    for (Run* run : {&m_cadRun, &m_pdfRun}) {
+        for (auto& t : run->phWorkers)
             if (t.joinable()) t.join();
-        threads->clear();
+        run->phWorkers.clear();
+        run->nWorkers = 0;
     }
-    m_nCadWorkers = 0;
-    m_nPdfWorkers = 0;
     StopAllPreviews();
     m_companion.Stop();
 }

@@ -13,10 +13,7 @@
 
 namespace {
 
-// Mode options, index = mode.
-constexpr std::string_view kModeOptions[6] = {
-    "opt_cad2version", "opt_cad2pdf", "opt_cad2pic", "opt_pdf2cad", "opt_dwgdxf", "opt_cad2dwf",
-};
+using conversion::ConversionMode;
 
 int IndexOf(const std::string_view (&names)[6], std::string_view name) {
     for (int i = 0; i < 6; ++i)
@@ -30,12 +27,11 @@ void CMainFrameWnd::Notify(ui::Notification& msg) {
     if (msg.type == ui::notify::kClick) {
         OnClick(msg.sender);
     } else if (msg.type == ui::notify::kSelectChanged) {
-        if (m_nCadWorkers > 0 && m_nCurMode != 3) SnapModeOptions();
+        if (m_cadRun.nWorkers > 0 && m_nCurMode != ConversionMode::Pdf2Cad) SnapModeOptions();
     } else if (msg.type == ui::notify::kTabSelect) {
         // The start button gives way to the busy animation while a run of the kind
         // that the shown page belongs to is active.
-        const int shown = CurrentMode();
-        ShowBusy(shown == 3 ? m_nPdfWorkers > 0 : m_nCadWorkers > 0);
+        ShowBusy(RunActive(CurrentMode()));
         OnTabSelected(ui::As<ui::TabLayout>(msg.sender));
     } else if (msg.type == ui::notify::kUnselected) {
         if (msg.sender && msg.sender->GetParent()) {
@@ -51,19 +47,21 @@ void CMainFrameWnd::Notify(ui::Notification& msg) {
 
 void CMainFrameWnd::OnTabSelected(ui::TabLayout* tab) {
     if (!tab || tab->GetName() != "tab_outfileext_cad2other") return;
-    const int mode = tab->GetCurSel();
-    PostMessage(mainwnd::UM_REFRESHPAGE, 0, mode);
+    const ConversionMode mode = conversion::ModeFromPage(tab->GetCurSel());
+    PostMessage(mainwnd::UM_REFRESHPAGE, 0, static_cast<int>(mode));
     SelectMode(mode);
 }
 
-void CMainFrameWnd::SelectMode(int mode) {
+void CMainFrameWnd::SelectMode(ConversionMode mode) {
     // While a CAD run is active the function page always returns to that run's mode.
-    if (m_nCadWorkers > 0 && m_nCurMode != 3) mode = m_nCadRunMode;
-    const auto look = mainwnd::LookOf(conversion::ModeFromPage(mode));
-    if (mode >= 0 && mode < 6)
+    if (m_cadRun.nWorkers > 0 && m_nCurMode != ConversionMode::Pdf2Cad) mode = m_nCadRunMode;
+    const auto look = mainwnd::LookOf(mode);
+    if (mode != ConversionMode::None) {
+        const int page = static_cast<int>(mode);
         for (int i = 0; i < 6; ++i)
-            if (m_pOptMode[i]) m_pOptMode[i]->Selected(i == mode);
-    if (m_pTabOutFileExt && mode >= 0 && mode < 6) m_pTabOutFileExt->SelectItem(mode);
+            if (m_pOptMode[i]) m_pOptMode[i]->Selected(i == page);
+        if (m_pTabOutFileExt) m_pTabOutFileExt->SelectItem(page);
+    }
     if (!look.tabHeight.empty() && m_pTabOutFileExt)
         m_pTabOutFileExt->SetAttribute("height", look.tabHeight);
     if (m_pHorBottom) m_pHorBottom->SetAttribute("height", std::to_string(look.bottomHeight));
@@ -71,9 +69,9 @@ void CMainFrameWnd::SelectMode(int mode) {
 }
 
 void CMainFrameWnd::SnapModeOptions() {
-    if (m_nCadWorkers <= 0 || m_nCadRunMode < 0 || m_nCadRunMode > 5) return;
+    if (m_cadRun.nWorkers <= 0 || m_nCadRunMode == ConversionMode::None) return;
     for (int i = 0; i < 6; ++i)
-        if (m_pOptMode[i]) m_pOptMode[i]->Selected(i == m_nCadRunMode);
+        if (m_pOptMode[i]) m_pOptMode[i]->Selected(i == static_cast<int>(m_nCadRunMode));
 }
 
 bool CMainFrameWnd::IsOldDirSelected() {
@@ -94,21 +92,20 @@ void CMainFrameWnd::OnClick(ui::Control* sender) {
     } else if (name == "closebtn") {
         RequestQuit();
     } else if (name == "btn_addfile" || name == "btn_addcadfile") {
-        const auto mode = conversion::ModeFromPage(CurrentMode());
+        const auto mode = CurrentMode();
         auto fl = FileLists();
         filelist::AddFilesToList(fl, filelist::SelectFiles(mode, this), mode);
     } else if (name == "btn_addpath") {
-        const auto mode = conversion::ModeFromPage(CurrentMode());
+        const auto mode = CurrentMode();
         auto fl = FileLists();
         filelist::AddFilesToList(fl, filelist::SelectFolderFiles(mode, this), mode);
     } else if (name == "btn_removeall") {
-        const int mode = CurrentMode();
+        const ConversionMode mode = CurrentMode();
         // Rows that a running job still updates are not destroyed under it.
         ui::List* list = ListOf(mode);
-        const bool running = (m_nCadWorkers > 0 && m_cadRunEnd.list == list) ||
-                             (m_nPdfWorkers > 0 && m_pdfRunEnd.list == list);
-        if (running) return;
-        PostMessage(mainwnd::UM_CLEARLIST, 0, mode);
+        for (const Run* run : {&m_cadRun, &m_pdfRun})
+            if (run->nWorkers > 0 && run->list == list) return;
+        PostMessage(mainwnd::UM_CLEARLIST, 0, static_cast<int>(mode));
         if (m_pTabMidViewer) m_pTabMidViewer->SelectItem(0);
     } else if (name == "btnMainMenu") {
         const ui::WindowRef self = GetRef();
@@ -139,13 +136,13 @@ void CMainFrameWnd::OnClick(ui::Control* sender) {
         auto* partner = ui::As<ui::Option>(
             mainwnd::FindOnModePage(m_pTabOutFileExt, name == "opt_Gray" ? "opt_bkColor" : "opt_Color"));
         if (partner && !was) partner->Selected(true);
-    } else if (int mode = IndexOf(kModeOptions, name); mode >= 0) {
-        if (m_nCadWorkers == 0) m_nCadRunMode = mode;
+    } else if (const ConversionMode mode = conversion::ModeOfOption(name); mode != ConversionMode::None) {
+        if (m_cadRun.nWorkers == 0) m_nCadRunMode = mode;
         m_nCurMode = mode;
     } else if (int home = IndexOf(mainwnd::kHomeButtons, name); home >= 0) {
         if (!m_pTabSwitch) return;
         m_pTabSwitch->SelectItem(1);
-        SelectMode(home);
+        SelectMode(conversion::ModeFromPage(home));
     } else if (name == "btnBackHome") {
         if (m_pTabSwitch) m_pTabSwitch->SelectItem(0);
     } else if (name == "opt_OldDir" || name == "opt_CustomDir") {

@@ -74,10 +74,12 @@ void CMainFrameWnd::InitWindow() {
     ui::SetScenarioIdleProbe([this] { return !IsConverting(); });
 }
 
-int CMainFrameWnd::CurrentMode() const { return m_pTabOutFileExt ? m_pTabOutFileExt->GetCurSel() : -1; }
+conversion::ConversionMode CMainFrameWnd::CurrentMode() const {
+    return conversion::ModeFromPage(m_pTabOutFileExt ? m_pTabOutFileExt->GetCurSel() : -1);
+}
 
-ui::List* CMainFrameWnd::ListOf(int mode) const {
-    switch (conversion::ListForMode(conversion::ModeFromPage(mode))) {
+ui::List* CMainFrameWnd::ListOf(conversion::ConversionMode mode) const {
+    switch (conversion::ListForMode(mode)) {
     case conversion::ModeList::Pdf2Cad: return m_pListPdf2Cad;
     case conversion::ModeList::Cad2Dwf: return m_pListCad2Dwf;
     default: return m_pListCad2Other;

@@ -52,10 +52,10 @@ std::int64_t CMainFrameWnd::HandleCustomMessage(const ui::Message& msg, bool& ha
         break;
     }
     case mainwnd::UM_REFRESHPAGE:
-        OnRefreshPage(static_cast<int>(msg.lParam));
+        OnRefreshPage(conversion::ModeFromPage(static_cast<int>(msg.lParam)));
         break;
     case mainwnd::UM_WORKERDONE:
-        OnWorkerDone(msg.wParam != 0);
+        OnWorkerDone(static_cast<conversion::JobTableKind>(msg.wParam));
         break;
     case mainwnd::UM_SHOWTIP:
         if (const auto text = mainwnd::NoticeText(static_cast<int>(msg.wParam)); !text.empty())
@@ -71,7 +71,7 @@ void CMainFrameWnd::OnMenuCommand(const std::string& item) {
     if (item == "menu_about") ShowAboutDialog(this);
 }
 
-void CMainFrameWnd::OnRefreshPage(int mode) {
+void CMainFrameWnd::OnRefreshPage(conversion::ConversionMode mode) {
     ui::List* shown = ListOf(mode);
     for (ui::List* list : {m_pListCad2Other, m_pListPdf2Cad, m_pListCad2Dwf})
         if (list) list->SetVisible(list == shown);
@@ -81,7 +81,7 @@ void CMainFrameWnd::OnRefreshPage(int mode) {
         if (m_pTabMidViewer) m_pTabMidViewer->SelectItem(1);
     } else {
         if (m_pTabMidViewer) m_pTabMidViewer->SelectItem(0);
-        const auto look = mainwnd::LookOf(conversion::ModeFromPage(mode));
+        const auto look = mainwnd::LookOf(mode);
         normal = mainwnd::EmptyPictureNormal(look.emptyPicture);
         hot = mainwnd::EmptyPictureHot(look.emptyPicture);
     }
@@ -93,17 +93,17 @@ void CMainFrameWnd::OnRefreshPage(int mode) {
 }
 
 void CMainFrameWnd::OnFilesDropped(const std::vector<std::string>& paths) {
-    const int mode = CurrentMode();
-    if ((mode == 3 ? m_nPdfWorkers : m_nCadWorkers) > 0) {
+    using conversion::ConversionMode;
+    const ConversionMode mode = CurrentMode();
+    if (RunActive(mode)) {
         PostMessage(mainwnd::UM_SHOWTIP, mainwnd::kNoticeRunActive, 0);
         return;
     }
     const auto& fs = platform::RealFileSystem();
     auto lists = FileLists();
-    auto addAs = [&](const std::string& path, int asMode) {
-        const auto m = conversion::ModeFromPage(asMode);
-        if (!filelist::RegisterFilePath(lists, path, m)) return false;
-        filelist::AddFileItem(lists, path, m);
+    auto addAs = [&](const std::string& path, ConversionMode asMode) {
+        if (!filelist::RegisterFilePath(lists, path, asMode)) return false;
+        filelist::AddFileItem(lists, path, asMode);
         return true;
     };
     bool added = false;
@@ -111,28 +111,28 @@ void CMainFrameWnd::OnFilesDropped(const std::vector<std::string>& paths) {
     bool confirmed = false;
     for (const auto& path : paths) {
         if (fs.IsDirectory(path)) {
-            for (const auto& file : filelist::ScanFolder(path, conversion::ModeFromPage(mode), fs)) addAs(file, mode);
+            for (const auto& file : filelist::ScanFolder(path, mode, fs)) addAs(file, mode);
             added = true;  // a folder counts as added even when it held nothing
             continue;
         }
-        if (mode == 3) {
+        if (mode == ConversionMode::Pdf2Cad) {
             if (HasExtension(path, ".pdf")) {
-                added = addAs(path, 3) || added;
+                added = addAs(path, ConversionMode::Pdf2Cad) || added;
             } else if (HasExtension(path, ".dwg") || HasExtension(path, ".dxf")) {
                 if (!asked) {
                     asked = true;
                     confirmed = ui::ShowMessageBox(this, kGoToCadToPdf) == ui::kIdOk;
-                    if (confirmed) SelectMode(1);
+                    if (confirmed) SelectMode(ConversionMode::Cad2Pdf);
                 }
-                if (confirmed) added = addAs(path, 1) || added;
+                if (confirmed) added = addAs(path, ConversionMode::Cad2Pdf) || added;
             }
         } else if (HasExtension(path, ".dwg") || HasExtension(path, ".dxf") ||
-                   (mode == 5 && HasExtension(path, ".dwf"))) {
+                   (mode == ConversionMode::Cad2Dwf && HasExtension(path, ".dwf"))) {
             added = addAs(path, mode) || added;
         }
     }
     if (added) {
-        filelist::ShowKindList(lists, conversion::ModeFromPage(mode));
+        filelist::ShowKindList(lists, mode);
     } else {
         PostMessage(mainwnd::UM_SHOWTIP, mainwnd::kNoticeNothingAdded, 0);
     }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -36,6 +37,11 @@ std::string Absolute(const std::string& path) {
 int DecodeStatus(const siginfo_t& info) {
     if (info.si_code == CLD_EXITED) return info.si_status;
     return 128 + info.si_status;  // killed or dumped
+}
+
+void ClosePipe(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
 }
 
 int OpenPidFd(pid_t pid) {
@@ -79,6 +85,12 @@ struct Process::Impl {
     bool reaped = false;
     bool detached = false;
     int status = -1;
+    int termSignal = 0;
+    // Read ends of the stdout and stderr pipes while they are open (captureOutput).
+    // Only the thread that holds `io` reads or closes them.
+    std::mutex io;
+    int outFd = -1;
+    int errFd = -1;
 
     // Requires `mutex`. true once the process has been reaped.
     bool TryReapLocked() {
@@ -90,6 +102,7 @@ struct Process::Impl {
         } while (r < 0 && errno == EINTR);
         if (r == 0 && info.si_pid == pid) {
             status = DecodeStatus(info);
+            if (info.si_code != CLD_EXITED) termSignal = info.si_status;
             reaped = true;
         } else if (r < 0 && errno == ECHILD) {
             reaped = true;  // somebody else reaped it; its status is lost
@@ -97,8 +110,24 @@ struct Process::Impl {
         return reaped;
     }
 
-    // Waits until the process is ready to be reaped or `timeoutMs` passed (-1: no limit).
-    void AwaitExit(int timeoutMs) {
+    // Waits until the process is ready to be reaped or `timeoutMs` passed (-1: no
+    // limit). With open pipes it also wakes when output arrives, and reads it.
+    void AwaitExit(int timeoutMs, const OutputSink* sink) {
+        std::unique_lock pipes(io);
+        if (outFd < 0 && errFd < 0) {
+            pipes.unlock();
+            AwaitEnd(timeoutMs);
+            return;
+        }
+        pollfd p[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {pidfd, POLLIN, 0}};
+        // Without pidfd the end is only noticed between short polls.
+        const int wait = pidfd >= 0 ? timeoutMs : (timeoutMs < 0 ? 5 : std::min(timeoutMs, 5));
+        if (poll(p, 3, wait) <= 0) return;
+        if (p[0].revents) ReadPipe(outFd, OutputStream::Out, sink, 0);
+        if (p[1].revents) ReadPipe(errFd, OutputStream::Err, sink, 0);
+    }
+
+    void AwaitEnd(int timeoutMs) {
         if (pidfd >= 0) {
             pollfd p{pidfd, POLLIN, 0};
             int r;
@@ -111,6 +140,61 @@ struct Process::Impl {
         std::this_thread::sleep_for(std::chrono::milliseconds(
             timeoutMs < 0 ? 5 : std::min(timeoutMs, 5)));
     }
+
+    // Requires `io`. Reads what the pipe holds now (at most about `limit` bytes unless
+    // 0) and closes it at its end.
+    static void ReadPipe(int& fd, OutputStream stream, const OutputSink* sink, size_t limit) {
+        char buf[16384];
+        size_t total = 0;
+        while (fd >= 0 && (limit == 0 || total < limit)) {
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n > 0) {
+                total += static_cast<size_t>(n);
+                if (sink && *sink) (*sink)(stream, std::string_view(buf, static_cast<size_t>(n)));
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && errno == EAGAIN) {
+                return;
+            } else {
+                ClosePipe(fd);
+            }
+        }
+    }
+
+    // The process has ended: what it left in the pipes is read and the pipes close.
+    // A descendant that keeps writing to them is not waited for beyond a bound.
+    void FinishOutput(const OutputSink* sink) {
+        std::lock_guard pipes(io);
+        constexpr size_t kLeftoverLimit = 1 << 20;
+        ReadPipe(outFd, OutputStream::Out, sink, kLeftoverLimit);
+        ReadPipe(errFd, OutputStream::Err, sink, kLeftoverLimit);
+        ClosePipe(outFd);
+        ClosePipe(errFd);
+    }
+
+    // No deadline: until the process has ended.
+    std::optional<int> WaitUntil(std::optional<std::chrono::steady_clock::time_point> deadline,
+                                 const OutputSink* sink) {
+        for (;;) {
+            bool ended;
+            {
+                std::lock_guard lock(mutex);
+                ended = TryReapLocked();
+            }
+            if (ended) {
+                FinishOutput(sink);
+                return status;
+            }
+            int timeoutMs = -1;
+            if (deadline) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    *deadline - std::chrono::steady_clock::now());
+                if (left.count() <= 0) return std::nullopt;
+                timeoutMs = static_cast<int>(std::min<long long>(left.count(), 1 << 30));
+            }
+            AwaitExit(timeoutMs, sink);
+        }
+    }
 };
 
 Process::Process(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -120,10 +204,23 @@ std::unique_ptr<Process> Process::Start(const ProcessSpec& spec) {
     const std::string program = FindProgram(spec.argv[0]);
     if (program.empty()) return nullptr;
 
+    // Output pipes: [0] the read end kept here, [1] the write end for the child.
+    int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+    auto closePipes = [&] {
+        for (int* fd : {&outPipe[0], &outPipe[1], &errPipe[0], &errPipe[1]}) ClosePipe(*fd);
+    };
+    if (spec.captureOutput && (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)) {
+        closePipes();
+        return nullptr;
+    }
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (!spec.keepStdio) {
+    if (spec.captureOutput) {
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    } else if (!spec.keepStdio) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     }
@@ -151,11 +248,20 @@ std::unique_ptr<Process> Process::Start(const ProcessSpec& spec) {
     const int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return nullptr;
+    ClosePipe(outPipe[1]);
+    ClosePipe(errPipe[1]);
+    if (rc != 0) {
+        closePipes();
+        return nullptr;
+    }
 
     auto impl = std::make_unique<Impl>();
     impl->pid = pid;
     impl->pidfd = OpenPidFd(pid);
+    for (int fd : {outPipe[0], errPipe[0]})
+        if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    impl->outFd = outPipe[0];
+    impl->errFd = errPipe[0];
     return std::unique_ptr<Process>(new Process(std::move(impl)));
 }
 
@@ -170,32 +276,27 @@ Process::~Process() {
         Wait();
     }
     if (m_impl->pidfd >= 0) close(m_impl->pidfd);
+    ClosePipe(m_impl->outFd);
+    ClosePipe(m_impl->errFd);
 }
 
 int Process::Pid() const { return m_impl->pid; }
 
-int Process::Wait() {
-    for (;;) {
-        {
-            std::lock_guard lock(m_impl->mutex);
-            if (m_impl->TryReapLocked()) return m_impl->status;
-        }
-        m_impl->AwaitExit(-1);
-    }
-}
+int Process::Wait() { return *m_impl->WaitUntil(std::nullopt, nullptr); }
+
+int Process::Wait(const OutputSink& sink) { return *m_impl->WaitUntil(std::nullopt, &sink); }
 
 std::optional<int> Process::WaitFor(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        {
-            std::lock_guard lock(m_impl->mutex);
-            if (m_impl->TryReapLocked()) return m_impl->status;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return std::nullopt;
-        m_impl->AwaitExit(static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
-    }
+    return m_impl->WaitUntil(std::chrono::steady_clock::now() + timeout, nullptr);
+}
+
+std::optional<int> Process::WaitFor(std::chrono::milliseconds timeout, const OutputSink& sink) {
+    return m_impl->WaitUntil(std::chrono::steady_clock::now() + timeout, &sink);
+}
+
+int Process::TermSignal() {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->reaped ? m_impl->termSignal : 0;
 }
 
 bool Process::HasEnded() {

@@ -1,6 +1,6 @@
 #pragma once
-// OnGenerateCmdLine: for one input, its kind, its output and intermediate names and
-// the argument text of the first tool; and the second command line of two-step kinds.
+// OnGenerateCmdLine: for one input, its kind, its output and intermediate names, the
+// argument text of the first tool and, for two-step kinds, the second command line.
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,14 +21,22 @@ class UniqueTimeStamps;
 using LogSink = std::function<void(const std::string& record)>;
 
 struct BuildEnv {
-    std::string moduleDir;  // with trailing "/"
+    std::string moduleDir; // with trailing "/"
     const platform::FileSystem& fs;
-    LogSink log;  // may be empty
+    LogSink log; // may be empty
 };
 
 struct CmdLineResult {
-    CommandLine args;  // starts with Q(in); empty without a mode page
+    CommandLine args; // starts with Q(in); empty without a mode page
     std::optional<ConversionKind> kind;
+    // The job's output: a file, or for cad2pic the folder of the page images.
+    std::string output;
+    // The whole second command line of a two-step kind; empty for the others.
+    CommandLine second;
+
+    // The specified out-values, derived from the kind's row: strOutPath is the
+    // output except for pdf2dwg (B); strOutType the image type, the output's or the
+    // input's extension as the row says; strPageSize the page size when it holds " * ".
     std::string strOutPath;
     std::string strTempPath;
     std::string strOutType;
@@ -40,9 +48,4 @@ struct CmdLineResult {
 CmdLineResult OnGenerateCmdLine(const std::string& in, const ConversionOptions& options,
                                 const BuildEnv& env, UniqueTimeStamps& stamps);
 
-// The mudraw.exe line of cad2pic or the OdCopyEx.exe line of pdf2dwg; empty for
-// every other kind. `output` is the job's final output.
-CommandLine SecondCommandLine(const CmdLineResult& first, const std::string& output,
-                              const BuildEnv& env);
-
-}  // namespace conversion
+} // namespace conversion

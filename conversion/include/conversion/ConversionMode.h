@@ -30,6 +30,8 @@ JobTableKind JobTableForMode(ConversionMode mode);
 
 // Mode option of the function page: "opt_cad2version" ... "opt_cad2dwf"; empty for None.
 std::string_view ModeOptionName(ConversionMode mode);
+// The mode whose mode option is named so; None for any other name.
+ConversionMode ModeOfOption(std::string_view name);
 
 struct OpenFileFilter {
     std::string_view display;  // "CAD文件(*.dxf;*.dwg)"

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "conversion/ConversionMode.h"
 
@@ -31,6 +32,24 @@ inline constexpr std::string_view kModeTab = "tab_outfileext_cad2other";
 
 inline constexpr std::string_view kDefaultResolution = "600";
 
+// The width and height of a page-size text: the parts before and after its first
+// " * "; nullopt when it holds none.
+struct PageSize {
+    std::string width;
+    std::string height;
+};
+std::optional<PageSize> SplitPageSize(std::string_view text);
+
+// A comboPageSize text with its width and height, split once when it is read.
+struct PageSizeChoice {
+    PageSizeChoice(std::string text) : text(std::move(text)), size(SplitPageSize(this->text)) {}
+    PageSizeChoice(const char* text) : PageSizeChoice(std::string(text)) {}
+    bool operator==(std::string_view other) const { return text == other; }
+
+    std::string text;
+    std::optional<PageSize> size;  // nullopt when the text holds no " * "
+};
+
 struct ConversionOptions {
     ConversionMode mode = ConversionMode::None;
     // The mode's page container exists; without it nothing but the tool is named.
@@ -44,8 +63,8 @@ struct ConversionOptions {
     bool colourOutput = false;
     // Modes 1 and 2: opt_bkColor selected (missing: coloured background).
     bool keepBackground = true;
-    // Modes 1 and 2: text of comboPageSize; nullopt when the combo is missing.
-    std::optional<std::string> pageSize;
+    // Modes 1 and 2: comboPageSize; nullopt when the combo is missing.
+    std::optional<PageSizeChoice> pageSize;
     // Mode 1: comboOutputQuality's text less "DPI"; "600" when missing or empty.
     std::string resolution{kDefaultResolution};
     // Mode 2: comboOutputType's text in lower case ("" when missing).
@@ -58,13 +77,5 @@ struct ConversionOptions {
     // Window-wide: text of "outpath", a folder without trailing "/".
     std::string customFolder;
 };
-
-// The width and height of a page-size text: the parts before and after its first
-// " * "; nullopt when it holds none.
-struct PageSize {
-    std::string width;
-    std::string height;
-};
-std::optional<PageSize> SplitPageSize(std::string_view text);
 
 }  // namespace conversion

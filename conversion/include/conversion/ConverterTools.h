@@ -1,10 +1,7 @@
 #pragma once
 // The external converter programs and where they lie.
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "conversion/ConversionMode.h"
 
 namespace conversion {
 
@@ -23,9 +20,5 @@ std::string_view ToolFileName(Tool tool);  // "OdCopyEx.exe", ...
 std::string ToolPath(const std::string& moduleDir, Tool tool);
 // moduleDir + "Tools/pdf2cad.ini", the settings file of PDF2CAD.exe.
 std::string Pdf2CadSettingsPath(const std::string& moduleDir);
-
-// The tool of a job's first command line. Mode 5 picks by the input's lower-case
-// extension: ".dwf" is imported, anything else exported. nullopt for None.
-std::optional<Tool> FirstToolForMode(ConversionMode mode, std::string_view outType);
 
 }  // namespace conversion

@@ -1,5 +1,7 @@
 #pragma once
 // Pieces of a "/"-separated path as text, without touching the file system.
+#include <climits>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,5 +16,11 @@ std::string_view StemOf(std::string_view path);
 // ASCII letters lowered; other bytes, UTF-8 included, stay as they are.
 std::string ToLowerAscii(std::string_view text);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
+
+// The longest name of one path component the file system takes, in bytes.
+inline constexpr std::size_t kNameMax = NAME_MAX;
+// `path` with its last component cut at its end, at a UTF-8 character boundary, so
+// that `reserved` more bytes still fit within kNameMax; a component that fits stays.
+std::string FitLastComponent(std::string path, std::size_t reserved);
 
 }  // namespace conversion

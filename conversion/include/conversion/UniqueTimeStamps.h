@@ -3,6 +3,7 @@
 // already planned in this run, or already on disk, is moved on by one millisecond
 // until the name is free, so two files named in the same millisecond never share an
 // output and the name keeps its format.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <set>
@@ -15,6 +16,9 @@ class FileSystem;
 }
 
 namespace conversion {
+
+// Bytes of a stamp such as "2024-03-07_09_05_41_007" (years 1000 to 9999).
+inline constexpr std::size_t kStampBytes = 23;
 
 // t moved on by one millisecond, carrying into seconds ... years (Gregorian).
 platform::LocalTime NextMillisecond(const platform::LocalTime& t);

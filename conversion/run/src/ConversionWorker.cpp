@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "JobLoop.h"
+#include "JobReport.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 
@@ -19,19 +20,22 @@ bool CadOutputExists(const platform::FileSystem& fs, const std::string& output) 
 
 unsigned OnConverProc(const WorkerContext& ctx) {
     QLOG_INFO("Enter OnConverProc...\n");
+    const ExecuteStep execute = &CToolRunner::ExecuteConvert;
     RunJobLoop(ctx, [&](const ConvertJob& job) {
         MarkRowRunning(ctx, job);
+        ClearRowOutcome(ctx, job);
         QLOG_INFO(">>ExecuteConvert" + job.strCmdLine);
+        std::vector<StepReport> steps;
         if (job.strCmdLine2.empty() && !job.strCmdLine.empty()) {
-            ctx.runner.ExecuteConvert(StepOf(job, false, 0, 100));
+            steps.push_back(RunLoggedStep(ctx, execute, job, false, 0, 100));
         } else {
             // The second step runs whatever the first one left.
-            ctx.runner.ExecuteConvert(StepOf(job, false, 0, 50));
-            ctx.runner.ExecuteConvert(StepOf(job, true, 50, 100));
+            steps.push_back(RunLoggedStep(ctx, execute, job, false, 0, 50));
+            steps.push_back(RunLoggedStep(ctx, execute, job, true, 50, 100));
             QLOG_INFO(">>ExecuteConvert CmdLine2" + job.strCmdLine2);
             if (!job.strTemp.empty()) ctx.fs.DeleteFile(job.strTemp);
         }
-        if (!CadOutputExists(ctx.fs, job.strOutput)) MarkRowFailed(ctx, job);
+        EndJob(ctx, job, steps, CadOutputExists(ctx.fs, job.strOutput));
     });
     ctx.postWorkerDone();
     QLOG_INFO("Out OnConverProc...\n");

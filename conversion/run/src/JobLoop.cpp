@@ -2,20 +2,25 @@
 
 namespace conversion {
 
+WorkerProc WorkerProcFor(JobTableKind kind) {
+    return kind == JobTableKind::Pdf ? OnP2DConverProc : OnConverProc;
+}
+
 void RunJobLoop(const WorkerContext& ctx, const std::function<void(const ConvertJob&)>& process) {
-    const int count = ctx.jobs.empty() ? 0 : ctx.jobs.rbegin()->first + 1;
+    JobQueue& q = ctx.queue;
+    const int count = q.mapJobs.empty() ? 0 : q.mapJobs.rbegin()->first + 1;
     for (;;) {
         if (ctx.stop.load()) break;
         const ConvertJob* job = nullptr;
         {
-            std::lock_guard lock(ctx.jobsLock);
-            const int i = ctx.nextJob++;
-            auto it = ctx.jobs.find(i);
-            if (it != ctx.jobs.end()) job = &it->second;
+            std::lock_guard lock(q.csJobs);
+            const int i = q.nNextJob++;
+            auto it = q.mapJobs.find(i);
+            if (it != q.mapJobs.end()) job = &it->second;
         }
         if (job) process(*job);
-        std::lock_guard lock(ctx.jobsLock);
-        if (ctx.nextJob >= count) break;
+        std::lock_guard lock(q.csJobs);
+        if (q.nNextJob >= count) break;
     }
 }
 

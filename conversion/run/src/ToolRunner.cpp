@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <random>
-#include <thread>
 
+#include "OutputTail.h"
 #include "ProgressAnimation.h"
-#include "platform/Event.h"
 #include "platform/FileSystem.h"
+#include "platform/InterruptibleSleep.h"
 #include "platform/Process.h"
 
 namespace conversion {
@@ -22,18 +23,22 @@ CToolRunner::CToolRunner(RowUpdates& rows, const platform::FileSystem& fs)
 
 CToolRunner::~CToolRunner() { Stop(); }
 
-bool CToolRunner::ExecuteConvert(ToolRunParam run) {
+ToolResult CToolRunner::ExecuteConvert(ToolRunParam run) {
     return Execute(std::move(run), m_mapCadProcesses);
 }
 
-bool CToolRunner::ExecuteP2DConvert(ToolRunParam run) {
+ToolResult CToolRunner::ExecuteP2DConvert(ToolRunParam run) {
     return Execute(std::move(run), m_mapPdfProcesses);
 }
 
-bool CToolRunner::Execute(ToolRunParam run, std::map<int, RunningTool>& registry) {
-    if (run.argv.empty() || IsStopped()) return false;
-    std::shared_ptr<platform::Process> process = platform::Process::Start({run.argv, {}, false});
-    if (!process) return false;
+ToolResult CToolRunner::Execute(ToolRunParam run, std::map<int, RunningTool>& registry) {
+    ToolResult result;
+    if (run.argv.empty() || IsStopped()) return result;
+    const auto startedAt = std::chrono::steady_clock::now();
+    std::shared_ptr<platform::Process> process =
+        platform::Process::Start({.argv = run.argv, .captureOutput = true});
+    if (!process) return result;
+    result.started = true;
 
     const float f = static_cast<float>(m_fraction()) / 10.0f;
     const int pid = process->Pid();
@@ -50,20 +55,35 @@ bool CToolRunner::Execute(ToolRunParam run, std::map<int, RunningTool>& registry
         }
     }
 
+    // The first animation's pauses are the waits for the tool, so the worker's own
+    // thread animates and no thread is needed per step. A stop ends every registered
+    // tool, which ends these waits too.
     const std::stop_token stop = m_stop.get_token();
-    platform::Event toolEnded;
+    OutputTail out(ToolResult::kOutputTail), err(ToolResult::kOutputTail);
+    const platform::OutputSink sink = [&](platform::OutputStream stream, std::string_view data) {
+        (stream == platform::OutputStream::Out ? out : err).Append(data);
+    };
+    std::optional<int> status;
     const int firstTarget = static_cast<int>(static_cast<float>(run.nEnd) * f);
-    std::thread first([&] {
-        ProgressProc({run.nStart, firstTarget, &toolEnded, run.pProgress, run.pProgressValue},
-                     m_rows, stop);
-    });
-    process->Wait();
-    toolEnded.Set();
-    first.join();
+    ProgressProc({run.nStart, firstTarget, run.pProgress, run.pProgressValue}, m_rows,
+                 [&](std::chrono::milliseconds pause) {
+                     status = process->WaitFor(pause, sink);
+                     return status.has_value() || stop.stop_requested();
+                 });
+    if (!status) status = process->Wait(sink);
+    result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - startedAt);
+    result.signal = process->TermSignal();
+    result.exitCode = result.signal ? -1 : *status;
+    result.out = out.Take();
+    result.err = err.Take();
 
     const int secondFrom =
         static_cast<int>(static_cast<float>(run.nStart) + static_cast<float>(run.nEnd) * f);
-    ProgressProc({secondFrom, run.nEnd, nullptr, run.pProgress, run.pProgressValue}, m_rows, stop);
+    ProgressProc({secondFrom, run.nEnd, run.pProgress, run.pProgressValue}, m_rows,
+                 [&](std::chrono::milliseconds pause) {
+                     return !platform::SleepUnlessStopped(stop, pause);
+                 });
 
     {
         std::lock_guard lock(m_mutex);
@@ -74,7 +94,7 @@ bool CToolRunner::Execute(ToolRunParam run, std::map<int, RunningTool>& registry
         m_rows.SetText(run.pProgressValue, row_style::kDoneText);
         m_rows.SetValue(run.pProgress, 100);
     }
-    return true;
+    return result;
 }
 
 void CToolRunner::TerminateAll() {

@@ -13,6 +13,7 @@
 #include "companion/CompanionInstaller.h"
 #include "conversion/ConversionMode.h"
 #include "conversion/ConversionWorker.h"
+#include "conversion/JobQueue.h"
 #include "conversion/ToolRunner.h"
 #include "filelist/FileLists.h"
 #include "filelist/PathRegistry.h"
@@ -39,7 +40,7 @@ public:
     // --- dispatch
     void Notify(ui::Notification& msg) override;
     void OnClick(ui::Control* sender);
-    void SelectMode(int mode);
+    void SelectMode(conversion::ConversionMode mode);
     void SnapModeOptions();
     void OnTabSelected(ui::TabLayout* tab);
     bool IsOldDirSelected();
@@ -51,7 +52,7 @@ public:
     std::int64_t HandleCustomMessage(const ui::Message& msg, bool& handled) override;
 
     // True while a run of either kind is active (the scenario's idle probe).
-    bool IsConverting() const { return m_nCadWorkers > 0 || m_nPdfWorkers > 0; }
+    bool IsConverting() const { return m_cadRun.nWorkers > 0 || m_pdfRun.nWorkers > 0; }
 
     // --- lasting state
     mainwnd::RowUpdatePoster m_rowUpdates;  // before the runner, which posts through it
@@ -68,21 +69,31 @@ public:
     ui::Control* m_pBtnConver = nullptr;
     ui::Control* m_pHorMutilout = nullptr;
     ui::Option* m_pOptMode[6] = {};
-    std::vector<std::thread> m_phCadWorkers;  // the CAD run's workers
-    std::vector<std::thread> m_phPdfWorkers;  // the PDF-to-CAD run's workers
     filelist::PathRegistry m_mapCadFiles;
     filelist::PathRegistry m_mapPdfFiles;
     filelist::PathRegistry m_mapDwfFiles;
-    conversion::JobTable m_mapCadJobs;
-    conversion::JobTable m_mapPdfJobs;
-    std::mutex m_csCadJobs;
-    std::mutex m_csPdfJobs;
-    int m_nCadNextJob = 0;
-    int m_nPdfNextJob = 0;
-    int m_nPdfWorkers = 0;
-    int m_nCadWorkers = 0;
-    int m_nCadRunMode = 0;
-    int m_nCurMode = 0;
+    // One run per job table kind. Their fields carry the specified members:
+    // m_cadRun.queue.mapJobs is m_mapCadJobs, .csJobs m_csCadJobs, .nNextJob
+    // m_nCadNextJob, m_cadRun.phWorkers m_phCadWorkers, .nWorkers m_nCadWorkers;
+    // m_pdfRun likewise for the PDF-to-CAD members.
+    struct Run {
+        using ClearProcesses = void (conversion::CToolRunner::*)();
+        Run(conversion::JobTableKind k, ClearProcesses clear) : kind(k), clearProcesses(clear) {}
+
+        const conversion::JobTableKind kind;
+        const ClearProcesses clearProcesses;  // empties this kind's registry of the runner
+        conversion::JobQueue queue;
+        std::vector<std::thread> phWorkers;
+        int nWorkers = 0;  // 0: no run of this kind is active
+        // Beyond the specified members: the list the run disabled and how many of its
+        // workers have reported their end.
+        ui::List* list = nullptr;
+        int workersDone = 0;
+    };
+    Run m_cadRun{conversion::JobTableKind::Cad, &conversion::CToolRunner::ClearCadProcesses};
+    Run m_pdfRun{conversion::JobTableKind::Pdf, &conversion::CToolRunner::ClearPdfProcesses};
+    conversion::ConversionMode m_nCadRunMode = conversion::ConversionMode::Cad2Version;
+    conversion::ConversionMode m_nCurMode = conversion::ConversionMode::Cad2Version;
     std::atomic<bool> m_bStop{false};
     ui::Option* m_pOptSingle = nullptr;
     ui::Option* m_pOptMulti = nullptr;
@@ -92,27 +103,21 @@ public:
     CCompanionInstaller m_companion;  // holds the companion download thread
 
 private:
-    // A run's bookkeeping beyond the specified members: which list it disabled and how
-    // many of its workers have reported their end.
-    struct RunEnd {
-        ui::List* list = nullptr;
-        int workersDone = 0;
-    };
-
-    int CurrentMode() const;
-    ui::List* ListOf(int mode) const;
+    conversion::ConversionMode CurrentMode() const;
+    ui::List* ListOf(conversion::ConversionMode mode) const;
+    const Run& RunOf(conversion::JobTableKind kind) const;
+    Run& RunOf(conversion::JobTableKind kind);
+    // Whether a run of the job table kind that the mode uses is active.
+    bool RunActive(conversion::ConversionMode mode) const;
     filelist::FileLists FileLists();
     void ShowBusy(bool busy);
-    void StartWorkers(bool pdf, int count);
+    void StartWorkers(Run& run, int count);
     // Joins a finished run's workers and returns the kind to idle.
-    void FinishRun(bool pdf);
+    void FinishRun(Run& run);
     // Stops every tool and joins every thread; the window may go afterwards.
     void StopWork();
     void OnFilesDropped(const std::vector<std::string>& paths);
-    void OnWorkerDone(bool pdf);
-    void OnRefreshPage(int mode);
+    void OnWorkerDone(conversion::JobTableKind kind);
+    void OnRefreshPage(conversion::ConversionMode mode);
     void OnMenuCommand(const std::string& item);
-
-    RunEnd m_cadRunEnd;
-    RunEnd m_pdfRunEnd;
 };

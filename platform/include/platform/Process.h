@@ -2,9 +2,11 @@
 // Child processes started from an argument vector: no shell, no re-splitting, no
 // console; stdin, stdout and stderr go to /dev/null unless asked otherwise.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -15,7 +17,14 @@ struct ProcessSpec {
                                     // from the caller's folder, not workingDir)
     std::string workingDir;         // empty: the caller's
     bool keepStdio = false;         // true: inherit the caller's stdout and stderr
+    bool captureOutput = false;     // true: stdout and stderr go to pipes that only the
+                                    // waits read: wait for such a process, or it stalls
+                                    // once a pipe is full
 };
+
+enum class OutputStream { Out, Err };
+// Receives a captured process's output as it arrives, on the thread that waits.
+using OutputSink = std::function<void(OutputStream, std::string_view)>;
 
 // Full path of an executable file named `name` in PATH; empty when there is none.
 std::string FindProgram(const std::string& name);
@@ -36,6 +45,14 @@ public:
     int Wait();
     // Waits at most `timeout`; nullopt when still running.
     std::optional<int> WaitFor(std::chrono::milliseconds timeout);
+    // With captureOutput: wait as above and meanwhile hand what the process writes to
+    // `sink`, so that a process writing without pause never blocks on a full pipe. Once
+    // it has ended, what is left in the pipes is read before the status returns. The
+    // waits without a sink read the output and drop it.
+    int Wait(const OutputSink& sink);
+    std::optional<int> WaitFor(std::chrono::milliseconds timeout, const OutputSink& sink);
+    // The signal that ended the process; 0 when it exited or has not ended.
+    int TermSignal();
     bool HasEnded();
     // SIGKILL; harmless after the process has ended. Thread-safe.
     void Kill();

@@ -5,9 +5,13 @@
 //   nothing           write nothing
 //   crash             end by a signal
 //   hang              never end
+//   fail CODE LINE... write each LINE to stderr, exit with CODE
+//   note TEXT OUT     write OUT, TEXT on stdout
+//   flood N TEXT      write TEXT N times to stdout and to stderr, then "end" to each
 // Every run first appends "<pid> <args>" to $FAKE_CONVERTER_LOG when it is set.
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -37,6 +41,23 @@ int main(int argc, char** argv) {
     }
     if (what == "page" && argc > 2) return Write(std::string(argv[2]) + "/1.png");
     if (what == "crash") std::raise(SIGSEGV);
+    if (what == "fail" && argc > 2) {
+        for (int i = 3; i < argc; ++i) std::fprintf(stderr, "%s\n", argv[i]);
+        return std::atoi(argv[2]);
+    }
+    if (what == "note" && argc > 3) {
+        std::printf("%s\n", argv[2]);
+        return Write(argv[3]);
+    }
+    if (what == "flood" && argc > 3) {
+        for (long i = std::atol(argv[2]); i > 0; --i) {
+            std::fputs(argv[3], stdout);
+            std::fputs(argv[3], stderr);
+        }
+        std::puts("end");
+        std::fputs("end\n", stderr);
+        return 0;
+    }
     if (what == "hang") {
         for (;;) ::pause();
     }

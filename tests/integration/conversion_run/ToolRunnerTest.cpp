@@ -124,8 +124,8 @@ TEST_F(ToolRunnerTest, TerminateAllEndsToolsDeletesIntermediatesKeepsOutputs) {
     p.job.strOutput = (dir / "out.pdf").string();
     auto p2 = Step(Fake({"hang"}), 0, 20, 1);
     bool r1 = false, r2 = false;
-    std::thread t1([&] { r1 = runner.ExecuteConvert(p); });
-    std::thread t2([&] { r2 = runner.ExecuteP2DConvert(p2); });
+    std::thread t1([&] { r1 = runner.ExecuteConvert(p).started; });
+    std::thread t2([&] { r2 = runner.ExecuteP2DConvert(p2).started; });
     while (runner.CadProcessCount() + runner.PdfProcessCount() < 2) std::this_thread::sleep_for(5ms);
     runner.TerminateAll();
     t1.join();

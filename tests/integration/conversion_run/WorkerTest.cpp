@@ -17,9 +17,8 @@ namespace {
 
 // One kind's run as the window holds it: table, lock, next index, worker threads.
 struct KindRun {
-    JobTable jobs;
-    std::mutex lock;
-    int next = 0;
+    JobQueue queue;
+    JobTable& jobs = queue.mapJobs;
     std::atomic<int> done{0};
     std::vector<std::thread> workers;
 
@@ -27,7 +26,7 @@ struct KindRun {
                CToolRunner& runner, RowUpdates& rows) {
         for (int i = 0; i < n; ++i) {
             workers.emplace_back([this, proc, &stop, &runner, &rows] {
-                proc(WorkerContext{jobs, lock, next, stop, runner, rows, platform::RealFileSystem(),
+                proc(WorkerContext{queue, stop, runner, rows, platform::RealFileSystem(),
                                    [this] { ++done; }});
             });
         }
@@ -90,6 +89,44 @@ TEST_F(WorkerTest, EveryJobRunsOnceAndRowsEndGreenOrRed) {
     EXPECT_TRUE(rows.Of(104, "value").empty());
     EXPECT_TRUE(rows.Of(103, "forecolor").empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "tmp.pdf"));
+}
+
+TEST_F(WorkerTest, RowsTellWhyTheyFailedAndWhatWasLeftOutAndTheRunCountsThem) {
+    KindRun run;
+    std::filesystem::create_directories(dir / "pages");
+    run.jobs[0] = JobFor(0, Fake({"ok", Out("a.pdf")}), Out("a.pdf"));
+    run.jobs[1] = JobFor(1, Fake({"fail", "1", "OdCopyEx: b.dwg: section map damaged"}), Out("b.dxf"));
+    run.jobs[2] = JobFor(2, Fake({"crash"}), Out("c.dxf"));
+    run.jobs[3] = JobFor(3, Fake({"note", "OdCopyEx: AC1009 cannot hold RAY x1", Out("d.dxf")}), Out("d.dxf"));
+    // two steps: the first fails, so the second finds nothing
+    run.jobs[4] = JobFor(4, Fake({"fail", "1", "OdPdfExportEx: cannot read e.dwg"}), Out("pages"),
+                         Fake({"nothing"}), Out("tmp.pdf"));
+    run.jobs[5] = JobFor(5, Fake({"nothing"}), Out("f.dxf"));
+    // A row converted before: its old tooltip and mark go when the job is taken.
+    rows.SetAttribute({100}, "tooltip", "old");
+    rows.SetAttribute({200}, "bkimage", row_style::kLossMark);
+    run.Start(2, OnConverProc, stop, runner, rows);
+    run.Join();
+
+    const std::string fake = ToolName(Fake({}));
+    const struct {
+        int row;
+        std::string tooltip, mark, text;
+    } expected[] = {
+        {0, "", "", "100%"},
+        {1, "OdCopyEx: b.dwg: section map damaged", "", "失败"},
+        {2, "转换程序异常退出 (signal 11)", "", "失败"},
+        {3, "部分内容未转换：\nAC1009 cannot hold RAY x1", row_style::kLossMark, "100%"},
+        {4, "第 1 步（" + fake + "）：OdPdfExportEx: cannot read e.dwg", "", "失败"},
+        {5, "没有生成输出文件", "", "失败"},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(rows.Last(100 + e.row, "tooltip"), e.tooltip) << e.row;
+        EXPECT_EQ(rows.Last(200 + e.row, "tooltip"), e.tooltip) << e.row;
+        EXPECT_EQ(rows.Last(200 + e.row, "bkimage"), e.mark) << e.row;
+        EXPECT_EQ(rows.Last(200 + e.row, "text"), e.text) << e.row;
+    }
+    EXPECT_EQ(RunSummaryText(run.queue.tally), "完成 2 个，失败 4 个，有内容未转换 1 个");
 }
 
 TEST_F(WorkerTest, SlowFileDoesNotHoldUpTheOthers) {

@@ -129,17 +129,16 @@ std::vector<RowResult> RunConversion(const PageState& page, const std::vector<st
     // The bar's pace does not change what is converted; the top fraction keeps the
     // counting after each tool short.
     runner.SetFractionSource([] { return 9; });
-    std::mutex lock;
-    int nextJob = 0;
+    conversion::JobQueue queue;
+    queue.Load(build.jobs);
     std::atomic<bool> stop{false};
-    const conversion::WorkerContext ctx{build.jobs, lock, nextJob, stop, runner, log, files, [] {}};
-    const bool pdfMode = conversion::JobTableForMode(options.mode) == conversion::JobTableKind::Pdf;
+    const conversion::WorkerContext ctx{queue, stop, runner, log, files, [] {}};
+    const conversion::WorkerProc proc =
+        conversion::WorkerProcFor(conversion::JobTableForMode(options.mode));
     {
         std::vector<std::jthread> workers;
         for (std::size_t i = 0; i < std::min(kWorkers, inputs.size()); ++i) {
-            workers.emplace_back([&] {
-                pdfMode ? conversion::OnP2DConverProc(ctx) : conversion::OnConverProc(ctx);
-            });
+            workers.emplace_back([&] { proc(ctx); });
         }
     }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "conversion/ComboItems.h"
 #include "conversion/ConversionKind.h"
 #include "conversion/ConversionMode.h"
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConverterTools.h"
+#include "conversion/PathText.h"
 
 namespace conversion {
 namespace {
@@ -33,10 +36,13 @@ TEST(ConversionModeVocabulary, PageIndexListTableAndOption) {
         EXPECT_EQ(ListControlName(ListForMode(r.mode)), r.list) << r.page;
         EXPECT_EQ(JobTableForMode(r.mode), r.table) << r.page;
         EXPECT_EQ(ModeOptionName(r.mode), r.option);
+        EXPECT_EQ(ModeOfOption(r.option), r.mode);
     }
     EXPECT_EQ(ModeFromPage(-1), M::None);
     EXPECT_EQ(ModeFromPage(6), M::None);
     EXPECT_EQ(ModeOptionName(M::None), "");
+    EXPECT_EQ(ModeOfOption("opt_DWG"), M::None);
+    EXPECT_EQ(ModeOfOption(""), M::None);
 }
 
 TEST(ConversionModeVocabulary, OpenFiltersAndAcceptedInputs) {
@@ -92,6 +98,25 @@ TEST(ConversionKindDecision, ByModeOptionAndExtension) {
     EXPECT_FALSE(IsTwoStep(K::Pdf2Dxf));
 }
 
+TEST(ConversionKindDecision, EveryAcceptedInputOfEveryModeHasAKindOfThatMode) {
+    std::set<K> reached;
+    for (int page = 0; page < 6; ++page) {
+        const M mode = ModeFromPage(page);
+        for (std::string_view ext : AcceptedExtensions(mode)) {
+            for (bool targetDwg : {false, true}) {
+                const std::string path = "/d/File" + ToLowerAscii(ext);
+                const auto kind = DecideKind(mode, targetDwg, path);
+                ASSERT_TRUE(kind) << page << " " << path;
+                EXPECT_EQ(RowOf(*kind).mode, mode) << KindName(*kind);
+                EXPECT_EQ(FirstToolOf(mode, kind), RowOf(*kind).firstTool);
+                reached.insert(*kind);
+            }
+        }
+    }
+    // A row after its mode's catch-all row would never be chosen.
+    for (const KindRow& row : KindRows()) EXPECT_TRUE(reached.count(row.kind)) << row.name;
+}
+
 TEST(ComboItems, VersionWordsAndOutOfRange) {
     const std::string_view words[] = {"ACAD2018", "ACAD2013", "ACAD2010", "ACAD2007", "ACAD2004",
                                       "ACAD2000", "ACAD14",   "ACAD13",   "ACAD12"};
@@ -138,15 +163,15 @@ TEST(ConverterTools, PathsBesideTheExecutableAndInTools) {
     EXPECT_EQ(ToolPath(e, Tool::MuDraw), "/opt/quillon/mudraw.exe");
     EXPECT_EQ(Pdf2CadSettingsPath(e), "/opt/quillon/Tools/pdf2cad.ini");
 
-    EXPECT_EQ(FirstToolForMode(M::Cad2Version, ""), Tool::OdCopyEx);
-    EXPECT_EQ(FirstToolForMode(M::DwgDxf, ""), Tool::OdCopyEx);
-    EXPECT_EQ(FirstToolForMode(M::Cad2Pdf, ""), Tool::OdPdfExportEx);
-    EXPECT_EQ(FirstToolForMode(M::Cad2Pic, "png"), Tool::OdPdfExportEx);
-    EXPECT_EQ(FirstToolForMode(M::Pdf2Cad, ".dwg"), Tool::Pdf2Cad);
-    EXPECT_EQ(FirstToolForMode(M::Cad2Dwf, ".dwf"), Tool::OdDwfImportEx);
-    EXPECT_EQ(FirstToolForMode(M::Cad2Dwf, ".dxf"), Tool::OdDwfExportEx);
-    EXPECT_EQ(FirstToolForMode(M::Cad2Dwf, ""), Tool::OdDwfExportEx);
-    EXPECT_EQ(FirstToolForMode(M::None, ""), std::nullopt);
+    EXPECT_EQ(FirstToolOf(M::Cad2Version, std::nullopt), Tool::OdCopyEx);
+    EXPECT_EQ(FirstToolOf(M::DwgDxf, std::nullopt), Tool::OdCopyEx);
+    EXPECT_EQ(FirstToolOf(M::Cad2Pdf, std::nullopt), Tool::OdPdfExportEx);
+    EXPECT_EQ(FirstToolOf(M::Cad2Pic, K::Cad2Pic), Tool::OdPdfExportEx);
+    EXPECT_EQ(FirstToolOf(M::Pdf2Cad, K::Pdf2Dwg), Tool::Pdf2Cad);
+    EXPECT_EQ(FirstToolOf(M::Cad2Dwf, K::Dwf2Dwg), Tool::OdDwfImportEx);
+    EXPECT_EQ(FirstToolOf(M::Cad2Dwf, K::Dwg2Dwf), Tool::OdDwfExportEx);
+    EXPECT_EQ(FirstToolOf(M::Cad2Dwf, std::nullopt), Tool::OdDwfExportEx);
+    EXPECT_EQ(FirstToolOf(M::None, std::nullopt), std::nullopt);
 }
 
 }  // namespace

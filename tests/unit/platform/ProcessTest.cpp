@@ -189,3 +189,77 @@ TEST(ProcessTest, DetachedChildOutlivesItsObject) {
     kill(pid, SIGKILL);
     EXPECT_EQ(waitpid(pid, nullptr, 0), pid);
 }
+
+namespace {
+
+// Runs `script` under /bin/sh with its output captured; the bytes of each stream.
+struct Captured {
+    std::unique_ptr<Process> process;
+    std::string out, err;
+    platform::OutputSink Sink() {
+        return [this](platform::OutputStream s, std::string_view data) {
+            (s == platform::OutputStream::Out ? out : err).append(data);
+        };
+    }
+};
+
+Captured StartShell(const std::string& script) {
+    ProcessSpec spec;
+    spec.argv = {"/bin/sh", "-c", script};
+    spec.captureOutput = true;
+    Captured c;
+    c.process = Process::Start(spec);
+    return c;
+}
+
+}  // namespace
+
+TEST(ProcessCaptureTest, FloodOfOutputArrivesWholeWithoutStallingTheChild) {
+    // Far more than a pipe holds, on both streams, then an exit code.
+    Captured c = StartShell("head -c 3000000 /dev/zero; head -c 200000 /dev/zero >&2; "
+                            "echo last >&2; exit 3");
+    ASSERT_NE(c.process, nullptr);
+    EXPECT_EQ(c.process->Wait(c.Sink()), 3);
+    EXPECT_EQ(c.out.size(), 3000000u);
+    EXPECT_EQ(c.err.size(), 200005u);
+    EXPECT_EQ(c.err.substr(c.err.size() - 5), "last\n");
+    EXPECT_EQ(c.process->TermSignal(), 0);
+}
+
+TEST(ProcessCaptureTest, TimedWaitsHandOverOutputAsItComes) {
+    Captured c = StartShell("echo first; sleep 0.3; echo second");
+    ASSERT_NE(c.process, nullptr);
+    // The first line arrives while the child still runs.
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (c.out.empty() && std::chrono::steady_clock::now() < until)
+        EXPECT_FALSE(c.process->WaitFor(20ms, c.Sink()).has_value());
+    EXPECT_EQ(c.out, "first\n");
+    EXPECT_EQ(c.process->Wait(c.Sink()), 0);
+    EXPECT_EQ(c.out, "first\nsecond\n");
+}
+
+TEST(ProcessCaptureTest, WaitWithoutSinkDrainsAndKillTellsTheSignal) {
+    // Nobody looks at the output: the waits still read it, so the child ends.
+    Captured flood = StartShell("head -c 1000000 /dev/zero");
+    ASSERT_NE(flood.process, nullptr);
+    EXPECT_EQ(flood.process->Wait(), 0);
+
+    Captured hang = StartShell("echo started; exec sleep 60");
+    ASSERT_NE(hang.process, nullptr);
+    while (hang.out.empty()) hang.process->WaitFor(10ms, hang.Sink());
+    hang.process->Kill();
+    EXPECT_EQ(hang.process->Wait(hang.Sink()), 128 + SIGKILL);
+    EXPECT_EQ(hang.process->TermSignal(), SIGKILL);
+}
+
+TEST(ProcessCaptureTest, ADescendantHoldingThePipesDoesNotHoldUpTheWait) {
+    // The shell ends at once; its background child keeps the pipes open for a minute.
+    Captured c = StartShell("sleep 60 & echo $!");
+    ASSERT_NE(c.process, nullptr);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.process->Wait(c.Sink()), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 30s);
+    const int orphan = std::atoi(c.out.c_str());
+    ASSERT_GT(orphan, 0) << c.out;
+    kill(orphan, SIGKILL);
+}

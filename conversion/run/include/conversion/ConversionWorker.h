@@ -5,11 +5,10 @@
 // disk, and finally reports that it has ended.
 #include <atomic>
 #include <functional>
-#include <map>
-#include <mutex>
 
+#include "conversion/ConversionMode.h"
 #include "conversion/ConvertJob.h"
-#include "conversion/JobTableBuilder.h"
+#include "conversion/JobQueue.h"
 #include "conversion/RowUpdates.h"
 #include "conversion/ToolRunner.h"
 
@@ -21,9 +20,7 @@ namespace conversion {
 
 // What one worker works on; everything is owned by the window and outlives the worker.
 struct WorkerContext {
-    const JobTable& jobs;
-    std::mutex& jobsLock;  // guards nextJob and the look-up
-    int& nextJob;
+    JobQueue& queue;
     const std::atomic<bool>& stop;
     CToolRunner& runner;
     RowUpdates& rows;
@@ -35,6 +32,10 @@ struct WorkerContext {
 unsigned OnConverProc(const WorkerContext& ctx);
 // PDF-to-CAD worker.
 unsigned OnP2DConverProc(const WorkerContext& ctx);
+
+using WorkerProc = unsigned (*)(const WorkerContext& ctx);
+// The worker procedure that runs a job table of the kind.
+WorkerProc WorkerProcFor(JobTableKind kind);
 
 // A finished job's output: a folder with at least one entry, else an existing path.
 bool CadOutputExists(const platform::FileSystem& fs, const std::string& output);

@@ -24,6 +24,9 @@ inline constexpr const char* kRunningText = "#FF666666";
 inline constexpr const char* kFailed = "#FFF1707A";
 inline constexpr const char* kFailedText = "失败";
 inline constexpr const char* kDoneText = "100%";
+// The warning mark of a row that lost content: drawn in the percentage's label, right of
+// its text.
+inline constexpr const char* kLossMark = "file='common/row_warning.png' dest='40,3,54,17'";
 }  // namespace row_style
 
 }  // namespace conversion

@@ -2,7 +2,9 @@
 // Runs one converter command line as a child process and, while it runs, moves the
 // row's bar on a timer to a random fraction of the step's range; once the tool has
 // ended the bar counts on to the end of the range. Every running tool is registered
-// under its process id, so that closing the program can end them all.
+// under its process id, so that closing the program can end them all. Each step hands
+// back what the tool did; judging and showing it is the caller's.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,6 +33,21 @@ struct ToolRunParam {
     ConvertJob job;                 // the job this step belongs to
 };
 
+// What the tool of one step did.
+struct ToolResult {
+    // Of each output stream the runner keeps this many bytes, the last ones.
+    static constexpr std::size_t kOutputTail = 8 * 1024;
+
+    bool started = false;  // false: the tool could not be started, the rest is unset
+    int exitCode = -1;     // when it exited
+    int signal = 0;        // the signal that ended it; 0 when it exited
+    std::chrono::milliseconds elapsed{0};  // from its start to its end
+    std::string out;                       // the end of its stdout
+    std::string err;                       // the end of its stderr
+
+    explicit operator bool() const { return started; }
+};
+
 // A registered tool: the job copy with the process that runs it.
 struct RunningTool {
     ConvertJob job;
@@ -48,9 +65,9 @@ public:
     CToolRunner& operator=(const CToolRunner&) = delete;
 
     // One step of a conversion job; registers the tool among the CAD processes.
-    bool ExecuteConvert(ToolRunParam run);
+    ToolResult ExecuteConvert(ToolRunParam run);
     // One step of a PDF-to-CAD job; registers the tool among the PDF processes.
-    bool ExecuteP2DConvert(ToolRunParam run);
+    ToolResult ExecuteP2DConvert(ToolRunParam run);
     // Ends every registered tool and deletes its job's intermediate file; empties both
     // registries. Outputs stay.
     void TerminateAll();
@@ -68,7 +85,7 @@ public:
     std::stop_token StopToken() const { return m_stop.get_token(); }
 
 private:
-    bool Execute(ToolRunParam run, std::map<int, RunningTool>& registry);
+    ToolResult Execute(ToolRunParam run, std::map<int, RunningTool>& registry);
 
     RowUpdates& m_rows;
     const platform::FileSystem& m_fs;

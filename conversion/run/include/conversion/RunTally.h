@@ -1,0 +1,23 @@
+#pragma once
+// The ends of one run's jobs as its workers count them, and the line that sums them up
+// for the user when the run is over.
+#include <atomic>
+#include <string>
+
+#include "conversion/JobOutcome.h"
+
+namespace conversion {
+
+struct RunTally {
+    std::atomic<int> done{0};    // ended "100%", the lossy ones among them
+    std::atomic<int> lossy{0};   // of those, with something left out
+    std::atomic<int> failed{0};  // ended "失败"
+
+    void Count(JobEnd end);
+    void Reset();
+};
+
+// "完成 37 个，失败 2 个，有内容未转换 3 个"; the parts after the first only when not 0.
+std::string RunSummaryText(const RunTally& tally);
+
+}  // namespace conversion
