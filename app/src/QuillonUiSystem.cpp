@@ -27,6 +27,7 @@ public:
     }
     void Restore() override { m_wnd->ShowWindow(ui::ShowCommand::Restore); }
     void ShowNormal() override { m_wnd->ShowWindow(ui::ShowCommand::ShowNormal); }
+    void OpenFiles(const std::vector<std::string>& files) override { m_wnd->OpenFromOutside(files); }
     void PostToUiThread(std::function<void()> task) override {
         ui::Host::Current().Post([ref = m_wnd->GetRef(), task = std::move(task)] {
             if (ref.IsAlive()) task();

@@ -2,30 +2,49 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace app {
 namespace {
 
 // The window that activation requests from later starts go to, while it exists.
+// Files that arrive before it does wait for it.
 class ActivationTarget {
 public:
     void Attach(AppWindow* window) {
         std::lock_guard lock(m_mutex);
         m_window = window;
+        if (m_window && !m_pending.empty()) Post({}, std::exchange(m_pending, {}));
     }
 
-    // Listener thread: hand the request to the UI thread. Before the window exists
-    // there is nothing to do: it is about to appear anyway.
-    void Activate() {
+    // Listener thread: hand the request to the UI thread.
+    void Activate(std::vector<std::string> files) {
         std::lock_guard lock(m_mutex);
-        if (!m_window) return;
-        AppWindow* window = m_window;
-        m_window->PostToUiThread([window] { ActivateWindow(*window); });
+        if (!m_window) {
+            // The window is about to appear anyway; its files must not be lost.
+            m_pending.insert(m_pending.end(), files.begin(), files.end());
+            return;
+        }
+        Post(ActivateWindow, std::move(files));
+    }
+
+    void Keep(const std::vector<std::string>& files) {
+        std::lock_guard lock(m_mutex);
+        m_pending.insert(m_pending.end(), files.begin(), files.end());
     }
 
 private:
+    void Post(void (*activate)(AppWindow&), std::vector<std::string> files) {
+        AppWindow* window = m_window;
+        m_window->PostToUiThread([window, activate, files = std::move(files)] {
+            if (activate) activate(*window);
+            if (!files.empty()) window->OpenFiles(files);
+        });
+    }
+
     std::mutex m_mutex;
     AppWindow* m_window = nullptr;
+    std::vector<std::string> m_pending;
 };
 
 // The end of every path after the log was configured: the properties file goes,
@@ -38,11 +57,30 @@ void EndRun(StartupPlatform& platform) {
 
 }  // namespace
 
-int RunApplication(StartupPlatform& platform, UiSystem& ui) {
+std::vector<std::string> FilesFromArguments(int argc, char** argv, const std::string& workingDir) {
+    std::vector<std::string> files;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.empty()) continue;
+        if (!optionsEnd && a == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (!optionsEnd && a.front() == '-') continue;  // the window host's options
+        files.push_back(a.front() == '/' || workingDir.empty() ? a : workingDir + "/" + a);
+    }
+    return files;
+}
+
+int RunApplication(StartupPlatform& platform, UiSystem& ui, const std::vector<std::string>& files) {
     ActivationTarget target;
 
     platform.InitializeLog();
-    if (!platform.ClaimInstance([&target] { target.Activate(); })) return 0;
+    target.Keep(files);  // this start's own files come before any a later start sends
+    if (!platform.ClaimInstance([&target](std::vector<std::string> later) { target.Activate(std::move(later)); },
+                                files))
+        return 0;
     platform.ConfigureLog();
 
     if (!ui.Initialize()) {

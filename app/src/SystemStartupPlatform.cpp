@@ -19,8 +19,9 @@ SystemStartupPlatform::~SystemStartupPlatform() = default;
 
 void SystemStartupPlatform::InitializeLog() { log4cplus::initialize(); }
 
-bool SystemStartupPlatform::ClaimInstance(std::function<void()> onActivate) {
-    auto claim = platform::SingleInstance::ClaimOrActivate(m_key, std::move(onActivate));
+bool SystemStartupPlatform::ClaimInstance(std::function<void(std::vector<std::string>)> onActivate,
+                                          const std::vector<std::string>& files) {
+    auto claim = platform::SingleInstance::ClaimOrActivate(m_key, std::move(onActivate), files);
     switch (claim.outcome) {
     case platform::SingleInstance::Outcome::Primary:
         m_instance = std::move(claim.instance);

@@ -4,12 +4,14 @@
 #include "app/Startup.h"
 #include "app/SystemStartupPlatform.h"
 #include "app/UiSystem.h"
+#include "platform/Paths.h"
 #include "ui/Scenario.h"
 
 int main(int argc, char** argv) {
     try {
         app::SystemStartupPlatform platform;
-        if (auto ui = app::CreateUiSystem(argc, argv)) app::RunApplication(platform, *ui);
+        const auto files = app::FilesFromArguments(argc, argv, platform::CurrentDirectory());
+        if (auto ui = app::CreateUiSystem(argc, argv)) app::RunApplication(platform, *ui, files);
     } catch (...) {
         // Nothing may reach the user from here; the exit code stays 0.
     }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/FileSystem.h"
 
@@ -27,6 +28,14 @@ std::string ModuleDirOf(const std::string& exePath) {
 }
 
 std::string GetModuleDir() { return ModuleDirOf(ExecutablePath()); }
+
+std::string CurrentDirectory() {
+    char* cwd = getcwd(nullptr, 0);
+    if (!cwd) return {};
+    std::string dir = cwd;
+    std::free(cwd);
+    return dir;
+}
 
 std::string OutputFolderOf(const std::string& moduleDir, const FileSystem& fs) {
     if (moduleDir.find('/') == std::string::npos) return moduleDir;

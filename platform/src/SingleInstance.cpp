@@ -14,12 +14,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 namespace platform {
 namespace {
 
 constexpr char kRequest[] = "activate\n";
+// "open N\n", then N times "<byte length>\n<path bytes>": an activation with files.
+constexpr std::string_view kOpenRequest = "open ";
+constexpr std::size_t kMaxFiles = 10000, kMaxPathBytes = 4096;
 constexpr char kReply[] = "ok\n";
 constexpr int kIoTimeoutMs = 5000;
 
@@ -88,15 +93,66 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+bool ReadExactly(int fd, std::string& out, std::size_t size) {
+    out.resize(size);
+    std::size_t got = 0;
+    while (got < size && WaitReadable(fd, kIoTimeoutMs)) {
+        const ssize_t n = read(fd, out.data() + got, size - got);
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return got == size;
+}
+
+// A count line ("12\n") within `limit`; nullopt when it is not one.
+std::optional<std::size_t> ReadCount(int fd, std::size_t limit) {
+    const std::string line = ReadLine(fd, 16);
+    if (line.size() < 2 || line.back() != '\n') return std::nullopt;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9') return std::nullopt;
+        n = n * 10 + std::size_t(line[i] - '0');
+        if (n > limit) return std::nullopt;
+    }
+    return n;
+}
+
+// The request a client sent: true with its files, false when it is not one.
+bool ReadRequest(int fd, std::vector<std::string>& files) {
+    const std::string line = ReadLine(fd, 64);
+    if (line == kRequest) return true;
+    if (line.rfind(kOpenRequest, 0) != 0) return false;
+    std::size_t count = 0;
+    for (std::size_t i = kOpenRequest.size(); i + 1 < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9' || (count = count * 10 + std::size_t(line[i] - '0')) > kMaxFiles)
+            return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto size = ReadCount(fd, kMaxPathBytes);
+        std::string path;
+        if (!size || !ReadExactly(fd, path, *size)) return false;
+        files.push_back(std::move(path));
+    }
+    return true;
+}
+
+std::string EncodeRequest(const std::vector<std::string>& files) {
+    if (files.empty()) return kRequest;
+    std::string out = std::string(kOpenRequest) + std::to_string(files.size()) + "\n";
+    for (const std::string& f : files) out += std::to_string(f.size()) + "\n" + f;
+    return out;
+}
+
 // true when an instance listening on `path` took the request and answered.
-bool RequestActivation(const std::string& path) {
+bool RequestActivation(const std::string& path, const std::vector<std::string>& files) {
     sockaddr_un addr;
     if (!FillAddress(path, addr)) return false;
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     bool answered = false;
+    const std::string request = EncodeRequest(files);
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        WriteAll(fd, kRequest, sizeof kRequest - 1))
+        WriteAll(fd, request.data(), request.size()))
         answered = ReadLine(fd, 16) == kReply;
     close(fd);
     return answered;
@@ -146,8 +202,9 @@ struct SingleInstance::Impl {
             if (!(fds[0].revents & POLLIN)) continue;
             const int client = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) continue;
-            if (ReadLine(client, 64) == kRequest) {
-                if (onActivate) onActivate();
+            std::vector<std::string> files;
+            if (ReadRequest(client, files)) {
+                if (onActivate) onActivate(std::move(files));
                 WriteAll(client, kReply, sizeof kReply - 1);
             }
             close(client);
@@ -160,6 +217,7 @@ SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Claim SingleInstance::ClaimOrActivate(const InstanceKey& key,
                                                       ActivationHandler onActivate,
+                                                      const std::vector<std::string>& files,
                                                       std::chrono::milliseconds patience) {
     Claim claim;
     const std::string path = InstanceEndpointPath(key);
@@ -190,7 +248,10 @@ SingleInstance::Claim SingleInstance::ClaimOrActivate(const InstanceKey& key,
         }
         if (errno != EWOULDBLOCK) return claim;
         impl.reset();
-        if (RequestActivation(path)) {
+        std::vector<std::string> sendable;
+        for (const std::string& f : files)
+            if (f.size() <= kMaxPathBytes && sendable.size() < kMaxFiles) sendable.push_back(f);
+        if (RequestActivation(path, sendable)) {
             claim.outcome = Outcome::HandedOver;
             return claim;
         }

@@ -2,6 +2,8 @@
 // The main window as the start-up routine sees it.
 #include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -16,6 +18,9 @@ public:
     virtual bool IsMinimized() const = 0;
     virtual void Restore() = 0;
     virtual void ShowNormal() = 0;
+    // UI thread: takes files given from outside (the command line, a later start) as
+    // if dropped, in the mode that suits them.
+    virtual void OpenFiles(const std::vector<std::string>& files) = 0;
     // Thread-safe: runs `task` on the UI thread while the window lives; dropped after.
     virtual void PostToUiThread(std::function<void()> task) = 0;
 };

@@ -18,7 +18,8 @@ public:
     ~SystemStartupPlatform() override;
 
     void InitializeLog() override;
-    bool ClaimInstance(std::function<void()> onActivate) override;
+    bool ClaimInstance(std::function<void(std::vector<std::string>)> onActivate,
+                       const std::vector<std::string>& files) override;
     void ConfigureLog() override;
     std::span<const unsigned char> FindResource(std::string_view type, int id) override;
     void ReleaseInstance() override;

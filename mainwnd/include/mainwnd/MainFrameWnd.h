@@ -46,6 +46,10 @@ public:
     bool IsOldDirSelected();
     void StartConversion();
     void RequestQuit();
+    // Files given from outside (command line, a later start): the home page gives way
+    // to the mode they suit (drawings: version conversion, PDF: PDF to CAD, DWF:
+    // CAD to DWF), then they are taken as if dropped.
+    void OpenFromOutside(const std::vector<std::string>& paths);
 
     // --- window messages
     std::int64_t HandleMessage(const ui::Message& msg) override;

@@ -15,6 +15,8 @@ std::string ExecutablePath();
 std::string ModuleDirOf(const std::string& exePath);
 // ModuleDirOf(ExecutablePath()).
 std::string GetModuleDir();
+// The process's working folder; empty when it cannot be told.
+std::string CurrentDirectory();
 
 // moduleDir + "output/", created (last level only) on every call, result ignored.
 // A moduleDir without "/" is returned unchanged and nothing is created.

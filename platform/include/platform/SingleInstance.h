@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -22,9 +23,10 @@ std::string InstanceEndpointPath(const InstanceKey& key);
 
 class SingleInstance {
 public:
-    // Runs on the listener thread for every activation request; it should only post
-    // the request to the UI thread. The requester gets its answer after it returns.
-    using ActivationHandler = std::function<void()>;
+    // Runs on the listener thread for every activation request, with the files the
+    // later start was given (absolute paths; none for a bare start); it should only
+    // post the request to the UI thread. The requester gets its answer after it returns.
+    using ActivationHandler = std::function<void(std::vector<std::string> files)>;
 
     enum class Outcome {
         Primary,     // this process is the instance; `instance` listens until destroyed
@@ -37,7 +39,9 @@ public:
         std::unique_ptr<SingleInstance> instance;
     };
 
+    // `files` go to the running instance when there is one.
     static Claim ClaimOrActivate(const InstanceKey& key, ActivationHandler onActivate,
+                                 const std::vector<std::string>& files = {},
                                  std::chrono::milliseconds patience = std::chrono::seconds(3));
 
     // Stops listening, joins the listener thread and removes the socket.

@@ -47,6 +47,9 @@ public:
     bool IsMinimized() const override { return Flag("QUILLON_PROBE_MINIMIZED"); }
     void Restore() override { Record("restore"); }
     void ShowNormal() override { Record("show normal"); }
+    void OpenFiles(const std::vector<std::string>& files) override {
+        for (const auto& f : files) Record("open " + f);
+    }
     void PostToUiThread(std::function<void()> task) override {
         {
             std::lock_guard lock(m_mutex);

@@ -81,7 +81,7 @@ protected:
     }
 
     // `x11`: the Qt host picks its platform from DISPLAY (QT_QPA_PLATFORM unset).
-    ScenarioRun Run(const std::string& script, const std::string& extraEnv, bool x11) {
+    ScenarioRun Run(const std::string& script, const std::string& extraEnv, bool x11, const std::string& args = {}) {
         // $DATA and $OUT in a script stand for this run's folders, $SHOTS for the
     // build's screenshot folder.
         std::string text = script;
@@ -91,6 +91,9 @@ protected:
             for (auto pos = text.find(key); pos != std::string::npos; pos = text.find(key, pos + value.size()))
                 text.replace(pos, key.size(), value);
         }
+        std::string argText = args;
+        for (auto pos = argText.find("$DATA"); pos != std::string::npos; pos = argText.find("$DATA", pos + 1))
+            argText.replace(pos, 5, data.string());
         const fs::path scriptFile = root / "script.scn";
         std::ofstream(scriptFile) << text;
         const fs::path outFile = root / "output.txt";
@@ -99,7 +102,7 @@ protected:
                                 "' HOME='" + (root / "home").string() + "' XDG_CONFIG_HOME='" +
                                 (root / "home").string() + "' FAKE_TOOL_LOG='" + (root / "tools.log").string() +
                                 "' " + extraEnv + " timeout 120 '" +
-                                (prog / "quillon").string() + "' > '" + outFile.string() + "' 2>&1";
+                                (prog / "quillon").string() + "' " + argText + " > '" + outFile.string() + "' 2>&1";
         ScenarioRun r;
         const int status = std::system(cmd.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -117,14 +120,15 @@ TEST_P(ScenarioTest, Passes) {
     // ("QUILLON_HOST=qt" runs it on the Qt host); "# tools: real" runs the build's own
     // converters; "# corpus: ..." copies drawings of the shared corpus into $DATA;
     // "# x11: TEXT" runs it on a private X server where, while it runs, a line of the
-    // window tree must hold TEXT.
-    std::string env;
+    // window tree must hold TEXT; "# args: ..." are the program's arguments.
+    std::string env, args;
     std::string x11Expect;
     bool realTools = false;
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line) && line.rfind("#", 0) == 0;) {
         if (line.rfind("# env:", 0) == 0) env = line.substr(6);
         if (line == "# tools: real") realTools = true;
+        if (line.rfind("# args:", 0) == 0) args = line.substr(7);
         if (line.rfind("# x11:", 0) == 0) x11Expect = line.substr(7);
         if (line.rfind("# corpus:", 0) == 0 && !CopyCorpus(line.substr(9)))
             GTEST_SKIP() << "the shared corpus is not there";
@@ -148,7 +152,7 @@ TEST_P(ScenarioTest, Passes) {
             }
         });
     }
-    const ScenarioRun r = Run(script, env, !x11Expect.empty());
+    const ScenarioRun r = Run(script, env, !x11Expect.empty(), args);
     running = false;
     if (watcher.joinable()) watcher.join();
     if (!x11Expect.empty()) EXPECT_TRUE(seen) << "no window line with \"" << x11Expect << "\"";

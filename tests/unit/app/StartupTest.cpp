@@ -29,6 +29,11 @@ public:
     bool IsMinimized() const override { return minimized; }
     void Restore() override { m_events.push_back("restore"); }
     void ShowNormal() override { m_events.push_back("show normal"); }
+    void OpenFiles(const std::vector<std::string>& files) override {
+        std::string line = "open";
+        for (const auto& f : files) line += " " + f;
+        m_events.push_back(line);
+    }
     void PostToUiThread(std::function<void()> task) override {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(task));
@@ -88,10 +93,13 @@ class FakePlatform final : public StartupPlatform {
 public:
     explicit FakePlatform(Events& events) : m_events(events) {}
     void InitializeLog() override { m_events.push_back("log init"); }
-    bool ClaimInstance(std::function<void()> onActivate) override {
-        m_events.push_back("claim");
+    bool ClaimInstance(std::function<void(std::vector<std::string>)> onActivate,
+                       const std::vector<std::string>& files) override {
+        std::string line = "claim";
+        for (const auto& f : files) line += " " + f;
+        m_events.push_back(line);
         activate = std::move(onActivate);
-        if (activateDuringClaim) activate();
+        if (activateDuringClaim) activate(laterFiles);
         return isFirst;
     }
     void ConfigureLog() override { m_events.push_back("log configure"); }
@@ -112,7 +120,8 @@ public:
     std::string skin = "ZIP";
     std::string icon = "PNG";
     std::string none;
-    std::function<void()> activate;
+    std::function<void(std::vector<std::string>)> activate;
+    std::vector<std::string> laterFiles;
 
 private:
     Events& m_events;
@@ -193,7 +202,7 @@ TEST_F(StartupTest, LaterStartRestoresAMinimisedWindowAndShowsAVisibleOne) {
         u.minimized = minimized;
         // The request arrives on the listener thread while the window runs.
         u.whileModal = [&p](FakeWindow& w) {
-            std::thread([&p] { p.activate(); }).join();
+            std::thread([&p] { p.activate({}); }).join();
             w.RunPosted();
         };
         EXPECT_EQ(RunApplication(p, u), 0);
@@ -207,6 +216,36 @@ TEST_F(StartupTest, RequestBeforeTheWindowExistsIsDropped) {
     platform.activateDuringClaim = true;
     EXPECT_EQ(RunApplication(platform, ui), 0);
     EXPECT_EQ(events, Concat(kStartToWindow, kTeardown));
+}
+
+TEST_F(StartupTest, FilesOfTheFirstStartAndOfLaterStartsReachTheWindow) {
+    // A later start's files that arrive before the window exists wait for it.
+    platform.activateDuringClaim = true;
+    platform.laterFiles = {"/b/later.pdf"};
+    ui.whileModal = [this](FakeWindow& w) {
+        w.RunPosted();
+        std::thread([this] { platform.activate({"/c/third.dwf", "/c/fourth.dxf"}); }).join();
+        w.RunPosted();
+    };
+    EXPECT_EQ(RunApplication(platform, ui, {"/a/first.dwg"}), 0);
+    Events expected = kStartToWindow;
+    expected[1] = "claim /a/first.dwg";
+    expected.insert(expected.end() - 1, {"open /a/first.dwg /b/later.pdf", "show normal", "open /c/third.dwf /c/fourth.dxf"});
+    EXPECT_EQ(events, Concat(expected, kTeardown));
+}
+
+TEST_F(StartupTest, ASecondStartHandsItsFilesOver) {
+    platform.isFirst = false;
+    EXPECT_EQ(RunApplication(platform, ui, {"/a/x.dwg"}), 0);
+    EXPECT_EQ(events, (Events{"log init", "claim /a/x.dwg"}));
+}
+
+TEST(FilesFromArgumentsTest, PathsMadeAbsoluteOptionsLeftToTheHost) {
+    const char* args[] = {"quillon", "a.dwg", "/abs/b 图.pdf", "-platform", "--", "-odd.dxf", "", "sub/c.dwf"};
+    std::vector<char*> argv;
+    for (const char* a : args) argv.push_back(const_cast<char*>(a));
+    EXPECT_EQ(FilesFromArguments(int(argv.size()), argv.data(), "/home/u"),
+              (std::vector<std::string>{"/home/u/a.dwg", "/abs/b 图.pdf", "/home/u/-odd.dxf", "/home/u/sub/c.dwf"}));
 }
 
 TEST(ActivateWindowTest, RestoresOnlyWhenMinimised) {

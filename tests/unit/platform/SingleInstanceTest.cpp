@@ -10,6 +10,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
 
@@ -27,7 +30,7 @@ protected:
     }
     SingleInstance::Claim Claim(const InstanceKey& key, std::atomic<int>* counter = nullptr) {
         return SingleInstance::ClaimOrActivate(
-            key, [counter] { if (counter) ++*counter; }, 300ms);
+            key, [counter](std::vector<std::string>) { if (counter) ++*counter; }, {}, 300ms);
     }
     TempDir m_dir;
 };
@@ -102,7 +105,51 @@ TEST_F(SingleInstanceTest, LiveOwnerThatNeverAnswersIsReportedAfterThePatience) 
 
 TEST_F(SingleInstanceTest, UnusableRuntimeFolderRunsUnguarded) {
     InstanceKey key{"QuillonWnd", "Quillon", "/nonexistent/quillon-runtime"};
-    auto claim = SingleInstance::ClaimOrActivate(key, [] {}, 100ms);
+    auto claim = SingleInstance::ClaimOrActivate(key, [](std::vector<std::string>) {}, {}, 100ms);
     EXPECT_EQ(claim.outcome, Outcome::Unguarded);
     EXPECT_EQ(claim.instance, nullptr);
+}
+
+TEST_F(SingleInstanceTest, ALaterStartHandsOverItsFilesWhateverTheirNames) {
+    std::mutex mutex;
+    std::vector<std::vector<std::string>> received;
+    auto first = SingleInstance::ClaimOrActivate(
+        Key(),
+        [&](std::vector<std::string> files) {
+            std::lock_guard lock(mutex);
+            received.push_back(std::move(files));
+        },
+        {}, 300ms);
+    ASSERT_EQ(first.outcome, Outcome::Primary);
+    const std::vector<std::string> files = {"/tmp/a b/图纸 1.dwg", "/tmp/line\nbreak.pdf", "/x/open 2\n",
+                                            std::string(5000, 'x')};
+    EXPECT_EQ(SingleInstance::ClaimOrActivate(Key(), [](std::vector<std::string>) {}, files, 300ms).outcome,
+              Outcome::HandedOver);
+    EXPECT_EQ(Claim(Key()).outcome, Outcome::HandedOver);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(received.size(), 2u);
+    // A name longer than any path the system allows is not sent.
+    EXPECT_EQ(received[0], (std::vector<std::string>{files[0], files[1], files[2]}));
+    EXPECT_TRUE(received[1].empty());
+}
+
+TEST_F(SingleInstanceTest, AMalformedRequestIsRefusedAndTheInstanceKeepsListening) {
+    std::atomic<int> requests = 0;
+    auto first = Claim(Key(), &requests);
+    ASSERT_EQ(first.outcome, Outcome::Primary);
+    for (const std::string bad : {"open 99999999\n", "open 1\n99999\n", "open 2\n3\nabc", "hello\n"}) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strcpy(addr.sun_path, platform::InstanceEndpointPath(Key()).c_str());
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(write(fd, bad.data(), bad.size()), ssize_t(bad.size()));
+        shutdown(fd, SHUT_WR);
+        char c;
+        EXPECT_LE(read(fd, &c, 1), 0) << "no answer to " << bad;
+        close(fd);
+    }
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(Claim(Key()).outcome, Outcome::HandedOver);
+    EXPECT_EQ(requests, 1);
 }
