@@ -447,6 +447,14 @@ Color Control::CurrentTextColor() const {
 
 FontSpec Control::CurrentFont() const { return m_manager ? m_manager->GetFont(m_font) : FontSpec{}; }
 
+std::string Control::HoverTip() const {
+    if (!m_tooltip.empty() || !(m_textStyle & kEndEllipsis) || m_text.empty() || !Host::IsInstalled())
+        return m_tooltip;
+    const Rect r = TextRect();
+    const Size need = Host::Current().MeasureText(m_text, CurrentFont(), 0, m_textStyle & ~kEndEllipsis);
+    return need.cx > r.Width() ? m_text : std::string();
+}
+
 Rect Control::TextRect() const {
     return {m_pos.left + m_textPadding.left, m_pos.top + m_textPadding.top, m_pos.right - m_textPadding.right,
             m_pos.bottom - m_textPadding.bottom};

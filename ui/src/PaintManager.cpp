@@ -202,8 +202,8 @@ void PaintManager::UpdatePointerHints() {
     std::string tip;
     CursorShape shape = CursorShape::Arrow;
     for (Control* x = m_hot; x; x = x->GetParent())
-        if (!x->GetToolTip().empty()) {
-            tip = x->GetToolTip();
+        if (std::string t = x->HoverTip(); !t.empty()) {
+            tip = std::move(t);
             break;
         }
     for (Control* x = m_hot; x; x = x->GetParent()) {

@@ -16,7 +16,9 @@ namespace {
 
 const char* kMain = R"(<Window size="500,400" caption="0,0,0,50" sizebox="4,4,6,6"><VerticalLayout>
   <HorizontalLayout height="50"><Label name="title" text="caption"/><Button name="closebtn" width="30" tooltip="关闭" cursor="hand"/></HorizontalLayout>
-  <Button name="btn" height="40"/><Control/>
+  <Button name="btn" height="40"/>
+  <HorizontalLayout height="20"><Label name="cut" width="80" endellipsis="true"/><Label name="plain" width="80"/><Control/></HorizontalLayout>
+  <Control/>
 </VerticalLayout></Window>)";
 const char* kChild = R"(<Window size="200,100"><VerticalLayout><Button name="closebtn" text="x"/></VerticalLayout></Window>)";
 const char* kMenu = R"(<Window size="120,60"><Menu>
@@ -239,6 +241,30 @@ TEST_F(WindowTest, SystemCommandsAndTheMaxRestorePair) {
 }  // namespace
 
 namespace {
+// A name cut with an ellipsis shows itself whole when hovered; one that fits needs no tip.
+TEST_F(WindowTest, ATextCutWithAnEllipsisIsItsOwnTooltip) {
+    const std::string longName = "一个很长很长的文件名称的图纸文件.dwg";
+    struct Case {
+        const char* control;
+        std::string text, tip;
+    } cases[] = {
+        {"cut", longName, longName},
+        {"cut", "a.dwg", ""},
+        {"plain", longName, ""},  // cut without an ellipsis: not marked as cut
+    };
+    for (const Case& c : cases) {
+        main.FindControl(c.control)->SetText(c.text);
+        host->RunPending();
+        MoveTo(main, main.FindControl("btn"));
+        MoveTo(main, main.FindControl(c.control));
+        EXPECT_EQ(NativeOf(main)->ToolTip(), c.tip) << c.control << " " << c.text;
+    }
+    main.FindControl("cut")->SetToolTip("own tip");
+    MoveTo(main, main.FindControl("btn"));
+    MoveTo(main, main.FindControl("cut"));
+    EXPECT_EQ(NativeOf(main)->ToolTip(), "own tip");
+}
+
 TEST_F(WindowTest, TheHostShowsTheTooltipAndCursorOfTheControlUnderThePointer) {
     MoveTo(main, main.FindControl("closebtn"));
     EXPECT_EQ(NativeOf(main)->ToolTip(), "关闭");

@@ -122,6 +122,9 @@ public:
     virtual std::string GetText() const { return m_text; }
     virtual void SetText(std::string text);
     const std::string& GetToolTip() const { return m_tooltip; }
+    // What hovering shows: the tooltip, else the whole text of a single line cut with
+    // an ellipsis because it does not fit.
+    std::string HoverTip() const;
     // Shown by the window while the pointer rests over the control (or a
     // child without a tooltip of its own).
     void SetToolTip(std::string t);
