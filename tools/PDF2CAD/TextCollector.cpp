@@ -1,8 +1,11 @@
 #include "TextCollector.h"
 
+#include <cad/Utf8.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -64,26 +67,6 @@ double capHeight(fz_context* ctx, const fz_text_span* span, FontKind kind) {
     if (height > 0.3f && height < 1.2f)
         return height;
     return kind == FontKind::Mono ? 0.57 : kind == FontKind::Serif ? 0.66 : 0.72;
-}
-
-void appendUtf8(std::string& out, int c) {
-    if (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 } // namespace
@@ -151,7 +134,7 @@ void collectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const Page
             if (item.ucs < 0x20)
                 run.text += ' '; // control characters have no place in a TEXT value
             else
-                appendUtf8(run.text, item.ucs);
+                cad::AppendUtf8(run.text, std::uint32_t(item.ucs));
             const double advance = glyphAdvance(ctx, span->font, item.gid, span->wmode);
             expected =
                 fz_make_point(float(origin.x + u.x * advance), float(origin.y + u.y * advance));
