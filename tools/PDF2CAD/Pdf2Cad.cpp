@@ -2,7 +2,7 @@
 
 #include "CadBuilder.h"
 #include "PageReader.h"
-#include "pdfsupport/SameFile.h"
+#include "outputfile/SameFile.h"
 
 #include <cad/DxfWriter.h>
 
@@ -102,7 +102,7 @@ bool convertPdfToDxf(const std::string& inputPath, const std::string& outputPath
         return false;
     const int files = mode == MultiPageMode::SingleFiles ? doc.pageCount() : 1;
     for (int i = 0; i < files; ++i)
-        if (pdfsupport::sameFile(inputPath, drawingPath(outputPath, i))) {
+        if (outputfile::SameFile(inputPath, drawingPath(outputPath, i))) {
             error = "the output " + drawingPath(outputPath, i) + " would replace the input";
             return false;
         }

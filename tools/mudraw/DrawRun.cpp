@@ -4,9 +4,9 @@
 #include "OutputPattern.h"
 #include "PagePlan.h"
 #include "PageRenderer.h"
-#include "pdfsupport/AtomicFile.h"
+#include "outputfile/AtomicFile.h"
+#include "outputfile/SameFile.h"
 #include "pdfsupport/PdfDocument.h"
-#include "pdfsupport/SameFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -23,10 +23,10 @@ struct PageHandle {
 };
 
 bool drawPage(fz_context* ctx, fz_page* page, ImageType type, const PagePlan& plan, int bandHeight,
-              pdfsupport::AtomicFile& file, std::string& error) {
+              outputfile::AtomicFile& file, std::string& error) {
     if (type == ImageType::Svg)
-        return renderSvg(ctx, page, plan, file.tempPath(), error);
-    auto sink = makeSink(type, ctx, file.tempPath());
+        return renderSvg(ctx, page, plan, file.TempPath(), error);
+    auto sink = makeSink(type, ctx, file.TempPath());
     return renderRaster(ctx, page, plan, bandHeight, *sink, error);
 }
 
@@ -70,7 +70,7 @@ bool drawDocument(const DrawOptions& options, std::string& error) {
         fz_rect bounds;
         if (!pdfsupport::pageBounds(ctx, page, bounds, error))
             return false;
-        if (pdfsupport::sameFile(options.input,
+        if (outputfile::SameFile(options.input,
                                  pagePath(options.outputPattern, i + 1, doc.pageCount()))) {
             error = "the image of page " + std::to_string(i + 1) + " would replace the input";
             return false;
@@ -89,11 +89,11 @@ bool drawDocument(const DrawOptions& options, std::string& error) {
         bool ok = page != nullptr;
         if (ok) {
             PageHandle handle{ctx, page};
-            pdfsupport::AtomicFile file(pagePath(options.outputPattern, i + 1, doc.pageCount()));
+            outputfile::AtomicFile file(pagePath(options.outputPattern, i + 1, doc.pageCount()));
             ok = drawPage(ctx, page, *type, plans[size_t(i)], options.bandHeight, file, error) &&
-                 file.commit(error);
+                 file.Commit(error);
             if (ok)
-                written.push_back(file.finalPath());
+                written.push_back(file.FinalPath());
             else
                 error = "page " + std::to_string(i + 1) + ": " + error;
         }

@@ -8,6 +8,8 @@
 
 #include "TempDir.h"
 
+using test_support::TempDir;
+
 namespace {
 
 const platform::FileSystem& fs = platform::RealFileSystem();

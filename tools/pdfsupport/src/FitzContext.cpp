@@ -1,4 +1,4 @@
-#include "FitzContext.h"
+#include "pdfsupport/FitzContext.h"
 
 namespace pdfsupport {
 namespace {

@@ -1,4 +1,4 @@
-#include "PdfDocument.h"
+#include "pdfsupport/PdfDocument.h"
 
 #include <fstream>
 
