@@ -2,7 +2,7 @@
 
 namespace pdf2cad {
 
-Point bezierAt(Point p0, const Segment& s, double t) {
+Point BezierAt(Point p0, const Segment& s, double t) {
     const double u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
     return {a * p0.x + b * s.c1.x + c * s.c2.x + d * s.to.x,
@@ -23,12 +23,12 @@ bool circumcenter(Point a, Point b, Point c, Point& center) {
 
 } // namespace
 
-bool fitCircle(Point start, const std::vector<const Segment*>& pieces, CircularRun& arc) {
+bool FitCircle(Point start, const std::vector<const Segment*>& pieces, CircularRun& arc) {
     // Three points spread over the run give the centre; the rest must agree.
     std::vector<Point> samples{start};
     Point from = start;
     for (const Segment* seg : pieces) {
-        samples.push_back(bezierAt(from, *seg, 0.5));
+        samples.push_back(BezierAt(from, *seg, 0.5));
         samples.push_back(seg->to);
         from = seg->to;
     }
@@ -47,7 +47,7 @@ bool fitCircle(Point start, const std::vector<const Segment*>& pieces, CircularR
         if (distance(from, seg->to) > arc.radius * 1.9 && !same(from, seg->to))
             return false;
         for (double t : {0.25, 0.5, 0.75, 1.0}) {
-            const Point p = bezierAt(from, *seg, t);
+            const Point p = BezierAt(from, *seg, t);
             if (std::fabs(distance(arc.center, p) - arc.radius) > arc.radius * 2e-3)
                 return false;
             const double angle = angleOf(p);

@@ -11,7 +11,7 @@ namespace mudraw {
 // nearest() looks the colour up in a table indexed by 6 bits a channel.
 class FixedPalette {
   public:
-    static const FixedPalette& instance();
+    static const FixedPalette& Instance();
 
     std::uint8_t red(int i) const { return m_rgb[size_t(i)][0]; }
     std::uint8_t green(int i) const { return m_rgb[size_t(i)][1]; }
@@ -22,7 +22,7 @@ class FixedPalette {
 
   private:
     FixedPalette();
-    std::uint8_t search(int r, int g, int b) const;
+    std::uint8_t Search(int r, int g, int b) const;
 
     std::array<std::array<std::uint8_t, 3>, 256> m_rgb{};
     std::vector<std::uint8_t> m_lookup;

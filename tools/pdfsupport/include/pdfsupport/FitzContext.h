@@ -24,6 +24,6 @@ class Context {
 };
 
 // The message of the error caught last in `ctx`, as one line.
-std::string lastError(fz_context* ctx);
+std::string LastError(fz_context* ctx);
 
 } // namespace pdfsupport
