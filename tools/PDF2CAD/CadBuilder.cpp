@@ -9,7 +9,7 @@
 namespace pdf2cad {
 namespace {
 
-cad::Vec3 at(Point p, Point offset) {
+cad::Vec3 At(Point p, Point offset) {
     return {p.x + offset.x, p.y + offset.y, 0};
 }
 
@@ -26,11 +26,11 @@ cad::Spline BezierSpline(Point start, const std::vector<const Segment*>& pieces,
     cad::Spline spline;
     spline.degree = 3;
     spline.flags = 8; // planar
-    spline.controlPoints.push_back(at(start, offset));
+    spline.controlPoints.push_back(At(start, offset));
     for (const Segment* seg : pieces) {
-        spline.controlPoints.push_back(at(seg->c1, offset));
-        spline.controlPoints.push_back(at(seg->c2, offset));
-        spline.controlPoints.push_back(at(seg->to, offset));
+        spline.controlPoints.push_back(At(seg->c1, offset));
+        spline.controlPoints.push_back(At(seg->c2, offset));
+        spline.controlPoints.push_back(At(seg->to, offset));
     }
     const int n = int(pieces.size());
     spline.knots.assign(4, 0.0);
@@ -142,8 +142,8 @@ void CadBuilder::AddStroke(const Shape& shape, const std::string& layer, Point o
                 CircularRun arc;
                 if (!FitCircle(runStart, pieces, arc))
                     e.data = BezierSpline(runStart, pieces, offset);
-                else if (std::fabs(arc.sweepDeg) > 359.5 && same(runStart, from))
-                    e.data = cad::Circle{at(arc.center, offset), arc.radius};
+                else if (std::fabs(arc.sweepDeg) > 359.5 && Same(runStart, from))
+                    e.data = cad::Circle{At(arc.center, offset), arc.radius};
                 else {
                     // Arcs run counter-clockwise from their start angle.
                     const double a0 = arc.sweepDeg > 0 ? arc.startDeg : arc.startDeg + arc.sweepDeg;
@@ -151,7 +151,7 @@ void CadBuilder::AddStroke(const Shape& shape, const std::string& layer, Point o
                     double end = start + std::fabs(arc.sweepDeg);
                     if (end >= 360)
                         end -= 360;
-                    e.data = cad::Arc{at(arc.center, offset), arc.radius, start, end};
+                    e.data = cad::Arc{At(arc.center, offset), arc.radius, start, end};
                 }
             } else {
                 cad::LwPolyline poly;
@@ -161,9 +161,9 @@ void CadBuilder::AddStroke(const Shape& shape, const std::string& layer, Point o
                     poly.vertices.push_back(VertexAt(from, offset));
                 }
                 const bool closes =
-                    onlyLines && (sub.closed || same(from, sub.start)) && poly.vertices.size() > 2;
+                    onlyLines && (sub.closed || Same(from, sub.start)) && poly.vertices.size() > 2;
                 if (closes) {
-                    if (same(from, sub.start))
+                    if (Same(from, sub.start))
                         poly.vertices.pop_back();
                     poly.flags = 1;
                 }
@@ -176,9 +176,9 @@ void CadBuilder::AddStroke(const Shape& shape, const std::string& layer, Point o
             entities.push_back(std::move(e));
         }
         // A closed outline with curves gets its closing edge drawn as well.
-        if (!onlyLines && sub.closed && !same(from, sub.start)) {
+        if (!onlyLines && sub.closed && !Same(from, sub.start)) {
             cad::Entity e = base;
-            e.data = cad::Line{at(from, offset), at(sub.start, offset)};
+            e.data = cad::Line{At(from, offset), At(sub.start, offset)};
             entities.push_back(std::move(e));
         }
     }
@@ -203,12 +203,12 @@ void CadBuilder::AddFill(const Shape& shape, const std::string& layer, Point off
         for (const Segment& seg : sub.segments)
             pieces.push_back(&seg);
         CircularRun circle;
-        if (onlyCurves && same(sub.segments.back().to, sub.start) &&
+        if (onlyCurves && Same(sub.segments.back().to, sub.start) &&
             FitCircle(sub.start, pieces, circle) && std::fabs(circle.sweepDeg) > 359.5) {
             // A filled disc: one full arc, which has no way round to get wrong.
             cad::HatchEdge edge;
             edge.kind = cad::HatchEdge::ArcEdge;
-            edge.p1 = at(circle.center, offset);
+            edge.p1 = At(circle.center, offset);
             edge.radius = circle.radius;
             edge.startAngle = 0;
             edge.endAngle = 360;
@@ -219,7 +219,7 @@ void CadBuilder::AddFill(const Shape& shape, const std::string& layer, Point off
             path.polyline.push_back(VertexAt(sub.start, offset));
             for (const Segment& seg : sub.segments)
                 path.polyline.push_back(VertexAt(seg.to, offset));
-            if (same(sub.segments.back().to, sub.start))
+            if (Same(sub.segments.back().to, sub.start))
                 path.polyline.pop_back();
             if (path.polyline.size() < 3)
                 continue;
@@ -232,17 +232,17 @@ void CadBuilder::AddFill(const Shape& shape, const std::string& layer, Point off
                     edge.spline = BezierSpline(from, {&seg}, offset);
                 } else {
                     edge.kind = cad::HatchEdge::LineEdge;
-                    edge.p1 = at(from, offset);
-                    edge.p2 = at(seg.to, offset);
+                    edge.p1 = At(from, offset);
+                    edge.p2 = At(seg.to, offset);
                 }
                 path.edges.push_back(std::move(edge));
                 from = seg.to;
             }
             // A fill is always closed, whether the path says so or not.
-            if (!same(from, sub.start)) {
+            if (!Same(from, sub.start)) {
                 cad::HatchEdge edge;
-                edge.p1 = at(from, offset);
-                edge.p2 = at(sub.start, offset);
+                edge.p1 = At(from, offset);
+                edge.p2 = At(sub.start, offset);
                 path.edges.push_back(std::move(edge));
             }
         }
@@ -308,13 +308,13 @@ std::string CadBuilder::StyleFor(FontKind font) {
 
 void CadBuilder::AddText(const TextRun& run, const std::string& layer, Point offset) {
     cad::Text text;
-    text.insert = at(run.origin, offset);
+    text.insert = At(run.origin, offset);
     text.style = StyleFor(run.font);
     // Fitted between the ends of its baseline: the text covers the same
     // stretch as in the PDF whatever the CAD font's widths.
-    if (distance(run.origin, run.end) > run.heightMm * 0.05) {
+    if (Distance(run.origin, run.end) > run.heightMm * 0.05) {
         text.hAlign = 5;
-        text.alignPoint = at(run.end, offset);
+        text.alignPoint = At(run.end, offset);
     }
     text.height = run.heightMm;
     text.rotation = run.angleDeg < 0 ? run.angleDeg + 360 : run.angleDeg;

@@ -7,11 +7,11 @@
 
 namespace pdf2cad {
 
-inline double distance(Point a, Point b) {
+inline double Distance(Point a, Point b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
-inline bool same(Point a, Point b) {
-    return distance(a, b) < 1e-6;
+inline bool Same(Point a, Point b) {
+    return Distance(a, b) < 1e-6;
 }
 
 // The point at parameter t of the cubic piece `s` that starts at p0.

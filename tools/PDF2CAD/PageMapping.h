@@ -18,7 +18,7 @@ struct PageMapping {
     }
 };
 
-inline bool finite(const Point& p) {
+inline bool Finite(const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 

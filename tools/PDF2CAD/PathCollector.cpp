@@ -52,7 +52,7 @@ struct PathBuilder {
     }
 };
 
-template <class F> void guarded(void* arg, F&& f) {
+template <class F> void Guarded(void* arg, F&& f) {
     auto* builder = static_cast<PathBuilder*>(arg);
     try {
         f(*builder);
@@ -62,19 +62,19 @@ template <class F> void guarded(void* arg, F&& f) {
 }
 
 void WalkMove(fz_context*, void* arg, float x, float y) {
-    guarded(arg, [&](PathBuilder& b) { b.MoveTo(x, y); });
+    Guarded(arg, [&](PathBuilder& b) { b.MoveTo(x, y); });
 }
 void WalkLine(fz_context*, void* arg, float x, float y) {
-    guarded(arg, [&](PathBuilder& b) { b.LineTo(x, y); });
+    Guarded(arg, [&](PathBuilder& b) { b.LineTo(x, y); });
 }
 void WalkCurve(fz_context*, void* arg, float x1, float y1, float x2, float y2, float x3, float y3) {
-    guarded(arg, [&](PathBuilder& b) { b.CurveTo(x1, y1, x2, y2, x3, y3); });
+    Guarded(arg, [&](PathBuilder& b) { b.CurveTo(x1, y1, x2, y2, x3, y3); });
 }
 void WalkClose(fz_context*, void* arg) {
-    guarded(arg, [&](PathBuilder& b) { b.Close(); });
+    Guarded(arg, [&](PathBuilder& b) { b.Close(); });
 }
 void WalkQuad(fz_context*, void* arg, float x1, float y1, float x2, float y2) {
-    guarded(arg, [&](PathBuilder& b) {
+    Guarded(arg, [&](PathBuilder& b) {
         // The cubic with the same curve: controls two thirds towards the quadratic's.
         const fz_point p0 = b.currentPdf;
         b.CurveTo(p0.x + 2.f / 3.f * (x1 - p0.x), p0.y + 2.f / 3.f * (y1 - p0.y),
@@ -82,14 +82,14 @@ void WalkQuad(fz_context*, void* arg, float x1, float y1, float x2, float y2) {
     });
 }
 void WalkCurveV(fz_context*, void* arg, float x2, float y2, float x3, float y3) {
-    guarded(arg,
+    Guarded(arg,
             [&](PathBuilder& b) { b.CurveTo(b.currentPdf.x, b.currentPdf.y, x2, y2, x3, y3); });
 }
 void WalkCurveY(fz_context*, void* arg, float x1, float y1, float x3, float y3) {
-    guarded(arg, [&](PathBuilder& b) { b.CurveTo(x1, y1, x3, y3, x3, y3); });
+    Guarded(arg, [&](PathBuilder& b) { b.CurveTo(x1, y1, x3, y3, x3, y3); });
 }
 void WalkRect(fz_context*, void* arg, float x1, float y1, float x2, float y2) {
-    guarded(arg, [&](PathBuilder& b) {
+    Guarded(arg, [&](PathBuilder& b) {
         b.MoveTo(x1, y1);
         b.LineTo(x2, y1);
         b.LineTo(x2, y2);
@@ -116,9 +116,9 @@ bool CollectPath(fz_context* ctx, const fz_path* path, fz_matrix ctm, const Page
     if (!WalkPathC(ctx, path, builder))
         return false;
     for (SubPath& sub : builder.subpaths) {
-        bool usable = !sub.segments.empty() && finite(sub.start);
+        bool usable = !sub.segments.empty() && Finite(sub.start);
         for (const Segment& seg : sub.segments)
-            usable = usable && finite(seg.to) && finite(seg.c1) && finite(seg.c2);
+            usable = usable && Finite(seg.to) && Finite(seg.c1) && Finite(seg.c2);
         if (usable)
             out.push_back(std::move(sub));
     }

@@ -96,7 +96,7 @@ void CollectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const Page
         const double cap = CapHeight(ctx, span, font);
         auto flush = [&] {
             run.end = page.ToMm(inkEnd);
-            if (haveRun && finite(run.end) && !run.text.empty() &&
+            if (haveRun && Finite(run.end) && !run.text.empty() &&
                 run.text.find_first_not_of(' ') != std::string::npos) {
                 run.text.erase(run.text.find_last_not_of(' ') + 1);
                 out.push_back(run);
@@ -127,7 +127,7 @@ void CollectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const Page
                 run.font = font;
                 run.color = color;
                 run.layer = layer;
-                haveRun = finite(run.origin);
+                haveRun = Finite(run.origin);
                 if (!haveRun)
                     continue;
             }

@@ -54,7 +54,7 @@ bool DrawDocument(const DrawOptions& options, std::string& error) {
     }
 
     pdfsupport::Context context;
-    fz_context* ctx = context.get();
+    fz_context* ctx = context.Get();
     pdfsupport::PdfDocument doc(context);
     if (!doc.Open(options.input, error))
         return false;

@@ -45,9 +45,9 @@ bool GifSink::Begin(int width, int height, std::string& error) {
     const FixedPalette& palette = FixedPalette::Instance();
     GifColorType colours[256];
     for (int i = 0; i < 256; ++i) {
-        colours[i].Red = palette.red(i);
-        colours[i].Green = palette.green(i);
-        colours[i].Blue = palette.blue(i);
+        colours[i].Red = palette.Red(i);
+        colours[i].Green = palette.Green(i);
+        colours[i].Blue = palette.Blue(i);
     }
     ColorMapObject* map = GifMakeMapObject(256, colours);
     const bool ok = map && EGifPutScreenDesc(m_gif, width, height, 8, 0, map) == GIF_OK &&
@@ -67,7 +67,7 @@ bool GifSink::WriteRows(const unsigned char* rows, int count, std::ptrdiff_t str
     for (int i = 0; i < count; ++i, ++m_nextRow) {
         const unsigned char* rgb = rows + i * stride;
         for (int x = 0; x < m_width; ++x, rgb += 3)
-            m_line[size_t(x)] = palette.nearest(rgb[0], rgb[1], rgb[2]);
+            m_line[size_t(x)] = palette.Nearest(rgb[0], rgb[1], rgb[2]);
         if (EGifPutLine(m_gif, m_line.data(), m_width) != GIF_OK) {
             error = "cannot write " + m_path + ": " + GifErrorString(m_gif->Error);
             return false;

@@ -16,7 +16,7 @@ class Context {
     Context& operator=(const Context&) = delete;
 
     // Null when MuPDF could not even allocate its context.
-    fz_context* get() const { return m_ctx; }
+    fz_context* Get() const { return m_ctx; }
     explicit operator bool() const { return m_ctx != nullptr; }
 
   private:

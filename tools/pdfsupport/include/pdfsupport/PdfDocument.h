@@ -10,7 +10,7 @@ namespace pdfsupport {
 // encrypted with an empty user password are opened, others are refused.
 class PdfDocument {
   public:
-    explicit PdfDocument(Context& ctx) : m_ctx(ctx.get()) {}
+    explicit PdfDocument(Context& ctx) : m_ctx(ctx.Get()) {}
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
