@@ -12,6 +12,11 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    return {bytes.begin(), bytes.end()};
+}
+
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }

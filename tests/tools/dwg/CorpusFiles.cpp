@@ -21,7 +21,3 @@ std::vector<std::string> CorpusDwgFiles() {
     return out;
 }
 
-std::vector<unsigned char> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
-}

@@ -1,8 +1,9 @@
 #pragma once
+#include "FileContents.h"
 #include <string>
 #include <vector>
 
 // Paths of the shared drawing corpus; empty when it is not there.
 std::string CorpusDir();
 std::vector<std::string> CorpusDwgFiles(); // every .dwg below corpus/dwg, sorted
-std::vector<unsigned char> ReadBytes(const std::string& path);
+using test_support::ReadBytes;
