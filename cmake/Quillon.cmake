@@ -26,7 +26,9 @@ endfunction()
 function(quillon_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Every test may use the shared temporary folders and file helpers (tests/support).
+  target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_files GTest::gtest GTest::gmock
+    GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QUILLON_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QUILLON_BINARY_DIR="${PROJECT_BINARY_DIR}"

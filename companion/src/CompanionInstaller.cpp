@@ -1,15 +1,12 @@
 #include "companion/CompanionInstaller.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 
 #include "companion/CompanionSettings.h"
 #include "companion/DesktopEntry.h"
 #include "companion/InstallerDownload.h"
 #include "companion/Sha256File.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
@@ -62,7 +59,7 @@ void CCompanionInstaller::OpenCompanionEditor(ui::Control* pSender) {
     if (entry.state != companion::EntryState::Found || entry.program.empty()) return;
     std::string program = entry.program;
     if (program.find('/') == std::string::npos) program = platform::FindProgram(program);
-    if (program.empty() || access(program.c_str(), X_OK) != 0) return;  // installed, but its program is gone
+    if (program.empty() || !platform::IsExecutableFile(program)) return;  // installed, but its program is gone
     QLOG_INFO("start companion editor " + program);
     platform::LaunchDetached({{program}});
 }
@@ -85,8 +82,8 @@ void CCompanionInstaller::CompanionDownloadProc(std::stop_token stop, CBindCallb
                                          stop)) {
         if (companion::Sha256OfFile(partial) != settings->sha256) {
             QLOG_INFO("companion installer checksum mismatch; not run");
-            std::remove(partial.c_str());
-        } else if (std::rename(partial.c_str(), installer.c_str()) == 0 && chmod(installer.c_str(), 0700) == 0) {
+            platform::RealFileSystem().DeleteFile(partial);
+        } else if (platform::RenameFile(partial, installer) && platform::MakeOwnerOnlyProgram(installer)) {
             RunInstaller(installer, stop);
         }
     }

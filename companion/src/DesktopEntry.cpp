@@ -1,9 +1,9 @@
 #include "companion/DesktopEntry.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <sys/stat.h>
+
+#include "platform/FileSystem.h"
 
 namespace companion {
 
@@ -57,13 +57,13 @@ std::string ExecProgram(std::string_view execValue) {
 
 DesktopEntryProgram ReadDesktopEntryProgram(const std::string& path) {
     DesktopEntryProgram result;
-    struct stat st {};
-    if (path.empty() || stat(path.c_str(), &st) != 0) {
-        result.state = errno == ENOENT || errno == ENOTDIR || path.empty() ? EntryState::Missing : EntryState::Unreadable;
+    const platform::PathKind kind = platform::KindOfPath(path);
+    if (kind == platform::PathKind::Missing) {
+        result.state = EntryState::Missing;
         return result;
     }
     std::ifstream in(path);
-    if (!in || !S_ISREG(st.st_mode)) {
+    if (!in || kind != platform::PathKind::File) {
         result.state = EntryState::Unreadable;
         return result;
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 
 namespace companion {
@@ -93,7 +94,7 @@ bool DownloadToFile(const DownloadRequest& request, const DownloadProgress& prog
     const bool closed = std::fclose(t.file) == 0;
     if (rc != CURLE_OK || !closed) {
         QLOG_INFO(std::string("companion download failed: ") + curl_easy_strerror(rc));
-        std::remove(request.destination.c_str());
+        platform::RealFileSystem().DeleteFile(request.destination);
         return false;
     }
     return true;

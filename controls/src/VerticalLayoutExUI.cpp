@@ -1,45 +1,21 @@
 #include "controls/VerticalLayoutExUI.h"
 
-#include "conversion/PathText.h"
 #include "ui/Button.h"
 #include "ui/PaintManager.h"
 
 namespace {
-constexpr int kGrowTimer = 1;
-constexpr int kShrinkTimer = 2;
 constexpr const char* kBarName = "xxx";
 }  // namespace
 
-CVerticalLayoutExUI::~CVerticalLayoutExUI() { StopAnimations(); }
+CVerticalLayoutExUI::~CVerticalLayoutExUI() { m_hover.Stop(); }
 
 void* CVerticalLayoutExUI::GetInterface(std::string_view name) {
-    if (conversion::EqualsIgnoreCaseAscii(name, "VerticalLayoutEx")) return this;
+    if (ui::InterfaceIs(name, "VerticalLayoutEx")) return this;
     return ui::VerticalLayout::GetInterface(name);
 }
 
 void CVerticalLayoutExUI::DoEvent(ui::Event& e) {
-    switch (e.type) {
-    case ui::EventType::MouseEnter:
-        StopShrink();
-        if (!m_bGrowing) StartGrow();
-        break;
-    case ui::EventType::MouseLeave:
-        StopGrow();
-        if (!m_bShrinking) StartShrink();
-        break;
-    case ui::EventType::Timer:
-        if (e.timerId == kGrowTimer) {
-            GrowStep();
-            return;
-        }
-        if (e.timerId == kShrinkTimer) {
-            if (!ShrinkStep()) StopShrink();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
+    if (m_hover.Handle(e)) return;
     ui::VerticalLayout::DoEvent(e);
 }
 
@@ -63,7 +39,7 @@ void CVerticalLayoutExUI::SetPos(const ui::Rect& r, bool repaint) {
 }
 
 void CVerticalLayoutExUI::SetManager(ui::PaintManager* manager, ui::Container* parent, bool init) {
-    if (manager != m_manager) StopAnimations();
+    if (manager != m_manager) m_hover.Stop();
     ui::VerticalLayout::SetManager(manager, parent, init);
 }
 
@@ -80,54 +56,33 @@ ui::Rect CVerticalLayoutExUI::BarRect(int width) const {
 
 void CVerticalLayoutExUI::PlaceBar(ui::Control* bar) { bar->SetPos(BarRect(m_nBarWidth), true); }
 
-void CVerticalLayoutExUI::StartGrow() {
+bool CVerticalLayoutExUI::BeginIn() {
     ui::Control* bar = Bar();
-    if (!bar) return;  // nothing to animate: the animation ends at once
-    m_bGrowing = true;
+    if (!bar) return false;  // nothing to animate: the animation ends at once
     bar->SetVisible(true);
     m_nBarWidth = kBarStartWidth;
     PlaceBar(bar);
-    GrowStep();
-    if (m_bGrowing && m_manager) m_manager->SetTimer(this, kGrowTimer, kStepIntervalMs);
+    return true;
 }
 
-void CVerticalLayoutExUI::StopGrow() {
-    if (!m_bGrowing) return;
-    m_bGrowing = false;
-    if (m_manager) m_manager->KillTimer(this, kGrowTimer);
-}
-
-void CVerticalLayoutExUI::GrowStep() {
+bool CVerticalLayoutExUI::StepIn() {
     ui::Control* bar = Bar();
-    if (!bar || m_nBarWidth >= kBarFullWidth) {
-        // Full width: it stays until the mouse leaves.
-        if (m_manager) m_manager->KillTimer(this, kGrowTimer);
-        return;
-    }
+    // Full width: it stays until the mouse leaves.
+    if (!bar || m_nBarWidth >= kBarFullWidth) return false;
     m_nBarWidth += 2 * kBarStepPerSide;
     PlaceBar(bar);
+    return true;
 }
 
-void CVerticalLayoutExUI::StartShrink() {
+bool CVerticalLayoutExUI::BeginOut() {
+    // Stopped early, a shrink leaves the bar as it is: the grow that follows places it anew.
     ui::Control* bar = Bar();
-    if (!bar) return;
+    if (!bar) return false;
     if (m_nBarWidth == 0) m_nBarWidth = bar->GetPos().Width();
-    m_bShrinking = true;
-    if (!ShrinkStep()) {
-        m_bShrinking = false;
-        return;
-    }
-    if (m_manager) m_manager->SetTimer(this, kShrinkTimer, kStepIntervalMs);
+    return true;
 }
 
-void CVerticalLayoutExUI::StopShrink() {
-    // Stopped early, the bar stays as it is: the grow that follows places it anew.
-    if (!m_bShrinking) return;
-    m_bShrinking = false;
-    if (m_manager) m_manager->KillTimer(this, kShrinkTimer);
-}
-
-bool CVerticalLayoutExUI::ShrinkStep() {
+bool CVerticalLayoutExUI::StepOut() {
     ui::Control* bar = Bar();
     if (!bar) return false;
     if (m_nBarWidth <= kBarStartWidth) {
@@ -138,9 +93,4 @@ bool CVerticalLayoutExUI::ShrinkStep() {
     m_nBarWidth -= 2 * kBarStepPerSide;
     PlaceBar(bar);
     return true;
-}
-
-void CVerticalLayoutExUI::StopAnimations() {
-    if (m_manager) m_manager->KillTimers(this);
-    m_bGrowing = m_bShrinking = false;
 }

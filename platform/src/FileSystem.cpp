@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -71,5 +73,22 @@ const FileSystem& RealFileSystem() {
     static const PosixFileSystem fs;
     return fs;
 }
+
+PathKind KindOfPath(const std::string& path) {
+    struct stat st{};
+    if (path.empty()) return PathKind::Missing;
+    if (stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unknown;
+    return S_ISREG(st.st_mode) ? PathKind::File : PathKind::Other;
+}
+
+bool IsExecutableFile(const std::string& path) {
+    return KindOfPath(path) == PathKind::File && access(path.c_str(), X_OK) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return !from.empty() && !to.empty() && rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool MakeOwnerOnlyProgram(const std::string& path) { return !path.empty() && chmod(path.c_str(), 0700) == 0; }
 
 }  // namespace platform

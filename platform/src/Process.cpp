@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/FileSystem.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,11 +21,6 @@ extern char** environ;
 
 namespace platform {
 namespace {
-
-bool IsExecutableFile(const std::string& path) {
-    struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
 
 std::string Absolute(const std::string& path) {
     if (!path.empty() && path.front() == '/') return path;

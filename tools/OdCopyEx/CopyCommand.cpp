@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cad/Cad.h>
 #include <filesystem>
+#include <outputfile/SameFile.h>
 
 namespace odcopy {
 
@@ -15,10 +16,6 @@ std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     return s;
-}
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 } // namespace
 
@@ -81,7 +78,7 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         error = "input file not found: " + cmd.input;
         return 1;
     }
-    if (std::filesystem::exists(cmd.output, ec) && SameFile(cmd.input, cmd.output)) {
+    if (outputfile::SameFile(cmd.input, cmd.output)) {
         error = "output would overwrite the input: " + cmd.output;
         return 2;
     }

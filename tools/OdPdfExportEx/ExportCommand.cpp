@@ -1,14 +1,12 @@
 #include "ExportCommand.h"
 #include <cad/ReadDrawing.h>
 #include <cadrender/CairoDevice.h>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <outputfile/AtomicFile.h>
+#include <outputfile/SameFile.h>
 
 namespace odpdf {
 
@@ -30,11 +28,6 @@ bool ParseNumber(const std::string& s, double lo, double hi, double& out) {
         return false;
     out = v;
     return true;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
 // Largest page we write: 200 000 points (about 70 m) on a side.
@@ -126,7 +119,7 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error) {
         error = "input file not found: " + cmd.input;
         return 1;
     }
-    if (std::filesystem::exists(cmd.output, ec) && SameFile(cmd.input, cmd.output)) {
+    if (outputfile::SameFile(cmd.input, cmd.output)) {
         error = "output would overwrite the input: " + cmd.output;
         return 2;
     }
@@ -139,33 +132,13 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error) {
     cadrender::PangoMeasurer measurer;
     cadrender::Scene scene = cadrender::RenderModelSpace(drawing, measurer, cmd.render);
 
-    // Written beside the output under a private name, then renamed: readers
-    // never see half a PDF, and a failure leaves nothing behind.
-    std::filesystem::path out(cmd.output);
-    std::filesystem::path dir =
-        out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
-    std::string tmpl = (dir / ("." + out.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0) {
-        error = "cannot create a file in " + dir.string() + ": " + std::strerror(errno);
-        return 1;
-    }
-    close(fd);
-    if (cad::Status s = cadrender::WritePdf(scene, tmpl, cmd.page, cmd.render); !s) {
-        unlink(tmpl.c_str());
+    // Readers never see half a PDF, and a failure leaves nothing behind.
+    outputfile::AtomicFile file(cmd.output);
+    if (cad::Status s = cadrender::WritePdf(scene, file.TempPath(), cmd.page, cmd.render); !s) {
         error = s.message;
         return 1;
     }
-    // mkstemp made the file private; the PDF gets the mode any new file would.
-    mode_t mask = umask(0);
-    umask(mask);
-    chmod(tmpl.c_str(), 0666 & ~mask);
-    if (std::rename(tmpl.c_str(), cmd.output.c_str()) != 0) {
-        error = "cannot write " + cmd.output + ": " + std::strerror(errno);
-        unlink(tmpl.c_str());
-        return 1;
-    }
-    return 0;
+    return file.Commit(error) ? 0 : 1;
 }
 
 } // namespace odpdf

@@ -9,11 +9,11 @@
 namespace pdf2cad {
 namespace {
 
-cad::Vec3 at(Point p, Point offset) {
+cad::Vec3 At(Point p, Point offset) {
     return {p.x + offset.x, p.y + offset.y, 0};
 }
 
-cad::Entity entityOn(const std::string& layer, const Rgb& color) {
+cad::Entity EntityOn(const std::string& layer, const Rgb& color) {
     cad::Entity e;
     e.layer = layer;
     e.color = cad::Color::Rgb(color.r, color.g, color.b);
@@ -22,15 +22,15 @@ cad::Entity entityOn(const std::string& layer, const Rgb& color) {
 
 // A chain of cubic pieces as one clamped cubic B-spline: each joint is a knot
 // of multiplicity three, which reproduces the Bézier pieces exactly.
-cad::Spline bezierSpline(Point start, const std::vector<const Segment*>& pieces, Point offset) {
+cad::Spline BezierSpline(Point start, const std::vector<const Segment*>& pieces, Point offset) {
     cad::Spline spline;
     spline.degree = 3;
     spline.flags = 8; // planar
-    spline.controlPoints.push_back(at(start, offset));
+    spline.controlPoints.push_back(At(start, offset));
     for (const Segment* seg : pieces) {
-        spline.controlPoints.push_back(at(seg->c1, offset));
-        spline.controlPoints.push_back(at(seg->c2, offset));
-        spline.controlPoints.push_back(at(seg->to, offset));
+        spline.controlPoints.push_back(At(seg->c1, offset));
+        spline.controlPoints.push_back(At(seg->c2, offset));
+        spline.controlPoints.push_back(At(seg->to, offset));
     }
     const int n = int(pieces.size());
     spline.knots.assign(4, 0.0);
@@ -40,13 +40,13 @@ cad::Spline bezierSpline(Point start, const std::vector<const Segment*>& pieces,
     return spline;
 }
 
-cad::LwVertex vertexAt(Point p, Point offset) {
+cad::LwVertex VertexAt(Point p, Point offset) {
     return {p.x + offset.x, p.y + offset.y, 0, 0, 0};
 }
 
 } // namespace
 
-int lineweightFor(double widthMm) {
+int LineweightFor(double widthMm) {
     static const int kSteps[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                  53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
     const double hundredths = widthMm * 100;
@@ -57,7 +57,7 @@ int lineweightFor(double widthMm) {
     return best;
 }
 
-std::string layerName(const std::string& groupName) {
+std::string LayerName(const std::string& groupName) {
     std::string name;
     for (unsigned char c : groupName)
         name += (c < 0x20 ||
@@ -76,11 +76,11 @@ CadBuilder::CadBuilder(cad::Drawing& drawing, std::vector<std::string> hiddenLay
     m_drawing.SetHeader("$MEASUREMENT", {cad::Tag(70, 1)});
 }
 
-std::string CadBuilder::layerFor(const PageGraphics& page, int index) {
+std::string CadBuilder::LayerFor(const PageGraphics& page, int index) {
     if (index < 0 || size_t(index) >= page.layers.size())
         return "0";
     const std::string& group = page.layers[size_t(index)];
-    const std::string name = layerName(group);
+    const std::string name = LayerName(group);
     if (!m_drawing.tables.layers.Find(name)) {
         cad::Layer layer;
         layer.name = name;
@@ -92,7 +92,7 @@ std::string CadBuilder::layerFor(const PageGraphics& page, int index) {
     return name;
 }
 
-void CadBuilder::addPage(const PageGraphics& page, Point offset) {
+void CadBuilder::AddPage(const PageGraphics& page, Point offset) {
     // Extents and limits cover the pages, so that a CAD program opens with
     // the whole drawing in view.
     m_pagesMax.x = std::max(m_pagesMax.x, offset.x + page.widthMm);
@@ -108,21 +108,21 @@ void CadBuilder::addPage(const PageGraphics& page, Point offset) {
     m_drawing.SetHeader("$LIMMAX", highLimit);
 
     for (const Shape& shape : page.shapes) {
-        const std::string layer = layerFor(page, shape.layer);
+        const std::string layer = LayerFor(page, shape.layer);
         if (shape.filled)
-            addFill(shape, layer, offset);
+            AddFill(shape, layer, offset);
         else
-            addStroke(shape, layer, offset);
+            AddStroke(shape, layer, offset);
     }
     for (const TextRun& text : page.texts)
-        addText(text, layerFor(page, text.layer), offset);
+        AddText(text, LayerFor(page, text.layer), offset);
 }
 
-void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point offset) {
+void CadBuilder::AddStroke(const Shape& shape, const std::string& layer, Point offset) {
     auto& entities = m_drawing.ModelSpace().entities;
-    cad::Entity base = entityOn(layer, shape.color);
-    base.lineweight = lineweightFor(shape.lineWidthMm);
-    base.linetype = linetypeFor(shape.dashMm);
+    cad::Entity base = EntityOn(layer, shape.color);
+    base.lineweight = LineweightFor(shape.lineWidthMm);
+    base.linetype = LinetypeFor(shape.dashMm);
     for (const SubPath& sub : shape.subpaths) {
         // Straight runs become lines or polylines; curved runs circles, arcs
         // or splines.
@@ -140,10 +140,10 @@ void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point o
                 const Point runStart = from;
                 from = pieces.back()->to;
                 CircularRun arc;
-                if (!fitCircle(runStart, pieces, arc))
-                    e.data = bezierSpline(runStart, pieces, offset);
-                else if (std::fabs(arc.sweepDeg) > 359.5 && same(runStart, from))
-                    e.data = cad::Circle{at(arc.center, offset), arc.radius};
+                if (!FitCircle(runStart, pieces, arc))
+                    e.data = BezierSpline(runStart, pieces, offset);
+                else if (std::fabs(arc.sweepDeg) > 359.5 && Same(runStart, from))
+                    e.data = cad::Circle{At(arc.center, offset), arc.radius};
                 else {
                     // Arcs run counter-clockwise from their start angle.
                     const double a0 = arc.sweepDeg > 0 ? arc.startDeg : arc.startDeg + arc.sweepDeg;
@@ -151,19 +151,19 @@ void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point o
                     double end = start + std::fabs(arc.sweepDeg);
                     if (end >= 360)
                         end -= 360;
-                    e.data = cad::Arc{at(arc.center, offset), arc.radius, start, end};
+                    e.data = cad::Arc{At(arc.center, offset), arc.radius, start, end};
                 }
             } else {
                 cad::LwPolyline poly;
-                poly.vertices.push_back(vertexAt(from, offset));
+                poly.vertices.push_back(VertexAt(from, offset));
                 while (i < count && !sub.segments[i].cubic) {
                     from = sub.segments[i++].to;
-                    poly.vertices.push_back(vertexAt(from, offset));
+                    poly.vertices.push_back(VertexAt(from, offset));
                 }
                 const bool closes =
-                    onlyLines && (sub.closed || same(from, sub.start)) && poly.vertices.size() > 2;
+                    onlyLines && (sub.closed || Same(from, sub.start)) && poly.vertices.size() > 2;
                 if (closes) {
-                    if (same(from, sub.start))
+                    if (Same(from, sub.start))
                         poly.vertices.pop_back();
                     poly.flags = 1;
                 }
@@ -176,15 +176,15 @@ void CadBuilder::addStroke(const Shape& shape, const std::string& layer, Point o
             entities.push_back(std::move(e));
         }
         // A closed outline with curves gets its closing edge drawn as well.
-        if (!onlyLines && sub.closed && !same(from, sub.start)) {
+        if (!onlyLines && sub.closed && !Same(from, sub.start)) {
             cad::Entity e = base;
-            e.data = cad::Line{at(from, offset), at(sub.start, offset)};
+            e.data = cad::Line{At(from, offset), At(sub.start, offset)};
             entities.push_back(std::move(e));
         }
     }
 }
 
-void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point offset) {
+void CadBuilder::AddFill(const Shape& shape, const std::string& layer, Point offset) {
     cad::Hatch hatch;
     hatch.pattern = "SOLID";
     hatch.solid = true;
@@ -203,12 +203,12 @@ void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point off
         for (const Segment& seg : sub.segments)
             pieces.push_back(&seg);
         CircularRun circle;
-        if (onlyCurves && same(sub.segments.back().to, sub.start) &&
-            fitCircle(sub.start, pieces, circle) && std::fabs(circle.sweepDeg) > 359.5) {
+        if (onlyCurves && Same(sub.segments.back().to, sub.start) &&
+            FitCircle(sub.start, pieces, circle) && std::fabs(circle.sweepDeg) > 359.5) {
             // A filled disc: one full arc, which has no way round to get wrong.
             cad::HatchEdge edge;
             edge.kind = cad::HatchEdge::ArcEdge;
-            edge.p1 = at(circle.center, offset);
+            edge.p1 = At(circle.center, offset);
             edge.radius = circle.radius;
             edge.startAngle = 0;
             edge.endAngle = 360;
@@ -216,10 +216,10 @@ void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point off
             path.edges.push_back(edge);
         } else if (onlyLines) {
             path.flags |= 2;
-            path.polyline.push_back(vertexAt(sub.start, offset));
+            path.polyline.push_back(VertexAt(sub.start, offset));
             for (const Segment& seg : sub.segments)
-                path.polyline.push_back(vertexAt(seg.to, offset));
-            if (same(sub.segments.back().to, sub.start))
+                path.polyline.push_back(VertexAt(seg.to, offset));
+            if (Same(sub.segments.back().to, sub.start))
                 path.polyline.pop_back();
             if (path.polyline.size() < 3)
                 continue;
@@ -229,20 +229,20 @@ void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point off
                 cad::HatchEdge edge;
                 if (seg.cubic) {
                     edge.kind = cad::HatchEdge::SplineEdge;
-                    edge.spline = bezierSpline(from, {&seg}, offset);
+                    edge.spline = BezierSpline(from, {&seg}, offset);
                 } else {
                     edge.kind = cad::HatchEdge::LineEdge;
-                    edge.p1 = at(from, offset);
-                    edge.p2 = at(seg.to, offset);
+                    edge.p1 = At(from, offset);
+                    edge.p2 = At(seg.to, offset);
                 }
                 path.edges.push_back(std::move(edge));
                 from = seg.to;
             }
             // A fill is always closed, whether the path says so or not.
-            if (!same(from, sub.start)) {
+            if (!Same(from, sub.start)) {
                 cad::HatchEdge edge;
-                edge.p1 = at(from, offset);
-                edge.p2 = at(sub.start, offset);
+                edge.p1 = At(from, offset);
+                edge.p2 = At(sub.start, offset);
                 path.edges.push_back(std::move(edge));
             }
         }
@@ -250,12 +250,12 @@ void CadBuilder::addFill(const Shape& shape, const std::string& layer, Point off
     }
     if (hatch.paths.empty())
         return;
-    cad::Entity e = entityOn(layer, shape.color);
+    cad::Entity e = EntityOn(layer, shape.color);
     e.data = std::move(hatch);
     m_drawing.ModelSpace().entities.push_back(std::move(e));
 }
 
-std::string CadBuilder::linetypeFor(const std::vector<double>& dashMm) {
+std::string CadBuilder::LinetypeFor(const std::vector<double>& dashMm) {
     if (dashMm.empty())
         return {};
     // Named after its pattern in hundredths of a millimetre, so that equal
@@ -280,7 +280,7 @@ std::string CadBuilder::linetypeFor(const std::vector<double>& dashMm) {
     return name;
 }
 
-std::string CadBuilder::styleFor(FontKind font) {
+std::string CadBuilder::StyleFor(FontKind font) {
     // Text styles with common TrueType faces of each kind, so that a CAD
     // program draws the text with widths close to the PDF's.
     struct Face {
@@ -306,21 +306,21 @@ std::string CadBuilder::styleFor(FontKind font) {
     return face->style;
 }
 
-void CadBuilder::addText(const TextRun& run, const std::string& layer, Point offset) {
+void CadBuilder::AddText(const TextRun& run, const std::string& layer, Point offset) {
     cad::Text text;
-    text.insert = at(run.origin, offset);
-    text.style = styleFor(run.font);
+    text.insert = At(run.origin, offset);
+    text.style = StyleFor(run.font);
     // Fitted between the ends of its baseline: the text covers the same
     // stretch as in the PDF whatever the CAD font's widths.
-    if (distance(run.origin, run.end) > run.heightMm * 0.05) {
+    if (Distance(run.origin, run.end) > run.heightMm * 0.05) {
         text.hAlign = 5;
-        text.alignPoint = at(run.end, offset);
+        text.alignPoint = At(run.end, offset);
     }
     text.height = run.heightMm;
     text.rotation = run.angleDeg < 0 ? run.angleDeg + 360 : run.angleDeg;
     text.widthFactor = std::clamp(run.widthFactor, 0.01, 100.0);
     text.value = run.text;
-    cad::Entity e = entityOn(layer, run.color);
+    cad::Entity e = EntityOn(layer, run.color);
     e.data = std::move(text);
     m_drawing.ModelSpace().entities.push_back(std::move(e));
 }

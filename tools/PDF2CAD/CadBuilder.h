@@ -19,15 +19,15 @@ class CadBuilder {
     CadBuilder(cad::Drawing& drawing, std::vector<std::string> hiddenLayers);
 
     // Adds one page with its lower-left corner moved to `offset`.
-    void addPage(const PageGraphics& page, Point offset);
+    void AddPage(const PageGraphics& page, Point offset);
 
   private:
-    std::string layerFor(const PageGraphics& page, int index);
-    void addStroke(const Shape& shape, const std::string& layer, Point offset);
-    void addFill(const Shape& shape, const std::string& layer, Point offset);
-    void addText(const TextRun& text, const std::string& layer, Point offset);
-    std::string styleFor(FontKind font);
-    std::string linetypeFor(const std::vector<double>& dashMm);
+    std::string LayerFor(const PageGraphics& page, int index);
+    void AddStroke(const Shape& shape, const std::string& layer, Point offset);
+    void AddFill(const Shape& shape, const std::string& layer, Point offset);
+    void AddText(const TextRun& text, const std::string& layer, Point offset);
+    std::string StyleFor(FontKind font);
+    std::string LinetypeFor(const std::vector<double>& dashMm);
 
     cad::Drawing& m_drawing;
     std::vector<std::string> m_hidden;
@@ -35,9 +35,9 @@ class CadBuilder {
 };
 
 // The DXF lineweight (1/100 mm, one of the standard steps) nearest to a width.
-int lineweightFor(double widthMm);
+int LineweightFor(double widthMm);
 
 // A layer name DXF accepts, made from an optional-content group's name.
-std::string layerName(const std::string& groupName);
+std::string LayerName(const std::string& groupName);
 
 } // namespace pdf2cad

@@ -2,7 +2,7 @@
 
 namespace pdf2cad {
 
-Point bezierAt(Point p0, const Segment& s, double t) {
+Point BezierAt(Point p0, const Segment& s, double t) {
     const double u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
     return {a * p0.x + b * s.c1.x + c * s.c2.x + d * s.to.x,
@@ -11,7 +11,7 @@ Point bezierAt(Point p0, const Segment& s, double t) {
 
 namespace {
 
-bool circumcenter(Point a, Point b, Point c, Point& center) {
+bool Circumcenter(Point a, Point b, Point c, Point& center) {
     const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
     if (std::fabs(d) < 1e-12)
         return false;
@@ -23,19 +23,19 @@ bool circumcenter(Point a, Point b, Point c, Point& center) {
 
 } // namespace
 
-bool fitCircle(Point start, const std::vector<const Segment*>& pieces, CircularRun& arc) {
+bool FitCircle(Point start, const std::vector<const Segment*>& pieces, CircularRun& arc) {
     // Three points spread over the run give the centre; the rest must agree.
     std::vector<Point> samples{start};
     Point from = start;
     for (const Segment* seg : pieces) {
-        samples.push_back(bezierAt(from, *seg, 0.5));
+        samples.push_back(BezierAt(from, *seg, 0.5));
         samples.push_back(seg->to);
         from = seg->to;
     }
     const size_t n = samples.size();
-    if (!circumcenter(samples[0], samples[n / 3], samples[(2 * n) / 3], arc.center))
+    if (!Circumcenter(samples[0], samples[n / 3], samples[(2 * n) / 3], arc.center))
         return false;
-    arc.radius = distance(arc.center, start);
+    arc.radius = Distance(arc.center, start);
     if (!(arc.radius > 1e-6) || !std::isfinite(arc.radius))
         return false;
     auto angleOf = [&](Point p) { return std::atan2(p.y - arc.center.y, p.x - arc.center.x); };
@@ -44,11 +44,11 @@ bool fitCircle(Point start, const std::vector<const Segment*>& pieces, CircularR
     from = start;
     for (const Segment* seg : pieces) {
         // Each piece must turn well under half a circle for the samples to tell its way round.
-        if (distance(from, seg->to) > arc.radius * 1.9 && !same(from, seg->to))
+        if (Distance(from, seg->to) > arc.radius * 1.9 && !Same(from, seg->to))
             return false;
         for (double t : {0.25, 0.5, 0.75, 1.0}) {
-            const Point p = bezierAt(from, *seg, t);
-            if (std::fabs(distance(arc.center, p) - arc.radius) > arc.radius * 2e-3)
+            const Point p = BezierAt(from, *seg, t);
+            if (std::fabs(Distance(arc.center, p) - arc.radius) > arc.radius * 2e-3)
                 return false;
             const double angle = angleOf(p);
             double step = angle - previous;

@@ -7,15 +7,15 @@
 
 namespace pdf2cad {
 
-inline double distance(Point a, Point b) {
+inline double Distance(Point a, Point b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
-inline bool same(Point a, Point b) {
-    return distance(a, b) < 1e-6;
+inline bool Same(Point a, Point b) {
+    return Distance(a, b) < 1e-6;
 }
 
 // The point at parameter t of the cubic piece `s` that starts at p0.
-Point bezierAt(Point p0, const Segment& s, double t);
+Point BezierAt(Point p0, const Segment& s, double t);
 
 // A run of cubic pieces that all lie on one circle, as PDF writers draw arcs
 // and circles.
@@ -27,6 +27,6 @@ struct CircularRun {
 
 // Whether the pieces from `start` follow one circle (within 0.2 % of its
 // radius) for at least 2 degrees; `arc` describes it when they do.
-bool fitCircle(Point start, const std::vector<const Segment*>& pieces, CircularRun& arc);
+bool FitCircle(Point start, const std::vector<const Segment*>& pieces, CircularRun& arc);
 
 } // namespace pdf2cad

@@ -15,7 +15,7 @@ namespace {
 
 // Behind its own fz_try, so that no jump crosses the C++ frames of the
 // callbacks below.
-bool toRgb(fz_context* ctx, fz_colorspace* cs, const float* color, fz_color_params params,
+bool ToRgb(fz_context* ctx, fz_colorspace* cs, const float* color, fz_color_params params,
            Rgb& out) {
     float rgb[3] = {0, 0, 0};
     bool ok = true;
@@ -36,7 +36,7 @@ struct TextSignature {
     int glyphs = 0;
     float x = 0, y = 0;
 
-    static TextSignature of(const fz_text* text, fz_matrix ctm) {
+    static TextSignature Of(const fz_text* text, fz_matrix ctm) {
         TextSignature sig{text, ctm, 0, 0, 0};
         for (const fz_text_span* span = text->head; span; span = span->next)
             sig.glyphs += span->len;
@@ -68,11 +68,11 @@ struct Device {
     State* state;
 };
 
-State& stateOf(fz_device* dev) {
+State& StateOf(fz_device* dev) {
     return *reinterpret_cast<Device*>(dev)->state;
 }
 
-fz_rect pathBounds(fz_context* ctx, const fz_path* path, const fz_stroke_state* stroke,
+fz_rect PathBounds(fz_context* ctx, const fz_path* path, const fz_stroke_state* stroke,
                    fz_matrix ctm) {
     fz_rect bounds = fz_infinite_rect;
     fz_var(bounds);
@@ -81,7 +81,7 @@ fz_rect pathBounds(fz_context* ctx, const fz_path* path, const fz_stroke_state* 
     return bounds;
 }
 
-fz_rect textBounds(fz_context* ctx, const fz_text* text, fz_matrix ctm) {
+fz_rect TextBounds(fz_context* ctx, const fz_text* text, fz_matrix ctm) {
     fz_rect bounds = fz_infinite_rect;
     fz_var(bounds);
     fz_try(ctx) bounds = fz_bound_text(ctx, text, nullptr, ctm);
@@ -92,7 +92,7 @@ fz_rect textBounds(fz_context* ctx, const fz_text* text, fz_matrix ctm) {
 // Whether something with these bounds lies wholly outside the clip in
 // force, so that the PDF never shows it. Partly clipped things are kept
 // whole: a drawing has no clipping.
-bool clippedAway(fz_device* dev, fz_rect bounds) {
+bool ClippedAway(fz_device* dev, fz_rect bounds) {
     if (dev->container_len <= 0)
         return false;
     const fz_device_container_stack& top = dev->container[dev->container_len - 1];
@@ -103,7 +103,7 @@ bool clippedAway(fz_device* dev, fz_rect bounds) {
 }
 
 // Line width and dash pattern, in millimetres.
-void describeStroke(const fz_stroke_state& stroke, fz_matrix ctm, Shape& shape) {
+void DescribeStroke(const fz_stroke_state& stroke, fz_matrix ctm, Shape& shape) {
     const double scale = double(fz_matrix_expansion(ctm)) * kMmPerPoint;
     shape.lineWidthMm = double(stroke.linewidth) * scale;
     if (!std::isfinite(shape.lineWidthMm) || shape.lineWidthMm < 0)
@@ -123,23 +123,23 @@ void describeStroke(const fz_stroke_state& stroke, fz_matrix ctm, Shape& shape) 
         shape.dashMm.clear();
 }
 
-void addShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ctm,
+void AddShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ctm,
               fz_colorspace* cs, const float* color, fz_color_params params, bool filled,
               bool evenOdd, const fz_stroke_state* stroke) {
-    State& s = stateOf(dev);
-    if (clippedAway(dev, pathBounds(ctx, path, stroke, ctm)))
+    State& s = StateOf(dev);
+    if (ClippedAway(dev, PathBounds(ctx, path, stroke, ctm)))
         return;
     try {
         Shape shape;
-        if (!collectPath(ctx, path, ctm, s.page, shape.subpaths))
+        if (!CollectPath(ctx, path, ctm, s.page, shape.subpaths))
             return;
         if (shape.subpaths.empty())
             return;
         shape.filled = filled;
         shape.evenOdd = evenOdd;
         if (stroke)
-            describeStroke(*stroke, ctm, shape);
-        toRgb(ctx, cs, color, params, shape.color);
+            DescribeStroke(*stroke, ctm, shape);
+        ToRgb(ctx, cs, color, params, shape.color);
         shape.layer = s.layer();
         s.out->shapes.push_back(std::move(shape));
     } catch (...) {
@@ -147,59 +147,59 @@ void addShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ct
     }
 }
 
-void fillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm,
+void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm,
               fz_colorspace* cs, const float* color, float, fz_color_params params) {
-    addShape(ctx, dev, path, ctm, cs, color, params, true, evenOdd != 0, nullptr);
+    AddShape(ctx, dev, path, ctm, cs, color, params, true, evenOdd != 0, nullptr);
 }
 
-void strokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
+void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
                 fz_matrix ctm, fz_colorspace* cs, const float* color, float,
                 fz_color_params params) {
-    addShape(ctx, dev, path, ctm, cs, color, params, false, false, stroke);
+    AddShape(ctx, dev, path, ctm, cs, color, params, false, false, stroke);
 }
 
-void addText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
+void AddText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* cs,
              const float* color, fz_color_params params) {
-    State& s = stateOf(dev);
-    if (clippedAway(dev, textBounds(ctx, text, ctm)))
+    State& s = StateOf(dev);
+    if (ClippedAway(dev, TextBounds(ctx, text, ctm)))
         return;
     try {
         Rgb rgb;
-        toRgb(ctx, cs, color, params, rgb);
-        collectText(ctx, text, ctm, s.page, rgb, s.layer(), s.out->texts);
+        ToRgb(ctx, cs, color, params, rgb);
+        CollectText(ctx, text, ctm, s.page, rgb, s.layer(), s.out->texts);
     } catch (...) {
         s.failed = true;
     }
 }
 
-void fillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
+void FillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm,
               fz_colorspace* cs, const float* color, float, fz_color_params params) {
-    addText(ctx, dev, text, ctm, cs, color, params);
-    stateOf(dev).lastFilled = TextSignature::of(text, ctm);
+    AddText(ctx, dev, text, ctm, cs, color, params);
+    StateOf(dev).lastFilled = TextSignature::Of(text, ctm);
 }
 
-void strokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
+void StrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state*,
                 fz_matrix ctm, fz_colorspace* cs, const float* color, float,
                 fz_color_params params) {
-    State& s = stateOf(dev);
-    if (!(s.lastFilled == TextSignature::of(text, ctm)))
-        addText(ctx, dev, text, ctm, cs, color, params);
+    State& s = StateOf(dev);
+    if (!(s.lastFilled == TextSignature::Of(text, ctm)))
+        AddText(ctx, dev, text, ctm, cs, color, params);
     s.lastFilled = {};
 }
 
 // ---- Images and layers ---------------------------------------------------------
 
-void countImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params) {
-    ++stateOf(dev).out->images;
+void CountImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params) {
+    ++StateOf(dev).out->images;
 }
 
-void countImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix, fz_colorspace*, const float*,
+void CountImageMask(fz_context*, fz_device* dev, fz_image*, fz_matrix, fz_colorspace*, const float*,
                     float, fz_color_params) {
-    ++stateOf(dev).out->images;
+    ++StateOf(dev).out->images;
 }
 
-void beginLayer(fz_context*, fz_device* dev, const char* name) {
-    State& s = stateOf(dev);
+void BeginLayer(fz_context*, fz_device* dev, const char* name) {
+    State& s = StateOf(dev);
     try {
         const std::string text = name ? name : "";
         auto& layers = s.out->layers;
@@ -214,18 +214,18 @@ void beginLayer(fz_context*, fz_device* dev, const char* name) {
     }
 }
 
-void endLayer(fz_context*, fz_device* dev) {
-    State& s = stateOf(dev);
+void EndLayer(fz_context*, fz_device* dev) {
+    State& s = StateOf(dev);
     if (!s.layerStack.empty())
         s.layerStack.pop_back();
 }
 
-void dropDevice(fz_context*, fz_device* dev) {
+void DropDevice(fz_context*, fz_device* dev) {
     delete reinterpret_cast<Device*>(dev)->state;
     reinterpret_cast<Device*>(dev)->state = nullptr;
 }
 
-fz_device* newDeviceC(fz_context* ctx) {
+fz_device* NewDeviceC(fz_context* ctx) {
     fz_device* dev = nullptr;
     fz_var(dev);
     fz_try(ctx) dev = fz_new_device_of_size(ctx, sizeof(Device));
@@ -235,32 +235,32 @@ fz_device* newDeviceC(fz_context* ctx) {
 
 } // namespace
 
-fz_device* newGraphicsDevice(fz_context* ctx, fz_rect pageBounds, PageGraphics& out) {
+fz_device* NewGraphicsDevice(fz_context* ctx, fz_rect PageBounds, PageGraphics& out) {
     auto state =
-        std::unique_ptr<State>(new (std::nothrow) State{{pageBounds}, &out, {}, {}, false});
+        std::unique_ptr<State>(new (std::nothrow) State{{PageBounds}, &out, {}, {}, false});
     if (!state)
         return nullptr;
-    fz_device* dev = newDeviceC(ctx);
+    fz_device* dev = NewDeviceC(ctx);
     if (!dev)
         return nullptr;
     auto* device = reinterpret_cast<Device*>(dev);
     device->state = state.release();
-    dev->drop_device = dropDevice;
-    dev->fill_path = fillPath;
-    dev->stroke_path = strokePath;
-    dev->fill_text = fillText;
-    dev->stroke_text = strokeText;
-    dev->fill_image = countImage;
-    dev->fill_image_mask = countImageMask;
-    dev->begin_layer = beginLayer;
-    dev->end_layer = endLayer;
-    out.widthMm = (pageBounds.x1 - pageBounds.x0) * kMmPerPoint;
-    out.heightMm = (pageBounds.y1 - pageBounds.y0) * kMmPerPoint;
+    dev->drop_device = DropDevice;
+    dev->fill_path = FillPath;
+    dev->stroke_path = StrokePath;
+    dev->fill_text = FillText;
+    dev->stroke_text = StrokeText;
+    dev->fill_image = CountImage;
+    dev->fill_image_mask = CountImageMask;
+    dev->begin_layer = BeginLayer;
+    dev->end_layer = EndLayer;
+    out.widthMm = (PageBounds.x1 - PageBounds.x0) * kMmPerPoint;
+    out.heightMm = (PageBounds.y1 - PageBounds.y0) * kMmPerPoint;
     return dev;
 }
 
-bool graphicsDeviceFailed(fz_device* dev) {
-    return stateOf(dev).failed;
+bool GraphicsDeviceFailed(fz_device* dev) {
+    return StateOf(dev).failed;
 }
 
 } // namespace pdf2cad

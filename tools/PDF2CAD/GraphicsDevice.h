@@ -6,12 +6,12 @@
 namespace pdf2cad {
 
 // A MuPDF device that records paths, text and layers of one page run into
-// `out`. `pageBounds` is the page's box in the coordinates the page is run
+// `out`. `PageBounds` is the page's box in the coordinates the page is run
 // in; points are taken to millimetres with y upwards from its lower-left
 // corner. The device is dropped with fz_drop_device.
-fz_device* newGraphicsDevice(fz_context* ctx, fz_rect pageBounds, PageGraphics& out);
+fz_device* NewGraphicsDevice(fz_context* ctx, fz_rect PageBounds, PageGraphics& out);
 
 // True when the device ran out of memory and its record is incomplete.
-bool graphicsDeviceFailed(fz_device* dev);
+bool GraphicsDeviceFailed(fz_device* dev);
 
 } // namespace pdf2cad

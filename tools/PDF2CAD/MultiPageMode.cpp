@@ -4,7 +4,7 @@
 
 namespace pdf2cad {
 
-MultiPageMode readMultiPageMode(const std::string& settingsPath) {
+MultiPageMode ReadMultiPageMode(const std::string& settingsPath) {
     std::ifstream in(settingsPath, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {

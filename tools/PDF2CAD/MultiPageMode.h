@@ -13,6 +13,6 @@ enum class MultiPageMode {
 // Reads the setting from the settings file: the first line that is exactly
 // one of the two setting texts decides; every other line belongs to other
 // settings and is skipped. A missing or unreadable file means side by side.
-MultiPageMode readMultiPageMode(const std::string& settingsPath);
+MultiPageMode ReadMultiPageMode(const std::string& settingsPath);
 
 } // namespace pdf2cad

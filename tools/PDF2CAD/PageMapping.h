@@ -13,12 +13,12 @@ inline constexpr double kMmPerPoint = 25.4 / 72.0;
 // millimetres, y up, the page's lower-left corner at the origin.
 struct PageMapping {
     fz_rect bounds;
-    Point toMm(fz_point p) const {
+    Point ToMm(fz_point p) const {
         return {(p.x - bounds.x0) * kMmPerPoint, (bounds.y1 - p.y) * kMmPerPoint};
     }
 };
 
-inline bool finite(const Point& p) {
+inline bool Finite(const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 

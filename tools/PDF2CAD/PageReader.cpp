@@ -7,7 +7,7 @@ namespace {
 
 // The name of optional-content group `i` if it starts hidden, which it then
 // no longer is; null otherwise.
-const char* layerNameIfHidden(fz_context* ctx, pdf_document* pdf, int i) {
+const char* LayerNameIfHidden(fz_context* ctx, pdf_document* pdf, int i) {
     const char* name = nullptr;
     fz_var(name);
     fz_try(ctx) {
@@ -20,7 +20,7 @@ const char* layerNameIfHidden(fz_context* ctx, pdf_document* pdf, int i) {
     return name;
 }
 
-bool runPage(fz_context* ctx, fz_page* page, fz_device* dev) {
+bool RunPage(fz_context* ctx, fz_page* page, fz_device* dev) {
     bool ok = true;
     fz_try(ctx) {
         fz_run_page(ctx, page, dev, fz_identity, nullptr);
@@ -32,7 +32,7 @@ bool runPage(fz_context* ctx, fz_page* page, fz_device* dev) {
 
 } // namespace
 
-std::vector<std::string> showAllLayers(const pdfsupport::PdfDocument& doc) {
+std::vector<std::string> ShowAllLayers(const pdfsupport::PdfDocument& doc) {
     std::vector<std::string> hidden;
     fz_context* ctx = doc.context();
     pdf_document* pdf = pdf_specifics(ctx, doc.document());
@@ -43,25 +43,25 @@ std::vector<std::string> showAllLayers(const pdfsupport::PdfDocument& doc) {
     fz_try(ctx) count = pdf_count_layers(ctx, pdf);
     fz_catch(ctx) count = 0;
     for (int i = 0; i < count; ++i)
-        if (const char* name = layerNameIfHidden(ctx, pdf, i))
+        if (const char* name = LayerNameIfHidden(ctx, pdf, i))
             hidden.emplace_back(name);
     return hidden;
 }
 
-bool readPage(const pdfsupport::PdfDocument& doc, int index, PageGraphics& out,
+bool ReadPage(const pdfsupport::PdfDocument& doc, int index, PageGraphics& out,
               std::string& error) {
     fz_context* ctx = doc.context();
-    fz_page* page = doc.loadPage(index, error);
+    fz_page* page = doc.LoadPage(index, error);
     if (!page)
         return false;
     fz_rect bounds;
-    bool ok = pdfsupport::pageBounds(ctx, page, bounds, error);
+    bool ok = pdfsupport::PageBounds(ctx, page, bounds, error);
     if (ok) {
-        fz_device* dev = newGraphicsDevice(ctx, bounds, out);
-        ok = dev && runPage(ctx, page, dev) && !graphicsDeviceFailed(dev);
+        fz_device* dev = NewGraphicsDevice(ctx, bounds, out);
+        ok = dev && RunPage(ctx, page, dev) && !GraphicsDeviceFailed(dev);
         if (!ok)
             error = "cannot read page " + std::to_string(index + 1) + ": " +
-                    (dev ? pdfsupport::lastError(ctx) : std::string("out of memory"));
+                    (dev ? pdfsupport::LastError(ctx) : std::string("out of memory"));
         fz_drop_device(ctx, dev);
     }
     fz_drop_page(ctx, page);

@@ -10,7 +10,7 @@ namespace pdf2cad {
 // Quadratic curves are raised to cubics, rectangles become closed outlines,
 // subpaths without pieces or with points beyond reach are dropped. False
 // when the path could not be walked. May throw std::bad_alloc.
-bool collectPath(fz_context* ctx, const fz_path* path, fz_matrix ctm, const PageMapping& page,
+bool CollectPath(fz_context* ctx, const fz_path* path, fz_matrix ctm, const PageMapping& page,
                  std::vector<SubPath>& out);
 
 } // namespace pdf2cad

@@ -2,7 +2,7 @@
 
 #include "CadBuilder.h"
 #include "PageReader.h"
-#include "pdfsupport/SameFile.h"
+#include "outputfile/SameFile.h"
 
 #include <cad/DxfWriter.h>
 
@@ -18,7 +18,7 @@ namespace {
 // AutoCAD 2013 DXF: true colours and lineweights, read by every current program.
 const cad::DxfWriteOptions kWriteOptions{cad::Version::AC1027, false};
 
-void removeAll(const std::vector<std::string>& paths) {
+void RemoveAll(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
@@ -28,7 +28,7 @@ void removeAll(const std::vector<std::string>& paths) {
 // The horizontal reach of a page: its own width, widened by whatever of its content
 // lies past its left or right edge (partly clipped paths and text keep their whole
 // geometry), so that pages put side by side never overlap.
-std::pair<double, double> horizontalReach(const PageGraphics& page) {
+std::pair<double, double> HorizontalReach(const PageGraphics& page) {
     double lo = 0, hi = page.widthMm;
     auto take = [&](const Point& p) {
         lo = std::min(lo, p.x);
@@ -55,26 +55,26 @@ std::pair<double, double> horizontalReach(const PageGraphics& page) {
 
 } // namespace
 
-bool convertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode,
+bool ConvertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode,
                      const DrawingSink& sink, std::string& error) {
-    const std::vector<std::string> hidden = showAllLayers(doc);
+    const std::vector<std::string> hidden = ShowAllLayers(doc);
     cad::Drawing sheet; // all pages, side by side
-    CadBuilder sheetBuilder(sheet, hidden);
+    CadBuilder SheetBuilder(sheet, hidden);
     double x = 0;
     bool anyVectors = false;
-    for (int i = 0; i < doc.pageCount(); ++i) {
+    for (int i = 0; i < doc.PageCount(); ++i) {
         PageGraphics page;
-        if (!readPage(doc, i, page, error))
+        if (!ReadPage(doc, i, page, error))
             return false;
         anyVectors = anyVectors || page.HasVectors();
         if (mode == MultiPageMode::SingleFiles) {
             cad::Drawing drawing;
-            CadBuilder(drawing, hidden).addPage(page, {0, 0});
+            CadBuilder(drawing, hidden).AddPage(page, {0, 0});
             if (!sink(drawing, i, error))
                 return false;
         } else {
-            const auto [lo, hi] = horizontalReach(page);
-            sheetBuilder.addPage(page, {x - lo, 0});
+            const auto [lo, hi] = HorizontalReach(page);
+            SheetBuilder.AddPage(page, {x - lo, 0});
             x += (hi - lo) + kPageGapMm;
         }
     }
@@ -85,7 +85,7 @@ bool convertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode,
     return mode == MultiPageMode::SingleFiles || sink(sheet, 0, error);
 }
 
-std::string drawingPath(const std::string& outputPath, int index) {
+std::string DrawingPath(const std::string& outputPath, int index) {
     if (index == 0)
         return outputPath;
     const std::filesystem::path path(outputPath);
@@ -94,23 +94,23 @@ std::string drawingPath(const std::string& outputPath, int index) {
     return (path.parent_path() / name).string();
 }
 
-bool convertPdfToDxf(const std::string& inputPath, const std::string& outputPath,
+bool ConvertPdfToDxf(const std::string& inputPath, const std::string& outputPath,
                      MultiPageMode mode, std::string& error) {
     pdfsupport::Context context;
     pdfsupport::PdfDocument doc(context);
-    if (!doc.open(inputPath, error))
+    if (!doc.Open(inputPath, error))
         return false;
-    const int files = mode == MultiPageMode::SingleFiles ? doc.pageCount() : 1;
+    const int files = mode == MultiPageMode::SingleFiles ? doc.PageCount() : 1;
     for (int i = 0; i < files; ++i)
-        if (pdfsupport::sameFile(inputPath, drawingPath(outputPath, i))) {
-            error = "the output " + drawingPath(outputPath, i) + " would replace the input";
+        if (outputfile::SameFile(inputPath, DrawingPath(outputPath, i))) {
+            error = "the output " + DrawingPath(outputPath, i) + " would replace the input";
             return false;
         }
     std::vector<std::string> written;
-    const bool ok = convertDocument(
+    const bool ok = ConvertDocument(
         doc, mode,
         [&](const cad::Drawing& drawing, int index, std::string& why) {
-            const std::string path = drawingPath(outputPath, index);
+            const std::string path = DrawingPath(outputPath, index);
             const cad::Status status = cad::WriteDxf(drawing, path, kWriteOptions);
             if (!status) {
                 why = "cannot write " + path + ": " + status.message;
@@ -121,7 +121,7 @@ bool convertPdfToDxf(const std::string& inputPath, const std::string& outputPath
         },
         error);
     if (!ok)
-        removeAll(written);
+        RemoveAll(written);
     return ok;
 }
 

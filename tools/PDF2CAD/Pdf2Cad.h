@@ -21,16 +21,16 @@ using DrawingSink = std::function<bool(const cad::Drawing& drawing, int index, s
 // graphics are held at a time. Fails when the whole document holds no vectors
 // and no text; in single-file mode drawings of earlier pages have been handed
 // to the sink by then, and the caller discards them.
-bool convertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode,
+bool ConvertDocument(const pdfsupport::PdfDocument& doc, MultiPageMode mode,
                      const DrawingSink& sink, std::string& error);
 
 // Where drawing `index` (from 0) of a single-file run goes: the first at the
 // output path itself, the others beside it as <name>_<page>.dxf.
-std::string drawingPath(const std::string& outputPath, int index);
+std::string DrawingPath(const std::string& outputPath, int index);
 
 // Converts `inputPath` to DXF at `outputPath`. Every file appears complete or
 // none does. False with a one-line reason in `error`.
-bool convertPdfToDxf(const std::string& inputPath, const std::string& outputPath,
+bool ConvertPdfToDxf(const std::string& inputPath, const std::string& outputPath,
                      MultiPageMode mode, std::string& error);
 
 } // namespace pdf2cad

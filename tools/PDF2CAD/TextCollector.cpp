@@ -1,8 +1,11 @@
 #include "TextCollector.h"
 
+#include <cad/Utf8.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -11,7 +14,7 @@ namespace {
 
 // MuPDF calls that may throw, each behind its own fz_try so that no jump
 // crosses the C++ frames of the collector.
-float glyphAdvance(fz_context* ctx, fz_font* font, int gid, int wmode) {
+float GlyphAdvance(fz_context* ctx, fz_font* font, int gid, int wmode) {
     float advance = 0;
     fz_var(advance);
     fz_try(ctx) advance = fz_advance_glyph(ctx, font, gid, wmode);
@@ -19,7 +22,7 @@ float glyphAdvance(fz_context* ctx, fz_font* font, int gid, int wmode) {
     return advance;
 }
 
-float glyphTop(fz_context* ctx, fz_font* font, int gid) {
+float GlyphTop(fz_context* ctx, fz_font* font, int gid) {
     float top = 0;
     fz_var(top);
     fz_try(ctx) top = fz_bound_glyph(ctx, font, gid, fz_identity).y1;
@@ -27,7 +30,7 @@ float glyphTop(fz_context* ctx, fz_font* font, int gid) {
     return top;
 }
 
-int glyphOf(fz_context* ctx, fz_font* font, int unicode) {
+int GlyphOf(fz_context* ctx, fz_font* font, int unicode) {
     int gid = 0;
     fz_var(gid);
     fz_try(ctx) gid = fz_encode_character(ctx, font, unicode);
@@ -36,7 +39,7 @@ int glyphOf(fz_context* ctx, fz_font* font, int unicode) {
 }
 
 // The kind of a font by its name; the flags of embedded subsets are unreliable.
-FontKind fontKind(fz_context* ctx, fz_font* font) {
+FontKind KindOfFont(fz_context* ctx, fz_font* font) {
     std::string name = fz_font_name(ctx, font);
     for (char& c : name)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -52,43 +55,23 @@ FontKind fontKind(fz_context* ctx, fz_font* font) {
 
 // Height of the capitals over the em, from a flat-topped capital of the span
 // or the font's own H; usual values of the kind when there is neither.
-double capHeight(fz_context* ctx, const fz_text_span* span, FontKind kind) {
+double CapHeight(fz_context* ctx, const fz_text_span* span, FontKind kind) {
     int gid = 0;
     for (int i = 0; i < span->len && gid <= 0; ++i)
         if (span->items[i].ucs > 0 && span->items[i].ucs < 128 &&
             std::strchr("EFHIKLNTZ", span->items[i].ucs))
             gid = span->items[i].gid;
     if (gid <= 0)
-        gid = glyphOf(ctx, span->font, 'H');
-    const float height = gid > 0 ? glyphTop(ctx, span->font, gid) : 0;
+        gid = GlyphOf(ctx, span->font, 'H');
+    const float height = gid > 0 ? GlyphTop(ctx, span->font, gid) : 0;
     if (height > 0.3f && height < 1.2f)
         return height;
     return kind == FontKind::Mono ? 0.57 : kind == FontKind::Serif ? 0.66 : 0.72;
 }
 
-void appendUtf8(std::string& out, int c) {
-    if (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
-void collectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const PageMapping& page,
+void CollectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const PageMapping& page,
                  Rgb color, int layer, std::vector<TextRun>& out) {
     for (const fz_text_span* span = text->head; span; span = span->next) {
         // The span's glyph space in page space: u along the baseline, v up one em.
@@ -109,11 +92,11 @@ void collectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const Page
         bool haveRun = false;
         fz_point expected{}; // where the next glyph would start
         fz_point inkEnd{};   // where the last glyph other than a blank ended
-        const FontKind font = fontKind(ctx, span->font);
-        const double cap = capHeight(ctx, span, font);
+        const FontKind font = KindOfFont(ctx, span->font);
+        const double cap = CapHeight(ctx, span, font);
         auto flush = [&] {
-            run.end = page.toMm(inkEnd);
-            if (haveRun && finite(run.end) && !run.text.empty() &&
+            run.end = page.ToMm(inkEnd);
+            if (haveRun && Finite(run.end) && !run.text.empty() &&
                 run.text.find_first_not_of(' ') != std::string::npos) {
                 run.text.erase(run.text.find_last_not_of(' ') + 1);
                 out.push_back(run);
@@ -137,22 +120,22 @@ void collectText(fz_context* ctx, const fz_text* text, fz_matrix ctm, const Page
             }
             if (!haveRun) {
                 run = TextRun{};
-                run.origin = page.toMm(origin);
+                run.origin = page.ToMm(origin);
                 run.heightMm = em * cap * kMmPerPoint;
                 run.angleDeg = angle;
                 run.widthFactor = along / em;
                 run.font = font;
                 run.color = color;
                 run.layer = layer;
-                haveRun = finite(run.origin);
+                haveRun = Finite(run.origin);
                 if (!haveRun)
                     continue;
             }
             if (item.ucs < 0x20)
                 run.text += ' '; // control characters have no place in a TEXT value
             else
-                appendUtf8(run.text, item.ucs);
-            const double advance = glyphAdvance(ctx, span->font, item.gid, span->wmode);
+                cad::AppendUtf8(run.text, std::uint32_t(item.ucs));
+            const double advance = GlyphAdvance(ctx, span->font, item.gid, span->wmode);
             expected =
                 fz_make_point(float(origin.x + u.x * advance), float(origin.y + u.y * advance));
             if (item.ucs != ' ')

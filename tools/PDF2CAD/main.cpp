@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     const std::string input = argv[1];
     const std::string output = argv[2];
     const auto mode =
-        argc > 3 ? pdf2cad::readMultiPageMode(argv[3]) : pdf2cad::MultiPageMode::AddHorizontally;
+        argc > 3 ? pdf2cad::ReadMultiPageMode(argv[3]) : pdf2cad::MultiPageMode::AddHorizontally;
     std::string error;
-    if (!pdf2cad::convertPdfToDxf(input, output, mode, error)) {
+    if (!pdf2cad::ConvertPdfToDxf(input, output, mode, error)) {
         std::fprintf(stderr, "PDF2CAD: %s\n", error.c_str());
         return 1;
     }

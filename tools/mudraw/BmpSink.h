@@ -9,10 +9,10 @@ class BmpSink : public DibSink {
   public:
     using DibSink::DibSink;
     // Why a bitmap of this size cannot be written ("" when it can).
-    static std::string refusal(int width, int height);
+    static std::string Refusal(int width, int height);
 
   protected:
-    std::string header(int width, int height) const override;
+    std::string Header(int width, int height) const override;
 };
 
 } // namespace mudraw

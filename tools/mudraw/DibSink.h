@@ -15,16 +15,16 @@ class DibSink : public ImageSink {
   public:
     explicit DibSink(std::string path) : m_path(std::move(path)) {}
 
-    bool begin(int width, int height, std::string& error) override;
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+    bool Begin(int width, int height, std::string& error) override;
+    bool WriteRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
                    std::string& error) override;
-    bool finish(std::string& error) override;
+    bool Finish(std::string& error) override;
 
   protected:
     // Everything before the pixels (the bitmap info header included) and
     // everything after them.
-    virtual std::string header(int width, int height) const = 0;
-    virtual std::string trailer() const { return {}; }
+    virtual std::string Header(int width, int height) const = 0;
+    virtual std::string Trailer() const { return {}; }
 
   private:
     std::string m_path;

@@ -5,7 +5,7 @@
 namespace mudraw {
 namespace {
 
-bool parseSide(const std::string& text, int& value) {
+bool ParseSide(const std::string& text, int& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && value > 0 && value <= kMaxSide;
@@ -13,7 +13,7 @@ bool parseSide(const std::string& text, int& value) {
 
 } // namespace
 
-std::optional<DrawOptions> parseDrawOptions(const std::vector<std::string>& args,
+std::optional<DrawOptions> ParseDrawOptions(const std::vector<std::string>& args,
                                             std::string& error) {
     DrawOptions options;
     std::vector<std::string> positional;
@@ -33,7 +33,7 @@ std::optional<DrawOptions> parseDrawOptions(const std::vector<std::string>& args
                 options.workFolder = value;
             else {
                 int number = 0;
-                if (!parseSide(value, number)) {
+                if (!ParseSide(value, number)) {
                     error = "option " + arg + " needs a whole number from 1 to " +
                             std::to_string(kMaxSide) + ", not \"" + value + "\"";
                     return std::nullopt;

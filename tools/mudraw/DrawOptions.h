@@ -22,7 +22,7 @@ inline constexpr int kMaxSide = 1'000'000;
 
 // Parses the arguments after the program name. On failure returns nothing and
 // sets `error` to a one-line reason.
-std::optional<DrawOptions> parseDrawOptions(const std::vector<std::string>& args,
+std::optional<DrawOptions> ParseDrawOptions(const std::vector<std::string>& args,
                                             std::string& error);
 
 } // namespace mudraw

@@ -4,9 +4,9 @@
 #include "OutputPattern.h"
 #include "PagePlan.h"
 #include "PageRenderer.h"
-#include "pdfsupport/AtomicFile.h"
+#include "outputfile/AtomicFile.h"
+#include "outputfile/SameFile.h"
 #include "pdfsupport/PdfDocument.h"
-#include "pdfsupport/SameFile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -22,15 +22,15 @@ struct PageHandle {
     ~PageHandle() { fz_drop_page(ctx, page); }
 };
 
-bool drawPage(fz_context* ctx, fz_page* page, ImageType type, const PagePlan& plan, int bandHeight,
-              pdfsupport::AtomicFile& file, std::string& error) {
+bool DrawPage(fz_context* ctx, fz_page* page, ImageType type, const PagePlan& plan, int bandHeight,
+              outputfile::AtomicFile& file, std::string& error) {
     if (type == ImageType::Svg)
-        return renderSvg(ctx, page, plan, file.tempPath(), error);
-    auto sink = makeSink(type, ctx, file.tempPath());
-    return renderRaster(ctx, page, plan, bandHeight, *sink, error);
+        return RenderSvg(ctx, page, plan, file.TempPath(), error);
+    auto sink = MakeSink(type, ctx, file.TempPath());
+    return RenderRaster(ctx, page, plan, bandHeight, *sink, error);
 }
 
-void removeAll(const std::vector<std::string>& paths) {
+void RemoveAll(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
@@ -39,14 +39,14 @@ void removeAll(const std::vector<std::string>& paths) {
 
 } // namespace
 
-bool drawDocument(const DrawOptions& options, std::string& error) {
-    const std::string ext = patternExtension(options.outputPattern);
-    const auto type = imageTypeFromExtension(ext);
+bool DrawDocument(const DrawOptions& options, std::string& error) {
+    const std::string ext = PatternExtension(options.outputPattern);
+    const auto type = ImageTypeFromExtension(ext);
     if (!type) {
         error = "unsupported image type \"" + ext + "\" (png, jpg, bmp, tiff, wmf, gif or svg)";
         return false;
     }
-    const std::string folder = folderOf(options.outputPattern);
+    const std::string folder = FolderOf(options.outputPattern);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         error = "the output folder " + folder + " does not exist";
@@ -54,29 +54,29 @@ bool drawDocument(const DrawOptions& options, std::string& error) {
     }
 
     pdfsupport::Context context;
-    fz_context* ctx = context.get();
+    fz_context* ctx = context.Get();
     pdfsupport::PdfDocument doc(context);
-    if (!doc.open(options.input, error))
+    if (!doc.Open(options.input, error))
         return false;
 
     // Every page is measured before anything is written, so that a size the
     // type cannot hold refuses the whole run instead of leaving some pages.
     std::vector<PagePlan> plans;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        fz_page* page = doc.loadPage(i, error);
+    for (int i = 0; i < doc.PageCount(); ++i) {
+        fz_page* page = doc.LoadPage(i, error);
         if (!page)
             return false;
         PageHandle handle{ctx, page};
         fz_rect bounds;
-        if (!pdfsupport::pageBounds(ctx, page, bounds, error))
+        if (!pdfsupport::PageBounds(ctx, page, bounds, error))
             return false;
-        if (pdfsupport::sameFile(options.input,
-                                 pagePath(options.outputPattern, i + 1, doc.pageCount()))) {
+        if (outputfile::SameFile(options.input,
+                                 PagePath(options.outputPattern, i + 1, doc.PageCount()))) {
             error = "the image of page " + std::to_string(i + 1) + " would replace the input";
             return false;
         }
-        plans.push_back(fitPage(bounds, options.width, options.height));
-        const std::string refusal = sizeRefusal(*type, plans.back().width(), plans.back().height());
+        plans.push_back(FitPage(bounds, options.width, options.height));
+        const std::string refusal = SizeRefusal(*type, plans.back().Width(), plans.back().Height());
         if (!refusal.empty()) {
             error = "page " + std::to_string(i + 1) + ": " + refusal;
             return false;
@@ -84,21 +84,21 @@ bool drawDocument(const DrawOptions& options, std::string& error) {
     }
 
     std::vector<std::string> written;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        fz_page* page = doc.loadPage(i, error);
+    for (int i = 0; i < doc.PageCount(); ++i) {
+        fz_page* page = doc.LoadPage(i, error);
         bool ok = page != nullptr;
         if (ok) {
             PageHandle handle{ctx, page};
-            pdfsupport::AtomicFile file(pagePath(options.outputPattern, i + 1, doc.pageCount()));
-            ok = drawPage(ctx, page, *type, plans[size_t(i)], options.bandHeight, file, error) &&
-                 file.commit(error);
+            outputfile::AtomicFile file(PagePath(options.outputPattern, i + 1, doc.PageCount()));
+            ok = DrawPage(ctx, page, *type, plans[size_t(i)], options.bandHeight, file, error) &&
+                 file.Commit(error);
             if (ok)
-                written.push_back(file.finalPath());
+                written.push_back(file.FinalPath());
             else
                 error = "page " + std::to_string(i + 1) + ": " + error;
         }
         if (!ok) {
-            removeAll(written);
+            RemoveAll(written);
             return false;
         }
     }

@@ -4,7 +4,7 @@
 
 namespace mudraw {
 
-const FixedPalette& FixedPalette::instance() {
+const FixedPalette& FixedPalette::Instance() {
     static const FixedPalette palette;
     return palette;
 }
@@ -29,10 +29,10 @@ FixedPalette::FixedPalette() {
                 // The cell's colours are r*4 .. r*4+3: its extremes 0 and 255
                 // must map to exact black and white.
                 m_lookup[(size_t(r) << 12) | (size_t(g) << 6) | size_t(b)] =
-                    search(r * 4 + (r * 3) / 63, g * 4 + (g * 3) / 63, b * 4 + (b * 3) / 63);
+                    Search(r * 4 + (r * 3) / 63, g * 4 + (g * 3) / 63, b * 4 + (b * 3) / 63);
 }
 
-std::uint8_t FixedPalette::search(int r, int g, int b) const {
+std::uint8_t FixedPalette::Search(int r, int g, int b) const {
     int best = 0;
     int bestDistance = INT_MAX;
     for (int i = 0; i < 256; ++i) {

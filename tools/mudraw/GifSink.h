@@ -17,12 +17,12 @@ class GifSink : public ImageSink {
   public:
     explicit GifSink(std::string path) : m_path(std::move(path)) {}
     ~GifSink() override;
-    static std::string refusal(int width, int height);
+    static std::string Refusal(int width, int height);
 
-    bool begin(int width, int height, std::string& error) override;
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+    bool Begin(int width, int height, std::string& error) override;
+    bool WriteRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
                    std::string& error) override;
-    bool finish(std::string& error) override;
+    bool Finish(std::string& error) override;
 
   private:
     std::string m_path;

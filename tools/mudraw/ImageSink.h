@@ -11,10 +11,10 @@ namespace mudraw {
 class ImageSink {
   public:
     virtual ~ImageSink() = default;
-    virtual bool begin(int width, int height, std::string& error) = 0;
-    virtual bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+    virtual bool Begin(int width, int height, std::string& error) = 0;
+    virtual bool WriteRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
                            std::string& error) = 0;
-    virtual bool finish(std::string& error) = 0;
+    virtual bool Finish(std::string& error) = 0;
 };
 
 } // namespace mudraw

@@ -9,7 +9,7 @@
 
 namespace mudraw {
 
-std::optional<ImageType> imageTypeFromExtension(const std::string& ext) {
+std::optional<ImageType> ImageTypeFromExtension(const std::string& ext) {
     if (ext == "png")
         return ImageType::Png;
     if (ext == "jpg" || ext == "jpeg")
@@ -27,16 +27,16 @@ std::optional<ImageType> imageTypeFromExtension(const std::string& ext) {
     return std::nullopt;
 }
 
-std::string sizeRefusal(ImageType type, int width, int height) {
+std::string SizeRefusal(ImageType type, int width, int height) {
     switch (type) {
     case ImageType::Jpg:
-        return JpegSink::refusal(width, height);
+        return JpegSink::Refusal(width, height);
     case ImageType::Bmp:
-        return BmpSink::refusal(width, height);
+        return BmpSink::Refusal(width, height);
     case ImageType::Wmf:
-        return WmfSink::refusal(width, height);
+        return WmfSink::Refusal(width, height);
     case ImageType::Gif:
-        return GifSink::refusal(width, height);
+        return GifSink::Refusal(width, height);
     case ImageType::Png:
     case ImageType::Tiff:
     case ImageType::Svg:
@@ -45,7 +45,7 @@ std::string sizeRefusal(ImageType type, int width, int height) {
     return {};
 }
 
-std::unique_ptr<ImageSink> makeSink(ImageType type, fz_context* ctx, const std::string& path) {
+std::unique_ptr<ImageSink> MakeSink(ImageType type, fz_context* ctx, const std::string& path) {
     switch (type) {
     case ImageType::Png:
         return std::make_unique<PngSink>(ctx, path);

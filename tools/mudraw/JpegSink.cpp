@@ -21,7 +21,7 @@ struct JpegSink::State {
 };
 
 namespace {
-void jumpOnError(j_common_ptr cinfo) {
+void JumpOnError(j_common_ptr cinfo) {
     auto* jump = static_cast<std::jmp_buf*>(cinfo->client_data);
     std::longjmp(*jump, 1);
 }
@@ -37,7 +37,7 @@ JpegSink::~JpegSink() {
         std::fclose(m_file);
 }
 
-std::string JpegSink::refusal(int width, int height) {
+std::string JpegSink::Refusal(int width, int height) {
     if (width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
         return "a JPEG image cannot hold " + std::to_string(width) + " x " +
                std::to_string(height) + " pixels (at most " + std::to_string(JPEG_MAX_DIMENSION) +
@@ -45,7 +45,7 @@ std::string JpegSink::refusal(int width, int height) {
     return {};
 }
 
-bool JpegSink::begin(int width, int height, std::string& error) {
+bool JpegSink::Begin(int width, int height, std::string& error) {
     m_file = std::fopen(m_path.c_str(), "wb");
     if (!m_file) {
         error = "cannot write " + m_path;
@@ -53,7 +53,7 @@ bool JpegSink::begin(int width, int height, std::string& error) {
     }
     State& s = *m_state;
     s.cinfo.err = jpeg_std_error(&s.errors);
-    s.errors.error_exit = jumpOnError;
+    s.errors.error_exit = JumpOnError;
     s.cinfo.client_data = &s.jump;
     if (setjmp(s.jump)) {
         (*s.cinfo.err->format_message)(reinterpret_cast<j_common_ptr>(&s.cinfo), s.message);
@@ -76,7 +76,7 @@ bool JpegSink::begin(int width, int height, std::string& error) {
     return true;
 }
 
-bool JpegSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+bool JpegSink::WriteRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
                          std::string& error) {
     State& s = *m_state;
     if (setjmp(s.jump)) {
@@ -91,7 +91,7 @@ bool JpegSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t st
     return true;
 }
 
-bool JpegSink::finish(std::string& error) {
+bool JpegSink::Finish(std::string& error) {
     State& s = *m_state;
     if (setjmp(s.jump)) {
         (*s.cinfo.err->format_message)(reinterpret_cast<j_common_ptr>(&s.cinfo), s.message);

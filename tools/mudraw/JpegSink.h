@@ -13,12 +13,12 @@ class JpegSink : public ImageSink {
   public:
     explicit JpegSink(std::string path);
     ~JpegSink() override;
-    static std::string refusal(int width, int height);
+    static std::string Refusal(int width, int height);
 
-    bool begin(int width, int height, std::string& error) override;
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+    bool Begin(int width, int height, std::string& error) override;
+    bool WriteRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
                    std::string& error) override;
-    bool finish(std::string& error) override;
+    bool Finish(std::string& error) override;
 
   private:
     struct State;

@@ -6,7 +6,7 @@
 namespace mudraw {
 namespace {
 
-size_t extensionDot(const std::string& path) {
+size_t ExtensionDot(const std::string& path) {
     const size_t dot = path.rfind('.');
     const size_t slash = path.find_last_of("/\\");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
@@ -16,13 +16,13 @@ size_t extensionDot(const std::string& path) {
 
 } // namespace
 
-std::string pagePath(const std::string& pattern, int page, int pageCount) {
+std::string PagePath(const std::string& pattern, int page, int PageCount) {
     const std::string number = std::to_string(page);
     if (pattern.find("%d") == std::string::npos) {
-        if (page == 1 || pageCount == 1)
+        if (page == 1 || PageCount == 1)
             return pattern;
         std::string path = pattern;
-        const size_t dot = extensionDot(path);
+        const size_t dot = ExtensionDot(path);
         path.insert(dot == std::string::npos ? path.size() : dot, "_" + number);
         return path;
     }
@@ -38,8 +38,8 @@ std::string pagePath(const std::string& pattern, int page, int pageCount) {
     return path;
 }
 
-std::string patternExtension(const std::string& pattern) {
-    const size_t dot = extensionDot(pattern);
+std::string PatternExtension(const std::string& pattern) {
+    const size_t dot = ExtensionDot(pattern);
     if (dot == std::string::npos)
         return {};
     std::string ext = pattern.substr(dot + 1);
@@ -48,7 +48,7 @@ std::string patternExtension(const std::string& pattern) {
     return ext;
 }
 
-std::string folderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";

@@ -4,15 +4,15 @@
 
 namespace mudraw {
 
-// The file name of page `page` (from 1) of a document of `pageCount` pages.
+// The file name of page `page` (from 1) of a document of `PageCount` pages.
 // "%d" becomes the number; a pattern without it still yields one file per
 // page by putting "_<page>" before the extension of every page after the first.
-std::string pagePath(const std::string& pattern, int page, int pageCount);
+std::string PagePath(const std::string& pattern, int page, int PageCount);
 
 // The extension of the pattern in lower case, without its dot ("" if none).
-std::string patternExtension(const std::string& pattern);
+std::string PatternExtension(const std::string& pattern);
 
 // The folder part of a path ("." when it has none).
-std::string folderOf(const std::string& path);
+std::string FolderOf(const std::string& path);
 
 } // namespace mudraw

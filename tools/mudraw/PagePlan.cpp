@@ -4,7 +4,7 @@
 
 namespace mudraw {
 
-PagePlan fitPage(fz_rect bounds, int maxWidth, int maxHeight) {
+PagePlan FitPage(fz_rect bounds, int maxWidth, int maxHeight) {
     const float scale = std::min(float(maxWidth) / (bounds.x1 - bounds.x0),
                                  float(maxHeight) / (bounds.y1 - bounds.y0));
     PagePlan plan;

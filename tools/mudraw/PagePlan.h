@@ -10,11 +10,11 @@ namespace mudraw {
 struct PagePlan {
     fz_matrix ctm{};
     fz_irect box{}; // pixel bounds; width() x height() is the image size
-    int width() const { return box.x1 - box.x0; }
-    int height() const { return box.y1 - box.y0; }
+    int Width() const { return box.x1 - box.x0; }
+    int Height() const { return box.y1 - box.y0; }
 };
 
 // `bounds` in points fitted within maxWidth x maxHeight pixels, aspect kept.
-PagePlan fitPage(fz_rect bounds, int maxWidth, int maxHeight);
+PagePlan FitPage(fz_rect bounds, int maxWidth, int maxHeight);
 
 } // namespace mudraw

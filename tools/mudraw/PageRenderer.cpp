@@ -8,7 +8,7 @@
 namespace mudraw {
 namespace {
 
-fz_display_list* recordPage(fz_context* ctx, fz_page* page) {
+fz_display_list* RecordPage(fz_context* ctx, fz_page* page) {
     fz_display_list* list = nullptr;
     fz_var(list);
     fz_try(ctx) list = fz_new_display_list_from_page(ctx, page);
@@ -16,7 +16,7 @@ fz_display_list* recordPage(fz_context* ctx, fz_page* page) {
     return list;
 }
 
-fz_pixmap* newBand(fz_context* ctx, fz_irect box) {
+fz_pixmap* NewBand(fz_context* ctx, fz_irect box) {
     fz_pixmap* pix = nullptr;
     fz_var(pix);
     fz_try(ctx) pix = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
@@ -25,7 +25,7 @@ fz_pixmap* newBand(fz_context* ctx, fz_irect box) {
 }
 
 // Draws the rows of `pix` (placed by its x, y) on white.
-bool drawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_pixmap* pix) {
+bool DrawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_pixmap* pix) {
     bool ok = true;
     fz_device* dev = nullptr;
     fz_var(dev);
@@ -43,7 +43,7 @@ bool drawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_pixmap* 
 
 // The SVG is assembled in memory: vectors are small, and its size attributes
 // are adjusted before the file is written.
-fz_buffer* svgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h) {
+fz_buffer* SvgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h) {
     fz_buffer* buffer = nullptr;
     fz_output* out = nullptr;
     fz_device* dev = nullptr;
@@ -70,7 +70,7 @@ fz_buffer* svgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h
 }
 
 // MuPDF sizes the picture in points; the image is asked for in pixels.
-void sizeInPixels(std::string& svg, int w, int h) {
+void SizeInPixels(std::string& svg, int w, int h) {
     const std::string inPoints =
         "width=\"" + std::to_string(w) + "pt\" height=\"" + std::to_string(h) + "pt\"";
     const size_t at = svg.find(inPoints);
@@ -81,61 +81,61 @@ void sizeInPixels(std::string& svg, int w, int h) {
 
 } // namespace
 
-bool renderRaster(fz_context* ctx, fz_page* page, const PagePlan& plan, int bandHeight,
+bool RenderRaster(fz_context* ctx, fz_page* page, const PagePlan& plan, int bandHeight,
                   ImageSink& sink, std::string& error) {
-    const int width = plan.width();
-    const int height = plan.height();
+    const int width = plan.Width();
+    const int height = plan.Height();
     const std::size_t rowBytes = std::size_t(width) * 3;
     const int rows = std::max(
         1, std::min({bandHeight, height, int(std::max<std::size_t>(1, kMaxBandBytes / rowBytes))}));
 
-    fz_display_list* list = recordPage(ctx, page);
+    fz_display_list* list = RecordPage(ctx, page);
     if (!list) {
-        error = "cannot read the page: " + pdfsupport::lastError(ctx);
+        error = "cannot read the page: " + pdfsupport::LastError(ctx);
         return false;
     }
     fz_irect bandBox = plan.box;
     bandBox.y1 = bandBox.y0 + rows;
-    fz_pixmap* pix = newBand(ctx, bandBox);
+    fz_pixmap* pix = NewBand(ctx, bandBox);
     bool ok = pix != nullptr;
     if (!ok)
         error = "not enough memory for a band of " + std::to_string(width) + " x " +
                 std::to_string(rows) + " pixels";
     else
-        ok = sink.begin(width, height, error);
+        ok = sink.Begin(width, height, error);
     // One band pixmap moved down the page; the last band is cut to the page.
     for (int y = 0; ok && y < height; y += rows) {
         pix->y = plan.box.y0 + y;
         pix->h = std::min(rows, height - y);
-        if (!drawBand(ctx, list, plan.ctm, pix)) {
-            error = "cannot render the page: " + pdfsupport::lastError(ctx);
+        if (!DrawBand(ctx, list, plan.ctm, pix)) {
+            error = "cannot render the page: " + pdfsupport::LastError(ctx);
             ok = false;
         } else {
-            ok = sink.writeRows(pix->samples, pix->h, pix->stride, error);
+            ok = sink.WriteRows(pix->samples, pix->h, pix->stride, error);
         }
     }
     if (ok)
-        ok = sink.finish(error);
+        ok = sink.Finish(error);
     fz_drop_pixmap(ctx, pix);
     fz_drop_display_list(ctx, list);
     return ok;
 }
 
-bool renderSvg(fz_context* ctx, fz_page* page, const PagePlan& plan, const std::string& path,
+bool RenderSvg(fz_context* ctx, fz_page* page, const PagePlan& plan, const std::string& path,
                std::string& error) {
     // The page's origin is moved to the image's corner.
     const fz_matrix ctm =
         fz_concat(plan.ctm, fz_translate(float(-plan.box.x0), float(-plan.box.y0)));
-    fz_buffer* buffer = svgOf(ctx, page, ctm, float(plan.width()), float(plan.height()));
+    fz_buffer* buffer = SvgOf(ctx, page, ctm, float(plan.Width()), float(plan.Height()));
     if (!buffer) {
-        error = "cannot draw the page as SVG: " + pdfsupport::lastError(ctx);
+        error = "cannot draw the page as SVG: " + pdfsupport::LastError(ctx);
         return false;
     }
     unsigned char* data = nullptr;
     const size_t size = fz_buffer_storage(ctx, buffer, &data);
     std::string svg(reinterpret_cast<const char*>(data), size);
     fz_drop_buffer(ctx, buffer);
-    sizeInPixels(svg, plan.width(), plan.height());
+    SizeInPixels(svg, plan.Width(), plan.Height());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(svg.data(), std::streamsize(svg.size()));
     file.close();

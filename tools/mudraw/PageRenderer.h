@@ -12,11 +12,11 @@ namespace mudraw {
 inline constexpr std::size_t kMaxBandBytes = std::size_t(256) << 20;
 
 // Renders `page` band by band (`bandHeight` rows at most) into `sink`.
-bool renderRaster(fz_context* ctx, fz_page* page, const PagePlan& plan, int bandHeight,
+bool RenderRaster(fz_context* ctx, fz_page* page, const PagePlan& plan, int bandHeight,
                   ImageSink& sink, std::string& error);
 
 // Writes `page` as SVG vectors, sized to the plan, to `path`.
-bool renderSvg(fz_context* ctx, fz_page* page, const PagePlan& plan, const std::string& path,
+bool RenderSvg(fz_context* ctx, fz_page* page, const PagePlan& plan, const std::string& path,
                std::string& error);
 
 } // namespace mudraw

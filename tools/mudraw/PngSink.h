@@ -13,10 +13,10 @@ class PngSink : public ImageSink {
     PngSink(fz_context* ctx, std::string path) : m_ctx(ctx), m_path(std::move(path)) {}
     ~PngSink() override;
 
-    bool begin(int width, int height, std::string& error) override;
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+    bool Begin(int width, int height, std::string& error) override;
+    bool WriteRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
                    std::string& error) override;
-    bool finish(std::string& error) override;
+    bool Finish(std::string& error) override;
 
   private:
     fz_context* m_ctx;

@@ -11,15 +11,15 @@ namespace {
 constexpr std::uint32_t kRowsPerStrip = 64;
 thread_local std::string t_lastTiffError;
 
-void keepError(const char* module, const char* format, va_list args) {
+void KeepError(const char* module, const char* format, va_list args) {
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
     t_lastTiffError = text;
 }
 
-void dropWarning(const char*, const char*, va_list) {}
+void DropWarning(const char*, const char*, va_list) {}
 
-std::string tiffError(const std::string& what) {
+std::string TiffError(const std::string& what) {
     return what + (t_lastTiffError.empty() ? std::string() : ": " + t_lastTiffError);
 }
 
@@ -30,15 +30,15 @@ TiffSink::~TiffSink() {
         TIFFClose(m_tiff);
 }
 
-bool TiffSink::begin(int width, int height, std::string& error) {
-    TIFFSetErrorHandler(keepError);
-    TIFFSetWarningHandler(dropWarning);
+bool TiffSink::Begin(int width, int height, std::string& error) {
+    TIFFSetErrorHandler(KeepError);
+    TIFFSetWarningHandler(DropWarning);
     m_height = height;
     // LZW can grow data it cannot compress, so BigTIFF starts well below 4 GB.
     const bool big = std::uint64_t(width) * 3 * std::uint64_t(height) > 0x80000000ull;
     m_tiff = TIFFOpen(m_path.c_str(), big ? "w8" : "w");
     if (!m_tiff) {
-        error = tiffError("cannot write " + m_path);
+        error = TiffError("cannot write " + m_path);
         return false;
     }
     TIFFSetField(m_tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
@@ -57,24 +57,24 @@ bool TiffSink::begin(int width, int height, std::string& error) {
     return true;
 }
 
-bool TiffSink::writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+bool TiffSink::WriteRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
                          std::string& error) {
     for (int i = 0; i < count; ++i, ++m_nextRow) {
         void* row = const_cast<unsigned char*>(rows + i * stride);
         if (TIFFWriteScanline(m_tiff, row, std::uint32_t(m_nextRow), 0) < 0) {
-            error = tiffError("cannot write " + m_path);
+            error = TiffError("cannot write " + m_path);
             return false;
         }
     }
     return true;
 }
 
-bool TiffSink::finish(std::string& error) {
+bool TiffSink::Finish(std::string& error) {
     const bool flushed = TIFFFlush(m_tiff) == 1;
     TIFFClose(m_tiff);
     m_tiff = nullptr;
     if (!flushed || m_nextRow != m_height) {
-        error = tiffError("cannot finish " + m_path);
+        error = TiffError("cannot finish " + m_path);
         return false;
     }
     return true;

@@ -16,10 +16,10 @@ class TiffSink : public ImageSink {
     explicit TiffSink(std::string path) : m_path(std::move(path)) {}
     ~TiffSink() override;
 
-    bool begin(int width, int height, std::string& error) override;
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
+    bool Begin(int width, int height, std::string& error) override;
+    bool WriteRows(const unsigned char* rows, int count, std::ptrdiff_t stride,
                    std::string& error) override;
-    bool finish(std::string& error) override;
+    bool Finish(std::string& error) override;
 
   private:
     std::string m_path;

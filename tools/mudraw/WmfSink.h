@@ -10,11 +10,11 @@ class WmfSink : public DibSink {
   public:
     using DibSink::DibSink;
     // Why a metafile of this size cannot be written ("" when it can).
-    static std::string refusal(int width, int height);
+    static std::string Refusal(int width, int height);
 
   protected:
-    std::string header(int width, int height) const override;
-    std::string trailer() const override;
+    std::string Header(int width, int height) const override;
+    std::string Trailer() const override;
 };
 
 } // namespace mudraw

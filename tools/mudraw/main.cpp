@@ -13,14 +13,14 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto options = mudraw::parseDrawOptions(args, error);
+    const auto options = mudraw::ParseDrawOptions(args, error);
     if (!options) {
         std::fprintf(stderr, "mudraw: %s\n", error.c_str());
         return 2;
     }
     for (const std::string& warning : options->warnings)
         std::fprintf(stderr, "mudraw: warning: %s\n", warning.c_str());
-    if (!mudraw::drawDocument(*options, error)) {
+    if (!mudraw::DrawDocument(*options, error)) {
         std::fprintf(stderr, "mudraw: %s\n", error.c_str());
         return 1;
     }

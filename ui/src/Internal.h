@@ -7,9 +7,6 @@
 
 namespace ui {
 
-// Case-insensitive comparison of a GetInterface name.
-bool InterfaceIs(std::string_view asked, std::string_view mine);
-
 inline Rect Intersect(const Rect& a, const Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};

@@ -5,9 +5,10 @@
 // The movement runs on UI-thread timers of the control, one step per tick, so the
 // control is never touched from another thread and stops with it: leaving the
 // window or being destroyed kills its timers.
+#include "controls/HoverAnimation.h"
 #include "ui/Button.h"
 
-class CButtonExtUI : public ui::Button {
+class CButtonExtUI : public ui::Button, private CHoverAnimation::Steps {
 public:
     CButtonExtUI();
     ~CButtonExtUI() override;
@@ -20,26 +21,23 @@ public:
     void SetPos(const ui::Rect& r, bool repaint = true) override;
     void SetManager(ui::PaintManager* manager, ui::Container* parent, bool init = true) override;
 
-    bool IsRaising() const { return m_bRaising; }
-    bool IsLowering() const { return m_bLowering; }
+    bool IsRaising() const { return m_hover.In(); }
+    bool IsLowering() const { return m_hover.Out(); }
     const ui::Rect& GetSavedPos() const { return m_rcSaved; }
 
     static constexpr int kLiftPixels = 4;
     static constexpr int kStepIntervalMs = 30;
 
 private:
-    void StartRaise();
-    void StopRaise();
-    void StartLower();
-    void StopLower();
-    void RaiseStep();
+    // The hover animation: raising in, lowering out.
+    void Entered() override;
+    bool StepIn() override;
     // One step down; false when the tile has reached its place (and was snapped to it).
-    bool LowerStep();
+    bool StepOut() override;
+    void OutStopped() override;
     void PlaceLifted();
-    void StopAnimations();
 
-    bool m_bRaising = false;
-    bool m_bLowering = false;
     ui::Rect m_rcSaved;  // the tile's place at the last mouse enter
     int m_nLift = 0;     // pixels above m_rcSaved
+    CHoverAnimation m_hover{*this, *this, kStepIntervalMs};
 };

@@ -4,9 +4,10 @@
 //
 // The bar moves on UI-thread timers of the head, one step per tick; leaving the
 // window or being destroyed kills them.
+#include "controls/HoverAnimation.h"
 #include "ui/Container.h"
 
-class CVerticalLayoutExUI : public ui::VerticalLayout {
+class CVerticalLayoutExUI : public ui::VerticalLayout, private CHoverAnimation::Steps {
 public:
     ~CVerticalLayoutExUI() override;
 
@@ -18,8 +19,8 @@ public:
     void SetPos(const ui::Rect& r, bool repaint = true) override;
     void SetManager(ui::PaintManager* manager, ui::Container* parent, bool init = true) override;
 
-    bool IsGrowing() const { return m_bGrowing; }
-    bool IsShrinking() const { return m_bShrinking; }
+    bool IsGrowing() const { return m_hover.In(); }
+    bool IsShrinking() const { return m_hover.Out(); }
 
     static constexpr int kBarStartWidth = 22;
     static constexpr int kBarFullWidth = 142;
@@ -32,16 +33,13 @@ private:
     // The bar `width` pixels wide, centred at the bottom of the head.
     ui::Rect BarRect(int width) const;
     void PlaceBar(ui::Control* bar);
-    void StartGrow();
-    void StopGrow();
-    void StartShrink();
-    void StopShrink();
-    void GrowStep();
+    // The hover animation: growing in, shrinking out.
+    bool BeginIn() override;
+    bool StepIn() override;
+    bool BeginOut() override;
     // One step narrower; false when the bar was hidden (the shrink is over).
-    bool ShrinkStep();
-    void StopAnimations();
+    bool StepOut() override;
 
-    bool m_bGrowing = false;
-    bool m_bShrinking = false;
     int m_nBarWidth = 0;  // width the animation gives the bar; 0: not animated
+    CHoverAnimation m_hover{*this, *this, kStepIntervalMs};
 };

@@ -30,4 +30,15 @@ public:
 
 const FileSystem& RealFileSystem();
 
+// What a path names: nothing (also when a folder on the way is missing), a regular
+// file, something else, or what it is cannot be found out (no permission ...).
+enum class PathKind { Missing, File, Other, Unknown };
+PathKind KindOfPath(const std::string& path);
+// A regular file this user may run.
+bool IsExecutableFile(const std::string& path);
+// Replaces `to` by `from` in one step (same file system).
+bool RenameFile(const std::string& from, const std::string& to);
+// Makes a file a program only its owner may read, write and run.
+bool MakeOwnerOnlyProgram(const std::string& path);
+
 }  // namespace platform

@@ -9,6 +9,9 @@
 
 #include "QtImage.h"
 #include "QtTestSupport.h"
+#include "FileContents.h"
+
+using test_support::ReadBytes;
 
 namespace uiqt_test {
 namespace {
@@ -22,8 +25,7 @@ std::vector<std::uint8_t> Encode(const QImage& image, const char* format) {
 }
 
 std::vector<std::uint8_t> ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(QUILLON_SOURCE_DIR) + "/tests/gui/uiqt/data/" + name, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return ReadBytes(std::string(QUILLON_SOURCE_DIR) + "/tests/gui/uiqt/data/" + name);
 }
 
 const ui::qt::QtImage& AsQt(const std::shared_ptr<ui::Image>& image) {

@@ -12,6 +12,9 @@
 #include "QtNativeWindow.h"
 #include "QtRenderer.h"
 #include "QtTestSupport.h"
+#include "FileContents.h"
+
+using test_support::ReadBytes;
 
 namespace uiqt_test {
 namespace {
@@ -20,8 +23,7 @@ constexpr ui::Color kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, 
                     kBlack = 0xFF000000, kMagenta = 0xFFFF00FF;
 
 std::shared_ptr<ui::Image> GreenFrameGif() {
-    std::ifstream in(std::string(QUILLON_SOURCE_DIR) + "/tests/gui/uiqt/data/three_frames.gif", std::ios::binary);
-    return TestHost().DecodeImage(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    return TestHost().DecodeImage(ReadBytes(std::string(QUILLON_SOURCE_DIR) + "/tests/gui/uiqt/data/three_frames.gif"));
 }
 
 // One of each primitive at known places of a 200 x 120 client area.

@@ -12,21 +12,18 @@
 #include <sstream>
 #include <thread>
 
-#include "../../unit/platform/TempDir.h"
+#include "FileContents.h"
+#include "TempDir.h"
 #include "platform/Process.h"
 #include "platform/SingleInstance.h"
+
+using test_support::ReadFile;
+using test_support::TempDir;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class StartupIntegrationTest : public testing::Test {
 protected:
@@ -56,7 +53,7 @@ protected:
 
     static bool WaitForEvent(const std::string& dir, const std::string& event) {
         for (int i = 0; i < 1000; ++i) {
-            if (ReadAll(dir + "events.txt").find(event + "\n") != std::string::npos) return true;
+            if (ReadFile(dir + "events.txt").find(event + "\n") != std::string::npos) return true;
             std::this_thread::sleep_for(10ms);
         }
         return false;
@@ -74,10 +71,10 @@ TEST_F(StartupIntegrationTest, NormalQuitLeavesTheLogAndRemovesTheProperties) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->Wait(), 0);
 
-    EXPECT_EQ(ReadAll(dir + "events.txt"), "skin " + std::to_string(fs::file_size(SKIN_FILE)) +
+    EXPECT_EQ(ReadFile(dir + "events.txt"), "skin " + std::to_string(fs::file_size(SKIN_FILE)) +
                                                "\nicon 0\nwindow\n");
     EXPECT_FALSE(fs::exists(dir + "quillon.properties"));
-    const std::string log = ReadAll(dir + "quillon.log");
+    const std::string log = ReadFile(dir + "quillon.log");
     EXPECT_NE(log.find("INFO  root   - probe window running {StartupProbe:"), std::string::npos) << log;
 }
 
@@ -100,7 +97,7 @@ TEST_F(StartupIntegrationTest, SecondStartRestoresOrShowsTheFirstAndLeaves) {
 
         EXPECT_EQ(running->Wait(), 0);
         EXPECT_TRUE(WaitForEvent(first, minimized ? "restore" : "show normal"));
-        EXPECT_EQ(ReadAll(first + "events.txt").find(minimized ? "show normal" : "restore"),
+        EXPECT_EQ(ReadFile(first + "events.txt").find(minimized ? "show normal" : "restore"),
                   std::string::npos);
         EXPECT_FALSE(fs::exists(first + "quillon.properties"));
     }

@@ -21,17 +21,13 @@
 #include "ui/HeadlessHost.h"
 #include "ui/Progress.h"
 #include "ui/SkinArchive.h"
+#include "FileContents.h"
+
+using test_support::ReadFile;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void WriteExecutable(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());

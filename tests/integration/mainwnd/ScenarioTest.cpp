@@ -16,6 +16,9 @@
 #include <string>
 
 #include "PrivateXServer.h"
+#include "FileContents.h"
+
+using test_support::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -23,13 +26,6 @@ namespace {
 
 const char* const kTools[] = {"OdCopyEx.exe", "OdPdfExportEx.exe", "OdDwfImportEx.exe",
                               "OdDwfExportEx.exe", "PDF2CAD.exe"};
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct ScenarioRun {
     int exitCode = -1;
@@ -106,7 +102,7 @@ protected:
         ScenarioRun r;
         const int status = std::system(cmd.c_str());
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.output = Read(outFile);
+        r.output = ReadFile(outFile);
         return r;
     }
 
@@ -115,7 +111,7 @@ protected:
 
 TEST_P(ScenarioTest, Passes) {
     const fs::path scenarioDir = fs::path(QUILLON_SOURCE_DIR) / "tests/integration/mainwnd/scenarios";
-    const std::string script = Read(scenarioDir / (GetParam() + ".scn"));
+    const std::string script = ReadFile(scenarioDir / (GetParam() + ".scn"));
     // Header lines: "# env: NAME=VALUE ..." sets the program's environment
     // ("QUILLON_HOST=qt" runs it on the Qt host); "# tools: real" runs the build's own
     // converters; "# corpus: ..." copies drawings of the shared corpus into $DATA;

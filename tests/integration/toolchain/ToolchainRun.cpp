@@ -17,6 +17,9 @@
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "platform/Process.h"
+#include "FileContents.h"
+
+using test_support::ReadFile;
 
 namespace toolchain {
 
@@ -195,10 +198,7 @@ ToolRun RunKeepingStderr(const std::vector<std::string>& argv, const fs::path& e
     auto process = platform::Process::Start({wrapped, {}, false});
     if (!process) return run;
     run.exitCode = process->Wait();
-    std::ifstream in(errFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.stderrText = text.str();
+    run.stderrText = ReadFile(errFile);
     return run;
 }
 

@@ -18,6 +18,9 @@
 #include "conversion/ConversionOptions.h"
 #include "conversion/PathText.h"
 #include "conversion/Pdf2CadSettings.h"
+#include "FileContents.h"
+
+using test_support::ReadFile;
 
 namespace toolchain {
 namespace {
@@ -29,11 +32,6 @@ using conversion::ConversionMode;
 // A path with a blank and Chinese characters, which must reach every tool as one
 // argument and come out in the output's name.
 const std::string kAwkwardStem = "图纸 one";
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> EntriesOf(const fs::path& dir) {
     std::vector<std::string> names;
@@ -65,7 +63,7 @@ protected:
     void TearDown() override {
         if (IsSkipped() || dir_.empty()) return;
         for (const auto& [copy, source] : copies_)
-            EXPECT_EQ(ReadBytes(copy), ReadBytes(source)) << "input changed: " << copy;
+            EXPECT_EQ(ReadFile(copy), ReadFile(source)) << "input changed: " << copy;
         std::error_code ec;
         for (const auto& e : fs::recursive_directory_iterator(dir_, ec)) {
             const std::string name = e.path().filename().string();
@@ -490,7 +488,7 @@ TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
     std::vector<std::string> inputs;
     for (const auto& dir : {*corpus_ / "dwg", *corpus_ / "dwg" / "entities-2018"})
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".dwg" && ReadBytes(e.path().string()).compare(0, 6, "AC1012") >= 0)
+            if (e.path().extension() == ".dwg" && ReadFile(e.path().string()).compare(0, 6, "AC1012") >= 0)
                 inputs.push_back(Corpus(fs::relative(e.path(), *corpus_).string(),
                                         dir.filename().string() + "_" + e.path().filename().string()));
     std::sort(inputs.begin(), inputs.end());
@@ -510,7 +508,7 @@ TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
         const Findings& f = found.at(r.job.strOutput);
         ExpectCleanDxf(f, r.job.strCmdLine);
         // DWG2DXF keeps the drawing's version; a DWG file names it in its first bytes.
-        EXPECT_EQ(f.Get("acadver"), ReadBytes(r.job.strInput).substr(0, 6)) << r.job.strCmdLine;
+        EXPECT_EQ(f.Get("acadver"), ReadFile(r.job.strInput).substr(0, 6)) << r.job.strCmdLine;
     }
 }
 
@@ -518,7 +516,7 @@ TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
 TEST_F(Toolchain, OldDwgIsRefusedCleanly) {
     std::vector<std::string> inputs;
     for (const auto& e : fs::directory_iterator(*corpus_ / "dwg"))
-        if (e.path().extension() == ".dwg" && ReadBytes(e.path().string()).compare(0, 6, "AC1012") < 0)
+        if (e.path().extension() == ".dwg" && ReadFile(e.path().string()).compare(0, 6, "AC1012") < 0)
             inputs.push_back(Corpus(fs::relative(e.path(), *corpus_).string()));
     if (inputs.empty()) GTEST_SKIP() << "no DWG older than R13 in the corpus";
     PageState page;
@@ -552,7 +550,7 @@ protected:
         Toolchain::SetUp();
         if (IsSkipped()) return;
         settings_ = conversion::Pdf2CadSettingsPath(ModuleDir());
-        if (fs::exists(settings_)) savedSettings_ = ReadBytes(settings_);
+        if (fs::exists(settings_)) savedSettings_ = ReadFile(settings_);
 
         PageState page;
         page.mode = ConversionMode::Cad2Pdf;

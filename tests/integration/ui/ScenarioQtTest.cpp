@@ -11,6 +11,9 @@
 #include "ui/Scenario.h"
 #include "ui/Window.h"
 #include "ui/qt/QtHost.h"
+#include "FileContents.h"
+
+using test_support::ReadFile;
 
 namespace {
 
@@ -23,11 +26,10 @@ TEST(ScenarioOnQt, BasicScriptPassesAndWritesScreenshots) {
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work);
     std::filesystem::current_path(work);
-    std::ifstream f(kFixtures + "/basic.scn");
-    std::stringstream script, out;
-    script << f.rdbuf();
+    const std::string script = ReadFile(kFixtures + "/basic.scn");
+    std::stringstream out;
     int code = fixture::RunFixtureApp(kFixtures + "/skin",
-                                      [&](ui::Window* main) { ui::StartScenario(script.str(), main, &out); });
+                                      [&](ui::Window* main) { ui::StartScenario(script, main, &out); });
     EXPECT_EQ(code, 0) << out.str();
     EXPECT_NE(out.str().find("scenario: 65 passed, 0 failed"), std::string::npos) << out.str();
     for (const char* shot : {"shots/about.png", "shots/msgbox.png", "shots/main.png"}) {

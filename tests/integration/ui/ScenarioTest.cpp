@@ -11,17 +11,13 @@
 #include "ui/HeadlessHost.h"
 #include "ui/Scenario.h"
 #include "ui/Window.h"
+#include "FileContents.h"
+
+using test_support::ReadFile;
 
 namespace {
 
 const std::string kFixtures = std::string(QUILLON_SOURCE_DIR) + "/tests/fixtures/ui";
-
-std::string ReadFile(const std::string& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;

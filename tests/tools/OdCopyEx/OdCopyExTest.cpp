@@ -13,7 +13,7 @@ class OdCopyEx : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = m_dir.path() + "/my drawings 图纸";
+        m_folder = m_dir / "my drawings 图纸";
         ASSERT_EQ(RunProgram({"/bin/mkdir", m_folder}).exitCode, 0);
         cad::Drawing d;
         cad::Entity e;
@@ -163,7 +163,7 @@ TEST_F(OdCopyEx, BadInputFailsWithOneLineAndNoOutput)
         EXPECT_EQ(cadtest::ReadFile(in), c.data);
     }
     // Nothing was left behind: only the inputs and the source drawing.
-    EXPECT_EQ(cadtest::FilesIn(m_folder).size(), std::size(cases) + 1);
+    EXPECT_EQ(cadtest::FileNamesIn(m_folder).size(), std::size(cases) + 1);
 }
 
 TEST_F(OdCopyEx, UsageErrorsAreRefused)

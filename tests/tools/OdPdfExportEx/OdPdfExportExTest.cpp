@@ -56,7 +56,7 @@ protected:
     // Runs the exporter with the builder's arguments; the PDF must be the only file left.
     std::string Export(const std::string& input, const PdfRequest& request = {})
     {
-        BuiltCommand c = BuildPdfCommand(input, m_out.Path().string(), request);
+        BuiltCommand c = BuildPdfCommand(input, m_out.Path(), request);
         RunResult r = rendertest::Run(ExporterPath(), c.argv);
         EXPECT_EQ(r.exitCode, 0) << c.rendered << "\n" << r.stderrText;
         EXPECT_EQ(r.stderrText, "");
@@ -87,7 +87,7 @@ TEST_F(Exporter, EveryCorpusDrawingFillsItsPageInsideTheMargin)
         EXPECT_GT(ink.inside, 200) << "nearly blank page";
         EXPECT_EQ(ink.inMargin, 0);
         std::filesystem::remove(pdf);
-        EXPECT_TRUE(m_out.Names().empty()) << "left behind: " << m_out.Names().front();
+        EXPECT_TRUE(FileNamesIn(m_out.Path()).empty()) << "left behind: " << FileNamesIn(m_out.Path()).front();
     }
 }
 
@@ -100,7 +100,7 @@ TEST_F(Exporter, DwgDrawingsExportThroughTheSameReaderDispatch)
         SCOPED_TRACE(f);
         if (ReadFile(f).compare(0, 6, "AC1012") < 0) {
             // Older than R13: refused with one line, no PDF.
-            BuiltCommand c = BuildPdfCommand(f, m_out.Path().string(), {});
+            BuiltCommand c = BuildPdfCommand(f, m_out.Path(), {});
             RunResult r = rendertest::Run(ExporterPath(), c.argv);
             EXPECT_NE(r.exitCode, 0);
             EXPECT_NE(r.stderrText.find("old DWG version"), std::string::npos) << r.stderrText;
@@ -210,7 +210,7 @@ TEST_F(Exporter, TheInputIsLeftAsItWas)
     std::filesystem::remove(Export(copy));
     EXPECT_EQ(ReadFile(copy), bytes);
     EXPECT_EQ(std::filesystem::last_write_time(copy), before);
-    EXPECT_EQ(m_out.Names(), std::vector<std::string>{"in put.dxf"});
+    EXPECT_EQ(FileNamesIn(m_out.Path()), std::vector<std::string>{"in put.dxf"});
 }
 
 TEST_F(Exporter, ThePdfGetsTheModeOfAnyNewFile)
@@ -245,13 +245,13 @@ TEST_F(Exporter, BadInputsFailCleanly)
         TempDir in;
         const std::string input = in / "drawing.dxf";
         c.make(input);
-        BuiltCommand built = BuildPdfCommand(input, m_out.Path().string(), {});
+        BuiltCommand built = BuildPdfCommand(input, m_out.Path(), {});
         RunResult r = rendertest::Run(ExporterPath(), built.argv);
         EXPECT_NE(r.exitCode, 0);
         ASSERT_FALSE(r.stderrText.empty());
         EXPECT_EQ(r.stderrText.rfind("OdPdfExportEx: ", 0), 0u) << r.stderrText;
         EXPECT_EQ(r.stderrText.find('\n'), r.stderrText.size() - 1) << "one line: " << r.stderrText;
-        EXPECT_TRUE(m_out.Names().empty()) << "left behind: " << m_out.Names().front();
+        EXPECT_TRUE(FileNamesIn(m_out.Path()).empty()) << "left behind: " << FileNamesIn(m_out.Path()).front();
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(Exporter, RefusedRequestsWriteNothing)
                           Case{{input, m_out / "folder.pdf"}, 1}}) {
         RunResult r = rendertest::Run(ExporterPath(), c.argv);
         EXPECT_EQ(r.exitCode, c.exit) << r.stderrText;
-        EXPECT_EQ(m_out.Names(), (std::vector<std::string>{"a.dxf", "folder.pdf"}));
+        EXPECT_EQ(FileNamesIn(m_out.Path()), (std::vector<std::string>{"a.dxf", "folder.pdf"}));
     }
     EXPECT_TRUE(std::filesystem::is_empty(m_out / "folder.pdf"));
     EXPECT_EQ(ReadFile(input), ReadFile(kCorpus + "/sample_2018.dxf"));

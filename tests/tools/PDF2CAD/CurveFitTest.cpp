@@ -57,7 +57,7 @@ TEST(CurveFit, FindsCirclesAndArcsWithTheirWayRound)
         const auto pieces = arcPieces(c, r, k.a0, k.a1, k.pieces);
         const Point start{c.x + r * std::cos(k.a0), c.y + r * std::sin(k.a0)};
         CircularRun arc;
-        ASSERT_TRUE(fitCircle(start, pointers(pieces), arc));
+        ASSERT_TRUE(FitCircle(start, pointers(pieces), arc));
         EXPECT_NEAR(arc.center.x, c.x, 1e-3);
         EXPECT_NEAR(arc.center.y, c.y, 1e-3);
         EXPECT_NEAR(arc.radius, r, 1e-3);
@@ -70,30 +70,30 @@ TEST(CurveFit, OtherCurvesStayCurves)
 {
     CircularRun arc;
     const Segment straight{true, {1, 1}, {2, 2}, {3, 3}};
-    EXPECT_FALSE(fitCircle({0, 0}, {&straight}, arc));
+    EXPECT_FALSE(FitCircle({0, 0}, {&straight}, arc));
     const Segment wave{true, {1, 2}, {2, -2}, {3, 0}};
-    EXPECT_FALSE(fitCircle({0, 0}, {&wave}, arc));
+    EXPECT_FALSE(FitCircle({0, 0}, {&wave}, arc));
     // An ellipse's quarter is no circle's.
     auto quarter = arcPieces({0, 0}, 10, 0, M_PI / 2, 1)[0];
     quarter.c2.y *= 2, quarter.to.y *= 2, quarter.c1.y *= 2;
-    EXPECT_FALSE(fitCircle({10, 0}, {&quarter}, arc));
+    EXPECT_FALSE(FitCircle({10, 0}, {&quarter}, arc));
 }
 
 TEST(CadBuilder, LineweightsSnapToTheStandardSteps)
 {
-    EXPECT_EQ(lineweightFor(0), 0);
-    EXPECT_EQ(lineweightFor(0.25), 25);
-    EXPECT_EQ(lineweightFor(0.352778), 35);
-    EXPECT_EQ(lineweightFor(0.705556), 70);
-    EXPECT_EQ(lineweightFor(1.1), 106);
-    EXPECT_EQ(lineweightFor(9.0), 211);
+    EXPECT_EQ(LineweightFor(0), 0);
+    EXPECT_EQ(LineweightFor(0.25), 25);
+    EXPECT_EQ(LineweightFor(0.352778), 35);
+    EXPECT_EQ(LineweightFor(0.705556), 70);
+    EXPECT_EQ(LineweightFor(1.1), 106);
+    EXPECT_EQ(LineweightFor(9.0), 211);
 }
 
 TEST(CadBuilder, LayerNamesKeepWhatDxfAllows)
 {
-    EXPECT_EQ(layerName("Walls"), "Walls");
-    EXPECT_EQ(layerName("图层 1"), "图层 1");
-    EXPECT_EQ(layerName("a/b:c*d"), "a_b_c_d");
-    EXPECT_EQ(layerName("  "), "Layer");
-    EXPECT_EQ(layerName(""), "Layer");
+    EXPECT_EQ(LayerName("Walls"), "Walls");
+    EXPECT_EQ(LayerName("图层 1"), "图层 1");
+    EXPECT_EQ(LayerName("a/b:c*d"), "a_b_c_d");
+    EXPECT_EQ(LayerName("  "), "Layer");
+    EXPECT_EQ(LayerName(""), "Layer");
 }

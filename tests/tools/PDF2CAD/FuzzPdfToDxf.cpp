@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pdfsupport::Context context;
         pdfsupport::PdfDocument doc(context);
         std::string error;
-        if (!doc.openMemory(data, size, error))
+        if (!doc.OpenMemory(data, size, error))
             return 0;
-        pdf2cad::convertDocument(doc, mode,
+        pdf2cad::ConvertDocument(doc, mode,
             [](const cad::Drawing& drawing, int, std::string& why) {
                 std::string dxf;
                 const cad::Status status = cad::WriteDxfToString(drawing, dxf, {});

@@ -23,8 +23,8 @@ TEST(MultiPageMode, OnlyAnExactSettingLineCounts)
     };
     pdftest::TempDir dir;
     for (const Case& c : cases) {
-        pdftest::writeFile(dir / "pdf2cad.ini", c.text);
-        EXPECT_EQ(pdf2cad::readMultiPageMode(dir / "pdf2cad.ini"), c.expected) << c.name;
+        pdftest::WriteFile(dir / "pdf2cad.ini", c.text);
+        EXPECT_EQ(pdf2cad::ReadMultiPageMode(dir / "pdf2cad.ini"), c.expected) << c.name;
     }
-    EXPECT_EQ(pdf2cad::readMultiPageMode(dir / "missing.ini"), MultiPageMode::AddHorizontally);
+    EXPECT_EQ(pdf2cad::ReadMultiPageMode(dir / "missing.ini"), MultiPageMode::AddHorizontally);
 }

@@ -13,7 +13,7 @@ const std::string kPdf2Cad = QUILLON_BINARY_DIR "/Tools/PDF2CAD.exe";
 constexpr double kMm = 25.4 / 72.0;
 constexpr double kTolerance = 0.1; // millimetres
 
-using pdftest::listNames;
+using pdftest::FileNamesIn;
 using pdftest::runProgram;
 using pdftest::TempDir;
 
@@ -90,7 +90,7 @@ protected:
 
 std::string settings(const TempDir& dir, const std::string& line)
 {
-    pdftest::writeFile(dir / "pdf2cad.ini", "pen=1\r\n" + line + "\r\nother=2");
+    pdftest::WriteFile(dir / "pdf2cad.ini", "pen=1\r\n" + line + "\r\nother=2");
     return dir / "pdf2cad.ini";
 }
 
@@ -115,15 +115,15 @@ TEST_F(Pdf2Cad, GeometryTextColoursAndWidthsComeBackWhereTheyWere)
     TempDir dir;
     const std::string pdf = dir / "sheet.pdf";
     pdftest::writeCairoPdf(pdf, {{kW, kH, drawSheet}});
-    const std::string before = pdftest::readFile(pdf);
-    std::filesystem::create_directory(dir.path() / "out");
+    const std::string before = pdftest::ReadFile(pdf);
+    std::filesystem::create_directory(dir / "out");
     const std::string dxf = dir / "out/sheet.dxf";
 
     const auto run = runProgram(kPdf2Cad, {pdf, dxf, settings(dir, "multipagedxf(ADDH)")});
 
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    EXPECT_EQ(pdftest::readFile(pdf), before) << "the input must stay untouched";
-    EXPECT_EQ(listNames(dir.path() / "out"), std::vector<std::string>{"sheet.dxf"});
+    EXPECT_EQ(pdftest::ReadFile(pdf), before) << "the input must stay untouched";
+    EXPECT_EQ(FileNamesIn(dir / "out"), std::vector<std::string>{"sheet.dxf"});
     const DxfProbe probe = probeDxf(dxf);
     ASSERT_TRUE(probe.read);
     EXPECT_EQ(probe.auditErrors, 0);
@@ -237,7 +237,7 @@ TEST_F(Pdf2Cad, TextFilledAndOutlinedIsOneText)
     TempDir dir;
     const std::string pdf = dir / "outlined.pdf";
     const std::string content = "BT /F1 20 Tf 2 Tr 50 100 Td (Outlined) Tj ET BT /F1 20 Tf 1 Tr 50 200 Td (Hollow) Tj ET";
-    pdftest::writeFile(pdf, pdftest::assemblePdf({
+    pdftest::WriteFile(pdf, pdftest::assemblePdf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R "
@@ -285,7 +285,7 @@ TEST_F(Pdf2Cad, ContentClippedAwayInThePdfIsLeftOut)
                                 "BT /F1 10 Tf 300 50 Td (hidden) Tj ET "
                                 "BT /F1 10 Tf 105 120 Td (shown) Tj ET Q "
                                 "1 0 0 rg 200 200 10 10 re f";
-    pdftest::writeFile(pdf, pdftest::assemblePdf({
+    pdftest::WriteFile(pdf, pdftest::assemblePdf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 4 0 R "
@@ -327,7 +327,7 @@ TEST_F(Pdf2Cad, OffsetAndRotatedPagesAreDrawnAsShown)
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string pdf = dir / "page.pdf";
-        pdftest::writeFile(pdf, pdftest::assemblePdf({
+        pdftest::WriteFile(pdf, pdftest::assemblePdf({
             "<< /Type /Catalog /Pages 2 0 R >>",
             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
             std::string("<< /Type /Page /Parent 2 0 R /MediaBox [") + c.mediaBox + "] /Rotate " + std::to_string(c.rotate)
@@ -353,7 +353,7 @@ TEST_F(Pdf2Cad, SideBySidePagesDoNotOverlap)
     const std::string dxf = dir / "pages.dxf";
     const auto run = runProgram(kPdf2Cad, {pdf, dxf, settings(dir, "multipagedxf(ADDH)")});
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    EXPECT_EQ(listNames(dir.path()), (std::vector<std::string>{"pages.dxf", "pages.pdf", "pdf2cad.ini"}));
+    EXPECT_EQ(FileNamesIn(dir.Path()), (std::vector<std::string>{"pages.dxf", "pages.pdf", "pdf2cad.ini"}));
 
     const DxfProbe probe = probeDxf(dxf);
     EXPECT_EQ(probe.auditErrors, 0);
@@ -412,10 +412,10 @@ TEST_F(Pdf2Cad, SingleFilesWritesOneDrawingPerPageBesideTheOutput)
     TempDir dir;
     const std::string pdf = dir / "in.pdf";
     pdftest::writeCairoPdf(pdf, {framedPage(300, 200), framedPage(200, 400), framedPage(500, 100)});
-    std::filesystem::create_directory(dir.path() / "out");
+    std::filesystem::create_directory(dir / "out");
     const auto run = runProgram(kPdf2Cad, {pdf, dir / "out/plan.dxf", settings(dir, "multipagedxf(SINGLE)")});
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    EXPECT_EQ(listNames(dir.path() / "out"), (std::vector<std::string>{"plan.dxf", "plan_2.dxf", "plan_3.dxf"}));
+    EXPECT_EQ(FileNamesIn(dir / "out"), (std::vector<std::string>{"plan.dxf", "plan_2.dxf", "plan_3.dxf"}));
     const double widths[] = {300 * kMm, 200 * kMm, 500 * kMm};
     const char* names[] = {"out/plan.dxf", "out/plan_2.dxf", "out/plan_3.dxf"};
     for (int i = 0; i < 3; ++i) {
@@ -437,7 +437,7 @@ TEST_F(Pdf2Cad, MissingSettingsFileMeansSideBySide)
     pdftest::writeCairoPdf(pdf, {framedPage(300, 200), framedPage(200, 400)});
     const auto run = runProgram(kPdf2Cad, {pdf, dir / "in.dxf", dir / "no-such.ini"});
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    EXPECT_EQ(listNames(dir.path()), (std::vector<std::string>{"in.dxf", "in.pdf"}));
+    EXPECT_EQ(FileNamesIn(dir.Path()), (std::vector<std::string>{"in.dxf", "in.pdf"}));
     EXPECT_EQ(probeDxf(dir / "in.dxf").OfType("LWPOLYLINE").size(), 2u);
 }
 
@@ -448,7 +448,7 @@ TEST_F(Pdf2Cad, OptionalContentGroupsBecomeLayers)
     const std::string content = "1 w 0 0 0 RG 10 10 m 100 10 l S "
                                 "/OC /oc1 BDC 10 20 m 100 20 l S EMC "
                                 "/OC /oc2 BDC 10 30 m 100 30 l S EMC";
-    pdftest::writeFile(pdf, pdftest::assemblePdf({
+    pdftest::WriteFile(pdf, pdftest::assemblePdf({
         "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R 6 0 R] "
         "/D << /Order [5 0 R 6 0 R] /OFF [6 0 R] >> >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -482,7 +482,7 @@ TEST_F(Pdf2Cad, UnconvertibleInputsFailWithAReasonAndNoFile)
 {
     const std::vector<BadInput> cases = {
         {"missing", [](const std::string&) {}, "cannot read"},
-        {"garbage", [](const std::string& p) { pdftest::writeFile(p, std::string(5000, '\x01')); }, "PDF"},
+        {"garbage", [](const std::string& p) { pdftest::WriteFile(p, std::string(5000, '\x01')); }, "PDF"},
         {"locked",
             [](const std::string& p) {
                 pdftest::writeCairoPdf(p + ".plain", {{kW, kH, drawSheet}});
@@ -494,14 +494,14 @@ TEST_F(Pdf2Cad, UnconvertibleInputsFailWithAReasonAndNoFile)
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        std::filesystem::create_directory(dir.path() / "out");
+        std::filesystem::create_directory(dir / "out");
         const std::string pdf = dir / "in.pdf";
         c.make(pdf);
         const auto run = runProgram(kPdf2Cad, {pdf, dir / "out/in.dxf", settings(dir, "multipagedxf(SINGLE)")});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
         EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
-        EXPECT_TRUE(listNames(dir.path() / "out").empty());
+        EXPECT_TRUE(FileNamesIn(dir / "out").empty());
     }
 }
 
@@ -510,11 +510,11 @@ TEST_F(Pdf2Cad, NeverWritesOverItsInput)
     TempDir dir;
     const std::string pdf = dir / "plan.dxf"; // a PDF under the output's name
     pdftest::writeCairoPdf(pdf, {{kW, kH, drawSheet}});
-    const std::string before = pdftest::readFile(pdf);
+    const std::string before = pdftest::ReadFile(pdf);
     const auto run = runProgram(kPdf2Cad, {pdf, dir / "./plan.dxf", settings(dir, "multipagedxf(ADDH)")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.stderrText.find("would replace the input"), std::string::npos) << run.stderrText;
-    EXPECT_EQ(pdftest::readFile(pdf), before);
+    EXPECT_EQ(pdftest::ReadFile(pdf), before);
 }
 
 TEST_F(Pdf2Cad, RepairableAndOwnerLockedInputsConvert)
@@ -529,9 +529,9 @@ TEST_F(Pdf2Cad, RepairableAndOwnerLockedInputsConvert)
         {"broken cross-reference table",
             [](const std::string& p) {
                 pdftest::writeCairoPdf(p + ".plain", {{kW, kH, drawSheet}});
-                std::string bytes = pdftest::readFile(p + ".plain");
+                std::string bytes = pdftest::ReadFile(p + ".plain");
                 bytes.replace(bytes.rfind("startxref"), std::string::npos, "startxref\n999999\n%%EOF\n");
-                pdftest::writeFile(p, bytes);
+                pdftest::WriteFile(p, bytes);
             },
             ""},
     };

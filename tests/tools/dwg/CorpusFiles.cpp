@@ -36,7 +36,3 @@ std::vector<std::string> DwgFiles(bool r13OrLater) {
 std::vector<std::string> CorpusDwgFiles() { return DwgFiles(true); }
 std::vector<std::string> CorpusOldDwgFiles() { return DwgFiles(false); }
 
-std::vector<unsigned char> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
-}

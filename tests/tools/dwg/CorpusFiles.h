@@ -1,4 +1,5 @@
 #pragma once
+#include "FileContents.h"
 #include <string>
 #include <vector>
 
@@ -6,4 +7,4 @@
 std::string CorpusDir();
 std::vector<std::string> CorpusDwgFiles(); // every R13+ .dwg below corpus/dwg, sorted
 std::vector<std::string> CorpusOldDwgFiles(); // the ones older than R13
-std::vector<unsigned char> ReadBytes(const std::string& path);
+using test_support::ReadBytes;

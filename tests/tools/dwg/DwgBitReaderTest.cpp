@@ -137,6 +137,10 @@ TEST(DwgText, CodePagesAndUtf16BecomeUtf8) {
     // 39 is simplified Chinese (GBK): two bytes per character.
     EXPECT_EQ(CodePageToUtf8("\xD6\xD0\xCE\xC4", 39), "\xE4\xB8\xAD\xE6\x96\x87");
     EXPECT_EQ(CodePageToUtf8("plain", 39), "plain");
+    // 25 is Korean, read as code page 949 like the DXF reader reads KSC5601: the
+    // first syllable is one EUC-KR lacks.
+    EXPECT_EQ(CodePageToUtf8("\x8C\x63\xB9\xE6", 25), "\xEB\x98\xA0\xEB\xB0\xA9");
+    EXPECT_STREQ(CodePageName(25), "KSC5601");
     const uint8_t pair[] = {0x3D, 0xD8, 0x00, 0xDE, 0x41, 0x00}; // U+1F600, 'A'
     EXPECT_EQ(Utf16ToUtf8(pair, 3), "\xF0\x9F\x98\x80"
                                     "A");

@@ -81,7 +81,7 @@ protected:
                 for (bool binary : {false, true}) {
                     if (binary && v != cad::Version::AC1009 && v != cad::Version::AC1015 && v != cad::Version::AC1032)
                         continue;
-                    Output o{src, s_dir->File(base + "." + std::string(cad::VersionName(v)) + (binary ? ".bin" : "") + ".dxf"), v, binary};
+                    Output o{src, *s_dir / (base + "." + std::string(cad::VersionName(v)) + (binary ? ".bin" : "") + ".dxf"), v, binary};
                     cad::Status ws = cad::WriteDxf(d, o.path, {v, binary});
                     s_writeErrors[o.path] = ws.ok ? "" : ws.message;
                     s_outputs.push_back(o);

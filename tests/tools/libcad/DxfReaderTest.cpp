@@ -204,8 +204,8 @@ TEST(DxfReader, DetectsTheKindOfFileFromItsBytes)
         {"f.dxf", "", cad::FileKind::Unknown},
     };
     for (const Case& c : cases) {
-        cadtest::WriteFile(dir.File(c.name), c.data);
-        EXPECT_EQ(cad::DetectFileKind(dir.File(c.name)), c.kind) << c.name;
+        cadtest::WriteFile((dir / c.name), c.data);
+        EXPECT_EQ(cad::DetectFileKind((dir / c.name)), c.kind) << c.name;
     }
 }
 

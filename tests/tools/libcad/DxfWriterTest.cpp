@@ -374,7 +374,7 @@ TEST(DxfWriter, ProducedDrawingsOpenCleanlyInEzdxf)
     cadtest::TempDir dir;
     std::vector<std::string> files;
     for (Version v : kAllVersions) {
-        std::string path = dir.File(std::string(cad::VersionName(v)) + ".dxf");
+        std::string path = dir / (std::string(cad::VersionName(v)) + ".dxf");
         ASSERT_TRUE(cad::WriteDxf(EveryKind(), path, {v, false}));
         files.push_back(path);
     }
@@ -452,15 +452,15 @@ TEST(DxfWriter, OutputAppearsWholeOrNotAtAll)
     cadtest::TempDir dir;
     cad::Drawing d = EveryKind();
     // Into a folder that does not exist: an error and no file anywhere.
-    cad::Status s = cad::WriteDxf(d, dir.File("missing/out.dxf"), {Version::AC1015, false});
+    cad::Status s = cad::WriteDxf(d, (dir / "missing/out.dxf"), {Version::AC1015, false});
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.message.find('\n'), std::string::npos);
-    EXPECT_TRUE(cadtest::FilesIn(dir.path()).empty());
+    EXPECT_TRUE(cadtest::FileNamesIn(dir.Path()).empty());
     // A successful write leaves only the output, replacing an older file.
-    cadtest::WriteFile(dir.File("out.dxf"), "old");
-    ASSERT_TRUE(cad::WriteDxf(d, dir.File("out.dxf"), {Version::AC1015, false}));
-    EXPECT_EQ(cadtest::FilesIn(dir.path()), std::vector<std::string>{"out.dxf"});
-    EXPECT_NE(cadtest::ReadFile(dir.File("out.dxf")).find("AC1015"), std::string::npos);
+    cadtest::WriteFile((dir / "out.dxf"), "old");
+    ASSERT_TRUE(cad::WriteDxf(d, (dir / "out.dxf"), {Version::AC1015, false}));
+    EXPECT_EQ(cadtest::FileNamesIn(dir.Path()), std::vector<std::string>{"out.dxf"});
+    EXPECT_NE(cadtest::ReadFile((dir / "out.dxf")).find("AC1015"), std::string::npos);
 }
 
 TEST(DxfWriter, InsertOfAMissingBlockIsLeftOut)
@@ -491,7 +491,7 @@ TEST(DxfWriter, OldVersionsWriteTheDrawingsCodePage)
     t.value = "图纸 ก";
     d.ModelSpace().entities.push_back(Make(t));
     cadtest::TempDir dir;
-    std::string path = dir.File("gbk.dxf");
+    std::string path = (dir / "gbk.dxf");
     ASSERT_TRUE(cad::WriteDxf(d, path, {Version::AC1015, false}));
     std::string bytes = cadtest::ReadFile(path);
     EXPECT_NE(bytes.find("\xCD\xBC\xD6\xBD \\U+0E01"), std::string::npos); // GBK, then the Thai letter escaped

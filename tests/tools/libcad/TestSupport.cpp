@@ -17,50 +17,17 @@ namespace cadtest {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir()
-{
-    std::string tmpl = (fs::temp_directory_path() / "cadtest-XXXXXX").string();
-    char* p = ::mkdtemp(tmpl.data());
-    m_path = p ? p : "";
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    if (!m_path.empty()) fs::remove_all(m_path, ec);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& data)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(data.data(), std::streamsize(data.size()));
-}
-
 bool FileExists(const std::string& path)
 {
     std::error_code ec;
     return fs::exists(path, ec);
 }
 
-std::vector<std::string> FilesIn(const std::string& dir)
-{
-    std::vector<std::string> v;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) v.push_back(e.path().filename().string());
-    return v;
-}
-
 ProcessResult RunProgram(const std::vector<std::string>& argv)
 {
     ProcessResult r;
     TempDir io;
-    std::string outPath = io.File("out"), errPath = io.File("err");
+    std::string outPath = io / "out", errPath = io / "err";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
@@ -97,7 +64,7 @@ std::vector<std::string> CorpusDxfFiles()
     std::vector<std::string> v;
     std::string d = CorpusDxfDir();
     if (d.empty()) return v;
-    for (const auto& n : FilesIn(d))
+    for (const auto& n : FileNamesIn(d))
         if (n.size() > 4 && n.substr(n.size() - 4) == ".dxf") v.push_back(d + "/" + n);
     std::sort(v.begin(), v.end());
     return v;

@@ -1,28 +1,19 @@
 #pragma once
+#include "FileContents.h"
+#include "TempDir.h"
 #include <map>
 #include <string>
 #include <vector>
 
 namespace cadtest {
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
+using test_support::FileNamesIn;
+using test_support::ReadFile;
+using test_support::TempDir;
+using test_support::WriteFile;
 
-private:
-    std::string m_path;
-};
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& data);
 bool FileExists(const std::string& path);
-std::vector<std::string> FilesIn(const std::string& dir);
 
 struct ProcessResult {
     int exitCode = -1; // -1: did not exit normally

@@ -40,6 +40,11 @@ TEST(TextDecoding, ConvertsEveryEncodingToUtf8)
         {"UTF-8 from 2007 on", "AC1021", "ANSI_936", "中文", "中文"},
         {"invalid UTF-8 in 2007 falls back", "AC1024", "ANSI_1252", "caf\xE9", "café"},
         {"plain ASCII untouched", "AC1032", "ANSI_1252", "plain text", "plain text"},
+        // KSC5601 drawings hold code page 949: the common syllables are EUC-KR's,
+        // the first (똠) only 949 has.
+        {"Korean in KSC5601", "AC1015", "KSC5601", "\x8C\x63\xB9\xE6 \xC7\xD1\xB1\xDB", "똠방 한글"},
+        {"Korean in ANSI_949", "AC1018", "ANSI_949", "\x8C\x63\xB9\xE6", "똠방"},
+        {"code page word in lower case", "AC1015", "ksc5601", "\xC7\xD1", "한"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

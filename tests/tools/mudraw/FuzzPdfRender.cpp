@@ -15,13 +15,13 @@ namespace {
 
 class CheckingSink : public mudraw::ImageSink {
 public:
-    bool begin(int width, int height, std::string&) override
+    bool Begin(int width, int height, std::string&) override
     {
         m_width = width;
         m_height = height;
         return true;
     }
-    bool writeRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string&) override
+    bool WriteRows(const unsigned char* rows, int count, std::ptrdiff_t stride, std::string&) override
     {
         if (count <= 0 || m_rows + count > m_height || stride < std::ptrdiff_t(m_width) * 3)
             std::abort();
@@ -30,7 +30,7 @@ public:
         m_rows += count;
         return true;
     }
-    bool finish(std::string&) override
+    bool Finish(std::string&) override
     {
         if (m_rows != m_height)
             std::abort();
@@ -48,22 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     pdfsupport::Context context;
     pdfsupport::PdfDocument doc(context);
     std::string error;
-    if (!doc.openMemory(data, size, error))
+    if (!doc.OpenMemory(data, size, error))
         return 0;
     fz_context* ctx = doc.context();
     const std::string svg = "/dev/null"; // written and thrown away
-    for (int i = 0; i < doc.pageCount() && i < 4; ++i) {
-        fz_page* page = doc.loadPage(i, error);
+    for (int i = 0; i < doc.PageCount() && i < 4; ++i) {
+        fz_page* page = doc.LoadPage(i, error);
         if (!page)
             continue;
         fz_rect bounds;
-        if (pdfsupport::pageBounds(ctx, page, bounds, error)) {
-            const mudraw::PagePlan plan = mudraw::fitPage(bounds, 64, 48);
-            if (plan.width() > 64 || plan.height() > 48)
+        if (pdfsupport::PageBounds(ctx, page, bounds, error)) {
+            const mudraw::PagePlan plan = mudraw::FitPage(bounds, 64, 48);
+            if (plan.Width() > 64 || plan.Height() > 48)
                 std::abort();
             CheckingSink sink;
-            mudraw::renderRaster(ctx, page, plan, 7, sink, error);
-            mudraw::renderSvg(ctx, page, plan, svg, error);
+            mudraw::RenderRaster(ctx, page, plan, 7, sink, error);
+            mudraw::RenderSvg(ctx, page, plan, svg, error);
         }
         fz_drop_page(ctx, page);
     }

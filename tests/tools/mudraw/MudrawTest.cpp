@@ -17,7 +17,7 @@ namespace {
 const std::string kMudraw = QUILLON_BINARY_DIR "/mudraw.exe";
 
 using pdftest::commandOutput;
-using pdftest::listNames;
+using pdftest::FileNamesIn;
 using pdftest::runProgram;
 using pdftest::TempDir;
 
@@ -84,19 +84,19 @@ TEST_P(EveryType, OneFittedImagePerPageThatDecodesLikeTheReference)
     TempDir dir;
     const std::string pdf = dir / "two pages.pdf";
     pdftest::writeTwoPageSample(pdf);
-    const std::string before = pdftest::readFile(pdf);
-    std::filesystem::create_directory(dir.path() / "out");
+    const std::string before = pdftest::ReadFile(pdf);
+    std::filesystem::create_directory(dir / "out");
     const int W = 400, H = 300;
     std::vector<std::string> args = {"-B", "1000"};
     if (c.type == "svg")
-        args = {"-a", dir.path().string()};
+        args = {"-a", dir.Path()};
     args.insert(args.end(), {"-w", std::to_string(W), "-h", std::to_string(H), "-o", dir / ("out/%d." + c.type), pdf});
 
     const auto run = runProgram(kMudraw, args);
 
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    EXPECT_EQ(listNames(dir.path() / "out"), (std::vector<std::string>{"1." + c.type, "2." + c.type}));
-    EXPECT_EQ(pdftest::readFile(pdf), before) << "the input must stay untouched";
+    EXPECT_EQ(FileNamesIn(dir / "out"), (std::vector<std::string>{"1." + c.type, "2." + c.type}));
+    EXPECT_EQ(pdftest::ReadFile(pdf), before) << "the input must stay untouched";
     const double aspects[] = {595.0 / 842.0, 842.0 / 595.0};
     for (int page = 1; page <= 2; ++page) {
         const std::string image = dir / ("out/" + std::to_string(page) + "." + c.type);
@@ -166,7 +166,7 @@ TEST_P(OversizeRefused, WithOneLineAndNoFile)
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
     EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
-    EXPECT_EQ(listNames(dir.path()), std::vector<std::string>{"in.pdf"});
+    EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{"in.pdf"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Mudraw, OversizeRefused,
@@ -184,8 +184,8 @@ TEST(Mudraw, UnusableInputsFailWithAReasonAndNoImages)
 {
     const std::vector<BadInput> cases = {
         {"missing", [](const std::string&) {}, "cannot read"},
-        {"garbage", [](const std::string& p) { pdftest::writeFile(p, std::string(3000, 'x')); }, "PDF"},
-        {"empty", [](const std::string& p) { pdftest::writeFile(p, ""); }, "PDF"},
+        {"garbage", [](const std::string& p) { pdftest::WriteFile(p, std::string(3000, 'x')); }, "PDF"},
+        {"empty", [](const std::string& p) { pdftest::WriteFile(p, ""); }, "PDF"},
         {"locked",
             [](const std::string& p) {
                 pdftest::writeTwoPageSample(p + ".plain");
@@ -196,14 +196,14 @@ TEST(Mudraw, UnusableInputsFailWithAReasonAndNoImages)
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        std::filesystem::create_directory(dir.path() / "out");
+        std::filesystem::create_directory(dir / "out");
         const std::string pdf = dir / "in.pdf";
         c.make(pdf);
         const auto run = runProgram(kMudraw, {"-B", "1000", "-w", "200", "-h", "200", "-o", dir / "out/%d.png", pdf});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
         EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
-        EXPECT_TRUE(listNames(dir.path() / "out").empty());
+        EXPECT_TRUE(FileNamesIn(dir / "out").empty());
     }
 }
 
@@ -219,10 +219,10 @@ TEST(Mudraw, ReadableOddInputsStillRender)
         {"broken cross-reference table",
             [](const std::string& p) {
                 pdftest::writeTwoPageSample(p + ".plain");
-                std::string bytes = pdftest::readFile(p + ".plain");
+                std::string bytes = pdftest::ReadFile(p + ".plain");
                 const size_t xref = bytes.rfind("startxref");
                 bytes.replace(xref, std::string::npos, "startxref\n999999\n%%EOF\n");
-                pdftest::writeFile(p, bytes);
+                pdftest::WriteFile(p, bytes);
             },
             ""},
         {"images only", [](const std::string& p) { pdftest::writeImageOnlyPdf(p); }, ""},
@@ -234,7 +234,7 @@ TEST(Mudraw, ReadableOddInputsStillRender)
         c.make(pdf);
         const auto run = runProgram(kMudraw, {"-B", "1000", "-w", "200", "-h", "200", "-o", dir / "%d.png", pdf});
         EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-        EXPECT_TRUE(std::filesystem::exists(dir.path() / "1.png"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "1.png"));
     }
 }
 
@@ -243,12 +243,12 @@ TEST(Mudraw, NeverWritesOverItsInput)
     TempDir dir;
     const std::string pdf = dir / "1.png"; // a PDF under the first page's name
     pdftest::writeTwoPageSample(pdf);
-    const std::string before = pdftest::readFile(pdf);
+    const std::string before = pdftest::ReadFile(pdf);
     const auto run = runProgram(kMudraw, {"-B", "1000", "-w", "200", "-h", "200", "-o", dir / "%d.png", pdf});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.stderrText.find("would replace the input"), std::string::npos) << run.stderrText;
-    EXPECT_EQ(pdftest::readFile(pdf), before);
-    EXPECT_EQ(listNames(dir.path()), std::vector<std::string>{"1.png"});
+    EXPECT_EQ(pdftest::ReadFile(pdf), before);
+    EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{"1.png"});
 }
 
 // The window ends tools it no longer waits for with a kill and then counts
@@ -258,13 +258,13 @@ TEST(Mudraw, AKilledRunLeavesNothingInTheOutputFolder)
     TempDir dir;
     const std::string pdf = dir / "in.pdf";
     pdftest::writeTwoPageSample(pdf);
-    std::filesystem::create_directory(dir.path() / "out");
+    std::filesystem::create_directory(dir / "out");
     // The largest size offered takes seconds a page: long enough to be killed mid-page.
     const int pid = pdftest::startProgram(kMudraw, {"-B", "1000", "-w", "60000", "-h", "30000", "-o", dir / "out/%d.png", pdf});
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     pdftest::killProgram(pid);
-    EXPECT_TRUE(listNames(dir.path() / "out").empty()) << listNames(dir.path() / "out").front();
+    EXPECT_TRUE(FileNamesIn(dir / "out").empty()) << FileNamesIn(dir / "out").front();
 }
 
 TEST(Mudraw, MissingOutputFolderIsReported)

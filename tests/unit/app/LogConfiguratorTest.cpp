@@ -10,20 +10,17 @@
 #include <sstream>
 #include <thread>
 
-#include "../platform/TempDir.h"
+#include "FileContents.h"
+#include "TempDir.h"
 #include "platform/Log.h"
+
+using test_support::ReadFile;
+using test_support::TempDir;
 
 using app::LogConfigurator;
 using app::LogPlacement;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::optional<std::string> Utf8(const std::string& s) { return s; }
 
@@ -111,7 +108,7 @@ TEST(LogConfiguratorTest, PathsFollowTheExecutableName) {
         log.Configure(LogPlacement{c.exe, Utf8, d + "/fallback/"});
         EXPECT_EQ(log.PropertiesPath(), c.properties) << c.exe;
         EXPECT_EQ(log.LogPath(), c.log) << c.exe;
-        EXPECT_EQ(ReadAll(c.properties), LogConfigurator::PropertiesText(c.log)) << c.exe;
+        EXPECT_EQ(ReadFile(c.properties), LogConfigurator::PropertiesText(c.log)) << c.exe;
     }
     EXPECT_FALSE(std::filesystem::exists(d + "/fallback"));
 }
@@ -126,7 +123,7 @@ TEST(LogConfiguratorTest, DoubleBytePathMovesBothFilesToTheFallbackFolder) {
     log.Configure(LogPlacement{exeDir + "/app.exe", DoubleByte, fallback});
     EXPECT_EQ(log.PropertiesPath(), fallback + "app.properties");
     EXPECT_EQ(log.LogPath(), fallback + "app.log");
-    EXPECT_EQ(ReadAll(fallback + "app.properties"), LogConfigurator::PropertiesText(fallback + "app.log"));
+    EXPECT_EQ(ReadFile(fallback + "app.properties"), LogConfigurator::PropertiesText(fallback + "app.log"));
     EXPECT_FALSE(std::filesystem::exists(exeDir + "/app.properties"));
 }
 
@@ -152,7 +149,7 @@ TEST(LogConfiguratorTest, FileLineCarriesTheEncodedLogPath) {
     LogConfigurator log;
     log.Configure(LogPlacement{exeDir + "/app", SingleByte, dir.Path() + "/fallback/"});
 
-    EXPECT_EQ(ReadAll(encodedDir + "/app.properties"),
+    EXPECT_EQ(ReadFile(encodedDir + "/app.properties"),
               LogConfigurator::PropertiesText(encodedDir + "/app.log"));
 }
 
@@ -194,7 +191,7 @@ TEST(LogConfiguratorTest, RecordsFromManyThreadsArriveWholeInTheLogFile) {
     // "<date> <time>:<date> <time>,<ms> [<thread>] INFO  <logger> - <text> {<file>:<line>}"
     const std::regex line(
         R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d:\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} \[.+\] INFO  \S+\s* - 转换 t(\d) r(\d+) ([a-h])+ \{LogConfiguratorTest:\d+\}$)");
-    std::istringstream in(ReadAll(log.LogPath()));
+    std::istringstream in(ReadFile(log.LogPath()));
     std::set<std::pair<int, int>> seen;
     std::string text;
     while (std::getline(in, text)) {

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "../platform/TempDir.h"
+#include "TempDir.h"
 #include "platform/Process.h"
+
+using test_support::TempDir;
 
 namespace {
 

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include "FileContents.h"
+
+using test_support::ReadFile;
 
 namespace conversion {
 namespace {
@@ -26,10 +29,7 @@ protected:
     void Put(const std::string& bytes) {
         std::ofstream(m_path, std::ios::binary) << bytes;
     }
-    std::string Get() const {
-        std::ifstream in(m_path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Get() const { return ReadFile(m_path); }
 
     fs::path m_dir;
     std::string m_path;

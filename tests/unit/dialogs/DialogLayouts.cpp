@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "ui/SkinArchive.h"
+#include "FileContents.h"
+
+using test_support::ReadFile;
 
 namespace dialogs_test {
 
 namespace {
 
 std::vector<std::uint8_t> ReadLayout(const std::string& name) {
-    std::ifstream in(std::string(QUILLON_SOURCE_DIR) + "/skin/layouts/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string s = ss.str();
+    const std::string s = ReadFile(std::string(QUILLON_SOURCE_DIR) + "/skin/layouts/" + name);
     return {s.begin(), s.end()};
 }
 

@@ -8,6 +8,8 @@
 
 #include "TempDir.h"
 
+using test_support::TempDir;
+
 namespace {
 
 const platform::FileSystem& fs = platform::RealFileSystem();
@@ -70,4 +72,45 @@ TEST(FileSystemTest, FilesHaveSizesAndCanBeDeleted) {
     EXPECT_FALSE(fs.DeleteFile(dir / "f.bin"));
     EXPECT_FALSE(fs.FileSize(dir / "f.bin", size));
     EXPECT_FALSE(fs.Exists(""));
+}
+
+// What the companion installer asks of a path before it reads or runs it.
+TEST(FileSystemTest, TellsWhatAPathNamesAndWhetherItRuns) {
+    TempDir dir;
+    std::ofstream(dir / "entry.desktop") << "x";
+    std::ofstream(dir / "tool") << "#!/bin/sh\n";
+    ASSERT_TRUE(fs.CreateDirectory(dir / "folder"));
+    ASSERT_TRUE(platform::MakeOwnerOnlyProgram(dir / "tool"));
+    struct Case {
+        const char* what;
+        std::string path;
+        platform::PathKind kind;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"nothing", dir / "none", platform::PathKind::Missing, false},
+        {"a folder on the way missing", dir / "none/entry.desktop", platform::PathKind::Missing, false},
+        {"no path", "", platform::PathKind::Missing, false},
+        {"a plain file", dir / "entry.desktop", platform::PathKind::File, false},
+        {"a program", dir / "tool", platform::PathKind::File, true},
+        {"a folder", dir / "folder", platform::PathKind::Other, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::KindOfPath(c.path), c.kind);
+        EXPECT_EQ(platform::IsExecutableFile(c.path), c.runs);
+    }
+}
+
+TEST(FileSystemTest, RenameReplacesTheTargetInOneStep) {
+    TempDir dir;
+    std::ofstream(dir / "setup.part") << "new";
+    std::ofstream(dir / "setup") << "old";
+    ASSERT_TRUE(platform::RenameFile(dir / "setup.part", dir / "setup"));
+    std::ifstream in(dir / "setup");
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(fs.Exists(dir / "setup.part"));
+    EXPECT_FALSE(platform::RenameFile(dir / "setup.part", dir / "setup"));
 }

@@ -5,6 +5,8 @@
 #include "TempDir.h"
 #include "platform/FileSystem.h"
 
+using test_support::TempDir;
+
 namespace {
 
 class FixedClock final : public platform::Clock {

@@ -10,7 +10,11 @@
 #include <sstream>
 #include <thread>
 
+#include "FileContents.h"
 #include "TempDir.h"
+
+using test_support::ReadFile;
+using test_support::TempDir;
 
 using namespace std::chrono_literals;
 using platform::Process;
@@ -24,13 +28,6 @@ std::unique_ptr<Process> StartChild(std::vector<std::string> args, std::string w
     spec.argv.insert(spec.argv.end(), args.begin(), args.end());
     spec.workingDir = std::move(workingDir);
     return Process::Start(spec);
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace
@@ -91,7 +88,7 @@ TEST(ProcessTest, EveryArgumentArrivesWhole) {
 
     std::string expected;
     for (const auto& a : args) expected += a + '\0';
-    EXPECT_EQ(ReadAll(dir / "out"), expected);
+    EXPECT_EQ(ReadFile(dir / "out"), expected);
 }
 
 TEST(ProcessTest, RunsInTheGivenWorkingFolder) {
@@ -99,7 +96,7 @@ TEST(ProcessTest, RunsInTheGivenWorkingFolder) {
     auto p = StartChild({"cwd", dir / "out"}, dir.Path());
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->Wait(), 0);
-    EXPECT_EQ(ReadAll(dir / "out"), dir.Path());
+    EXPECT_EQ(ReadFile(dir / "out"), dir.Path());
 }
 
 TEST(ProcessTest, ChildHasNullStdioAndNoInheritedDescriptors) {
@@ -111,7 +108,7 @@ TEST(ProcessTest, ChildHasNullStdioAndNoInheritedDescriptors) {
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->Wait(), 0);
     close(leaky);
-    EXPECT_EQ(ReadAll(dir / "out"), "std0 null\nstd1 null\nstd2 null\n");
+    EXPECT_EQ(ReadFile(dir / "out"), "std0 null\nstd1 null\nstd2 null\n");
 }
 
 TEST(ProcessTest, KillEndsProcessWithSignalStatus) {

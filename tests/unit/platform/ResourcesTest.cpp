@@ -5,17 +5,13 @@
 
 #include <fstream>
 #include <sstream>
+#include "FileContents.h"
+
+using test_support::ReadFile;
 
 #ifdef QUILLON_EXPECT_RESOURCES
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string AsString(std::span<const unsigned char> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -24,15 +20,15 @@ std::string AsString(std::span<const unsigned char> bytes) {
 }  // namespace
 
 TEST(ResourcesTest, EmbeddedFilesAreFoundByTypeAndId) {
-    const std::string data = ReadAll(DATA_FILE);
-    const std::string icon = ReadAll(ICON_FILE);
+    const std::string data = ReadFile(DATA_FILE);
+    const std::string icon = ReadFile(ICON_FILE);
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(AsString(platform::FindResource("DATA", 130)), data);
     EXPECT_EQ(AsString(platform::FindResource("ICON", 129)), icon);
 }
 
 TEST(ResourcesTest, FileMadeDuringTheBuildIsEmbeddedWhole) {
-    const std::string generated = ReadAll(GENERATED_FILE);
+    const std::string generated = ReadFile(GENERATED_FILE);
     ASSERT_EQ(generated.size(), 256u);
     EXPECT_EQ(AsString(platform::FindResource("BIN", 7)), generated);
 }

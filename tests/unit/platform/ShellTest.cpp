@@ -9,19 +9,16 @@
 #include <sstream>
 #include <thread>
 
+#include "FileContents.h"
 #include "TempDir.h"
 #include "platform/Processors.h"
+
+using test_support::ReadFile;
+using test_support::TempDir;
 
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A stand-in desktop: an "xdg-open" first in PATH that writes down its arguments.
 class FakeDesktop : public testing::Test {
@@ -43,7 +40,7 @@ protected:
     // What the handler received, once it has run.
     std::string Received() {
         for (int i = 0; i < 500 && !std::ifstream(m_dir / "args"); ++i) std::this_thread::sleep_for(10ms);
-        const std::string text = ReadAll(m_dir / "args");
+        const std::string text = ReadFile(m_dir / "args");
         std::remove((m_dir / "args").c_str());
         return text;
     }

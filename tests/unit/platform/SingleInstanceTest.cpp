@@ -16,6 +16,8 @@
 
 #include "TempDir.h"
 
+using test_support::TempDir;
+
 using namespace std::chrono_literals;
 using platform::InstanceKey;
 using platform::SingleInstance;

@@ -41,17 +41,6 @@ Xform Xform::RotateZ(double radians) {
     return r;
 }
 
-cad::Vec3 CrossV(const cad::Vec3& a, const cad::Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-cad::Vec3 Normalized(const cad::Vec3& v) {
-    double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (l == 0 || !std::isfinite(l))
-        return {0, 0, 1};
-    return {v.x / l, v.y / l, v.z / l};
-}
-
 Xform Xform::FromAxes(const cad::Vec3& x, const cad::Vec3& y, const cad::Vec3& z,
                       const cad::Vec3& o) {
     Xform r;
@@ -65,15 +54,15 @@ Xform Xform::FromAxes(const cad::Vec3& x, const cad::Vec3& y, const cad::Vec3& z
 }
 
 Xform Xform::Ocs(const cad::Vec3& extrusion) {
-    cad::Vec3 n = Normalized(extrusion);
+    cad::Vec3 n = cad::Unit(extrusion);
     if (std::abs(n.x) < 1e-12 && std::abs(n.y) < 1e-12 && n.z > 0)
         return {};
     // The arbitrary axis rule of the drawing format.
     const double limit = 1.0 / 64.0;
-    cad::Vec3 ax = (std::abs(n.x) < limit && std::abs(n.y) < limit) ? CrossV({0, 1, 0}, n)
-                                                                    : CrossV({0, 0, 1}, n);
-    ax = Normalized(ax);
-    cad::Vec3 ay = Normalized(CrossV(n, ax));
+    cad::Vec3 ax = (std::abs(n.x) < limit && std::abs(n.y) < limit) ? cad::Cross({0, 1, 0}, n)
+                                                                    : cad::Cross({0, 0, 1}, n);
+    ax = cad::Unit(ax);
+    cad::Vec3 ay = cad::Unit(cad::Cross(n, ax));
     return FromAxes(ax, ay, n, {0, 0, 0});
 }
 

@@ -245,127 +245,183 @@ void Walker::DrawFrame(const cad::RasterImage& img, const Props& p, const Xform&
 }
 
 void Walker::Draw(const cad::Entity& e, const Context& ctx) {
-    Props p = Resolve(e, ctx);
-    if (auto* ins = e.As<cad::Insert>()) {
-        DrawInsert(e, *ins, p, ctx);
+    const Props p = Resolve(e, ctx);
+    // A block reference decides itself: an off layer hides only what inherits it.
+    if (!p.visible && !e.As<cad::Insert>())
         return;
-    }
-    if (!p.visible)
-        return;
-    const Xform& xf = ctx.xf;
-    const Xform ocs = xf * Xform::Ocs(e.extrusion);
+    const Item item{e, p, ctx, ctx.xf * Xform::Ocs(e.extrusion)};
+    std::visit([&](const auto& d) { DrawKind(d, item); }, e.data);
+}
 
-    if (auto* l = e.As<cad::Line>()) {
-        Path path;
-        path.MoveTo(xf.Plan(l->start));
-        path.LineTo(xf.Plan(l->end));
-        Emit(path, p, xf);
-    } else if (auto* pt = e.As<cad::Point>()) {
-        Stroke s = StrokeFor(p, xf);
-        s.dashes.clear();
-        Vec2 at = xf.Plan(pt->position);
-        if ((m_pdmode & 7) == 0 && !(m_pdmode & 96))
-            PointMarker(at, 0, s);
-        else if (m_pdsize > 0)
-            PointMarker(at, m_pdsize, s);
-        else
-            m_pendingPoints.push_back({at, s});
-    } else if (auto* c = e.As<cad::Circle>()) {
-        if (!(c->radius > 0))
-            return;
-        Path path;
-        path.Arc((ocs * Xform::Translate(c->center)).PlanAffine(), {0, 0}, c->radius, 0, 2 * kPi,
-                 false);
+void Walker::DrawKind(const cad::Line& l, const Item& it) {
+    const Xform& xf = it.ctx.xf;
+    Path path;
+    path.MoveTo(xf.Plan(l.start));
+    path.LineTo(xf.Plan(l.end));
+    Emit(path, it.p, xf);
+}
+
+void Walker::DrawKind(const cad::Point& pt, const Item& it) {
+    const Xform& xf = it.ctx.xf;
+    Stroke s = StrokeFor(it.p, xf);
+    s.dashes.clear();
+    Vec2 at = xf.Plan(pt.position);
+    if ((m_pdmode & 7) == 0 && !(m_pdmode & 96))
+        PointMarker(at, 0, s);
+    else if (m_pdsize > 0)
+        PointMarker(at, m_pdsize, s);
+    else
+        m_pendingPoints.push_back({at, s});
+}
+
+void Walker::DrawKind(const cad::Circle& c, const Item& it) {
+    if (!(c.radius > 0))
+        return;
+    Path path;
+    path.Arc((it.ocs * Xform::Translate(c.center)).PlanAffine(), {0, 0}, c.radius, 0, 2 * kPi,
+             false);
+    path.Close();
+    Emit(path, it.p, it.ctx.xf);
+}
+
+void Walker::DrawKind(const cad::Arc& a, const Item& it) {
+    if (!(a.radius > 0))
+        return;
+    double a0 = Radians(a.startAngle), a1 = Radians(a.endAngle);
+    while (a1 <= a0)
+        a1 += 2 * kPi;
+    while (a1 - a0 > 2 * kPi + 1e-12)
+        a1 -= 2 * kPi;
+    Path path;
+    path.Arc((it.ocs * Xform::Translate(a.center)).PlanAffine(), {0, 0}, a.radius, a0, a1, false);
+    Emit(path, it.p, it.ctx.xf);
+}
+
+void Walker::DrawKind(const cad::Ellipse& el, const Item& it) {
+    const Xform& xf = it.ctx.xf;
+    cad::Vec3 n = cad::Unit(it.e.extrusion);
+    cad::Vec3 minor = cad::Cross(n, el.majorAxis);
+    double ratio = std::isfinite(el.ratio) && el.ratio > 0 ? el.ratio : 1;
+    minor = {minor.x * ratio, minor.y * ratio, minor.z * ratio};
+    Xform m = xf * Xform::FromAxes(el.majorAxis, minor, n, el.center);
+    double t0 = el.startParam, t1 = el.endParam;
+    while (t1 <= t0)
+        t1 += 2 * kPi;
+    while (t1 - t0 > 2 * kPi + 1e-12)
+        t1 -= 2 * kPi;
+    Path path;
+    path.Arc(m.PlanAffine(), {0, 0}, 1, t0, t1, false);
+    if (std::abs(t1 - t0 - 2 * kPi) < 1e-9)
         path.Close();
-        Emit(path, p, xf);
-    } else if (auto* a = e.As<cad::Arc>()) {
-        if (!(a->radius > 0))
-            return;
-        double a0 = Radians(a->startAngle), a1 = Radians(a->endAngle);
-        while (a1 <= a0)
-            a1 += 2 * kPi;
-        while (a1 - a0 > 2 * kPi + 1e-12)
-            a1 -= 2 * kPi;
-        Path path;
-        path.Arc((ocs * Xform::Translate(a->center)).PlanAffine(), {0, 0}, a->radius, a0, a1,
-                 false);
-        Emit(path, p, xf);
-    } else if (auto* el = e.As<cad::Ellipse>()) {
-        cad::Vec3 n = Normalized(e.extrusion);
-        cad::Vec3 minor = CrossV(n, el->majorAxis);
-        double ratio = std::isfinite(el->ratio) && el->ratio > 0 ? el->ratio : 1;
-        minor = {minor.x * ratio, minor.y * ratio, minor.z * ratio};
-        Xform m = xf * Xform::FromAxes(el->majorAxis, minor, n, el->center);
-        double t0 = el->startParam, t1 = el->endParam;
-        while (t1 <= t0)
-            t1 += 2 * kPi;
-        while (t1 - t0 > 2 * kPi + 1e-12)
-            t1 -= 2 * kPi;
-        Path path;
-        path.Arc(m.PlanAffine(), {0, 0}, 1, t0, t1, false);
-        if (std::abs(t1 - t0 - 2 * kPi) < 1e-9)
-            path.Close();
-        Emit(path, p, xf);
-    } else if (auto* lw = e.As<cad::LwPolyline>()) {
-        DrawLwPolyline(*lw, p, ocs * Xform::Translate({0, 0, lw->elevation}));
-    } else if (auto* pl = e.As<cad::Polyline>()) {
-        DrawPolyline(*pl, p, xf, e);
-    } else if (auto* sp = e.As<cad::Spline>()) {
-        std::vector<Vec2> pts;
-        for (const auto& q : SampleSpline(*sp))
-            pts.push_back(xf.Plan(q));
-        Path path;
-        path.Polyline(pts, (sp->flags & 1) && pts.size() > 2);
-        Emit(path, p, xf);
-    } else if (auto* ad = e.As<cad::AttDef>()) {
-        // In a block a definition shows only when constant (no ATTRIB carries it);
-        // in the model space it shows its tag.
-        if (ad->attFlags & 1)
-            return;
-        if (ctx.inBlock) {
-            if (ad->attFlags & 2)
-                DrawText(*ad, p, ocs, ad->value);
-        } else
-            DrawText(*ad, p, ocs, ad->tag);
-    } else if (auto* at = e.As<cad::Attrib>()) {
-        if (!(at->attFlags & 1))
-            DrawText(*at, p, ocs, at->value);
-    } else if (auto* t = e.As<cad::Text>()) {
-        DrawText(*t, p, ocs, t->value);
-    } else if (auto* mt = e.As<cad::MText>()) {
-        DrawMText(*mt, p, ctx, e);
-    } else if (auto* dim = e.As<cad::Dimension>()) {
-        DrawBlockAsIs(dim->blockName, e, p, ctx);
-    } else if (auto* h = e.As<cad::Hatch>()) {
-        DrawHatch(*h, p, ocs * Xform::Translate({0, 0, h->elevation}));
-    } else if (auto* s = e.As<cad::Solid>()) {
-        DrawQuad(s->corners, p, ocs);
-    } else if (auto* tr = e.As<cad::Trace>()) {
-        DrawQuad(tr->corners, p, ocs);
-    } else if (auto* f = e.As<cad::Face3D>()) {
-        Path path;
-        for (int i = 0; i < 4; ++i) {
-            if (f->invisibleEdges & (1 << i))
-                continue;
-            path.MoveTo(xf.Plan(f->corners[i]));
-            path.LineTo(xf.Plan(f->corners[(i + 1) % 4]));
-        }
-        Emit(path, p, xf);
-    } else if (auto* ld = e.As<cad::Leader>()) {
-        DrawLeader(*ld, p, xf);
-    } else if (auto* ml = e.As<cad::MLine>()) {
-        DrawMLine(*ml, p, xf);
-    } else if (auto* ray = e.As<cad::Ray>()) {
-        AddUnbounded(xf.Plan(ray->start), xf.PlanVector(ray->direction), false, p, xf);
-    } else if (auto* xl = e.As<cad::XLine>()) {
-        AddUnbounded(xf.Plan(xl->start), xf.PlanVector(xl->direction), true, p, xf);
-    } else if (auto* img = e.As<cad::Image>()) {
-        DrawFrame(*img, p, xf, false);
-    } else if (auto* wo = e.As<cad::Wipeout>()) {
-        DrawFrame(*wo, p, xf, true);
-    } else if (auto* u = e.As<cad::UnknownEntity>()) {
-        DrawUnknown(*u, e, p, ctx);
+    Emit(path, it.p, xf);
+}
+
+void Walker::DrawKind(const cad::LwPolyline& lw, const Item& it) {
+    DrawLwPolyline(lw, it.p, it.ocs * Xform::Translate({0, 0, lw.elevation}));
+}
+
+void Walker::DrawKind(const cad::Polyline& pl, const Item& it) {
+    DrawPolyline(pl, it.p, it.ctx.xf, it.e);
+}
+
+void Walker::DrawKind(const cad::Spline& sp, const Item& it) {
+    const Xform& xf = it.ctx.xf;
+    std::vector<Vec2> pts;
+    for (const auto& q : SampleSpline(sp))
+        pts.push_back(xf.Plan(q));
+    Path path;
+    path.Polyline(pts, (sp.flags & 1) && pts.size() > 2);
+    Emit(path, it.p, xf);
+}
+
+void Walker::DrawKind(const cad::Text& t, const Item& it) {
+    DrawText(t, it.p, it.ocs, t.value);
+}
+
+void Walker::DrawKind(const cad::MText& mt, const Item& it) {
+    DrawMText(mt, it.p, it.ctx, it.e);
+}
+
+void Walker::DrawKind(const cad::Attrib& at, const Item& it) {
+    if (!(at.attFlags & 1))
+        DrawText(at, it.p, it.ocs, at.value);
+}
+
+void Walker::DrawKind(const cad::AttDef& ad, const Item& it) {
+    // In a block a definition shows only when constant (no ATTRIB carries it);
+    // in the model space it shows its tag.
+    if (ad.attFlags & 1)
+        return;
+    if (!it.ctx.inBlock)
+        DrawText(ad, it.p, it.ocs, ad.tag);
+    else if (ad.attFlags & 2)
+        DrawText(ad, it.p, it.ocs, ad.value);
+}
+
+void Walker::DrawKind(const cad::Insert& ins, const Item& it) {
+    DrawInsert(it.e, ins, it.p, it.ctx);
+}
+
+void Walker::DrawKind(const cad::Dimension& dim, const Item& it) {
+    DrawBlockAsIs(dim.blockName, it.e, it.p, it.ctx);
+}
+
+void Walker::DrawKind(const cad::Hatch& h, const Item& it) {
+    DrawHatch(h, it.p, it.ocs * Xform::Translate({0, 0, h.elevation}));
+}
+
+void Walker::DrawKind(const cad::Solid& s, const Item& it) {
+    DrawQuad(s.corners, it.p, it.ocs);
+}
+
+void Walker::DrawKind(const cad::Trace& tr, const Item& it) {
+    DrawQuad(tr.corners, it.p, it.ocs);
+}
+
+void Walker::DrawKind(const cad::Face3D& f, const Item& it) {
+    const Xform& xf = it.ctx.xf;
+    Path path;
+    for (int i = 0; i < 4; ++i) {
+        if (f.invisibleEdges & (1 << i))
+            continue;
+        path.MoveTo(xf.Plan(f.corners[i]));
+        path.LineTo(xf.Plan(f.corners[(i + 1) % 4]));
     }
+    Emit(path, it.p, xf);
+}
+
+void Walker::DrawKind(const cad::Leader& ld, const Item& it) {
+    DrawLeader(ld, it.p, it.ctx.xf);
+}
+
+void Walker::DrawKind(const cad::MLine& ml, const Item& it) {
+    DrawMLine(ml, it.p, it.ctx.xf);
+}
+
+void Walker::DrawKind(const cad::Ray& ray, const Item& it) {
+    const Xform& xf = it.ctx.xf;
+    AddUnbounded(xf.Plan(ray.start), xf.PlanVector(ray.direction), false, it.p, xf);
+}
+
+void Walker::DrawKind(const cad::XLine& xl, const Item& it) {
+    const Xform& xf = it.ctx.xf;
+    AddUnbounded(xf.Plan(xl.start), xf.PlanVector(xl.direction), true, it.p, xf);
+}
+
+void Walker::DrawKind(const cad::Viewport&, const Item&) {
+    // The frame of a view onto the model: the page itself shows what it frames.
+}
+
+void Walker::DrawKind(const cad::Image& img, const Item& it) {
+    DrawFrame(img, it.p, it.ctx.xf, false);
+}
+
+void Walker::DrawKind(const cad::Wipeout& wo, const Item& it) {
+    DrawFrame(wo, it.p, it.ctx.xf, true);
+}
+
+void Walker::DrawKind(const cad::UnknownEntity& u, const Item& it) {
+    DrawUnknown(u, it.e, it.p, it.ctx);
 }
 
 } // namespace cadrender

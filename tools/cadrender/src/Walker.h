@@ -56,6 +56,42 @@ class Walker {
     void PointMarker(Vec2 at, double size, const Stroke& stroke);
 
   private:
+    // What each kind's drawing gets besides its own data.
+    struct Item {
+        const cad::Entity& e;
+        const Props& p;
+        const Context& ctx;
+        Xform ocs; // the entity's object coordinates -> drawing space
+    };
+    // One DrawKind per model type; exact types only, so a kind without one fails to build.
+    template <class T> void DrawKind(const T&, const Item&) = delete;
+    void DrawKind(const cad::Line& l, const Item& it);
+    void DrawKind(const cad::Point& pt, const Item& it);
+    void DrawKind(const cad::Circle& c, const Item& it);
+    void DrawKind(const cad::Arc& a, const Item& it);
+    void DrawKind(const cad::Ellipse& el, const Item& it);
+    void DrawKind(const cad::LwPolyline& lw, const Item& it);
+    void DrawKind(const cad::Polyline& pl, const Item& it);
+    void DrawKind(const cad::Spline& sp, const Item& it);
+    void DrawKind(const cad::Text& t, const Item& it);
+    void DrawKind(const cad::MText& mt, const Item& it);
+    void DrawKind(const cad::Attrib& at, const Item& it);
+    void DrawKind(const cad::AttDef& ad, const Item& it);
+    void DrawKind(const cad::Insert& ins, const Item& it);
+    void DrawKind(const cad::Dimension& dim, const Item& it);
+    void DrawKind(const cad::Hatch& h, const Item& it);
+    void DrawKind(const cad::Solid& s, const Item& it);
+    void DrawKind(const cad::Trace& tr, const Item& it);
+    void DrawKind(const cad::Face3D& f, const Item& it);
+    void DrawKind(const cad::Leader& ld, const Item& it);
+    void DrawKind(const cad::MLine& ml, const Item& it);
+    void DrawKind(const cad::Ray& ray, const Item& it);
+    void DrawKind(const cad::XLine& xl, const Item& it);
+    void DrawKind(const cad::Viewport& vp, const Item& it);
+    void DrawKind(const cad::Image& img, const Item& it);
+    void DrawKind(const cad::Wipeout& wo, const Item& it);
+    void DrawKind(const cad::UnknownEntity& u, const Item& it);
+
     Props Resolve(const cad::Entity& e, const Context& ctx) const;
     Stroke StrokeFor(const Props& p, const Xform& xf) const;
     Rgb ColorOf(const Props& p) const;

@@ -121,15 +121,15 @@ std::array<Vec2, 4> Walker::DrawMText(const cad::MText& t, const Props& p, const
     const double h = Positive(t.height, style ? Positive(style->height, 1) : 1);
     const double wf = style ? Positive(style->widthFactor, 1) : 1;
 
-    cad::Vec3 n = Normalized(e.extrusion);
+    cad::Vec3 n = cad::Unit(e.extrusion);
     cad::Vec3 xdir;
     if (t.hasXAxis && (t.xAxis.x != 0 || t.xAxis.y != 0 || t.xAxis.z != 0)) {
-        xdir = Normalized(t.xAxis);
+        xdir = cad::Unit(t.xAxis);
     } else {
         double r = Radians(std::isfinite(t.rotation) ? t.rotation : 0);
-        xdir = Normalized(Xform::Ocs(n).Apply({std::cos(r), std::sin(r), 0}));
+        xdir = cad::Unit(Xform::Ocs(n).Apply({std::cos(r), std::sin(r), 0}));
     }
-    cad::Vec3 ydir = Normalized(CrossV(n, xdir));
+    cad::Vec3 ydir = cad::Unit(cad::Cross(n, xdir));
     const Affine2 plane = (ctx.xf * Xform::FromAxes(xdir, ydir, n, t.insert)).PlanAffine();
 
     // A laid-out piece: text in one format at an x offset on its line.

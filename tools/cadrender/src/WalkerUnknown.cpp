@@ -175,7 +175,7 @@ void Walker::DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, cons
             DrawLeaderPath(l, p, xf, m.arrowSize);
         }
         if (m.hasDogleg && leader.dogleg > 0 && std::isfinite(leader.dogleg)) {
-            cad::Vec3 d = Normalized(leader.direction);
+            cad::Vec3 d = cad::Unit(leader.direction);
             Path path;
             path.MoveTo(xf.Plan(land));
             path.LineTo(xf.Plan({land.x + d.x * leader.dogleg, land.y + d.y * leader.dogleg,

@@ -20,11 +20,8 @@ bool ReadClasses(const std::vector<uint8_t>& sec, Version v, int maintenance, in
     SectionBody frame;
     if (!OpenSectionFrame(sec, kSentinel, v, maintenance, "classes", frame, error, warnings))
         return false;
-    const size_t start = frame.start;
     const uint32_t size = frame.size;
-    BitReader base(sec.data() + start, size, v);
-    base.setCodePage(codePage);
-    Streams s(base);
+    Streams s(frame.Reader(sec, v, codePage));
     try {
         size_t endBit = size * 8;
         if (v >= Version::R2007) {

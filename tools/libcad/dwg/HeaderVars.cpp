@@ -330,11 +330,8 @@ bool ReadHeaderVars(const std::vector<uint8_t>& sec, Version v, int maintenance,
     if (!OpenSectionFrame(sec, kSentinel, v, maintenance, "header variables", frame, error,
                           warnings))
         return false;
-    const size_t start = frame.start;
     const uint32_t size = frame.size;
-    BitReader base(sec.data() + start, size, v);
-    base.setCodePage(codePage);
-    Streams s(base);
+    Streams s(frame.Reader(sec, v, codePage));
     try {
         if (v >= Version::R2007) {
             // Size in bits of the data and string streams; handles follow.

@@ -2,26 +2,12 @@
 
 #include <cstring>
 
+#include "Lz77Cursor.h"
+
 namespace cad::dwg {
 namespace {
 
-struct Decoder {
-    const uint8_t* in;
-    size_t inSize;
-    size_t ip = 0;
-    uint8_t* out;
-    size_t outSize;
-    size_t op = 0;
-    bool bad = false;
-
-    uint8_t Byte() {
-        if (ip >= inSize) {
-            bad = true;
-            return 0x11; // reads as the end opcode, so decoding stops
-        }
-        return in[ip++];
-    }
-
+struct Decoder : Lz77Cursor {
     // Literal length: returns the count; when the byte is an opcode it is
     // handed back through opcode.
     size_t LiteralLength(uint8_t& opcode) {
@@ -77,27 +63,11 @@ struct Decoder {
     }
 
     void CopyLiteral(size_t n) {
-        if (n == 0)
+        if (n == 0 || !Fits(n))
             return;
-        if (n > inSize - ip || n > outSize - op) {
-            bad = true;
-            return;
-        }
         std::memcpy(out + op, in + ip, n);
         ip += n;
         op += n;
-    }
-
-    void CopyBack(size_t count, size_t offset) {
-        // The offset counts back from the byte before the current one.
-        if (offset + 1 > op || count > outSize - op) {
-            bad = true;
-            return;
-        }
-        size_t from = op - offset - 1;
-        for (size_t i = 0; i < count; ++i)
-            out[op + i] = out[from + i];
-        op += count;
     }
 };
 
@@ -105,7 +75,8 @@ struct Decoder {
 
 bool DecompressR2004(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize,
                      std::string& error) {
-    Decoder d{in, inSize, 0, out, outSize};
+    // Past the input it reads the end opcode, so that decoding stops there.
+    Decoder d{{in, inSize, out, outSize, 0x11}};
     uint8_t opcode = 0;
     size_t lit = d.LiteralLength(opcode);
     d.CopyLiteral(lit);
@@ -139,7 +110,8 @@ bool DecompressR2004(const uint8_t* in, size_t inSize, uint8_t* out, size_t outS
             d.bad = true;
             break;
         }
-        d.CopyBack(count, offset);
+        // The offset counts back from the byte before the current one.
+        d.CopyBack(count, offset + 1);
         opcode = 0;
         if (lit == 0)
             lit = d.LiteralLength(opcode);

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "Lz77Cursor.h"
+
 namespace cad::dwg {
 namespace {
 
@@ -58,23 +60,7 @@ void CopyShuffled(const uint8_t* src, int n, uint8_t* dst) {
     }
 }
 
-struct State {
-    const uint8_t* in;
-    size_t inSize;
-    size_t ip = 0;
-    uint8_t* out;
-    size_t outSize;
-    size_t op = 0;
-    bool bad = false;
-
-    uint8_t Byte() {
-        if (ip >= inSize) {
-            bad = true;
-            return 0;
-        }
-        return in[ip++];
-    }
-
+struct State : Lz77Cursor {
     size_t LiteralLength(uint8_t opcode) {
         size_t length = size_t(opcode) + 8;
         if (length == 0x17) {
@@ -92,10 +78,8 @@ struct State {
     }
 
     void Literal(size_t n) {
-        if (n > inSize - ip || n > outSize - op) {
-            bad = true;
+        if (!Fits(n))
             return;
-        }
         while (n >= 32) {
             CopyShuffled(in + ip, 32, out + op);
             ip += 32;
@@ -146,22 +130,13 @@ struct State {
             break;
         }
     }
-
-    void CopyBack(size_t length, size_t offset) {
-        if (offset == 0 || offset > op || length > outSize - op) {
-            bad = true;
-            return;
-        }
-        for (size_t i = 0; i < length; ++i, ++op)
-            out[op] = out[op - offset];
-    }
 };
 
 } // namespace
 
 bool DecompressR2007(const uint8_t* in, size_t inSize, uint8_t* out, size_t outSize,
                      std::string& error) {
-    State s{in, inSize, 0, out, outSize};
+    State s{{in, inSize, out, outSize}};
     size_t length = 0;
     uint8_t opcode = s.Byte();
     if ((opcode >> 4) == 2) {

@@ -33,4 +33,10 @@ bool OpenSectionFrame(const std::vector<std::uint8_t>& sec, const std::uint8_t (
     return true;
 }
 
+BitReader SectionBody::Reader(const std::vector<std::uint8_t>& sec, Version v, int codePage) const {
+    BitReader r(sec.data() + start, size, v);
+    r.setCodePage(codePage);
+    return r;
+}
+
 } // namespace cad::dwg

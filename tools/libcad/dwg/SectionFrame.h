@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BitReader.h"
 #include "DwgVersion.h"
 
 namespace cad::dwg {
@@ -14,6 +15,9 @@ namespace cad::dwg {
 struct SectionBody {
     std::size_t start = 0;  // offset of the body in the section
     std::uint32_t size = 0; // bytes
+
+    // The body's bits of `sec`, from the first, with texts in `codePage`.
+    BitReader Reader(const std::vector<std::uint8_t>& sec, Version v, int codePage) const;
 };
 
 // Finds the body of `sec` framed by `sentinel`; false with `error` when the frame is

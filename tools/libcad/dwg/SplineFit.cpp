@@ -6,15 +6,6 @@
 namespace cad::dwg {
 namespace {
 
-Vec3 Sub(const Vec3& a, const Vec3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Vec3 Mul(const Vec3& a, double f) {
-    return {a.x * f, a.y * f, a.z * f};
-}
-double Len(const Vec3& a) {
-    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-}
 bool IsZero(const Vec3& a) {
     return a.x == 0 && a.y == 0 && a.z == 0;
 }
@@ -45,7 +36,7 @@ void DeriveControlPoints(Spline& s) {
     const size_t n = q.size() - 1;
     std::vector<double> u(n + 1, 0.0);
     for (size_t k = 1; k <= n; ++k) {
-        double d = Len(Sub(q[k], q[k - 1]));
+        double d = Length(q[k] - q[k - 1]);
         if (!(d > 0) || !std::isfinite(d))
             return;
         u[k] = u[k - 1] + d;
@@ -66,7 +57,7 @@ void DeriveControlPoints(Spline& s) {
     if (!IsZero(s.startTangent)) {
         sub[1] = -1;
         diag[1] = 1;
-        rhs[1] = Mul(s.startTangent, (t[4] - t[0]) / 3);
+        rhs[1] = s.startTangent * ((t[4] - t[0]) / 3);
     } else {
         sub[1] = 1 / (t[4] - u[0]);
         diag[1] = -(1 / (t[5] - u[0]) + 1 / (t[4] - u[0]));
@@ -83,7 +74,7 @@ void DeriveControlPoints(Spline& s) {
     if (!IsZero(s.endTangent)) {
         diag[n + 1] = -1;
         sup[n + 1] = 1;
-        rhs[n + 1] = Mul(s.endTangent, (u[n] - t[n + 2]) / 3);
+        rhs[n + 1] = s.endTangent * ((u[n] - t[n + 2]) / 3);
     } else {
         sub[n + 1] = 1 / (u[n] - t[n + 1]);
         diag[n + 1] = -(1 / (u[n] - t[n + 2]) + 1 / (u[n] - t[n + 1]));
@@ -97,14 +88,14 @@ void DeriveControlPoints(Spline& s) {
             return;
         double f = sub[r] / diag[r - 1];
         diag[r] -= f * sup[r - 1];
-        rhs[r] = Sub(rhs[r], Mul(rhs[r - 1], f));
+        rhs[r] = rhs[r] - rhs[r - 1] * f;
     }
     std::vector<Vec3> p(m);
     for (size_t r = m; r-- > 0;) {
         if (std::fabs(diag[r]) < 1e-12)
             return;
-        Vec3 v = r + 1 < m ? Sub(rhs[r], Mul(p[r + 1], sup[r])) : rhs[r];
-        p[r] = Mul(v, 1 / diag[r]);
+        Vec3 v = r + 1 < m ? rhs[r] - p[r + 1] * sup[r] : rhs[r];
+        p[r] = v * (1 / diag[r]);
     }
     s.knots = std::move(t);
     s.controlPoints = std::move(p);

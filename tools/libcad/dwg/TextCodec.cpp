@@ -1,5 +1,8 @@
 #include "TextCodec.h"
 
+#include "cad/CodePage.h"
+#include "cad/Utf8.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -7,56 +10,6 @@
 
 namespace cad::dwg {
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
-struct CodePage {
-    int number;
-    const char* dxfName;
-    const char* iconvName;
-};
-
-// Code page numbers as the file header stores them.
-constexpr CodePage kCodePages[] = {
-    {1, "US_ASCII", "ASCII"},        {2, "ISO8859_1", "ISO-8859-1"}, {3, "ISO8859_2", "ISO-8859-2"},
-    {4, "ISO8859_3", "ISO-8859-3"},  {5, "ISO8859_4", "ISO-8859-4"}, {6, "ISO8859_5", "ISO-8859-5"},
-    {7, "ISO8859_6", "ISO-8859-6"},  {8, "ISO8859_7", "ISO-8859-7"}, {9, "ISO8859_8", "ISO-8859-8"},
-    {10, "ISO8859_9", "ISO-8859-9"}, {11, "DOS437", "CP437"},        {12, "DOS850", "CP850"},
-    {13, "DOS852", "CP852"},         {14, "DOS855", "CP855"},        {15, "DOS857", "CP857"},
-    {16, "DOS860", "CP860"},         {17, "DOS861", "CP861"},        {18, "DOS863", "CP863"},
-    {19, "DOS864", "CP864"},         {20, "DOS865", "CP865"},        {21, "DOS869", "CP869"},
-    {22, "DOS932", "CP932"},         {23, "MACINTOSH", "MACINTOSH"}, {24, "BIG5", "BIG5"},
-    {25, "KSC5601", "CP949"},        {26, "JOHAB", "JOHAB"},         {27, "DOS866", "CP866"},
-    {28, "ANSI_1250", "CP1250"},     {29, "ANSI_1251", "CP1251"},    {30, "ANSI_1252", "CP1252"},
-    {31, "GB2312", "GB2312"},        {32, "ANSI_1253", "CP1253"},    {33, "ANSI_1254", "CP1254"},
-    {34, "ANSI_1255", "CP1255"},     {35, "ANSI_1256", "CP1256"},    {36, "ANSI_1257", "CP1257"},
-    {37, "ANSI_874", "CP874"},       {38, "ANSI_932", "CP932"},      {39, "ANSI_936", "GBK"},
-    {40, "ANSI_949", "CP949"},       {41, "ANSI_950", "BIG5"},       {42, "ANSI_1361", "JOHAB"},
-    {44, "ANSI_1258", "CP1258"},
-};
-
-const CodePage* Find(int number) {
-    for (const auto& c : kCodePages)
-        if (c.number == number)
-            return &c;
-    return nullptr;
-}
 
 // CP1252's 0x80..0x9F block; the rest of the page equals Latin-1.
 constexpr uint16_t kCp1252High[32] = {
@@ -109,12 +62,12 @@ std::string CodePageToUtf8(const std::string& bytes, int codePage) {
         }
     if (ascii)
         return bytes;
-    const CodePage* cp = Find(codePage);
+    const CodePage* cp = CodePageByNumber(codePage);
     if (!cp || codePage == 30 || codePage == 0)
         return Latin(bytes, true);
     if (codePage == 2)
         return Latin(bytes, false);
-    iconv_t cd = iconv_open("UTF-8", cp->iconvName);
+    iconv_t cd = iconv_open("UTF-8", std::string(cp->iconvName).c_str());
     if (cd == iconv_t(-1))
         return Latin(bytes, true);
     std::string out(bytes.size() * 4 + 4, '\0');
@@ -141,8 +94,8 @@ std::string CodePageToUtf8(const std::string& bytes, int codePage) {
 }
 
 const char* CodePageName(int codePage) {
-    const CodePage* cp = Find(codePage);
-    return cp ? cp->dxfName : "ANSI_1252";
+    const CodePage* cp = CodePageByNumber(codePage);
+    return cp ? cp->dxfName.data() : "ANSI_1252";
 }
 
 } // namespace cad::dwg

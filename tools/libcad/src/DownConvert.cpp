@@ -9,22 +9,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kMaxR12TextChars = 250; // R12 TEXT: 255 at most, kept well under
 
-Vec3 Add(Vec3 a, Vec3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Vec3 Mul(Vec3 a, double k) {
-    return {a.x * k, a.y * k, a.z * k};
-}
-Vec3 Cross(Vec3 a, Vec3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Len(Vec3 a) {
-    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-}
-Vec3 Unit(Vec3 a) {
-    double l = Len(a);
-    return l > 0 ? Mul(a, 1 / l) : Vec3{0, 0, 1};
-}
 bool IsDefaultExtrusion(Vec3 n) {
     return std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12 && n.z > 0;
 }
@@ -43,7 +27,7 @@ Vec3 OcsToWcs(Vec3 p, Vec3 n) {
         return p;
     Vec3 ax, ay, az = Unit(n);
     Ocs(n, ax, ay);
-    return Add(Add(Mul(ax, p.x), Mul(ay, p.y)), Mul(az, p.z));
+    return ax * p.x + ay * p.y + az * p.z;
 }
 
 // A polyline entity with the common properties of `like`.
@@ -170,7 +154,7 @@ std::vector<Vec3> HatchPathPoints(const HatchPath& p, double elev) {
                 double t = a0 + (a1 - a0) * i / n;
                 if (!e.ccw)
                     t = -t;
-                Vec3 q = Add(e.p1, Add(Mul(major, std::cos(t)), Mul(minor, std::sin(t))));
+                Vec3 q = e.p1 + (major * std::cos(t) + minor * std::sin(t));
                 pts.push_back({q.x, q.y, elev});
             }
             break;
@@ -198,7 +182,7 @@ Vec3 DeBoor(const Spline& s, double u) {
     for (int j = 0; j <= p; ++j) {
         int idx = std::clamp(j + k - p, 0, n - 1);
         double wt = s.weights.size() == P.size() ? s.weights[idx] : 1.0;
-        d[j] = Mul(P[idx], wt);
+        d[j] = P[idx] * wt;
         w[j] = wt;
     }
     for (int r = 1; r <= p; ++r)
@@ -206,10 +190,10 @@ Vec3 DeBoor(const Spline& s, double u) {
             int i = j + k - p;
             double den = U[i + p - r + 1] - U[i];
             double a = den != 0 ? (u - U[i]) / den : 0;
-            d[j] = Add(Mul(d[j - 1], 1 - a), Mul(d[j], a));
+            d[j] = d[j - 1] * (1 - a) + d[j] * a;
             w[j] = w[j - 1] * (1 - a) + w[j] * a;
         }
-    return w[p] != 0 ? Mul(d[p], 1 / w[p]) : d[p];
+    return w[p] != 0 ? d[p] * (1 / w[p]) : d[p];
 }
 
 // R12 keeps a viewport's view in extended data of the application ACAD
@@ -316,7 +300,7 @@ Tags R12ViewportXdata(const Viewport& vp, const Tags& otherXdata) {
 
 std::vector<Vec3> SampleEllipse(const Ellipse& el, const Vec3& extrusion) {
     Vec3 n = Unit(extrusion);
-    Vec3 minor = Mul(Cross(n, el.majorAxis), el.ratio);
+    Vec3 minor = Cross(n, el.majorAxis) * el.ratio;
     double t0 = el.startParam, t1 = el.endParam;
     if (!std::isfinite(t0) || !std::isfinite(t1) || std::fabs(t0) > 1e6 || std::fabs(t1) > 1e6)
         t0 = 0, t1 = 2 * kPi;
@@ -328,7 +312,7 @@ std::vector<Vec3> SampleEllipse(const Ellipse& el, const Vec3& extrusion) {
     std::vector<Vec3> pts;
     for (int i = 0; i <= segs; ++i) {
         double t = t0 + (t1 - t0) * i / segs;
-        pts.push_back(Add(el.center, Add(Mul(el.majorAxis, std::cos(t)), Mul(minor, std::sin(t)))));
+        pts.push_back(el.center + (el.majorAxis * std::cos(t) + minor * std::sin(t)));
     }
     return pts;
 }
@@ -463,162 +447,174 @@ std::vector<std::string> WrapLines(const std::vector<std::string>& lines, std::s
     return out;
 }
 
+bool HasMViewXdata(const Tags& xdata) {
+    for (const Tag& t : xdata)
+        if (t.code == 1000 && t.value == "MVIEW")
+            return true;
+    return false;
+}
+
+// ---- Stand-ins: what an older version holds in place of a kind it lacks ----
+
+// Kinds without a stand-in (RAY, XLINE, the raw ones) are left out and named.
+template <class T> std::vector<Entity> StandIns(const Entity&, const T&) {
+    return {};
+}
+
+std::vector<Entity> StandIns(const Entity& e, const LwPolyline& lw) {
+    return {FromLw(e, lw)};
+}
+
+std::vector<Entity> StandIns(const Entity& e, const Hatch& h) {
+    std::vector<Entity> out;
+    for (const HatchPath& p : h.paths) {
+        std::vector<Vec3> pts = HatchPathPoints(p, h.elevation);
+        if (pts.size() < 2)
+            continue;
+        for (Vec3& q : pts)
+            q = OcsToWcs(q, e.extrusion);
+        out.push_back(PolylineLike(e, pts, true, !IsDefaultExtrusion(e.extrusion)));
+        if (out.size() > 1) {
+            out.back().handle = 0;
+            out.back().appData.clear();
+        }
+    }
+    return out;
+}
+
+// The frame where the picture was.
+std::vector<Entity> RasterFrame(const Entity& e, const RasterImage& r) {
+    std::vector<Vec3> pix;
+    if (r.clipping && r.clip.size() >= 3) {
+        pix = r.clip;
+    } else if (r.clipping && r.clip.size() == 2) {
+        Vec3 a = r.clip[0], b = r.clip[1];
+        pix = {a, {b.x, a.y, 0}, b, {a.x, b.y, 0}};
+    } else {
+        pix = {{-0.5, -0.5, 0},
+               {r.sizeU - 0.5, -0.5, 0},
+               {r.sizeU - 0.5, r.sizeV - 0.5, 0},
+               {-0.5, r.sizeV - 0.5, 0}};
+    }
+    std::vector<Vec3> pts;
+    for (const Vec3& q : pix)
+        // pixel rows count downwards from the top edge
+        pts.push_back(r.insert + r.uVector * (q.x + 0.5) + r.vVector * (r.sizeV - (q.y + 0.5)));
+    return {PolylineLike(e, pts, true, !AllInXyPlane(pts))};
+}
+std::vector<Entity> StandIns(const Entity& e, const Image& r) {
+    return RasterFrame(e, r);
+}
+std::vector<Entity> StandIns(const Entity& e, const Wipeout& r) {
+    return RasterFrame(e, r);
+}
+
+std::vector<Entity> StandIns(const Entity& e, const Ellipse& el) {
+    std::vector<Vec3> pts = SampleEllipse(el, e.extrusion);
+    bool closed = std::fabs(std::fmod(el.endParam - el.startParam, 2 * kPi)) < 1e-9;
+    if (closed && pts.size() > 1)
+        pts.pop_back();
+    return {PolylineLike(e, pts, closed, !AllInXyPlane(pts) || !IsDefaultExtrusion(e.extrusion))};
+}
+
+std::vector<Entity> StandIns(const Entity& e, const Spline& s) {
+    std::vector<Vec3> pts = SampleSpline(s);
+    if (pts.size() < 2)
+        return {};
+    return {PolylineLike(e, pts, false, !AllInXyPlane(pts))};
+}
+
+std::vector<Entity> StandIns(const Entity& e, const MText& m) {
+    // R12 TEXT holds 255 characters at most; longer lines wrap as the
+    // MTEXT would, at its reference width (average glyph 0.6 x height).
+    std::size_t maxChars = kMaxR12TextChars;
+    if (m.refWidth > 0 && m.height > 0)
+        maxChars = std::size_t(
+            std::clamp(std::floor(m.refWidth / (0.6 * m.height)), 1.0, double(kMaxR12TextChars)));
+    std::vector<std::string> lines = WrapLines(PlainMTextLines(m.value), maxChars);
+    double rot = m.hasXAxis ? std::atan2(m.xAxis.y, m.xAxis.x) * 180 / kPi : m.rotation;
+    double step = m.height * 5.0 / 3.0 * m.lineSpacingFactor;
+    int att = std::clamp(m.attachment, 1, 9);
+    int row = (att - 1) / 3; // 0 top, 1 middle, 2 bottom
+    double n = double(lines.size());
+    double first = row == 0 ? 0 : row == 1 ? (n - 1) / 2 : n - 1;
+    double a = rot * kPi / 180;
+    Vec3 down{std::sin(a) * step, -std::cos(a) * step, 0};
+    std::vector<Entity> out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty())
+            continue;
+        Entity t = e;
+        if (!out.empty()) {
+            t.handle = 0;
+            t.appData.clear();
+        }
+        t.extra.clear();
+        Text tx;
+        tx.value = lines[i];
+        tx.style = m.style;
+        tx.height = m.height;
+        tx.rotation = rot;
+        tx.hAlign = (att - 1) % 3;
+        tx.vAlign = 3 - row;
+        tx.insert = m.insert + down * (double(i) - first);
+        tx.alignPoint = tx.insert;
+        if (tx.hAlign == 0 && tx.vAlign == 1)
+            tx.vAlign = 0; // plain left/baseline-ish
+        t.data = std::move(tx);
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+std::vector<Entity> StandIns(const Entity& e, const Leader& l) {
+    if (l.vertices.size() < 2)
+        return {};
+    return {PolylineLike(e, l.vertices, false, !AllInXyPlane(l.vertices))};
+}
+
+std::vector<Entity> StandIns(const Entity& e, const MLine& ml) {
+    std::size_t elements = 0;
+    for (const auto& vx : ml.vertices)
+        elements = std::max(elements, vx.elementParams.size());
+    bool closed = ml.flags & 2;
+    std::vector<Entity> out;
+    for (std::size_t k = 0; k < std::max<std::size_t>(elements, 1); ++k) {
+        std::vector<Vec3> pts;
+        for (const auto& vx : ml.vertices) {
+            double off = k < vx.elementParams.size() && !vx.elementParams[k].empty()
+                             ? vx.elementParams[k][0]
+                             : 0;
+            pts.push_back(vx.position + vx.miter * off);
+        }
+        if (pts.size() < 2)
+            continue;
+        out.push_back(PolylineLike(e, pts, closed, !AllInXyPlane(pts)));
+        if (out.size() > 1) {
+            out.back().handle = 0;
+            out.back().appData.clear();
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped) {
-    const bool r12 = v == Version::AC1009;
-    const bool r13 = v == Version::AC1012;
-    std::vector<Entity> out;
-    auto drop = [&]() {
+    if (v >= e.Since()) {
+        // R12 keeps a viewport's view in MVIEW extended data.
+        const auto* vp = e.As<Viewport>();
+        if (!vp || v != Version::AC1009 || HasMViewXdata(e.xdata))
+            return {e};
+        Entity r12 = e;
+        r12.xdata = R12ViewportXdata(*vp, e.xdata);
+        return {r12};
+    }
+    std::vector<Entity> out = std::visit([&](const auto& d) { return StandIns(e, d); }, e.data);
+    // Whatever has no stand-in, or nothing to stand in with, is named, never lost silently.
+    if (out.empty())
         dropped.push_back(e.DxfName());
-        return out;
-    };
-
-    if (const auto* lw = e.As<LwPolyline>(); lw && (r12 || r13)) {
-        out.push_back(FromLw(e, *lw));
-        return out;
-    }
-    if (const auto* h = e.As<Hatch>(); h && (r12 || r13)) {
-        for (const HatchPath& p : h->paths) {
-            std::vector<Vec3> pts = HatchPathPoints(p, h->elevation);
-            if (pts.size() < 2)
-                continue;
-            for (Vec3& q : pts)
-                q = OcsToWcs(q, e.extrusion);
-            out.push_back(PolylineLike(e, pts, true, !IsDefaultExtrusion(e.extrusion)));
-            if (out.size() > 1) {
-                out.back().handle = 0;
-                out.back().appData.clear();
-            }
-        }
-        return out;
-    }
-    if (const RasterImage* r = e.As<Image>() ? static_cast<const RasterImage*>(e.As<Image>())
-                                             : static_cast<const RasterImage*>(e.As<Wipeout>());
-        r && (r12 || r13)) {
-        // No raster entities before R14: keep the frame where the picture was.
-        std::vector<Vec3> pix;
-        if (r->clipping && r->clip.size() >= 3) {
-            pix = r->clip;
-        } else if (r->clipping && r->clip.size() == 2) {
-            Vec3 a = r->clip[0], b = r->clip[1];
-            pix = {a, {b.x, a.y, 0}, b, {a.x, b.y, 0}};
-        } else {
-            pix = {{-0.5, -0.5, 0},
-                   {r->sizeU - 0.5, -0.5, 0},
-                   {r->sizeU - 0.5, r->sizeV - 0.5, 0},
-                   {-0.5, r->sizeV - 0.5, 0}};
-        }
-        std::vector<Vec3> pts;
-        for (const Vec3& q : pix)
-            // pixel rows count downwards from the top edge
-            pts.push_back(Add(r->insert, Add(Mul(r->uVector, q.x + 0.5),
-                                             Mul(r->vVector, r->sizeV - (q.y + 0.5)))));
-        out.push_back(PolylineLike(e, pts, true, !AllInXyPlane(pts)));
-        return out;
-    }
-    if (!r12)
-        return {e};
-
-    if (const auto* el = e.As<Ellipse>()) {
-        std::vector<Vec3> pts = SampleEllipse(*el, e.extrusion);
-        bool closed = std::fabs(std::fmod(el->endParam - el->startParam, 2 * kPi)) < 1e-9;
-        if (closed && pts.size() > 1)
-            pts.pop_back();
-        out.push_back(
-            PolylineLike(e, pts, closed, !AllInXyPlane(pts) || !IsDefaultExtrusion(e.extrusion)));
-        return out;
-    }
-    if (const auto* s = e.As<Spline>()) {
-        std::vector<Vec3> pts = SampleSpline(*s);
-        if (pts.size() < 2)
-            return drop();
-        out.push_back(PolylineLike(e, pts, false, !AllInXyPlane(pts)));
-        return out;
-    }
-    if (const auto* m = e.As<MText>()) {
-        // R12 TEXT holds 255 characters at most; longer lines wrap as the
-        // MTEXT would, at its reference width (average glyph 0.6 x height).
-        std::size_t maxChars = kMaxR12TextChars;
-        if (m->refWidth > 0 && m->height > 0)
-            maxChars = std::size_t(std::clamp(std::floor(m->refWidth / (0.6 * m->height)), 1.0,
-                                              double(kMaxR12TextChars)));
-        std::vector<std::string> lines = WrapLines(PlainMTextLines(m->value), maxChars);
-        double rot = m->hasXAxis ? std::atan2(m->xAxis.y, m->xAxis.x) * 180 / kPi : m->rotation;
-        double step = m->height * 5.0 / 3.0 * m->lineSpacingFactor;
-        int att = std::clamp(m->attachment, 1, 9);
-        int row = (att - 1) / 3; // 0 top, 1 middle, 2 bottom
-        double n = double(lines.size());
-        double first = row == 0 ? 0 : row == 1 ? (n - 1) / 2 : n - 1;
-        double a = rot * kPi / 180;
-        Vec3 down{std::sin(a) * step, -std::cos(a) * step, 0};
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].empty())
-                continue;
-            Entity t = e;
-            if (!out.empty()) {
-                t.handle = 0;
-                t.appData.clear();
-            }
-            t.extra.clear();
-            Text tx;
-            tx.value = lines[i];
-            tx.style = m->style;
-            tx.height = m->height;
-            tx.rotation = rot;
-            tx.hAlign = (att - 1) % 3;
-            tx.vAlign = 3 - row;
-            tx.insert = Add(m->insert, Mul(down, double(i) - first));
-            tx.alignPoint = tx.insert;
-            if (tx.hAlign == 0 && tx.vAlign == 1)
-                tx.vAlign = 0; // plain left/baseline-ish
-            t.data = std::move(tx);
-            out.push_back(std::move(t));
-        }
-        return out;
-    }
-    if (const auto* l = e.As<Leader>()) {
-        if (l->vertices.size() < 2)
-            return drop();
-        out.push_back(PolylineLike(e, l->vertices, false, !AllInXyPlane(l->vertices)));
-        return out;
-    }
-    if (const auto* ml = e.As<MLine>()) {
-        std::size_t elements = 0;
-        for (const auto& vx : ml->vertices)
-            elements = std::max(elements, vx.elementParams.size());
-        bool closed = ml->flags & 2;
-        for (std::size_t k = 0; k < std::max<std::size_t>(elements, 1); ++k) {
-            std::vector<Vec3> pts;
-            for (const auto& vx : ml->vertices) {
-                double off = k < vx.elementParams.size() && !vx.elementParams[k].empty()
-                                 ? vx.elementParams[k][0]
-                                 : 0;
-                pts.push_back(Add(vx.position, Mul(vx.miter, off)));
-            }
-            if (pts.size() < 2)
-                continue;
-            out.push_back(PolylineLike(e, pts, closed, !AllInXyPlane(pts)));
-            if (out.size() > 1) {
-                out.back().handle = 0;
-                out.back().appData.clear();
-            }
-        }
-        return out;
-    }
-    if (const auto* u = e.As<UnknownEntity>(); u && u->dxfName == "SHAPE")
-        return {e}; // an R12 kind
-    if (e.As<Ray>() || e.As<XLine>() || e.As<UnknownEntity>())
-        return drop();
-    if (const auto* vp = e.As<Viewport>()) {
-        for (const Tag& t : e.xdata)
-            if (t.code == 1000 && t.value == "MVIEW")
-                return {e};
-        out.push_back(e);
-        out.back().xdata = R12ViewportXdata(*vp, e.xdata);
-        return out;
-    }
-    return {e};
+    return out;
 }
 
 } // namespace cad

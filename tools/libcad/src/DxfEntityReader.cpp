@@ -161,6 +161,10 @@ template <class F> void Each(const Tags& own, Tags& extra, F f) {
             extra.push_back(t);
 }
 
+// One ReadOwn per kind turns the kind's own groups into its model type; groups it
+// does not model go to `extra`. Exact types only, so a kind without one fails to build.
+template <class T> void ReadOwn(const Tags& own, Tags& extra, T& out) = delete;
+
 void ReadText(const Tags& own, Tags& extra, Text& x, bool attribute) {
     Each(own, extra, [&](const Tag& t) {
         double v = t.AsDouble();
@@ -241,7 +245,7 @@ void ReadAttrib(const Tags& own, Tags& extra, Attrib& a, std::string* prompt) {
     a.mtext = std::move(embedded);
 }
 
-void ReadMText(const Tags& own, Tags& extra, MText& m) {
+void ReadOwn(const Tags& own, Tags& extra, MText& m) {
     std::string chunks;
     bool embedded = false;
     Each(own, extra, [&](const Tag& t) {
@@ -295,7 +299,7 @@ void ReadMText(const Tags& own, Tags& extra, MText& m) {
         m.value = chunks + m.value;
 }
 
-void ReadLwPolyline(const Tags& own, Tags& extra, LwPolyline& p) {
+void ReadOwn(const Tags& own, Tags& extra, LwPolyline& p) {
     Each(own, extra, [&](const Tag& t) {
         double v = t.AsDouble();
         switch (t.code) {
@@ -341,7 +345,7 @@ void ReadLwPolyline(const Tags& own, Tags& extra, LwPolyline& p) {
     });
 }
 
-void ReadSpline(const Tags& own, Tags& extra, Spline& s) {
+void ReadOwn(const Tags& own, Tags& extra, Spline& s) {
     Each(own, extra, [&](const Tag& t) {
         double v = t.AsDouble();
         switch (t.code) {
@@ -586,7 +590,7 @@ class HatchWalker {
     std::size_t m_i = 0;
 };
 
-void ReadDimension(const Tags& own, Tags& extra, Dimension& d) {
+void ReadOwn(const Tags& own, Tags& extra, Dimension& d) {
     Each(own, extra, [&](const Tag& t) {
         double v = t.AsDouble();
         switch (t.code) {
@@ -641,7 +645,7 @@ void ReadDimension(const Tags& own, Tags& extra, Dimension& d) {
     });
 }
 
-void ReadLeader(const Tags& own, Tags& extra, Leader& l) {
+void ReadOwn(const Tags& own, Tags& extra, Leader& l) {
     Each(own, extra, [&](const Tag& t) {
         double v = t.AsDouble();
         switch (t.code) {
@@ -690,7 +694,7 @@ void ReadLeader(const Tags& own, Tags& extra, Leader& l) {
     });
 }
 
-void ReadMLine(const Tags& own, Tags& extra, MLine& m) {
+void ReadOwn(const Tags& own, Tags& extra, MLine& m) {
     Each(own, extra, [&](const Tag& t) {
         double v = t.AsDouble();
         switch (t.code) {
@@ -802,7 +806,7 @@ void ReadRaster(const Tags& own, Tags& extra, RasterImage& r) {
     });
 }
 
-void ReadViewport(const Tags& own, Tags& extra, Viewport& vp) {
+void ReadOwn(const Tags& own, Tags& extra, Viewport& vp) {
     for (const Tag& t : own) {
         double v = t.AsDouble();
         switch (t.code) {
@@ -875,154 +879,220 @@ void ReadVertex(const Tags& tags, std::size_t b, std::size_t e, Vertex& vx) {
     }
 }
 
-void ReadKind(const std::string& name, const Tags& own, Entity& e) {
-    Tags& x = e.extra;
-    if (name == "LINE") {
-        Line l;
-        Each(own, x, [&](const Tag& t) {
-            double v = t.AsDouble();
-            return Coord(l.start, t.code, 10, v) || Coord(l.end, t.code, 11, v);
-        });
-        e.data = l;
-    } else if (name == "POINT") {
-        Point p;
-        Each(own, x, [&](const Tag& t) {
-            if (t.code == 50) {
-                p.xAxisAngle = t.AsDouble();
-                return true;
-            }
-            return Coord(p.position, t.code, 10, t.AsDouble());
-        });
-        e.data = p;
-    } else if (name == "CIRCLE" || name == "ARC") {
-        Arc a;
-        bool isArc = name == "ARC";
-        Each(own, x, [&](const Tag& t) {
-            double v = t.AsDouble();
-            if (t.code == 40) {
-                a.radius = v;
-                return true;
-            }
-            if (isArc && t.code == 50) {
-                a.startAngle = v;
-                return true;
-            }
-            if (isArc && t.code == 51) {
-                a.endAngle = v;
-                return true;
-            }
+void ReadOwn(const Tags& own, Tags& x, Line& l) {
+    Each(own, x, [&](const Tag& t) {
+        double v = t.AsDouble();
+        return Coord(l.start, t.code, 10, v) || Coord(l.end, t.code, 11, v);
+    });
+}
+void ReadOwn(const Tags& own, Tags& x, Point& p) {
+    Each(own, x, [&](const Tag& t) {
+        if (t.code == 50) {
+            p.xAxisAngle = t.AsDouble();
+            return true;
+        }
+        return Coord(p.position, t.code, 10, t.AsDouble());
+    });
+}
+void ReadOwn(const Tags& own, Tags& x, Arc& a) {
+    Each(own, x, [&](const Tag& t) {
+        double v = t.AsDouble();
+        switch (t.code) {
+        case 40:
+            a.radius = v;
+            return true;
+        case 50:
+            a.startAngle = v;
+            return true;
+        case 51:
+            a.endAngle = v;
+            return true;
+        default:
             return Coord(a.center, t.code, 10, v);
-        });
-        if (isArc)
-            e.data = a;
-        else
-            e.data = Circle{a.center, a.radius};
-    } else if (name == "ELLIPSE") {
-        Ellipse el;
-        Each(own, x, [&](const Tag& t) {
-            double v = t.AsDouble();
-            switch (t.code) {
-            case 40:
-                el.ratio = v;
-                return true;
-            case 41:
-                el.startParam = v;
-                return true;
-            case 42:
-                el.endParam = v;
-                return true;
-            default:
-                return Coord(el.center, t.code, 10, v) || Coord(el.majorAxis, t.code, 11, v);
-            }
-        });
-        e.data = el;
-    } else if (name == "LWPOLYLINE") {
-        LwPolyline p;
-        ReadLwPolyline(own, x, p);
-        e.data = std::move(p);
-    } else if (name == "SPLINE") {
-        Spline s;
-        ReadSpline(own, x, s);
-        e.data = std::move(s);
-    } else if (name == "TEXT") {
-        Text t;
-        ReadText(own, x, t, false);
-        e.data = std::move(t);
-    } else if (name == "ATTRIB") {
-        Attrib a;
-        ReadAttrib(own, x, a, nullptr);
-        e.data = std::move(a);
-    } else if (name == "ATTDEF") {
-        AttDef a;
-        ReadAttrib(own, x, a, &a.prompt);
-        e.data = std::move(a);
-    } else if (name == "MTEXT") {
-        MText m;
-        ReadMText(own, x, m);
-        e.data = std::move(m);
-    } else if (name == "DIMENSION") {
-        Dimension d;
-        ReadDimension(own, x, d);
-        e.data = std::move(d);
-    } else if (name == "HATCH") {
-        Hatch h;
-        HatchWalker(own, x, h).Run();
-        e.data = std::move(h);
-    } else if (name == "SOLID") {
-        Solid q;
-        ReadCorners(own, x, q, nullptr);
-        e.data = q;
-    } else if (name == "TRACE") {
-        Trace q;
-        ReadCorners(own, x, q, nullptr);
-        e.data = q;
-    } else if (name == "3DFACE") {
-        Face3D q;
-        ReadCorners(own, x, q, &q.invisibleEdges);
-        e.data = q;
-    } else if (name == "LEADER") {
-        Leader l;
-        ReadLeader(own, x, l);
-        e.data = std::move(l);
-    } else if (name == "MLINE") {
-        MLine m;
-        ReadMLine(own, x, m);
-        e.data = std::move(m);
-    } else if (name == "RAY" || name == "XLINE") {
-        Vec3 s, d{1, 0, 0};
-        Each(own, x, [&](const Tag& t) {
-            double v = t.AsDouble();
-            return Coord(s, t.code, 10, v) || Coord(d, t.code, 11, v);
-        });
-        if (name == "RAY")
-            e.data = Ray{s, d};
-        else
-            e.data = XLine{s, d};
-    } else if (name == "VIEWPORT") {
-        Viewport vp;
-        ReadViewport(own, x, vp);
-        e.data = std::move(vp);
-    } else if (name == "IMAGE") {
-        Image im;
-        ReadRaster(own, x, im);
-        e.data = std::move(im);
-    } else if (name == "WIPEOUT") {
-        Wipeout w;
-        ReadRaster(own, x, w);
-        e.data = std::move(w);
-    }
+        }
+    });
+}
+void ReadOwn(const Tags& own, Tags& x, Circle& c) {
+    Each(own, x, [&](const Tag& t) {
+        double v = t.AsDouble();
+        if (t.code == 40) {
+            c.radius = v;
+            return true;
+        }
+        return Coord(c.center, t.code, 10, v);
+    });
+}
+void ReadOwn(const Tags& own, Tags& x, Ellipse& el) {
+    Each(own, x, [&](const Tag& t) {
+        double v = t.AsDouble();
+        switch (t.code) {
+        case 40:
+            el.ratio = v;
+            return true;
+        case 41:
+            el.startParam = v;
+            return true;
+        case 42:
+            el.endParam = v;
+            return true;
+        default:
+            return Coord(el.center, t.code, 10, v) || Coord(el.majorAxis, t.code, 11, v);
+        }
+    });
+}
+void ReadOwn(const Tags& own, Tags& x, Text& t) {
+    ReadText(own, x, t, false);
+}
+void ReadOwn(const Tags& own, Tags& x, Attrib& a) {
+    ReadAttrib(own, x, a, nullptr);
+}
+void ReadOwn(const Tags& own, Tags& x, AttDef& a) {
+    ReadAttrib(own, x, a, &a.prompt);
+}
+void ReadOwn(const Tags& own, Tags& x, Hatch& h) {
+    HatchWalker(own, x, h).Run();
+}
+void ReadOwn(const Tags& own, Tags& x, Solid& q) {
+    ReadCorners(own, x, q, nullptr);
+}
+void ReadOwn(const Tags& own, Tags& x, Trace& q) {
+    ReadCorners(own, x, q, nullptr);
+}
+void ReadOwn(const Tags& own, Tags& x, Face3D& q) {
+    ReadCorners(own, x, q, &q.invisibleEdges);
+}
+template <class R> void ReadDirected(const Tags& own, Tags& x, R& r) {
+    Each(own, x, [&](const Tag& t) {
+        double v = t.AsDouble();
+        return Coord(r.start, t.code, 10, v) || Coord(r.direction, t.code, 11, v);
+    });
+}
+void ReadOwn(const Tags& own, Tags& x, Ray& r) {
+    ReadDirected(own, x, r);
+}
+void ReadOwn(const Tags& own, Tags& x, XLine& r) {
+    ReadDirected(own, x, r);
+}
+void ReadOwn(const Tags& own, Tags& x, Image& r) {
+    ReadRaster(own, x, r);
+}
+void ReadOwn(const Tags& own, Tags& x, Wipeout& r) {
+    ReadRaster(own, x, r);
+}
+void ReadOwn(const Tags& own, Tags& x, Polyline& p) {
+    Each(own, x, [&](const Tag& t) {
+        double v = t.AsDouble();
+        switch (t.code) {
+        case 66:
+            return true;
+        case 70:
+            p.flags = int(t.AsInt());
+            return true;
+        case 40:
+            p.startWidth = v;
+            return true;
+        case 41:
+            p.endWidth = v;
+            return true;
+        case 71:
+            p.meshM = int(t.AsInt());
+            return true;
+        case 72:
+            p.meshN = int(t.AsInt());
+            return true;
+        case 73:
+            p.smoothM = int(t.AsInt());
+            return true;
+        case 74:
+            p.smoothN = int(t.AsInt());
+            return true;
+        case 75:
+            p.curveType = int(t.AsInt());
+            return true;
+        case 10:
+        case 20:
+            return true; // always 0 in a POLYLINE
+        case 30:
+            p.elevation = v;
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+void ReadOwn(const Tags& own, Tags& x, Insert& ins) {
+    Each(own, x, [&](const Tag& t) {
+        double v = t.AsDouble();
+        switch (t.code) {
+        case 2:
+            ins.blockName = t.value;
+            return true;
+        case 66:
+            return true;
+        case 41:
+            ins.scale.x = v;
+            return true;
+        case 42:
+            ins.scale.y = v;
+            return true;
+        case 43:
+            ins.scale.z = v;
+            return true;
+        case 50:
+            ins.rotation = v;
+            return true;
+        case 70:
+            ins.columns = int(t.AsInt());
+            return true;
+        case 71:
+            ins.rows = int(t.AsInt());
+            return true;
+        case 44:
+            ins.columnSpacing = v;
+            return true;
+        case 45:
+            ins.rowSpacing = v;
+            return true;
+        default:
+            return Coord(ins.insert, t.code, 10, v);
+        }
+    });
 }
 
-bool IsKnownKind(const std::string& n) {
-    static const char* kinds[] = {"LINE",       "POINT",     "CIRCLE",  "ARC",      "ELLIPSE",
-                                  "LWPOLYLINE", "SPLINE",    "TEXT",    "ATTRIB",   "ATTDEF",
-                                  "MTEXT",      "DIMENSION", "HATCH",   "SOLID",    "TRACE",
-                                  "3DFACE",     "LEADER",    "MLINE",   "RAY",      "XLINE",
-                                  "VIEWPORT",   "IMAGE",     "WIPEOUT", "POLYLINE", "INSERT"};
-    for (const char* k : kinds)
-        if (n == k)
-            return true;
-    return false;
+// The records that follow a kind's own (VERTEX and ATTRIB lists, SEQEND);
+// returns the position after them.
+template <class T> std::size_t ReadFollowers(const Tags&, std::size_t i, std::size_t, T&) {
+    return i;
+}
+std::size_t ReadFollowers(const Tags& tags, std::size_t i, std::size_t end, Polyline& p) {
+    while (i < end && tags[i].value == "VERTEX") {
+        std::size_t ve = RecordEnd(tags, i, end);
+        Vertex vx;
+        ReadVertex(tags, i + 1, ve, vx);
+        p.vertices.push_back(vx);
+        i = ve;
+    }
+    if (i < end && tags[i].value == "SEQEND") {
+        std::size_t se = RecordEnd(tags, i, end);
+        p.seqendHandle = SplitRecord(tags, i + 1, se).handle;
+        i = se;
+    }
+    return i;
+}
+std::size_t ReadFollowers(const Tags& tags, std::size_t i, std::size_t end, Insert& ins) {
+    bool any = false;
+    while (i < end && tags[i].value == "ATTRIB") {
+        Entity a;
+        i = ReadEntity(tags, i, end, a);
+        ins.attribs.push_back(std::move(a));
+        any = true;
+    }
+    if (any && i < end && tags[i].value == "SEQEND") {
+        std::size_t se = RecordEnd(tags, i, end);
+        ins.seqendHandle = SplitRecord(tags, i + 1, se).handle;
+        i = se;
+    }
+    return i;
 }
 
 } // namespace
@@ -1065,127 +1135,25 @@ std::size_t ReadEntity(const Tags& tags, std::size_t pos, std::size_t end, Entit
     static const std::string kLine = "LINE";
     const std::string& name = tags[pos].value == "3DLINE" ? kLine : tags[pos].value;
     std::size_t recEnd = RecordEnd(tags, pos, end);
-    bool known = IsKnownKind(name);
+    const bool known = FindEntityKind(name) != nullptr;
     Tags own;
     ReadCommon(tags, pos + 1, recEnd, out, own, !known);
     if (!known) {
         out.data = UnknownEntity{name, std::move(own)};
         return recEnd;
     }
-    if (name == "POLYLINE") {
-        Polyline p;
-        Each(own, out.extra, [&](const Tag& t) {
-            double v = t.AsDouble();
-            switch (t.code) {
-            case 66:
-                return true;
-            case 70:
-                p.flags = int(t.AsInt());
-                return true;
-            case 40:
-                p.startWidth = v;
-                return true;
-            case 41:
-                p.endWidth = v;
-                return true;
-            case 71:
-                p.meshM = int(t.AsInt());
-                return true;
-            case 72:
-                p.meshN = int(t.AsInt());
-                return true;
-            case 73:
-                p.smoothM = int(t.AsInt());
-                return true;
-            case 74:
-                p.smoothN = int(t.AsInt());
-                return true;
-            case 75:
-                p.curveType = int(t.AsInt());
-                return true;
-            case 10:
-            case 20:
-                return true; // always 0 in a POLYLINE
-            case 30:
-                p.elevation = v;
-                return true;
-            default:
-                return false;
-            }
-        });
-        std::size_t i = recEnd;
-        while (i < end && tags[i].value == "VERTEX") {
-            std::size_t ve = RecordEnd(tags, i, end);
-            Vertex vx;
-            ReadVertex(tags, i + 1, ve, vx);
-            p.vertices.push_back(vx);
-            i = ve;
-        }
-        if (i < end && tags[i].value == "SEQEND") {
-            std::size_t se = RecordEnd(tags, i, end);
-            RecordParts sp = SplitRecord(tags, i + 1, se);
-            p.seqendHandle = sp.handle;
-            i = se;
-        }
-        out.data = std::move(p);
-        return i;
-    }
-    if (name == "INSERT") {
-        Insert ins;
-        Each(own, out.extra, [&](const Tag& t) {
-            double v = t.AsDouble();
-            switch (t.code) {
-            case 2:
-                ins.blockName = t.value;
-                return true;
-            case 66:
-                return true;
-            case 41:
-                ins.scale.x = v;
-                return true;
-            case 42:
-                ins.scale.y = v;
-                return true;
-            case 43:
-                ins.scale.z = v;
-                return true;
-            case 50:
-                ins.rotation = v;
-                return true;
-            case 70:
-                ins.columns = int(t.AsInt());
-                return true;
-            case 71:
-                ins.rows = int(t.AsInt());
-                return true;
-            case 44:
-                ins.columnSpacing = v;
-                return true;
-            case 45:
-                ins.rowSpacing = v;
-                return true;
-            default:
-                return Coord(ins.insert, t.code, 10, v);
-            }
-        });
-        std::size_t i = recEnd;
-        bool any = false;
-        while (i < end && tags[i].value == "ATTRIB") {
-            Entity a;
-            i = ReadEntity(tags, i, end, a);
-            ins.attribs.push_back(std::move(a));
-            any = true;
-        }
-        if (any && i < end && tags[i].value == "SEQEND") {
-            std::size_t se = RecordEnd(tags, i, end);
-            ins.seqendHandle = SplitRecord(tags, i + 1, se).handle;
-            i = se;
-        }
-        out.data = std::move(ins);
-        return i;
-    }
-    ReadKind(name, own, out);
-    return recEnd;
+    std::size_t next = recEnd;
+    AnyKind(kEntityKinds, [&](const auto& row) {
+        using T = typename std::decay_t<decltype(row)>::Type;
+        if (row.dxfName != name)
+            return false;
+        T data;
+        ReadOwn(own, out.extra, data);
+        next = ReadFollowers(tags, recEnd, end, data);
+        out.data = std::move(data);
+        return true;
+    });
+    return next;
 }
 
 } // namespace cad

@@ -55,9 +55,19 @@ class EntityOut {
         }
     }
     void Sub(std::string_view marker) {
-        if (!m_r12)
+        if (!m_r12 && !marker.empty())
             w.Str(100, marker);
     }
+    // The kind's name, the shared properties and its first subclass marker.
+    template <class T> void Begin() {
+        Head(KindOf<T>().dxfName, e, m_owner);
+        Sub(KindOf<T>().subclasses[0]);
+    }
+    // The kind's second subclass marker, where its groups place it.
+    template <class T> void Marker() { Sub(KindOf<T>().subclasses[1]); }
+
+    // One Kind per model type; exact types only, so a kind without one fails to build.
+    template <class T> void Kind(const T&) = delete;
     void Thickness() {
         if (e.thickness != 0)
             w.Real(39, e.thickness);
@@ -73,8 +83,7 @@ class EntityOut {
     }
 
     void Kind(const Line& l) {
-        Head("LINE", e, m_owner);
-        Sub("AcDbLine");
+        Begin<Line>();
         Thickness();
         w.Point(10, l.start);
         w.Point(11, l.end);
@@ -82,8 +91,7 @@ class EntityOut {
         Tail();
     }
     void Kind(const Point& p) {
-        Head("POINT", e, m_owner);
-        Sub("AcDbPoint");
+        Begin<Point>();
         w.Point(10, p.position);
         Thickness();
         Extrusion();
@@ -92,8 +100,7 @@ class EntityOut {
         Tail();
     }
     void Kind(const Circle& c) {
-        Head("CIRCLE", e, m_owner);
-        Sub("AcDbCircle");
+        Begin<Circle>();
         Thickness();
         w.Point(10, c.center);
         w.Real(40, c.radius);
@@ -101,20 +108,18 @@ class EntityOut {
         Tail();
     }
     void Kind(const Arc& a) {
-        Head("ARC", e, m_owner);
-        Sub("AcDbCircle");
+        Begin<Arc>();
         Thickness();
         w.Point(10, a.center);
         w.Real(40, a.radius);
         Extrusion();
-        Sub("AcDbArc");
+        Marker<Arc>();
         w.Real(50, a.startAngle);
         w.Real(51, a.endAngle);
         Tail();
     }
     void Kind(const Ellipse& el) {
-        Head("ELLIPSE", e, m_owner);
-        Sub("AcDbEllipse");
+        Begin<Ellipse>();
         w.Point(10, el.center);
         w.Point(11, el.majorAxis);
         Extrusion();
@@ -124,8 +129,7 @@ class EntityOut {
         Tail();
     }
     void Kind(const LwPolyline& p) {
-        Head("LWPOLYLINE", e, m_owner);
-        Sub("AcDbPolyline");
+        Begin<LwPolyline>();
         w.Int(90, (long long)(p.vertices.size()));
         w.Int(70, p.flags);
         if (p.constantWidth != 0)
@@ -148,7 +152,7 @@ class EntityOut {
     }
     void Kind(const Polyline& p) {
         const bool face = p.flags & 64, mesh = p.flags & 16, threeD = p.flags & 8;
-        Head("POLYLINE", e, m_owner);
+        Begin<Polyline>();
         Sub(face     ? "AcDbPolyFaceMesh"
             : mesh   ? "AcDbPolygonMesh"
             : threeD ? "AcDb3dPolyline"
@@ -221,8 +225,7 @@ class EntityOut {
         Head("SEQEND", se, e.handle, false);
     }
     void Kind(const Spline& s) {
-        Head("SPLINE", e, m_owner);
-        Sub("AcDbSpline");
+        Begin<Spline>();
         if (!IsZ(e.extrusion) || (s.flags & 8))
             w.Point(210, e.extrusion);
         w.Int(70, s.flags);
@@ -270,26 +273,20 @@ class EntityOut {
         Extrusion();
     }
     void Kind(const Text& t) {
-        Head("TEXT", e, m_owner);
-        Sub("AcDbText");
+        Begin<Text>();
         TextBody(t);
-        Sub("AcDbText");
+        Marker<Text>();
         if (t.vAlign)
             w.Int(73, t.vAlign);
         Tail();
     }
-    void AttribBody(const Attrib& a, const std::string* prompt) {
+    template <class A> void AttribBody(const A& a, const std::string* prompt) {
         TextBody(a);
-        if (prompt) {
-            Sub("AcDbAttributeDefinition");
-            if (w.AtLeast(Version::AC1024))
-                w.Int(280, 0);
+        Marker<A>();
+        if (w.AtLeast(Version::AC1024))
+            w.Int(280, 0);
+        if (prompt)
             w.Str(3, *prompt);
-        } else {
-            Sub("AcDbAttribute");
-            if (w.AtLeast(Version::AC1024))
-                w.Int(280, 0);
-        }
         w.Str(2, a.tag);
         w.Int(70, a.attFlags);
         if (a.fieldLength)
@@ -303,18 +300,15 @@ class EntityOut {
         w.Raw(e.xdata);
     }
     void Kind(const Attrib& a) {
-        Head("ATTRIB", e, m_owner);
-        Sub("AcDbText");
+        Begin<Attrib>();
         AttribBody(a, nullptr);
     }
     void Kind(const AttDef& a) {
-        Head("ATTDEF", e, m_owner);
-        Sub("AcDbText");
+        Begin<AttDef>();
         AttribBody(a, &a.prompt);
     }
     void Kind(const MText& m) {
-        Head("MTEXT", e, m_owner);
-        Sub("AcDbMText");
+        Begin<MText>();
         w.Point(10, m.insert);
         w.Real(40, m.height);
         w.Real(41, m.refWidth);
@@ -342,7 +336,7 @@ class EntityOut {
         Tail();
     }
     void Kind(const Insert& ins) {
-        Head("INSERT", e, m_owner);
+        Begin<Insert>();
         bool minsert = ins.columns > 1 || ins.rows > 1;
         Sub(minsert ? "AcDbMInsertBlock" : "AcDbBlockReference");
         if (!ins.attribs.empty())
@@ -372,8 +366,7 @@ class EntityOut {
         Seqend(ins.seqendHandle);
     }
     void Kind(const Dimension& d) {
-        Head("DIMENSION", e, m_owner);
-        Sub("AcDbDimension");
+        Begin<Dimension>();
         if (w.AtLeast(Version::AC1015))
             w.Int(280, 0);
         w.Str(2, d.blockName);
@@ -443,8 +436,7 @@ class EntityOut {
         Tail();
     }
     void Kind(const Hatch& h) {
-        Head("HATCH", e, m_owner);
-        Sub("AcDbHatch");
+        Begin<Hatch>();
         w.Point(10, {0, 0, h.elevation});
         w.Point(210, e.extrusion);
         w.Str(2, h.pattern);
@@ -552,32 +544,28 @@ class EntityOut {
             w.Point(10 + k, q.corners[k]);
     }
     void Kind(const Solid& s) {
-        Head("SOLID", e, m_owner);
-        Sub("AcDbTrace");
+        Begin<Solid>();
         Corners(s);
         Thickness();
         Extrusion();
         Tail();
     }
     void Kind(const Trace& s) {
-        Head("TRACE", e, m_owner);
-        Sub("AcDbTrace");
+        Begin<Trace>();
         Corners(s);
         Thickness();
         Extrusion();
         Tail();
     }
     void Kind(const Face3D& f) {
-        Head("3DFACE", e, m_owner);
-        Sub("AcDbFace");
+        Begin<Face3D>();
         Corners(f);
         if (f.invisibleEdges)
             w.Int(70, f.invisibleEdges);
         Tail();
     }
     void Kind(const Leader& l) {
-        Head("LEADER", e, m_owner);
-        Sub("AcDbLeader");
+        Begin<Leader>();
         w.Str(3, l.style.empty() ? "Standard" : l.style);
         w.Int(71, l.arrowhead);
         w.Int(72, l.pathType);
@@ -598,8 +586,7 @@ class EntityOut {
         Tail();
     }
     void Kind(const MLine& m) {
-        Head("MLINE", e, m_owner);
-        Sub("AcDbMline");
+        Begin<MLine>();
         w.Str(2, m.styleName);
         if (m.styleHandle)
             w.Hex(340, m.styleHandle);
@@ -631,22 +618,19 @@ class EntityOut {
         Tail();
     }
     void Kind(const Ray& r) {
-        Head("RAY", e, m_owner);
-        Sub("AcDbRay");
+        Begin<Ray>();
         w.Point(10, r.start);
         w.Point(11, r.direction);
         Tail();
     }
     void Kind(const XLine& r) {
-        Head("XLINE", e, m_owner);
-        Sub("AcDbXline");
+        Begin<XLine>();
         w.Point(10, r.start);
         w.Point(11, r.direction);
         Tail();
     }
     void Kind(const Viewport& v) {
-        Head("VIEWPORT", e, m_owner);
-        Sub("AcDbViewport");
+        Begin<Viewport>();
         w.Point(10, v.center);
         w.Real(40, v.width);
         w.Real(41, v.height);
@@ -656,9 +640,8 @@ class EntityOut {
             w.Raw(v.view);
         Tail();
     }
-    void Raster(std::string_view name, std::string_view marker, const RasterImage& r) {
-        Head(name, e, m_owner);
-        Sub("AcDbRasterImage");
+    template <class R> void Raster(const R& r) {
+        Begin<R>();
         w.Int(90, 0);
         w.Point(10, r.insert);
         w.Point(11, r.uVector);
@@ -676,12 +659,11 @@ class EntityOut {
         w.Int(91, (long long)(r.clip.size()));
         for (const auto& p : r.clip)
             w.Point(14, p, false);
-        if (!marker.empty())
-            Sub(marker);
+        Marker<R>();
         Tail();
     }
-    void Kind(const Image& r) { Raster("IMAGE", "", r); }
-    void Kind(const Wipeout& r) { Raster("WIPEOUT", "AcDbWipeout", r); }
+    void Kind(const Image& r) { Raster(r); }
+    void Kind(const Wipeout& r) { Raster(r); }
     void Kind(const UnknownEntity& u) {
         Head(u.dxfName, e, m_owner);
         if (m_r12) {

@@ -2,11 +2,9 @@
 #include "DxfEntityWriter.h"
 #include "DxfTagWriter.h"
 #include "PrepareForWrite.h"
-#include <cstdio>
 #include <fstream>
 #include <new>
-#include <random>
-#include <unistd.h>
+#include <outputfile/AtomicFile.h>
 
 namespace cad {
 
@@ -389,25 +387,20 @@ Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions
     std::string data;
     if (Status s = WriteDxfToString(d, data, opt, report); !s)
         return s;
-    // A temporary name in the same folder, renamed at the end: readers never see half a file.
-    std::string tmp = Folder(path) + "/.cad-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(std::random_device{}()) + ".tmp";
+    // Readers never see half a file, and a failure leaves nothing behind.
+    outputfile::AtomicFile file(path);
     {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        std::ofstream f(file.TempPath(), std::ios::binary | std::ios::trunc);
         if (!f)
             return Status::Error("cannot create output file in " + Folder(path));
         f.write(data.data(), std::streamsize(data.size()));
         f.flush();
-        if (!f) {
-            f.close();
-            std::remove(tmp.c_str());
+        if (!f)
             return Status::Error("cannot write output file (disk full?): " + path);
-        }
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return Status::Error("cannot rename temporary file to " + path);
-    }
+    std::string error;
+    if (!file.Commit(error))
+        return Status::Error(error);
     return Status::Ok();
 }
 

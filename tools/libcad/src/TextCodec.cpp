@@ -1,4 +1,5 @@
 #include "TextCodec.h"
+#include "cad/CodePage.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +9,8 @@ namespace cad {
 
 namespace {
 
-// iconv names to try for a $DWGCODEPAGE word.
+// iconv names to try for a $DWGCODEPAGE word: the table's, else what the
+// word's pattern suggests for code pages the table does not list.
 std::vector<std::string> IconvNames(std::string_view cp, bool withFallback = true) {
     std::string up;
     for (char c : cp)
@@ -19,27 +21,14 @@ std::vector<std::string> IconvNames(std::string_view cp, bool withFallback = tru
             return {};
         return up.substr(prefix.size());
     };
-    if (auto n = digitsAfter("ANSI_"); !n.empty()) {
-        if (n == "936")
-            names = {"GBK", "CP936"};
-        else if (n == "932")
-            names = {"CP932", "SHIFT_JIS"};
-        else if (n == "949")
-            names = {"CP949", "EUC-KR"};
-        else if (n == "950")
-            names = {"BIG5", "CP950"};
-        else if (n == "1361")
-            names = {"JOHAB"};
-        else
-            names = {"CP" + n, "WINDOWS-" + n};
+    if (const CodePage* known = CodePageByName(up)) {
+        names = {std::string(known->iconvName)};
+    } else if (auto n = digitsAfter("ANSI_"); !n.empty()) {
+        names = {"CP" + n, "WINDOWS-" + n};
     } else if (auto d = digitsAfter("DOS"); !d.empty()) {
         names = {"CP" + d, "IBM" + d};
-    } else if (up.rfind("ISO8859-", 0) == 0) {
+    } else if (up.rfind("ISO8859-", 0) == 0 || up.rfind("ISO8859_", 0) == 0) {
         names = {"ISO-8859-" + up.substr(8)};
-    } else if (up == "BIG5" || up == "GB2312" || up == "KSC5601" || up == "JOHAB") {
-        names = {up == "KSC5601" ? "EUC-KR" : up};
-    } else if (up == "UTF8" || up == "UTF-8") {
-        names = {};
     }
     if (withFallback)
         names.push_back("CP1252");
@@ -88,26 +77,6 @@ bool Hex4(std::string_view s, std::size_t at, unsigned& v) {
 }
 
 } // namespace
-
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = 0xFFFD;
-    if (cp < 0x80)
-        out += char(cp);
-    else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 63));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 63));
-        out += char(0x80 | (cp & 63));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 63));
-        out += char(0x80 | ((cp >> 6) & 63));
-        out += char(0x80 | (cp & 63));
-    }
-}
 
 bool IsAscii(std::string_view s) {
     for (unsigned char c : s)

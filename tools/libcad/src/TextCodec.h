@@ -1,4 +1,5 @@
 #pragma once
+#include "cad/Utf8.h"
 #include <iconv.h>
 #include <string>
 #include <string_view>
@@ -46,8 +47,6 @@ class TextEncoder {
 // (readable by every version whatever its code page).
 std::string EscapeNonAscii(std::string_view utf8);
 bool IsAscii(std::string_view s);
-// Appends the UTF-8 encoding of a code point.
-void AppendUtf8(std::string& out, unsigned cp);
 // True when s is valid UTF-8.
 bool IsValidUtf8(std::string_view s);
 

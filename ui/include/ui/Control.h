@@ -60,6 +60,10 @@ inline constexpr const char* kListItem = "ListItem";  // any list row
 inline constexpr const char* kGifAnim = "GifAnim";
 }  // namespace iface
 
+// Whether a GetInterface name asks for `mine` (ASCII case does not matter), for
+// controls made outside the layer as much as for its own.
+bool InterfaceIs(std::string_view asked, std::string_view mine);
+
 class Control {
 public:
     Control();

@@ -23,31 +23,6 @@ const bool kLeakSuppressions = [] {
 }();
 } // namespace
 
-TempDir::TempDir()
-{
-    std::random_device rd;
-    auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        m_path = base / ("quillon-render-" + std::to_string(rd()));
-        std::error_code ec;
-        if (std::filesystem::create_directory(m_path, ec)) break;
-    }
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-}
-
-std::vector<std::string> TempDir::Names() const
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(m_path)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 RunResult Run(const std::string& program, const std::vector<std::string>& args)
 {
     RunResult r;
@@ -135,15 +110,5 @@ std::vector<std::string> CorpusFiles(const std::string& dir, const std::string& 
     return files;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 } // namespace rendertest

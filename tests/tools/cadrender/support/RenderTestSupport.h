@@ -1,6 +1,8 @@
 #pragma once
 // Plumbing shared by the renderer, exporter and viewer tests: temporary
 // folders, running a program, and reading rasterised pages.
+#include "FileContents.h"
+#include "TempDir.h"
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -8,19 +10,10 @@
 
 namespace rendertest {
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    std::vector<std::string> Names() const; // sorted
-
-private:
-    std::filesystem::path m_path;
-};
+using test_support::FileNamesIn;
+using test_support::ReadFile;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 struct RunResult {
     int exitCode = -1;
@@ -44,7 +37,5 @@ Raster RasterizePdf(const std::string& pdf, int dpi, const std::string& pngCopy 
 
 std::vector<std::string> CorpusFiles(const std::string& dir, const std::string& extension);
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
 
 } // namespace rendertest

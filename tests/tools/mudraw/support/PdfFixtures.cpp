@@ -22,19 +22,6 @@ extern char** environ;
 
 namespace pdftest {
 
-TempDir::TempDir()
-{
-    std::random_device rd;
-    m_path = std::filesystem::temp_directory_path() / ("pdftools-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(m_path);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
 void writeCairoPdf(const std::string& path, const std::vector<PdfPage>& pages)
 {
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), pages.front().widthPt, pages.front().heightPt);
@@ -133,7 +120,7 @@ void writeImageOnlyPdf(const std::string& path)
         for (int x = 0; x < 4; ++x)
             pixels += ((x + y) % 2) ? std::string("\xff\x00\x00", 3) : std::string("\x00\x00\xff", 3);
     const std::string content = "q 400 0 0 300 0 0 cm /Im0 Do Q";
-    writeFile(path, assemblePdf({
+    WriteFile(path, assemblePdf({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R "
@@ -142,20 +129,6 @@ void writeImageOnlyPdf(const std::string& path)
         "<< /Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length "
             + std::to_string(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream",
     }));
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args)
@@ -180,7 +153,7 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     }
     posix_spawn_file_actions_destroy(&actions);
     close(errFd);
-    result.stderrText = readFile(errTemplate);
+    result.stderrText = ReadFile(errTemplate);
     unlink(errTemplate);
     return result;
 }
@@ -227,15 +200,6 @@ std::string commandOutput(const std::string& commandLine)
 bool commandWorks(const std::string& commandLine)
 {
     return std::system((commandLine + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::vector<std::string> listNames(const std::filesystem::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace pdftest

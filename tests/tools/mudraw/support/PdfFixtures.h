@@ -2,6 +2,9 @@
 
 // Test PDFs made on the fly, and the plumbing to run a tool and read its files.
 
+#include "FileContents.h"
+#include "TempDir.h"
+
 #include <cairo.h>
 
 #include <filesystem>
@@ -11,17 +14,10 @@
 
 namespace pdftest {
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+using test_support::FileNamesIn;
+using test_support::ReadFile;
+using test_support::TempDir;
+using test_support::WriteFile;
 
 struct PdfPage {
     double widthPt = 595;
@@ -48,8 +44,6 @@ std::string assemblePdf(const std::vector<std::string>& objects);
 // A one-page PDF holding nothing but a raster image, written by hand.
 void writeImageOnlyPdf(const std::string& path);
 
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
 
 struct RunResult {
     int exitCode = -1;
@@ -71,8 +65,5 @@ std::string commandOutput(const std::string& commandLine);
 
 // Whether a command line runs and exits 0 (to find the independent readers).
 bool commandWorks(const std::string& commandLine);
-
-// Names of the files in `dir`, sorted.
-std::vector<std::string> listNames(const std::filesystem::path& dir);
 
 } // namespace pdftest

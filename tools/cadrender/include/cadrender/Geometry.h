@@ -78,9 +78,6 @@ struct Xform {
                           const cad::Vec3& origin);
 };
 
-cad::Vec3 CrossV(const cad::Vec3& a, const cad::Vec3& b);
-cad::Vec3 Normalized(const cad::Vec3& v);
-
 struct Box {
     double minX = std::numeric_limits<double>::infinity(), minY = minX;
     double maxX = -std::numeric_limits<double>::infinity(), maxY = maxX;

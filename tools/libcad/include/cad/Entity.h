@@ -1,5 +1,6 @@
 #pragma once
 #include "cad/Color.h"
+#include "cad/EntityKind.h"
 #include "cad/Handle.h"
 #include "cad/Tag.h"
 #include "cad/Vec3.h"
@@ -231,10 +232,45 @@ struct UnknownEntity {
     Tags tags;
 };
 
-using EntityData =
-    std::variant<Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Spline, Text, MText,
-                 Attrib, AttDef, Insert, Dimension, Hatch, Solid, Trace, Face3D, Leader, MLine, Ray,
-                 XLine, Viewport, Image, Wipeout, UnknownEntity>;
+// The entity kinds: one row each, in the order of the model's variant. Adding a
+// kind is a row here; the compiler then lists the reader, writer and renderer
+// functions it still lacks.
+inline constexpr auto kEntityKinds = std::make_tuple(
+    Kind<Line>("LINE", {"AcDbLine"}, Version::AC1009),
+    Kind<Point>("POINT", {"AcDbPoint"}, Version::AC1009),
+    Kind<Circle>("CIRCLE", {"AcDbCircle"}, Version::AC1009),
+    Kind<Arc>("ARC", {"AcDbCircle", "AcDbArc"}, Version::AC1009),
+    Kind<Ellipse>("ELLIPSE", {"AcDbEllipse"}, Version::AC1012),
+    Kind<LwPolyline>("LWPOLYLINE", {"AcDbPolyline"}, Version::AC1014),
+    Kind<Polyline>("POLYLINE", {}, Version::AC1009),
+    Kind<Spline>("SPLINE", {"AcDbSpline"}, Version::AC1012),
+    Kind<Text>("TEXT", {"AcDbText", "AcDbText"}, Version::AC1009),
+    Kind<MText>("MTEXT", {"AcDbMText"}, Version::AC1012),
+    Kind<Attrib>("ATTRIB", {"AcDbText", "AcDbAttribute"}, Version::AC1009),
+    Kind<AttDef>("ATTDEF", {"AcDbText", "AcDbAttributeDefinition"}, Version::AC1009),
+    Kind<Insert>("INSERT", {}, Version::AC1009),
+    Kind<Dimension>("DIMENSION", {"AcDbDimension"}, Version::AC1009),
+    Kind<Hatch>("HATCH", {"AcDbHatch"}, Version::AC1014),
+    Kind<Solid>("SOLID", {"AcDbTrace"}, Version::AC1009),
+    Kind<Trace>("TRACE", {"AcDbTrace"}, Version::AC1009),
+    Kind<Face3D>("3DFACE", {"AcDbFace"}, Version::AC1009),
+    Kind<Leader>("LEADER", {"AcDbLeader"}, Version::AC1012),
+    Kind<MLine>("MLINE", {"AcDbMline"}, Version::AC1012),
+    Kind<Ray>("RAY", {"AcDbRay"}, Version::AC1012),
+    Kind<XLine>("XLINE", {"AcDbXline"}, Version::AC1012),
+    Kind<Viewport>("VIEWPORT", {"AcDbViewport"}, Version::AC1009),
+    Kind<Image>("IMAGE", {"AcDbRasterImage"}, Version::AC1014),
+    Kind<Wipeout>("WIPEOUT", {"AcDbRasterImage", "AcDbWipeout"}, Version::AC1014));
+
+// The row of model type T (a compile error for a type without one).
+template <class T> constexpr const EntityKind& KindOf() {
+    return std::get<KindRow<T>>(kEntityKinds);
+}
+// The row named `dxfName`; nullptr for kinds the model keeps raw.
+const EntityKind* FindEntityKind(std::string_view dxfName);
+
+// The kinds of the table, then everything else, raw.
+using EntityData = VariantOfKinds<std::remove_cv_t<decltype(kEntityKinds)>, UnknownEntity>::type;
 
 // One entity: the properties every kind shares, then its own data.
 struct Entity {
@@ -258,6 +294,8 @@ struct Entity {
 
     // DXF entity name ("LINE", "LWPOLYLINE", "INSERT" for MINSERT too ...).
     std::string DxfName() const;
+    // The oldest version that holds this entity as it is.
+    Version Since() const;
     template <class T> T* As() { return std::get_if<T>(&data); }
     template <class T> const T* As() const { return std::get_if<T>(&data); }
 };

@@ -2,14 +2,14 @@
 
 #include <string>
 
-namespace pdfsupport {
+namespace outputfile {
 
 // An output that appears under its final name only when complete. Where the
 // file system allows, it is written as an unnamed file in the target folder
-// (O_TMPFILE) that gets its name at commit(), so that even a killed process
+// (O_TMPFILE) that gets its name at Commit(), so that even a killed process
 // leaves nothing behind; elsewhere under a hidden temporary name in the same
 // folder, removed again when the object is destroyed uncommitted. Writers
-// open tempPath() by name as they would any file.
+// open TempPath() by name as they would any file.
 class AtomicFile {
   public:
     explicit AtomicFile(std::string finalPath);
@@ -17,11 +17,11 @@ class AtomicFile {
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    const std::string& tempPath() const { return m_tempPath; }
-    const std::string& finalPath() const { return m_finalPath; }
+    const std::string& TempPath() const { return m_tempPath; }
+    const std::string& FinalPath() const { return m_finalPath; }
 
     // Gives the file its final name; false with `error`.
-    bool commit(std::string& error);
+    bool Commit(std::string& error);
 
   private:
     std::string m_finalPath;
@@ -31,4 +31,4 @@ class AtomicFile {
     bool m_committed = false;
 };
 
-} // namespace pdfsupport
+} // namespace outputfile

@@ -1,4 +1,4 @@
-#include "AtomicFile.h"
+#include "outputfile/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace pdfsupport {
+namespace outputfile {
 
 AtomicFile::AtomicFile(std::string finalPath) : m_finalPath(std::move(finalPath)) {
     const std::filesystem::path target(m_finalPath);
@@ -32,7 +32,7 @@ AtomicFile::~AtomicFile() {
     }
 }
 
-bool AtomicFile::commit(std::string& error) {
+bool AtomicFile::Commit(std::string& error) {
     // The unnamed file gets the hidden name first: a link cannot replace an
     // existing file, the rename below can.
     if (m_unnamed >= 0 && ::linkat(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_hiddenPath.c_str(),
@@ -50,4 +50,4 @@ bool AtomicFile::commit(std::string& error) {
     return true;
 }
 
-} // namespace pdfsupport
+} // namespace outputfile

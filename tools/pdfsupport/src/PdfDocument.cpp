@@ -1,4 +1,4 @@
-#include "PdfDocument.h"
+#include "pdfsupport/PdfDocument.h"
 
 #include <fstream>
 
@@ -14,7 +14,7 @@ namespace {
 enum class OpenResult { Ok, Failed, NeedsPassword, NoPages, NoContext };
 
 // `path` names a file, or is null for the `size` bytes at `data`.
-OpenResult openDocument(fz_context* ctx, const char* path, const unsigned char* data, size_t size,
+OpenResult OpenDocument(fz_context* ctx, const char* path, const unsigned char* data, size_t size,
                         fz_document*& doc, int& pages) {
     if (!ctx)
         return OpenResult::NoContext;
@@ -42,19 +42,19 @@ OpenResult openDocument(fz_context* ctx, const char* path, const unsigned char* 
 
 } // namespace
 
-bool PdfDocument::open(const std::string& path, std::string& error) {
+bool PdfDocument::Open(const std::string& path, std::string& error) {
     if (!std::ifstream(path, std::ios::binary)) {
         error = "cannot read the input file " + path;
         return false;
     }
-    return finishOpen(int(openDocument(m_ctx, path.c_str(), nullptr, 0, m_doc, m_pages)), error);
+    return FinishOpen(int(OpenDocument(m_ctx, path.c_str(), nullptr, 0, m_doc, m_pages)), error);
 }
 
-bool PdfDocument::openMemory(const unsigned char* data, size_t size, std::string& error) {
-    return finishOpen(int(openDocument(m_ctx, nullptr, data, size, m_doc, m_pages)), error);
+bool PdfDocument::OpenMemory(const unsigned char* data, size_t size, std::string& error) {
+    return FinishOpen(int(OpenDocument(m_ctx, nullptr, data, size, m_doc, m_pages)), error);
 }
 
-bool PdfDocument::finishOpen(int result, std::string& error) {
+bool PdfDocument::FinishOpen(int result, std::string& error) {
     switch (OpenResult(result)) {
     case OpenResult::Ok:
         return true;
@@ -70,12 +70,12 @@ bool PdfDocument::finishOpen(int result, std::string& error) {
     case OpenResult::Failed:
         break;
     }
-    error = "cannot open the PDF: " + lastError(m_ctx);
+    error = "cannot open the PDF: " + LastError(m_ctx);
     return false;
 }
 
 namespace {
-fz_page* loadPageC(fz_context* ctx, fz_document* doc, int index) {
+fz_page* LoadPageC(fz_context* ctx, fz_document* doc, int index) {
     fz_page* page = nullptr;
     fz_var(page);
     fz_try(ctx) page = fz_load_page(ctx, doc, index);
@@ -84,15 +84,15 @@ fz_page* loadPageC(fz_context* ctx, fz_document* doc, int index) {
 }
 } // namespace
 
-fz_page* PdfDocument::loadPage(int index, std::string& error) const {
-    fz_page* page = loadPageC(m_ctx, m_doc, index);
+fz_page* PdfDocument::LoadPage(int index, std::string& error) const {
+    fz_page* page = LoadPageC(m_ctx, m_doc, index);
     if (!page)
-        error = "cannot load page " + std::to_string(index + 1) + ": " + lastError(m_ctx);
+        error = "cannot load page " + std::to_string(index + 1) + ": " + LastError(m_ctx);
     return page;
 }
 
 namespace {
-bool boundC(fz_context* ctx, fz_page* page, fz_rect& bounds) {
+bool BoundC(fz_context* ctx, fz_page* page, fz_rect& bounds) {
     bool ok = true;
     fz_try(ctx) bounds = fz_bound_page(ctx, page);
     fz_catch(ctx) ok = false;
@@ -100,9 +100,9 @@ bool boundC(fz_context* ctx, fz_page* page, fz_rect& bounds) {
 }
 } // namespace
 
-bool pageBounds(fz_context* ctx, fz_page* page, fz_rect& bounds, std::string& error) {
-    if (!boundC(ctx, page, bounds)) {
-        error = "cannot measure a page: " + lastError(ctx);
+bool PageBounds(fz_context* ctx, fz_page* page, fz_rect& bounds, std::string& error) {
+    if (!BoundC(ctx, page, bounds)) {
+        error = "cannot measure a page: " + LastError(ctx);
         return false;
     }
     if (fz_is_empty_rect(bounds) || bounds.x1 - bounds.x0 < 1e-3f ||

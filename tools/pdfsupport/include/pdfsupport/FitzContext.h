@@ -16,7 +16,7 @@ class Context {
     Context& operator=(const Context&) = delete;
 
     // Null when MuPDF could not even allocate its context.
-    fz_context* get() const { return m_ctx; }
+    fz_context* Get() const { return m_ctx; }
     explicit operator bool() const { return m_ctx != nullptr; }
 
   private:
@@ -24,6 +24,6 @@ class Context {
 };
 
 // The message of the error caught last in `ctx`, as one line.
-std::string lastError(fz_context* ctx);
+std::string LastError(fz_context* ctx);
 
 } // namespace pdfsupport

@@ -1,11 +1,11 @@
-#include "SameFile.h"
+#include "outputfile/SameFile.h"
 
 #include <filesystem>
 #include <system_error>
 
-namespace pdfsupport {
+namespace outputfile {
 
-bool sameFile(const std::string& input, const std::string& output) {
+bool SameFile(const std::string& input, const std::string& output) {
     std::error_code ec;
     if (std::filesystem::equivalent(input, output, ec))
         return true;
@@ -15,4 +15,4 @@ bool sameFile(const std::string& input, const std::string& output) {
     return !ec && a == b;
 }
 
-} // namespace pdfsupport
+} // namespace outputfile

@@ -1,16 +1,16 @@
-#include "FitzContext.h"
+#include "pdfsupport/FitzContext.h"
 
 namespace pdfsupport {
 namespace {
-void ignoreMessage(void*, const char*) {}
+void IgnoreMessage(void*, const char*) {}
 } // namespace
 
 Context::Context() {
     m_ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!m_ctx)
         return;
-    fz_set_warning_callback(m_ctx, ignoreMessage, nullptr);
-    fz_set_error_callback(m_ctx, ignoreMessage, nullptr);
+    fz_set_warning_callback(m_ctx, IgnoreMessage, nullptr);
+    fz_set_error_callback(m_ctx, IgnoreMessage, nullptr);
     bool ok = true;
     fz_try(m_ctx) fz_register_document_handlers(m_ctx);
     fz_catch(m_ctx) ok = false;
@@ -25,7 +25,7 @@ Context::~Context() {
         fz_drop_context(m_ctx);
 }
 
-std::string lastError(fz_context* ctx) {
+std::string LastError(fz_context* ctx) {
     std::string text = fz_caught_message(ctx);
     for (char& c : text)
         if (c == '\n' || c == '\r')

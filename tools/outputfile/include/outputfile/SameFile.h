@@ -2,10 +2,10 @@
 
 #include <string>
 
-namespace pdfsupport {
+namespace outputfile {
 
 // True when writing `output` would overwrite the file `input` (the same path,
 // or another name of the same file).
-bool sameFile(const std::string& input, const std::string& output);
+bool SameFile(const std::string& input, const std::string& output);
 
-} // namespace pdfsupport
+} // namespace outputfile

@@ -10,25 +10,25 @@ namespace pdfsupport {
 // encrypted with an empty user password are opened, others are refused.
 class PdfDocument {
   public:
-    explicit PdfDocument(Context& ctx) : m_ctx(ctx.get()) {}
+    explicit PdfDocument(Context& ctx) : m_ctx(ctx.Get()) {}
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     // False with a one-line reason in `error`.
-    bool open(const std::string& path, std::string& error);
+    bool Open(const std::string& path, std::string& error);
     // The same for a PDF held in memory; the bytes must outlive the document.
-    bool openMemory(const unsigned char* data, size_t size, std::string& error);
+    bool OpenMemory(const unsigned char* data, size_t size, std::string& error);
 
     fz_context* context() const { return m_ctx; }
     fz_document* document() const { return m_doc; }
-    int pageCount() const { return m_pages; }
+    int PageCount() const { return m_pages; }
 
     // Page `index` (0-based), or null with `error` set. The caller drops it.
-    fz_page* loadPage(int index, std::string& error) const;
+    fz_page* LoadPage(int index, std::string& error) const;
 
   private:
-    bool finishOpen(int result, std::string& error);
+    bool FinishOpen(int result, std::string& error);
 
     fz_context* m_ctx;
     fz_document* m_doc = nullptr;
@@ -36,6 +36,6 @@ class PdfDocument {
 };
 
 // Bounds of a page in points, its /Rotate applied; false with `error`.
-bool pageBounds(fz_context* ctx, fz_page* page, fz_rect& bounds, std::string& error);
+bool PageBounds(fz_context* ctx, fz_page* page, fz_rect& bounds, std::string& error);
 
 } // namespace pdfsupport
