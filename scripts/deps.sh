@@ -1,7 +1,43 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillon builds, runs and tests with.
 # Idempotent: asks apt only for what is missing.
+#   scripts/deps.sh --check   installs nothing; verifies that every external program,
+#                             coder and module the tests use works, naming what does not.
 set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+NPM_DIR="$ROOT/${QUILLON_BUILD_DIR:-build}/npm"
+NPM_MODULES=("@mlightcad/libredwg-web@0.7.14")
+
+if [ "${1:-}" = "--check" ]; then
+  # Each line: what the tests need, and a command that succeeds only when it is there.
+  checks=(
+    "cmake and ninja|cmake --version && ninja --version"
+    "ImageMagick with its WMF coder|convert -list format | grep -qw WMF"
+    "ImageMagick PNG, JPEG, TIFF, GIF, BMP|for f in PNG JPEG TIFF GIF BMP; do convert -list format | grep -qw \$f || exit 1; done"
+    "mutool|command -v mutool"
+    "pdfinfo and pdftoppm|command -v pdfinfo && command -v pdftoppm"
+    "ezdxf for /usr/bin/python3|/usr/bin/python3 -c 'import ezdxf'"
+    "Xvfb, xauth, xwininfo, xprop|command -v Xvfb && command -v xauth && command -v xwininfo && command -v xprop"
+    "rsvg-convert|command -v rsvg-convert"
+    "desktop-file-validate|command -v desktop-file-validate"
+    "Qt's Chinese translations|ls /usr/share/qt6/translations/qtbase_zh_CN.qm"
+    "CJK fonts|fc-list | grep -qi 'Noto Sans CJK'"
+    "node|command -v node"
+  )
+  for m in "${NPM_MODULES[@]}"; do
+    checks+=("npm ${m%@*} in $NPM_DIR|test -f '$NPM_DIR/node_modules/${m%@*}/package.json'")
+  done
+  failed=()
+  for c in "${checks[@]}"; do
+    what=${c%%|*}
+    if bash -c "${c#*|}" >/dev/null 2>&1; then echo "deps: ok   $what"; else echo "deps: MISSING $what"; failed+=("$what"); fi
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "deps: missing for the tests: ${failed[*]}" >&2
+    exit 1
+  fi
+  exit 0
+fi
 
 PACKAGES=(
   # build, tests, benchmarks
@@ -37,8 +73,6 @@ else
 fi
 
 # npm modules the tests use as independent readers, kept in the build folder.
-NPM_DIR="$(cd "$(dirname "$0")/.." && pwd)/${QUILLON_BUILD_DIR:-build}/npm"
-NPM_MODULES=("@mlightcad/libredwg-web@0.7.14")
 for m in "${NPM_MODULES[@]}"; do
   name=${m%@*}
   if [ -f "$NPM_DIR/node_modules/$name/package.json" ]; then

@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+scripts/deps.sh --check
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 JOBS=$(nproc)
 
