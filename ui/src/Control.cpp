@@ -162,6 +162,12 @@ std::vector<std::string> Control::GetAttributeNames() const {
     return out;
 }
 
+const std::string& Control::ShownToolTip() const {
+    for (const Control* x = this; x; x = x->GetParent())
+        if (!x->m_tooltip.empty()) return x->m_tooltip;
+    return m_tooltip;
+}
+
 void Control::SetToolTip(std::string t) {
     if (t == m_tooltip) return;
     m_tooltip = std::move(t);

@@ -199,13 +199,8 @@ void PaintManager::PointerHintsChanged(Control* c) {
 
 void PaintManager::UpdatePointerHints() {
     if (!m_native) return;
-    std::string tip;
+    const std::string tip = m_hot ? m_hot->ShownToolTip() : std::string();
     CursorShape shape = CursorShape::Arrow;
-    for (Control* x = m_hot; x; x = x->GetParent())
-        if (!x->GetToolTip().empty()) {
-            tip = x->GetToolTip();
-            break;
-        }
     for (Control* x = m_hot; x; x = x->GetParent()) {
         const std::string cursor = x->GetAttribute("cursor");
         if (cursor == "hand") shape = CursorShape::Hand;
