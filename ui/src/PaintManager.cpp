@@ -208,7 +208,7 @@ void PaintManager::UpdatePointerHints() {
         else if (cursor.empty()) continue;
         break;
     }
-    m_native->SetToolTip(tip);
+    m_native->SetToolTip(tip, m_mousePos);
     m_native->SetCursorShape(shape);
 }
 
