@@ -11,6 +11,7 @@
 #include "filelist/FileRow.h"
 #include "filelist/RowOperations.h"
 #include "mainwnd/MainFrameWnd.h"
+#include "mainwnd/RunSummary.h"
 #include "mainwnd/WindowMessages.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
@@ -40,6 +41,7 @@ void CMainFrameWnd::StartConversion() {
 
     filelist::EnableRemoveButtons(list, false);
     ShowBusy(true);
+    mainwnd::ShowRunSummary(*this, "");
     const int rows = list->GetCount();
     const int workers = std::min({static_cast<int>(platform::ProcessorCount()), rows, 8});
 

@@ -7,6 +7,7 @@
 #include "conversion/PathText.h"
 #include "mainwnd/MainFrameWnd.h"
 #include "mainwnd/ModeTable.h"
+#include "mainwnd/RunSummary.h"
 #include "mainwnd/WindowMessages.h"
 #include "platform/FileSystem.h"
 #include "ui/Container.h"
@@ -49,14 +50,21 @@ std::int64_t CMainFrameWnd::HandleCustomMessage(const ui::Message& msg, bool& ha
     case mainwnd::UM_CLEARLIST: {
         auto lists = FileLists();
         filelist::RemoveAllItems(lists, conversion::ModeFromPage(static_cast<int>(msg.lParam)));
+        mainwnd::ShowRunSummary(*this, "");
         break;
     }
     case mainwnd::UM_REFRESHPAGE:
         OnRefreshPage(conversion::ModeFromPage(static_cast<int>(msg.lParam)));
         break;
-    case mainwnd::UM_WORKERDONE:
-        OnWorkerDone(static_cast<conversion::JobTableKind>(msg.wParam));
+    case mainwnd::UM_WORKERDONE: {
+        const auto kind = static_cast<conversion::JobTableKind>(msg.wParam);
+        const bool active = RunOf(kind).nWorkers > 0;
+        OnWorkerDone(kind);
+        // The last worker's report ends the run (a stopped run has ended already).
+        if (active && RunOf(kind).nWorkers == 0)
+            mainwnd::ShowRunSummary(*this, conversion::RunSummaryText(RunOf(kind).queue.tally));
         break;
+    }
     case mainwnd::UM_SHOWTIP:
         if (const auto text = mainwnd::NoticeText(static_cast<int>(msg.wParam)); !text.empty())
             ui::ShowMessageBox(this, std::string(text));

@@ -120,8 +120,11 @@ struct Process::Impl {
         // Without pidfd the end is only noticed between short polls.
         const int wait = pidfd >= 0 ? timeoutMs : (timeoutMs < 0 ? 5 : std::min(timeoutMs, 5));
         if (poll(p, 3, wait) <= 0) return;
-        if (p[0].revents) ReadPipe(outFd, OutputStream::Out, sink, 0);
-        if (p[1].revents) ReadPipe(errFd, OutputStream::Err, sink, 0);
+        // Bounded, so that a process writing faster than it is read cannot hold the
+        // wait past its deadline.
+        constexpr size_t kReadLimit = 256 * 1024;
+        if (p[0].revents) ReadPipe(outFd, OutputStream::Out, sink, kReadLimit);
+        if (p[1].revents) ReadPipe(errFd, OutputStream::Err, sink, kReadLimit);
     }
 
     void AwaitEnd(int timeoutMs) {
@@ -138,12 +141,12 @@ struct Process::Impl {
             timeoutMs < 0 ? 5 : std::min(timeoutMs, 5)));
     }
 
-    // Requires `io`. Reads what the pipe holds now (at most about `limit` bytes unless
-    // 0) and closes it at its end.
+    // Requires `io`. Reads what the pipe holds now, at most about `limit` bytes, and
+    // closes it at its end.
     static void ReadPipe(int& fd, OutputStream stream, const OutputSink* sink, size_t limit) {
         char buf[16384];
         size_t total = 0;
-        while (fd >= 0 && (limit == 0 || total < limit)) {
+        while (fd >= 0 && total < limit) {
             const ssize_t n = read(fd, buf, sizeof buf);
             if (n > 0) {
                 total += static_cast<size_t>(n);

@@ -162,6 +162,12 @@ std::vector<std::string> Control::GetAttributeNames() const {
     return out;
 }
 
+std::string Control::ShownToolTip() const {
+    for (const Control* x = this; x; x = x->GetParent())
+        if (std::string t = x->HoverTip(); !t.empty()) return t;
+    return {};
+}
+
 void Control::SetToolTip(std::string t) {
     if (t == m_tooltip) return;
     m_tooltip = std::move(t);

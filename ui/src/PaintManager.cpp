@@ -199,13 +199,8 @@ void PaintManager::PointerHintsChanged(Control* c) {
 
 void PaintManager::UpdatePointerHints() {
     if (!m_native) return;
-    std::string tip;
+    const std::string tip = m_hot ? m_hot->ShownToolTip() : std::string();
     CursorShape shape = CursorShape::Arrow;
-    for (Control* x = m_hot; x; x = x->GetParent())
-        if (std::string t = x->HoverTip(); !t.empty()) {
-            tip = std::move(t);
-            break;
-        }
     for (Control* x = m_hot; x; x = x->GetParent()) {
         const std::string cursor = x->GetAttribute("cursor");
         if (cursor == "hand") shape = CursorShape::Hand;
@@ -213,7 +208,7 @@ void PaintManager::UpdatePointerHints() {
         else if (cursor.empty()) continue;
         break;
     }
-    m_native->SetToolTip(tip);
+    m_native->SetToolTip(tip, m_mousePos);
     m_native->SetCursorShape(shape);
 }
 

@@ -111,6 +111,7 @@ std::optional<std::string> ReadProperty(Control* c, const std::string& property)
     if (property == "visible") return b(c->IsVisible());
     if (property == "enabled") return b(c->IsEnabled());
     if (property == "userdata") return c->GetUserData();
+    if (property == "tooltip") return c->ShownToolTip();
     if (property == "count") return std::to_string(c->GetCount());
     if (property == "pos") {
         if (auto* pm = c->GetManager()) pm->EnsureLayoutOf(c);

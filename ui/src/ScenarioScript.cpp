@@ -21,7 +21,8 @@ std::vector<ScriptLine> ParseScript(const std::string& script) {
         for (; i < line.size(); ++i) {
             char c = line[i];
             if (quoted) {
-                if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) word += line[++i];
+                if (c == '\\' && i + 1 < line.size() && line[i + 1] == 'n') word += '\n', ++i;
+                else if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) word += line[++i];
                 else if (c == '"') quoted = false;
                 else word += c;
                 continue;

@@ -143,12 +143,12 @@ std::string DescribeStep(const StepReport& step) {
     return text;
 }
 
-std::string DescribeOutcome(const JobOutcome& outcome) {
-    std::string text;
+std::string DescribeOutcome(const std::string& input, const JobOutcome& outcome) {
+    std::string text = "<<job " + input;
     switch (outcome.end) {
-    case JobEnd::Done: return "<<job done";
-    case JobEnd::Lossy: text = "<<job done, "; break;
-    case JobEnd::Failed: text = "<<job failed: "; break;
+    case JobEnd::Done: return text + " done";
+    case JobEnd::Lossy: text += " done, "; break;
+    case JobEnd::Failed: text += " failed: "; break;
     }
     for (char c : outcome.text) text += c == '\n' ? ' ' : c;
     return text;

@@ -23,7 +23,7 @@ void ClearRowOutcome(const WorkerContext& ctx, const ConvertJob& job) {
 void EndJob(const WorkerContext& ctx, const ConvertJob& job, const std::vector<StepReport>& steps,
             bool outputExists) {
     const JobOutcome outcome = JudgeJob(steps, outputExists);
-    QLOG_INFO(DescribeOutcome(outcome));
+    QLOG_INFO(DescribeOutcome(job.strInput, outcome));
     if (outcome.end == JobEnd::Failed) MarkRowFailed(ctx, job);
     if (outcome.end == JobEnd::Lossy)
         ctx.rows.SetAttribute(job.pProgressValue, "bkimage", row_style::kLossMark);

@@ -1,9 +1,8 @@
 #include "conversion/ToolRunner.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <ctime>
 #include <optional>
-#include <random>
 
 #include "OutputTail.h"
 #include "ProgressAnimation.h"
@@ -13,10 +12,15 @@
 
 namespace conversion {
 
-int TimeSeededFraction() {
-    std::minstd_rand rng(static_cast<std::minstd_rand::result_type>(std::time(nullptr)));
-    return static_cast<int>(rng() % 4) + 6;
+int FractionForSeed(unsigned seed) {
+    // Unlike std::minstd_rand, whose first value for seeds four apart agrees mod 4, this
+    // generator spreads neighbouring seconds over all four fractions.
+    const std::uint32_t state = static_cast<std::uint32_t>(seed) * 214013u + 2531011u;
+    const int rand = static_cast<int>((state >> 16) & 0x7FFF);
+    return rand % 4 + 6;
 }
+
+int TimeSeededFraction() { return FractionForSeed(static_cast<unsigned>(std::time(nullptr))); }
 
 CToolRunner::CToolRunner(RowUpdates& rows, const platform::FileSystem& fs)
     : m_rows(rows), m_fs(fs), m_fraction(TimeSeededFraction) {}

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "QtNativeWindow.h"
@@ -261,6 +262,22 @@ TEST_F(QtHostWindow, TheToolTipIsShownWhenThePointerRests) {
     window->SetToolTip("");  // Qt lets a tooltip fade out
     EXPECT_TRUE(RunFor([] { return !QToolTip::isVisible(); }, 2000));
     EXPECT_TRUE(Widget()->toolTip().isEmpty());
+}
+
+TEST_F(QtHostWindow, ATooltipToldWhereThePointerRestsShowsThereAndInTheScreenshot) {
+    Open();
+    const std::string plain = (std::filesystem::temp_directory_path() / "quillon_tip_plain.png").string();
+    const std::string shown = (std::filesystem::temp_directory_path() / "quillon_tip_shown.png").string();
+    ASSERT_TRUE(window->SaveScreenshot(plain));
+    // No real pointer rests here: the window shows the tooltip itself, after the delay.
+    window->SetToolTip("转换程序异常退出 (signal 11)", {40, 40});
+    EXPECT_FALSE(QToolTip::isVisible());
+    ASSERT_TRUE(RunFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text().toStdString(), "转换程序异常退出 (signal 11)");
+    ASSERT_TRUE(window->SaveScreenshot(shown));
+    EXPECT_NE(QImage(QString::fromStdString(plain)), QImage(QString::fromStdString(shown)));
+    window->SetToolTip("");
+    EXPECT_TRUE(RunFor([] { return !QToolTip::isVisible(); }, 2000));
 }
 
 TEST_F(QtHostWindow, TitleGeometryAndOffscreenIdentity) {

@@ -40,7 +40,11 @@ int main(int argc, char** argv) {
         return Write(argv[3]);
     }
     if (what == "page" && argc > 2) return Write(std::string(argv[2]) + "/1.png");
-    if (what == "crash") std::raise(SIGSEGV);
+    if (what == "crash") {
+        // A sanitizer's own handler would turn the signal into an exit.
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+    }
     if (what == "fail" && argc > 2) {
         for (int i = 3; i < argc; ++i) std::fprintf(stderr, "%s\n", argv[i]);
         return std::atoi(argv[2]);

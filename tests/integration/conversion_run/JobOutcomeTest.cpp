@@ -85,8 +85,11 @@ TEST(JobOutcome, LogRecordsEndTimeAndLastLines) {
                                "stdout: OdCopyEx: AC1009 cannot hold RAY x1");
     EXPECT_EQ(DescribeStep(Signalled("mudraw.exe", SIGKILL)), "<<mudraw.exe ended by signal 9 after 0 ms");
     EXPECT_EQ(DescribeStep(NotStarted("PDF2CAD.exe")), "<<PDF2CAD.exe could not be started");
-    EXPECT_EQ(DescribeOutcome({JobEnd::Failed, "没有生成输出文件"}), "<<job failed: 没有生成输出文件");
-    EXPECT_EQ(DescribeOutcome({JobEnd::Lossy, "部分内容未转换：\nRAY x1"}), "<<job done, 部分内容未转换： RAY x1");
+    EXPECT_EQ(DescribeOutcome("/d/a.dwg", {JobEnd::Failed, "没有生成输出文件"}),
+              "<<job /d/a.dwg failed: 没有生成输出文件");
+    EXPECT_EQ(DescribeOutcome("/d/b.dwg", {JobEnd::Lossy, "部分内容未转换：\nRAY x1"}),
+              "<<job /d/b.dwg done, 部分内容未转换： RAY x1");
+    EXPECT_EQ(DescribeOutcome("/d/c.dwg", {}), "<<job /d/c.dwg done");
     EXPECT_EQ(ToolName({"/opt/q/Tools/OdCopyEx.exe", "a"}), "OdCopyEx.exe");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 
 #include "RowRecorder.h"
 #include "TestSupport.h"
@@ -83,6 +84,24 @@ TEST_F(ToolResultTest, FloodingToolKeepsOnlyTheEndOfEachStreamAndRunsToItsEnd) {
     }
     // The step completed as any other: the bar reached the end of its range.
     EXPECT_EQ(rows.Last(100, "value"), "20");
+}
+
+}  // namespace
+
+namespace {
+
+// The fraction drawn for a seed: the first value of the original system's rand() is
+// known (41 after srand(1)), and seeds a second, two or four apart, as runs started one
+// after another get, spread over all four fractions.
+TEST(StepFraction, SeedsSecondsApartSpreadOverAllFourFractions) {
+    EXPECT_EQ(FractionForSeed(1), 41 % 4 + 6);
+    for (unsigned base : {0u, 1700000000u, 1766620800u}) {
+        for (unsigned apart : {1u, 2u, 4u}) {
+            std::set<int> seen;
+            for (unsigned k = 0; k < 8; ++k) seen.insert(FractionForSeed(base + k * apart));
+            EXPECT_EQ(seen, (std::set<int>{6, 7, 8, 9})) << base << " every " << apart << " s";
+        }
+    }
 }
 
 }  // namespace

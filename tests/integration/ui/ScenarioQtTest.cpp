@@ -31,7 +31,7 @@ TEST(ScenarioOnQt, BasicScriptPassesAndWritesScreenshots) {
     int code = fixture::RunFixtureApp(kFixtures + "/skin",
                                       [&](ui::Window* main) { ui::StartScenario(script, main, &out); });
     EXPECT_EQ(code, 0) << out.str();
-    EXPECT_NE(out.str().find("scenario: 65 passed, 0 failed"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("scenario: 67 passed, 0 failed"), std::string::npos) << out.str();
     for (const char* shot : {"shots/about.png", "shots/msgbox.png", "shots/main.png"}) {
         auto p = std::filesystem::path(work) / shot;
         ASSERT_TRUE(std::filesystem::exists(p)) << shot;

@@ -51,7 +51,7 @@ TEST_F(ScenarioTest, EveryCommandPassesOnTheFixture) {
     auto lines = Lines(out.str());
     ASSERT_FALSE(lines.empty());
     for (auto& l : lines) EXPECT_TRUE(l.rfind("ok: ", 0) == 0 || l.rfind("message: ", 0) == 0 || l.rfind("scenario: ", 0) == 0) << l;
-    EXPECT_EQ(lines.back(), "scenario: 65 passed, 0 failed");
+    EXPECT_EQ(lines.back(), "scenario: 67 passed, 0 failed");
     EXPECT_EQ(code, 0);
     EXPECT_NE(out.str().find("ok: screenshot shots/about.png (this host has no pixels: nothing written)"), std::string::npos);
     EXPECT_NE(out.str().find("message: 继续吗？\n"), std::string::npos);

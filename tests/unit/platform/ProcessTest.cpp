@@ -260,3 +260,17 @@ TEST(ProcessCaptureTest, ADescendantHoldingThePipesDoesNotHoldUpTheWait) {
     ASSERT_GT(orphan, 0) << c.out;
     kill(orphan, SIGKILL);
 }
+
+TEST(ProcessCaptureTest, ATimedWaitEndsOnTimeWhileTheProcessWritesWithoutPause) {
+    // The reads never run dry; each wait must still end at its deadline.
+    Captured c = StartShell("exec yes");
+    ASSERT_NE(c.process, nullptr);
+    std::size_t seen = 0;
+    const platform::OutputSink count = [&](platform::OutputStream, std::string_view d) { seen += d.size(); };
+    const auto before = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(c.process->WaitFor(20ms, count).has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
+    EXPECT_GT(seen, 0u);
+    c.process->Kill();
+    EXPECT_EQ(c.process->Wait(), 128 + SIGKILL);
+}

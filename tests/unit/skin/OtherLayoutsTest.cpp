@@ -52,11 +52,12 @@ TEST(RowLayout, EightCellsInColumnOrderWithTheRowControls) {
     }
     EXPECT_STREQ(cells[1].attribute("endellipsis").value(), "true");
 
-    // Cell 4: spacer, bar, percentage, centred vertically, 5 px apart.
+    // Cell 4: spacer, bar, percentage, centred vertically, 3 px apart; the percentage's
+    // label is wide enough for the warning mark of a row that lost content.
     const auto state = Elements(cells[3]);
     EXPECT_STREQ(cells[3].name(), "HorizontalLayout");
     EXPECT_STREQ(cells[3].attribute("childvalign").value(), "vcenter");
-    EXPECT_STREQ(cells[3].attribute("childpadding").value(), "5");
+    EXPECT_STREQ(cells[3].attribute("childpadding").value(), "3");
     ASSERT_EQ(state.size(), 3u);
     EXPECT_STREQ(state[0].name(), "Label");
     EXPECT_STREQ(state[0].attribute("name").value(), "");
@@ -80,7 +81,7 @@ TEST(RowLayout, EightCellsInColumnOrderWithTheRowControls) {
                 {{"progress", "width", "100"}, {"progress", "height", "6"}, {"progress", "min", "0"},
                  {"progress", "max", "100"}, {"progress", "value", "0"}, {"progress", "bkcolor", "#FFD7D7D7"},
                  {"progress", "forecolor", "#FF347AEB"}, {"progress", "borderround", "3,3"},
-                 {"ProgressValue", "width", "40"}, {"ProgressValue", "height", "20"},
+                 {"ProgressValue", "width", "54"}, {"ProgressValue", "height", "20"},
                  {"ProgressValue", "text", "0%"}, {"ProgressValue", "textcolor", "#FF333333"},
                  {"btn_openfile", "text", "打开文件"}, {"btn_openfile", "width", "60"},
                  {"btn_openfile", "height", "20"}, {"btn_openfile", "font", "100"},

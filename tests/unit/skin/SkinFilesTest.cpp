@@ -71,9 +71,11 @@ TEST(SkinFiles, EveryNamedPictureIsPresentAndCoversItsSourceRect) {
 TEST(SkinFiles, EveryFileIsALayoutOrNamedByOneOrByTheWindowCode) {
     const SkinArchive& skin = SkinArchive::Built();
     ASSERT_FALSE(skin.Empty());
-    // The window code applies the empty-list pictures itself, one per mode.
+    // The window code applies the empty-list pictures itself, one per mode, and the
+    // warning mark of a row that lost content.
     std::set<std::string> used = {"cad2version.png", "cad2pdf.png", "cad2picture.png",
-                                  "Pdf2cad.png",     "dwf2dxf.png", "cad2dwf.png"};
+                                  "Pdf2cad.png",     "dwf2dxf.png", "cad2dwf.png",
+                                  "common/row_warning.png"};
     for (const char* layout : kLayouts) {
         used.insert(layout);
         pugi::xml_document doc;

@@ -132,6 +132,8 @@ public:
     // Shown by the window while the pointer rests over the control (or a
     // child without a tooltip of its own).
     void SetToolTip(std::string t);
+    // What resting the pointer here shows: the own tooltip, else the nearest ancestor's.
+    std::string ShownToolTip() const;
     const std::string& GetUserData() const { return m_userData; }
     void SetUserData(std::string d) { m_userData = std::move(d); }
     // An integer tag for code, not skins.

@@ -39,7 +39,7 @@ public:
     void Activate() override {}
     void CaptureMouse(bool capture) override { m_captured = capture; }
     std::uintptr_t NativeId() const override { return 0; }
-    void SetToolTip(const std::string& text) override { m_toolTip = text; }
+    void SetToolTip(const std::string& text, Point = {-1, -1}) override { m_toolTip = text; }
     void SetCursorShape(CursorShape shape) override { m_cursor = shape; }
     const std::string& ToolTip() const { return m_toolTip; }
     CursorShape Cursor() const { return m_cursor; }

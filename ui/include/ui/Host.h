@@ -84,8 +84,11 @@ public:
     // Renders the client area to a PNG file; false where the host has no pixels.
     virtual bool SaveScreenshot(const std::string& path) { return false; }
     // The tooltip of the control under the pointer ("" hides it), and the
-    // pointer's shape there; hosts without them ignore both.
-    virtual void SetToolTip(const std::string& text) {}
+    // pointer's shape there; hosts without them ignore both. `at` is where the
+    // pointer is in the client area when the window knows it ({-1, -1}: it does
+    // not): the host shows the tooltip there once the pointer has rested, even
+    // when no real pointer moved it there (a script's hover).
+    virtual void SetToolTip(const std::string& text, Point at = {-1, -1}) {}
     virtual void SetCursorShape(CursorShape shape) {}
 };
 

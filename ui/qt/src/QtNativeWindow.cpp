@@ -1,11 +1,15 @@
 #include "QtNativeWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
@@ -122,16 +126,34 @@ bool QtNativeWindow::SaveScreenshot(const std::string& path) {
     if (m_embedded && m_widget->isVisible()) {
         if (QScreen* screen = m_widget->screen()) return screen->grabWindow(m_widget->winId()).save(file, "PNG");
     }
-    return m_widget->grab().save(file, "PNG");
+    QPixmap shot = m_widget->grab();
+    // A tooltip is a window of its own: the picture shows it over this one, as the
+    // user sees it.
+    if (QToolTip::isVisible()) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowType() != Qt::ToolTip || !w->isVisible()) continue;
+            QPainter painter(&shot);
+            w->render(&painter, w->mapToGlobal(QPoint(0, 0)) - m_widget->mapToGlobal(QPoint(0, 0)));
+        }
+    }
+    return shot.save(file, "PNG");
 }
 
-void QtNativeWindow::SetToolTip(const std::string& text) {
+void QtNativeWindow::SetToolTip(const std::string& text, Point at) {
     const QString tip = ToQString(text);
     if (tip == m_widget->toolTip()) return;
     // Qt shows the widget's tooltip once the pointer rests; one still showing
     // belongs to the control the pointer has left.
     if (QToolTip::isVisible()) QToolTip::hideText();
     m_widget->setToolTip(tip);
+    if (tip.isEmpty() || at.x < 0) return;
+    // Qt notices a rest only of the real pointer; after the same delay the tooltip
+    // shows where the window was told the pointer is, unless Qt has shown it.
+    const int delay = m_widget->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+    QTimer::singleShot(delay, m_widget, [widget = m_widget, tip, at] {
+        if (!widget || !widget->isVisible() || widget->toolTip() != tip || QToolTip::isVisible()) return;
+        QToolTip::showText(widget->mapToGlobal(QPoint(at.x, at.y)), tip, widget);
+    });
 }
 
 void QtNativeWindow::SetCursorShape(CursorShape shape) { m_widget->SetClientCursor(shape); }

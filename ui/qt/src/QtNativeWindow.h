@@ -28,7 +28,7 @@ public:
     void CaptureMouse(bool capture) override;
     std::uintptr_t NativeId() const override;
     bool SaveScreenshot(const std::string& path) override;
-    void SetToolTip(const std::string& text) override;
+    void SetToolTip(const std::string& text, Point at = {-1, -1}) override;
     void SetCursorShape(CursorShape shape) override;
 
     // Re-parents the X11 window `foreignId` into this window at `clientRect`.

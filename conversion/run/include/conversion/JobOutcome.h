@@ -31,8 +31,8 @@ JobOutcome JudgeJob(const std::vector<StepReport>& steps, bool outputExists);
 // The log's record of a step: the tool, how it ended, its time, and its last line on
 // stderr and on stdout.
 std::string DescribeStep(const StepReport& step);
-// The log's record of the job's end.
-std::string DescribeOutcome(const JobOutcome& outcome);
+// The log's record of the end of the job of `input`.
+std::string DescribeOutcome(const std::string& input, const JobOutcome& outcome);
 
 // The tool's file name in an argv ("" for none).
 std::string ToolName(const std::vector<std::string>& argv);

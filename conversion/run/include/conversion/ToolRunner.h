@@ -99,5 +99,9 @@ private:
 // The fraction as the original program drew it: seeded with the time in seconds,
 // rand() mod 4 + 6.
 int TimeSeededFraction();
+// The same for a given seed: the first rand() after srand(seed) of the system the
+// program was first written for (a linear congruential generator, multiplier 214013,
+// increment 2531011, output bits 16-30), mod 4, plus 6.
+int FractionForSeed(unsigned seed);
 
 }  // namespace conversion
