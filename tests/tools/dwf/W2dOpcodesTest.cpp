@@ -19,12 +19,10 @@ TEST(W2dOpcodes, EverySpellingIsUnique) {
     std::set<unsigned> bytes, binaryCodes;
     std::set<std::string> names;
     for (const Opcode& op : Opcodes()) {
-        if (IsSingleByte(op))
-            EXPECT_TRUE(bytes.insert(op.code).second) << "byte " << op.code;
-        else if (op.form == Form::ExtendedBinary)
-            EXPECT_TRUE(binaryCodes.insert(op.code).second) << "code " << op.code;
-        else
-            EXPECT_TRUE(names.insert(std::string(op.name)).second) << op.name;
+        bool fresh = IsSingleByte(op)                  ? bytes.insert(op.code).second
+                     : op.form == Form::ExtendedBinary ? binaryCodes.insert(op.code).second
+                                                       : names.insert(std::string(op.name)).second;
+        EXPECT_TRUE(fresh) << op.name;
     }
 }
 
