@@ -1,0 +1,125 @@
+#include "ImportCommand.h"
+#include "DwfImport.h"
+#include "cad/DxfWriter.h"
+#include "dwf/DwfReader.h"
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+namespace dwfimport {
+namespace {
+
+// A DWF larger than this is refused rather than read into memory.
+constexpr std::uintmax_t MaxInputSize = 1ull << 30;
+
+std::string LowerExtension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::ranges::transform(ext, ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+bool ReadFile(const std::string& path, std::string& out, std::string& error) {
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot open input file: " + path;
+        return false;
+    }
+    if (size > MaxInputSize) {
+        error = "input file is larger than 1 GiB: " + path;
+        return false;
+    }
+    std::ifstream f(path, std::ios::binary);
+    out.resize(std::size_t(size));
+    if (!f || !f.read(out.data(), std::streamsize(size))) {
+        error = "cannot read input file: " + path;
+        return false;
+    }
+    return true;
+}
+
+std::string Describe(const ImportReport& r, const std::vector<std::string>& fileNotes) {
+    std::string note;
+    auto add = [&](const std::string& s) { note += (note.empty() ? "" : "; ") + s; };
+    for (const std::string& b : r.breaks)
+        add(b);
+    if (!r.leftOut.empty()) {
+        std::string list;
+        for (const auto& [what, n] : r.leftOut)
+            list += (list.empty() ? "" : ", ") + what + " x" + std::to_string(n);
+        add("left out: " + list);
+    }
+    for (const std::string& n : fileNotes)
+        add(n);
+    return note;
+}
+
+} // namespace
+
+bool ParseImportCommand(const std::vector<std::string>& args, ImportCommand& cmd,
+                        std::string& error) {
+    if (args.size() != 2) {
+        error = "usage: OdDwfImportEx.exe <input.dwf> <output.dwg|output.dxf>";
+        return false;
+    }
+    cmd = {args[0], args[1]};
+    return true;
+}
+
+std::string RefuseOutput(const std::string& path) {
+    std::string ext = LowerExtension(path);
+    if (ext == ".dxf")
+        return {};
+    if (ext == ".dwg")
+        return "DWG output is not available yet (no DWG writer in this build); name the output "
+               ".dxf to get a DXF drawing";
+    return "the output must end in .dwg or .dxf: " + path;
+}
+
+cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path) {
+    cad::DxfWriteOptions options; // the newest version
+    return cad::WriteDxf(d, path, options);
+}
+
+int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
+    if (std::string why = RefuseOutput(cmd.output); !why.empty()) {
+        error = why;
+        return 2;
+    }
+    std::string bytes;
+    if (!ReadFile(cmd.input, bytes, error))
+        return 1;
+    dwf::DwfFile file;
+    if (!dwf::ReadDwf(bytes, file, error)) {
+        error += ": " + cmd.input;
+        return 1;
+    }
+    std::vector<ReadSheet> sheets;
+    for (const dwf::Sheet& sheet : file.sheets) {
+        ReadSheet& rs = sheets.emplace_back();
+        rs.sheet = &sheet;
+        for (const std::string& w2d : sheet.w2dStreams) {
+            dwf::w2d::Stream& stream = rs.streams.emplace_back();
+            if (!dwf::w2d::ReadW2d(w2d, stream, error)) {
+                error = "sheet \"" + sheet.title + "\": " + error + ": " + cmd.input;
+                return 1;
+            }
+        }
+        if (!sheet.rasters.empty())
+            file.notes.push_back("sheet \"" + sheet.title +
+                                 "\": " + std::to_string(sheet.rasters.size()) +
+                                 " raster overlay(s) left out");
+    }
+    cad::Drawing drawing;
+    ImportReport report;
+    ImportSheets(sheets, std::filesystem::path(cmd.input).stem().string(), drawing, report);
+    if (cad::Status s = WriteDrawing(drawing, cmd.output); !s) {
+        error = s.message;
+        return 1;
+    }
+    note = Describe(report, file.notes);
+    return 0;
+}
+
+} // namespace dwfimport

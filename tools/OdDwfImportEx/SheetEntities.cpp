@@ -1,0 +1,244 @@
+#include "SheetEntities.h"
+#include <algorithm>
+#include <cmath>
+
+namespace dwfimport {
+namespace {
+
+using dwf::w2d::Primitive;
+using dwf::w2d::Shape;
+constexpr double Pi = 3.14159265358979323846;
+
+constexpr int kLineweights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+
+class Builder {
+  public:
+    Builder(const SheetMapping& map, const LayerNamer& layerOf) : m_map(map), m_layerOf(layerOf) {}
+
+    SheetEntities Run(const dwf::w2d::Stream& stream) {
+        for (const Primitive& p : stream.primitives)
+            Add(p);
+        return std::move(m_out);
+    }
+
+  private:
+    const SheetMapping& m_map;
+    const LayerNamer& m_layerOf;
+    SheetEntities m_out;
+
+    cad::Vec3 At(const dwf::w2d::Point& p) const { return {m_map.X(p), m_map.Y(p), 0}; }
+    bool Mirrored() const { return m_map.a * m_map.d - m_map.b * m_map.c < 0; }
+    // An angle of the stream (degrees) on the drawing.
+    double Angle(double deg) const {
+        return Mirrored() ? m_map.RotationDeg() - deg : m_map.RotationDeg() + deg;
+    }
+
+    cad::Entity& New(const Primitive& p, cad::EntityData data) {
+        cad::Entity& e = m_out.entities.emplace_back();
+        const auto& r = p.rendition;
+        e.layer = m_layerOf(r.layer);
+        e.color = cad::Color::Rgb(std::uint8_t(r.rgba >> 24), std::uint8_t(r.rgba >> 16),
+                                  std::uint8_t(r.rgba >> 8));
+        if (std::uint8_t alpha = std::uint8_t(r.rgba); alpha < 255)
+            e.transparency = 1.0 - alpha / 255.0;
+        e.invisible = !r.visible;
+        if (m_map.paperToMm > 0)
+            e.lineweight = NearestLineweight(double(r.lineWeight) * m_map.paperToMm);
+        if (!r.linePattern.empty())
+            ++m_out.leftOut["line pattern " + r.linePattern + " (drawn solid)"];
+        e.data = std::move(data);
+        return e;
+    }
+
+    void Add(const Primitive& p) {
+        switch (p.shape) {
+        case Shape::Polyline:
+            AddPolyline(p);
+            break;
+        case Shape::Polygon:
+            AddFill(p, {std::uint32_t(p.points.size())});
+            break;
+        case Shape::ContourSet:
+            AddFill(p, p.contourSizes);
+            break;
+        case Shape::Arc:
+            AddArc(p);
+            break;
+        case Shape::Text:
+            AddText(p);
+            break;
+        case Shape::Triangles:
+            for (std::size_t i = 2; i < p.points.size(); ++i) {
+                cad::Solid s;
+                s.corners = {At(p.points[i - 2]), At(p.points[i - 1]), At(p.points[i]),
+                             At(p.points[i])};
+                New(p, s);
+            }
+            break;
+        case Shape::Markers:
+            for (const auto& pt : p.points)
+                New(p, cad::Point{At(pt)});
+            break;
+        case Shape::Bezier:
+            AddBezier(p);
+            break;
+        case Shape::Image:
+            ++m_out.leftOut[p.image.format + " image"];
+            break;
+        }
+    }
+
+    void AddPolyline(const Primitive& p) {
+        const auto& pts = p.points;
+        if (pts.size() == 1) {
+            New(p, cad::Point{At(pts[0])});
+        } else if (pts.size() == 2) {
+            New(p, cad::Line{At(pts[0]), At(pts[1])});
+        } else if (pts.size() > 2) {
+            cad::LwPolyline pl;
+            std::size_t n = pts.size();
+            if (pts.front() == pts.back() && n > 3) {
+                pl.flags = 1;
+                --n;
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                cad::Vec3 v = At(pts[i]);
+                pl.vertices.push_back({v.x, v.y});
+            }
+            New(p, std::move(pl));
+        }
+    }
+
+    // A solid fill of one or more contours; the even-odd rule makes holes.
+    void AddFill(const Primitive& p, const std::vector<std::uint32_t>& sizes) {
+        cad::Hatch h;
+        h.style = 0;
+        std::size_t at = 0;
+        for (std::uint32_t n : sizes) {
+            cad::HatchPath path;
+            path.flags = h.paths.empty() ? 3 : 2; // polyline; the first external
+            for (std::uint32_t i = 0; i < n && at < p.points.size(); ++i, ++at) {
+                cad::Vec3 v = At(p.points[at]);
+                path.polyline.push_back({v.x, v.y});
+            }
+            if (path.polyline.size() > 1 && path.polyline.front().x == path.polyline.back().x &&
+                path.polyline.front().y == path.polyline.back().y)
+                path.polyline.pop_back();
+            if (path.polyline.size() >= 3)
+                h.paths.push_back(std::move(path));
+        }
+        if (!h.paths.empty())
+            New(p, std::move(h));
+    }
+
+    void AddArc(const Primitive& p) {
+        double s = m_map.Scale();
+        cad::Vec3 c = At(p.center);
+        bool whole = p.startDeg == p.endDeg;
+        double start = p.startDeg, end = p.endDeg;
+        if (Mirrored())
+            std::swap(start, end);
+        if (p.filled) {
+            AddFilledArc(p);
+            return;
+        }
+        if (p.radiusX == p.radiusY) {
+            double r = double(p.radiusX) * s;
+            if (whole)
+                New(p, cad::Circle{c, r});
+            else
+                New(p, cad::Arc{c, r, Angle(start + p.tiltDeg), Angle(end + p.tiltDeg)});
+            return;
+        }
+        // Start and end are parameters of the ellipse before its tilt.
+        double rx = double(p.radiusX) * s, ry = double(p.radiusY) * s;
+        double axisDeg = Angle(p.tiltDeg), t0 = start * Pi / 180, t1 = end * Pi / 180;
+        cad::Ellipse e;
+        e.center = c;
+        if (rx >= ry) {
+            e.ratio = ry / rx;
+        } else {
+            axisDeg += 90;
+            e.ratio = rx / ry;
+            t0 -= Pi / 2;
+            t1 -= Pi / 2;
+            std::swap(rx, ry);
+        }
+        e.majorAxis = {rx * std::cos(axisDeg * Pi / 180), rx * std::sin(axisDeg * Pi / 180), 0};
+        if (!whole) {
+            e.startParam = std::fmod(t0 + 4 * Pi, 2 * Pi);
+            e.endParam = std::fmod(t1 + 4 * Pi, 2 * Pi);
+        }
+        New(p, e);
+    }
+
+    // A filled circle, ellipse or wedge: its outline as a fine polygon.
+    void AddFilledArc(const Primitive& p) {
+        bool whole = p.startDeg == p.endDeg;
+        double t0 = p.startDeg * Pi / 180, t1 = p.endDeg * Pi / 180;
+        if (whole || t1 <= t0)
+            t1 += 2 * Pi;
+        double tilt = p.tiltDeg * Pi / 180;
+        int steps = std::max(8, int(std::ceil((t1 - t0) / (2 * Pi) * 128)));
+        Primitive outline = p;
+        outline.points.clear();
+        if (!whole)
+            outline.points.push_back(p.center);
+        for (int i = 0; i <= steps; ++i) {
+            double t = t0 + (t1 - t0) * i / steps;
+            double x = double(p.radiusX) * std::cos(t), y = double(p.radiusY) * std::sin(t);
+            outline.points.push_back(
+                {p.center.x + std::llround(x * std::cos(tilt) - y * std::sin(tilt)),
+                 p.center.y + std::llround(x * std::sin(tilt) + y * std::cos(tilt))});
+        }
+        AddFill(outline, {std::uint32_t(outline.points.size())});
+    }
+
+    void AddText(const Primitive& p) {
+        if (p.text.empty() || p.points.empty())
+            return;
+        cad::Text t;
+        t.insert = At(p.points[0]);
+        t.value = p.text;
+        t.height = double(std::max<std::int64_t>(p.font.height, 1)) * m_map.Scale();
+        t.rotation = Angle(p.font.rotation);
+        t.widthFactor = p.font.widthScale > 0 ? p.font.widthScale : 1;
+        t.oblique = p.font.oblique;
+        New(p, std::move(t));
+    }
+
+    // Cubic segments sharing their ends: a B-spline with triple inner knots.
+    void AddBezier(const Primitive& p) {
+        std::size_t segments = p.points.size() / 3;
+        if (segments == 0)
+            return;
+        cad::Spline s;
+        s.degree = 3;
+        for (std::size_t i = 0; i <= segments * 3; ++i)
+            s.controlPoints.push_back(At(p.points[i]));
+        s.knots = {0, 0, 0, 0};
+        for (std::size_t k = 1; k < segments; ++k)
+            s.knots.insert(s.knots.end(), 3, double(k));
+        s.knots.insert(s.knots.end(), 4, double(segments));
+        New(p, std::move(s));
+    }
+};
+
+} // namespace
+
+int NearestLineweight(double mm) {
+    double hundredths = mm * 100;
+    int best = 0;
+    for (int w : kLineweights)
+        if (std::fabs(w - hundredths) < std::fabs(best - hundredths))
+            best = w;
+    return best;
+}
+
+SheetEntities BuildEntities(const dwf::w2d::Stream& stream, const SheetMapping& map,
+                            const LayerNamer& layerOf) {
+    return Builder(map, layerOf).Run(stream);
+}
+
+} // namespace dwfimport
