@@ -190,6 +190,8 @@ void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Prop
             }
         }
         m_blockStack.pop_back();
+        // What the caller draws after the block is its own again.
+        m_out.BeginEntity({p.layer, p.color, p.lineweight, p.linetype});
     }
     for (const auto& a : ins.attribs)
         Draw(a, ctx);
@@ -252,6 +254,7 @@ void Walker::Draw(const cad::Entity& e, const Context& ctx) {
     }
     if (!p.visible)
         return;
+    m_out.BeginEntity({p.layer, p.color, p.lineweight, p.linetype});
     const Xform& xf = ctx.xf;
     const Xform ocs = xf * Xform::Ocs(e.extrusion);
 
