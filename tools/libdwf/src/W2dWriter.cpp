@@ -145,6 +145,7 @@ void Writer::SetColor(Rgba c) {
     Byte(c.g);
     Byte(c.b);
     Byte(c.a);
+    ++m_counts.colorChanges;
     m_haveColor = true;
     m_colorIsIndex = false;
     m_color = c;
@@ -155,6 +156,7 @@ void Writer::SetColorIndex(std::uint8_t index) {
         return;
     Byte(OpByte("c"));
     Byte(index);
+    ++m_counts.colorChanges;
     m_haveColor = true;
     m_colorIsIndex = true;
     m_colorIndex = index;
@@ -165,6 +167,7 @@ void Writer::SetLineWeight(std::int32_t logical) {
         return;
     Byte(OpByte(Operation::SetLineWeight, Form::BinaryByte));
     U32(std::uint32_t(logical));
+    ++m_counts.lineWeights;
     m_lineWeight = logical;
 }
 
@@ -196,11 +199,13 @@ void Writer::SetLayer(int number, std::string_view name) {
         Ascii("(" + std::string(Name(Operation::SetLayer)) + " " + std::to_string(number) + " " +
               EncodeString(name) + ")\n");
         m_namedLayers.push_back(number);
+        ++m_counts.layers;
     } else {
         Byte(OpByte(Operation::SetLayer, Form::BinaryByte));
         Count(std::size_t(number));
     }
     m_layer = number;
+    ++m_counts.layerChanges;
 }
 
 void Writer::SetFill(bool on) {
@@ -225,10 +230,12 @@ void Writer::SetFont(const TextFont& f) {
     s += " (Flags " + std::to_string(f.flags) + ")";
     Ascii(s + ")\n");
     m_haveFont = true;
+    ++m_counts.fonts;
     m_font = f;
 }
 
 void Writer::Line(LogicalPoint a, LogicalPoint b) {
+    ++m_counts.lines;
     const LogicalPoint pts[] = {a, b};
     if (FitsRelative16(pts)) {
         Byte(OpByte(Operation::DrawLine, Form::BinaryByte, Coords::Relative16));
@@ -242,6 +249,7 @@ void Writer::Line(LogicalPoint a, LogicalPoint b) {
 }
 
 void Writer::AsciiPolyline(std::span<const LogicalPoint> pts) {
+    ++m_counts.polygons; // only fills come here
     // The readable form has no limit on the count.
     std::string s = std::string(1, char(OpByte("P"))) + " " + std::to_string(pts.size());
     for (LogicalPoint p : pts)
@@ -251,9 +259,9 @@ void Writer::AsciiPolyline(std::span<const LogicalPoint> pts) {
 }
 
 void Writer::Polyline(std::span<const LogicalPoint> pts) {
-    if (pts.size() < 2)
+    if (pts.size() < (m_fill ? 3u : 2u)) // a fill needs an area
         return;
-    if (pts.size() == 2 && !m_fill) {
+    if (pts.size() == 2) {
         Line(pts[0], pts[1]);
         return;
     }
@@ -267,6 +275,7 @@ void Writer::Polyline(std::span<const LogicalPoint> pts) {
             Polyline(pts.subspan(i, std::min(kMaxBinaryCount, pts.size() - i)));
         return;
     }
+    ++(m_fill ? m_counts.polygons : m_counts.polylines);
     const bool short16 = FitsRelative16(pts);
     Byte(OpByte(Operation::DrawPolyline, Form::BinaryByte,
                 short16 ? Coords::Relative16 : Coords::Relative32));
@@ -286,6 +295,7 @@ void Writer::ContourSet(std::span<const std::vector<LogicalPoint>> contours) {
     }
     if (kept.empty())
         return;
+    ++m_counts.contourSets;
     const bool binary = kept.size() <= kMaxBinaryCount && std::ranges::all_of(kept, [](auto c) {
                             return c.size() <= kMaxBinaryCount;
                         });
@@ -311,6 +321,7 @@ void Writer::ContourSet(std::span<const std::vector<LogicalPoint>> contours) {
 }
 
 void Writer::Circle(LogicalPoint center, std::uint32_t radius) {
+    ++m_counts.circles;
     const LogicalPoint pts[] = {center};
     if (FitsRelative16(pts) && radius <= 0xFFFF) {
         Byte(OpByte(Operation::DrawCircle, Form::BinaryByte, Coords::Relative16));
@@ -325,6 +336,7 @@ void Writer::Circle(LogicalPoint center, std::uint32_t radius) {
 
 void Writer::CircleArc(LogicalPoint center, std::uint32_t radius, std::uint16_t start,
                        std::uint16_t end) {
+    ++m_counts.circularArcs;
     Byte(OpByte("0x92"));
     Relative32(center);
     U32(radius);
@@ -334,6 +346,7 @@ void Writer::CircleArc(LogicalPoint center, std::uint32_t radius, std::uint16_t 
 
 void Writer::Ellipse(LogicalPoint center, std::uint32_t major, std::uint32_t minor,
                      std::uint16_t start, std::uint16_t end, std::uint16_t tilt) {
+    ++(start == end ? m_counts.ellipses : m_counts.ellipticalArcs);
     Byte(OpByte(Operation::DrawEllipse, Form::BinaryByte, Coords::Relative32));
     Relative32(center);
     U32(major);
@@ -346,6 +359,7 @@ void Writer::Ellipse(LogicalPoint center, std::uint32_t major, std::uint32_t min
 void Writer::Text(LogicalPoint at, std::string_view utf8) {
     if (utf8.empty())
         return;
+    ++m_counts.texts;
     Byte(OpByte("x"));
     Relative32(at);
     Ascii(EncodeString(utf8));

@@ -31,6 +31,16 @@ struct TextFont {
     friend bool operator==(const TextFont&, const TextFont&) = default;
 };
 
+// What a stream holds, counted as it is written, by the kinds an independent
+// reader counts: a two-point polyline is a line, a polyline drawn while fill is
+// on is a polygon.
+struct Counts {
+    std::size_t lines = 0, polylines = 0, polygons = 0, contourSets = 0, circles = 0,
+                circularArcs = 0, ellipses = 0, ellipticalArcs = 0, texts = 0, colorChanges = 0,
+                layerChanges = 0, layers = 0, lineWeights = 0, fonts = 0;
+    friend bool operator==(const Counts&, const Counts&) = default;
+};
+
 // Angles of arcs, text and tilt: 360/65536 degree, counter-clockwise.
 std::uint16_t AngleUnits(double radians);
 
@@ -68,9 +78,13 @@ class Writer {
     // Counter-clockwise from `start` to `end`.
     void CircleArc(LogicalPoint center, std::uint32_t radius, std::uint16_t start,
                    std::uint16_t end);
+    // `start` and `end` are parametric angles on the ellipse before its tilt
+    // (as in x = major cos t, y = minor sin t); equal: the whole ellipse.
     void Ellipse(LogicalPoint center, std::uint32_t major, std::uint32_t minor, std::uint16_t start,
                  std::uint16_t end, std::uint16_t tilt);
     void Text(LogicalPoint at, std::string_view utf8);
+
+    const Counts& Counted() const { return m_counts; }
 
     // The stream, closed with its end mark. The writer is spent afterwards.
     std::vector<std::uint8_t> Finish();
@@ -99,6 +113,7 @@ class Writer {
     bool m_haveFont = false;
     TextFont m_font;
     std::vector<int> m_namedLayers, m_definedDashes;
+    Counts m_counts;
 };
 
 // The text as a W2D string operand: printable ASCII in single quotes, anything
