@@ -118,8 +118,11 @@ void W2dDevice::UseStroke(const cadrender::Stroke& stroke) {
 
 void W2dDevice::WriteRun(std::vector<Vec2>& run) {
     Points pts;
-    if (run.size() >= 2 && ToLogical(run, pts) && pts.size() >= 2)
+    if (run.size() >= 2 && ToLogical(run, pts)) {
+        if (pts.size() == 1) // a dot: a point marker
+            pts.push_back(pts.front());
         m_out.Polyline(pts);
+    }
     run.clear();
 }
 
