@@ -66,6 +66,7 @@ void ImportSheets(const std::vector<ReadSheet>& sheets, const std::string& fallb
         const ReadSheet& rs = sheets[i];
         std::string title = rs.sheet->title.empty() ? fallbackTitle : rs.sheet->title;
         std::vector<cad::Entity> entities;
+        std::vector<PlacedImage> sheetImages;
         Box box;
         for (std::size_t k = 0; k < rs.streams.size(); ++k) {
             const dwf::w2d::Stream& stream = rs.streams[k];
@@ -96,8 +97,10 @@ void ImportSheets(const std::vector<ReadSheet>& sheets, const std::string& fallb
                                         "); what came before is kept");
             AddExtents(stream, map, box);
             std::move(built.entities.begin(), built.entities.end(), std::back_inserter(entities));
+            for (PlacedImage& img : built.images)
+                sheetImages.push_back(std::move(img));
         }
-        report.entities += entities.size();
+        report.entities += entities.size() + sheetImages.size();
         ++report.sheets;
         if (box.Empty())
             box.Add(0, 0);
@@ -106,6 +109,7 @@ void ImportSheets(const std::vector<ReadSheet>& sheets, const std::string& fallb
             firstWidth = box.x1 - box.x0;
             firstY = box.y0;
             nextX = box.x1 + 0.1 * firstWidth;
+            std::move(sheetImages.begin(), sheetImages.end(), std::back_inserter(report.images));
             auto& ms = out.ModelSpace().entities;
             std::move(entities.begin(), entities.end(), std::back_inserter(ms));
             all.Add(box.x0, box.y0);
@@ -118,6 +122,10 @@ void ImportSheets(const std::vector<ReadSheet>& sheets, const std::string& fallb
         cad::Block& block = out.AddBlock(name);
         block.base = {box.x0, box.y0, 0};
         block.entities = std::move(entities);
+        for (PlacedImage& img : sheetImages) {
+            img.block = name;
+            report.images.push_back(std::move(img));
+        }
         cad::Entity insert;
         cad::Insert ref;
         ref.blockName = name;

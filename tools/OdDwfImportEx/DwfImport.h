@@ -1,4 +1,5 @@
 #pragma once
+#include "ImageAttach.h"
 #include "cad/Drawing.h"
 #include "dwf/DwfReader.h"
 #include "dwf/W2dStream.h"
@@ -18,6 +19,7 @@ struct ReadSheet {
 struct ImportReport {
     std::vector<std::string> breaks;            // streams that broke off, and where
     std::map<std::string, std::size_t> leftOut; // by what it was
+    std::vector<PlacedImage> images;            // rasters, still to be attached
     std::size_t sheets = 0, entities = 0;
 };
 

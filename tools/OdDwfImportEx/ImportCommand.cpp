@@ -114,7 +114,17 @@ int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
     cad::Drawing drawing;
     ImportReport report;
     ImportSheets(sheets, std::filesystem::path(cmd.input).stem().string(), drawing, report);
-    if (cad::Status s = WriteDrawing(drawing, cmd.output); !s) {
+    std::vector<std::string> pictures;
+    cad::Status s = report.images.empty() ? cad::Status::Ok()
+                                          : AttachImages(drawing, report.images, cmd.output,
+                                                         pictures, report.leftOut);
+    if (s)
+        s = WriteDrawing(drawing, cmd.output);
+    if (!s) {
+        // No output: not the drawing, nor the pictures that were to go with it.
+        std::error_code ec;
+        for (const std::string& p : pictures)
+            std::filesystem::remove(p, ec);
         error = s.message;
         return 1;
     }

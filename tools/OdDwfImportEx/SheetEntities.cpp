@@ -84,7 +84,7 @@ class Builder {
             AddBezier(p);
             break;
         case Shape::Image:
-            ++m_out.leftOut[p.image.format + " image"];
+            AddImage(p);
             break;
         }
     }
@@ -206,6 +206,27 @@ class Builder {
         t.widthFactor = p.font.widthScale > 0 ? p.font.widthScale : 1;
         t.oblique = p.font.oblique;
         New(p, std::move(t));
+    }
+
+    // The picture spans its two corners; one pixel is a step of the u and v vectors.
+    void AddImage(const Primitive& p) {
+        if (p.points.size() < 2 || p.image.columns == 0 || p.image.rows == 0) {
+            ++m_out.leftOut["image without size"];
+            return;
+        }
+        const auto& lo = p.points[0];
+        const auto& hi = p.points[1];
+        cad::Vec3 o = At(lo), right = At({hi.x, lo.y}), up = At({lo.x, hi.y});
+        cad::Image img;
+        img.insert = o;
+        img.uVector = {(right.x - o.x) / p.image.columns, (right.y - o.y) / p.image.columns, 0};
+        img.vVector = {(up.x - o.x) / p.image.rows, (up.y - o.y) / p.image.rows, 0};
+        img.sizeU = p.image.columns;
+        img.sizeV = p.image.rows;
+        img.clip = {{-0.5, -0.5, 0}, {p.image.columns - 0.5, p.image.rows - 0.5, 0}};
+        cad::Entity& e = New(p, img);
+        m_out.images.push_back({"", std::move(e), &p.image});
+        m_out.entities.pop_back();
     }
 
     // Cubic segments sharing their ends: a B-spline with triple inner knots.

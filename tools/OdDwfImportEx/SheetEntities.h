@@ -1,4 +1,5 @@
 #pragma once
+#include "ImageAttach.h"
 #include "SheetMapping.h"
 #include "cad/Entity.h"
 #include "dwf/W2dStream.h"
@@ -13,6 +14,7 @@ namespace dwfimport {
 // that `layerOf` names, and what had no entity kind (by what it was).
 struct SheetEntities {
     std::vector<cad::Entity> entities;
+    std::vector<PlacedImage> images; // their pictures are written apart
     std::map<std::string, std::size_t> leftOut;
 };
 

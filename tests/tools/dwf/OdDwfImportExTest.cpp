@@ -89,6 +89,37 @@ TEST(OdDwfImportEx, RefusalsLeaveNoFile) {
     EXPECT_EQ(RunProgram({ODDWFIMPORTEX_EXE, text}).exitCode, 2);
 }
 
+// A sheet with a PNG image (readable form) and an RGB image (binary form),
+// written with an independent ZIP writer; dwfcheck reads it to its end.
+TEST(OdDwfImportEx, RastersBecomeImagesWithTheirPicturesBeside) {
+    cadtest::TempDir dir;
+    std::string out = dir.File("plan.dxf");
+    ProcessResult r =
+        Import(std::string(QUILLON_SOURCE_DIR) + "/tests/tools/dwf/fixtures/images.dwf", out);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    for (const char* png : {"plan_1.png", "plan_2.png"}) {
+        std::string bytes = cadtest::ReadFile(dir.File(png));
+        EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << png;
+    }
+    std::map<std::string, cadtest::EzdxfFile> files;
+    std::string why;
+    if (!cadtest::EzdxfCheck({out}, files, why))
+        GTEST_SKIP() << "ezdxf not available: " << why;
+    EXPECT_TRUE(files[out].ok) << files[out].reason;
+    EXPECT_EQ(files[out].errors, 0);
+    EXPECT_EQ(files[out].fixes, 0);
+    EXPECT_EQ(files[out].counts["IMAGE"], 2);
+    EXPECT_EQ(files[out].counts["LINE"], 1);
+
+    // A refused output takes its pictures with it.
+    cadtest::TempDir other;
+    std::string blocked = other.File("no such folder/plan.dxf");
+    r = Import(std::string(QUILLON_SOURCE_DIR) + "/tests/tools/dwf/fixtures/images.dwf", blocked);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(cadtest::FilesIn(other.path()).empty());
+}
+
 dwf::SheetPart Sheet(const std::string& title, bool cut) {
     dwf::w2d::Writer w;
     w.SetLayer(1, "Walls");

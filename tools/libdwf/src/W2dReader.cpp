@@ -157,7 +157,7 @@ class Reader {
             Primitive& p = Add(Shape::Triangles);
             for (std::uint32_t i = 0; i < n; ++i) {
                 p.points.push_back(ReadPoint(c, coords));
-                p.rendition.rgba = c.U32(); // the strip takes the colour of its last corner
+                p.rendition.rgba = Rgba(c); // the strip takes the colour of its last corner
             }
             break;
         }
@@ -210,8 +210,7 @@ class Reader {
             break;
         case Operation::SetColor:
             if (op.code == 0x03) {
-                std::uint32_t r = c.U8(), g = c.U8(), b = c.U8(), a = c.U8();
-                m_rendition.rgba = r << 24 | g << 16 | b << 8 | a;
+                m_rendition.rgba = Rgba(c);
             } else {
                 std::int64_t i = ascii ? c.Int() : c.U8();
                 SetIndexedColor(i);
@@ -262,6 +261,14 @@ class Reader {
         default:
             throw Break{"opcode " + std::string(op.name) + " cannot be read"};
         }
+    }
+
+    // Four bytes red, green, blue, alpha as 0xRRGGBBAA.
+    static std::uint32_t Rgba(Cursor& c) {
+        std::uint32_t v = 0;
+        for (int k = 0; k < 4; ++k)
+            v = v << 8 | c.U8();
+        return v;
     }
 
     void SetIndexedColor(std::int64_t i) {
@@ -439,7 +446,7 @@ class Reader {
             std::uint32_t n = c.U8();
             n = n ? n : 256;
             for (std::uint32_t i = 0; i < n; ++i)
-                p.image.colors.push_back(c.U32());
+                p.image.colors.push_back(Rgba(c));
         } else if (code == 0x0009 || code == 0x000C) {
             c.S32(); // colour map size (none in use)
         }
@@ -650,10 +657,8 @@ class Reader {
             std::uint32_t n = body.U8();
             n = n ? n : 256;
             std::vector<std::uint32_t> colors;
-            for (std::uint32_t i = 0; i < n; ++i) {
-                std::uint32_t r = body.U8(), g = body.U8(), b = body.U8(), a = body.U8();
-                colors.push_back(r << 24 | g << 16 | b << 8 | a);
-            }
+            for (std::uint32_t i = 0; i < n; ++i)
+                colors.push_back(Rgba(body));
             SetColorMap(colors);
         } else if (op->operation == Operation::DefineEncryption ||
                    op->operation == Operation::DefinePassword) {
