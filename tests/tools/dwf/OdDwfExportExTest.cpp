@@ -1,0 +1,355 @@
+// OdDwfExportEx: its geometry as values, then the program run as the window
+// runs it, its packages read by dwfcheck, and the round trip through
+// OdDwfImportEx back to a drawing.
+#include "ArcGeometry.h"
+#include "SheetGeometry.h"
+#include "TestSupport.h"
+#include <cad/Cad.h>
+#include <cad/DxfWriter.h>
+#include <cad/ReadDrawing.h>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace {
+
+using cadrender::Affine2;
+using cadrender::Vec2;
+constexpr double kPi = 3.14159265358979323846;
+const std::string kDwfcheck = std::string(QUILLON_SOURCE_DIR) + "/../shared/tools/dwf/dwfcheck";
+
+double Distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Through any affine map (rotation, mirror, stretch, shear) and either
+// direction, the W2D arc passes through the drawing's arc's ends and middle.
+TEST(ArcGeometry, TheW2dArcRunsThroughTheDrawingsArc) {
+    oddwf::SheetGeometry g;
+    g.scale = 1000;
+    g.offsetX = 5e8;
+    g.offsetY = 6e8;
+    const double c = std::cos(0.7), s = std::sin(0.7);
+    struct Case {
+        const char* what;
+        Affine2 map;
+        double a0, a1;
+    };
+    const Case cases[] = {
+        {"plain quarter", {}, 0, kPi / 2},
+        {"clockwise", {}, kPi / 2, -kPi / 3},
+        {"rotated, moved", {c, s, -s, c, 40, -30}, 1, 4},
+        {"mirrored", {-1, 0, 0, 1, 0, 0}, 0.2, 2.5},
+        {"mirrored clockwise", {1, 0, 0, -1, 3, 3}, 2.5, 0.2},
+        {"ellipse", {3, 0, 0, 1, 0, 0}, -1, 2},
+        {"tilted ellipse", {3 * c, 3 * s, -s, c, 7, 7}, 0.5, 5.5},
+        {"sheared", {1, 0, 0.8, 1.2, 0, 0}, 0, 3},
+        {"sheared mirrored", {1, 0.3, 0.8, -1.2, 0, 0}, 6, 1},
+    };
+    for (const Case& k : cases) {
+        cadrender::Path path;
+        path.Arc(k.map, {2, 1}, 5, k.a0, k.a1, false);
+        ASSERT_EQ(path.Arcs().size(), 1u);
+        const std::optional<oddwf::W2dArc> w = oddwf::ToW2dArc(path.Arcs()[0], g);
+        ASSERT_TRUE(w) << k.what;
+        EXPECT_GE(w->major, w->minor) << k.what;
+        auto on = [&](double t) {
+            return g.ToLogical(k.map.Apply({2 + 5 * std::cos(t), 1 + 5 * std::sin(t)}));
+        };
+        // Its ends are the drawing arc's ends (a mirroring map swaps them), and it
+        // sweeps the same side: through the drawing arc's middle.
+        const double tol = 1e-6 * w->major;
+        const Vec2 s0 = w->At(w->start), s1 = w->At(w->end), e0 = on(k.a0), e1 = on(k.a1);
+        EXPECT_LT(
+            std::min(Distance(s0, e0) + Distance(s1, e1), Distance(s0, e1) + Distance(s1, e0)), tol)
+            << k.what;
+        double sweep = w->end - w->start;
+        sweep -= 2 * kPi * std::floor(sweep / (2 * kPi));
+        EXPECT_LT(Distance(w->At(w->start + sweep / 2), on((k.a0 + k.a1) / 2)), tol) << k.what;
+    }
+}
+
+TEST(ArcGeometry, AMapThatFlattensTheArcGivesNone) {
+    cadrender::Path path;
+    path.Arc({1, 1, 1, 1, 0, 0}, {0, 0}, 1, 0, 1, false);
+    EXPECT_FALSE(oddwf::ToW2dArc(path.Arcs()[0], oddwf::SheetGeometry{}));
+}
+
+TEST(SheetGeometry, TheDrawingSitsCentredInsideThePapersBorder) {
+    struct Case {
+        cadrender::Box extents;
+        oddwf::Paper paper;
+    };
+    cadrender::Box wide, tall, point, empty;
+    wide.Add({-100, 0});
+    wide.Add({900, 100});
+    tall.Add({0, 0});
+    tall.Add({1, 50});
+    point.Add({3, 4});
+    const Case cases[] = {
+        {wide, {420, 297, "mm"}}, {tall, {11, 8.5, "in"}}, {point, {}}, {empty, {}}};
+    for (const Case& k : cases) {
+        const oddwf::SheetGeometry g = oddwf::FitSheet(k.extents, k.paper);
+        const auto e = g.PaperExtents();
+        const double border = std::min(k.paper.width, k.paper.height) * 0.04;
+        EXPECT_GE(e[0], border - 1e-9);
+        EXPECT_GE(e[1], border - 1e-9);
+        EXPECT_LE(e[2], k.paper.width - border + 1e-9);
+        EXPECT_LE(e[3], k.paper.height - border + 1e-9);
+        EXPECT_NEAR(e[0] + e[2], k.paper.width, 1e-9);
+        EXPECT_NEAR(e[1] + e[3], k.paper.height, 1e-9);
+        // The units transform and the paper transform agree with the fit.
+        const auto m = g.DrawingToLogical(), p = g.LogicalToPaper();
+        const Vec2 l = g.ToLogical({g.window.minX, g.window.minY});
+        EXPECT_NEAR(g.window.minX * m[0] + m[12], l.x, 1e-6);
+        EXPECT_NEAR(l.x * p[0] + p[12], e[0], 1e-9);
+    }
+}
+
+TEST(SheetGeometry, TheModelPaperTurnsToTheDrawing) {
+    cadrender::Box tall;
+    tall.Add({0, 0});
+    tall.Add({1, 5});
+    const oddwf::Paper letter{11, 8.5, "in"};
+    EXPECT_EQ(oddwf::ModelPaper(&letter, tall), (oddwf::Paper{8.5, 11, "in"}));
+    EXPECT_EQ(oddwf::ModelPaper(nullptr, tall), (oddwf::Paper{297, 420, "mm"}));
+}
+
+// ---- The program -------------------------------------------------------------------------
+
+cadtest::ProcessResult Export(const std::string& in, const std::string& out,
+                              const std::string& format = "B6") {
+    return cadtest::RunProgram({ODDWFEXPORTEX_EXE, in, out, format});
+}
+
+long JsonCount(const std::string& json, const std::string& key) {
+    const std::size_t from = json.find("\"w2d_totals\"");
+    const std::size_t at = json.find("\"" + key + "\":", from);
+    return from == std::string::npos || at == std::string::npos
+               ? -1
+               : std::stol(json.substr(at + key.size() + 3));
+}
+
+// The counts the note gives, summed over its sheets ("sheet 'X': 3 lines, 2 arcs").
+std::map<std::string, long> NoteCounts(const std::string& note) {
+    std::map<std::string, long> out;
+    const std::regex item("(\\d+) ([a-z ]+?)(,|\\n|$)");
+    std::istringstream lines(note);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("sheet '", 0) != 0)
+            continue;
+        const std::string counts = line.substr(line.find("': ") + 3);
+        for (std::sregex_iterator it(counts.begin(), counts.end(), item), end; it != end; ++it)
+            out[(*it)[2]] += std::stol((*it)[1]);
+    }
+    return out;
+}
+
+std::vector<std::string> CorpusDrawings() {
+    std::vector<std::string> out;
+    for (const char* sub : {"/dxf", "/dwg"}) {
+        const std::string dir = std::string(QUILLON_CORPUS_DIR) + sub;
+        if (!std::filesystem::is_directory(dir))
+            continue;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.is_regular_file() &&
+                (e.path().extension() == ".dxf" || e.path().extension() == ".dwg"))
+                out.push_back(e.path().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Every corpus drawing: exit 0, a note, a package dwfcheck reads to the end
+// with exactly the primitives the note says were written.
+TEST(OdDwfExportEx, EveryCorpusDrawingBecomesAPackageDwfcheckReadsWhole) {
+    const std::vector<std::string> drawings = CorpusDrawings();
+    if (drawings.empty())
+        GTEST_SKIP() << "corpus absent: " << QUILLON_CORPUS_DIR;
+    const bool haveCheck = std::filesystem::exists(kDwfcheck);
+    cadtest::TempDir dir;
+    for (const std::string& in : drawings) {
+        SCOPED_TRACE(in);
+        const std::string before = cadtest::ReadFile(in);
+        const std::string out = dir.File(std::filesystem::path(in).stem().string() + " 图.dwf");
+        const cadtest::ProcessResult r = Export(in, out);
+        cad::Drawing readable;
+        if (cad::Status s = cad::ReadDrawingFile(in, readable); !s) {
+            // What the drawing reader refuses (DWG before R13) is refused with its reason.
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_NE(r.err.find(s.message), std::string::npos) << r.err;
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        EXPECT_EQ(r.out.rfind("OdDwfExportEx: wrote ", 0), 0u) << r.out;
+        EXPECT_EQ(cadtest::ReadFile(in), before) << "the input is never modified";
+        if (!haveCheck)
+            continue;
+        const cadtest::ProcessResult check = cadtest::RunProgram({kDwfcheck, "--compact", out});
+        ASSERT_EQ(check.exitCode, 0) << check.err;
+        EXPECT_EQ(check.out.find("\"read_ok\":false"), std::string::npos);
+        EXPECT_EQ(JsonCount(check.out, "unknown_opcodes"), 0);
+        std::map<std::string, long> note = NoteCounts(r.out);
+        const std::pair<const char*, const char*> kinds[] = {
+            {"lines", "lines"},
+            {"polylines", "polylines"},
+            {"contour sets", "contour_sets"},
+            {"circles", "circles"},
+            {"arcs", "circular_arcs"},
+            {"ellipses", "ellipses"},
+            {"elliptical arcs", "elliptical_arcs"},
+            {"texts", "text"},
+        };
+        for (auto [ours, theirs] : kinds)
+            EXPECT_EQ(note[ours], JsonCount(check.out, theirs)) << ours;
+    }
+}
+
+TEST(OdDwfExportEx, FailuresSayWhyInOneLineAndLeaveNoFile) {
+    cadtest::TempDir dir;
+    const std::string text = dir.File("plain.dxf");
+    cadtest::WriteFile(text, "not a drawing at all\n");
+    const std::string good = CorpusDrawings().empty() ? text : CorpusDrawings().front();
+    struct Case {
+        const char* what;
+        std::string in, out, format;
+        int exit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"unknown format word", good, dir.File("a.dwf"), "A6", 2, "unknown format"},
+        {"missing input", dir.File("none.dxf"), dir.File("b.dwf"), "B6", 1, "not found"},
+        {"unreadable input", text, dir.File("c.dwf"), "B6", 1, ""},
+        {"no such folder", good, dir.File("no/such/dir/d.dwf"), "B6", 1, "cannot create"},
+        {"output over input", text, text, "B6", 2, "overwrite the input"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const cadtest::ProcessResult r = Export(k.in, k.out, k.format);
+        EXPECT_EQ(r.exitCode, k.exit) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(k.reason), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        if (k.out != k.in) {
+            EXPECT_FALSE(std::filesystem::exists(k.out));
+        }
+    }
+    EXPECT_EQ(cadtest::ReadFile(text), "not a drawing at all\n");
+    for (const std::string& f : cadtest::FilesIn(dir.path()))
+        EXPECT_EQ(f.find(".XXXXXX"), std::string::npos) << "no temporary left: " << f;
+}
+
+// ---- Round trip: drawing -> DWF -> DXF -------------------------------------------------
+
+cad::Entity Make(cad::EntityData data, const std::string& layer, int aci) {
+    cad::Entity e;
+    e.layer = layer;
+    e.color = cad::Color::Index(aci);
+    e.data = std::move(data);
+    return e;
+}
+
+// What the round trip must keep: each line, arc, circle, text and fill, on its
+// layer in its colour, within 1e-6 of the drawing's size (arc ends: within the
+// format's angle step of 360/65536 degree).
+TEST(OdDwfExportEx, RoundTripKeepsGeometryLayersAndColours) {
+#ifndef ODDWFIMPORTEX_EXE
+    GTEST_SKIP() << "OdDwfImportEx is not built";
+#else
+    cad::Drawing d;
+    for (auto [name, aci] : {std::pair{"walls", 1}, {"doors", 3}, {"文字", 5}}) {
+        cad::Layer l;
+        l.name = name;
+        l.color = cad::Color::Index(aci);
+        d.tables.layers.records.push_back(l);
+    }
+    cad::Block& ms = d.ModelSpace();
+    ms.entities.push_back(Make(cad::Line{{0, 0, 0}, {100, 0, 0}}, "walls", 1));
+    ms.entities.push_back(Make(cad::Line{{100, 0, 0}, {100, 60, 0}}, "walls", 256));
+    ms.entities.push_back(Make(cad::Circle{{30, 30, 0}, 10}, "doors", 3));
+    ms.entities.push_back(Make(cad::Arc{{70, 30, 0}, 15, 30, 200}, "doors", 256));
+    cad::Text t;
+    t.insert = {10, 50, 0};
+    t.height = 4;
+    t.rotation = 15;
+    t.value = "平面图 A";
+    ms.entities.push_back(Make(t, "文字", 256));
+    cad::Hatch h;
+    cad::HatchPath path;
+    path.flags = 2 | 1;
+    path.polyline = {{60, 5}, {90, 5}, {90, 20}, {60, 20}};
+    h.paths.push_back(path);
+    ms.entities.push_back(Make(h, "walls", 2));
+
+    cadtest::TempDir dir;
+    const std::string dxf = dir.File("plan.dxf"), dwfFile = dir.File("plan.dwf"),
+                      back = dir.File("back.dxf");
+    ASSERT_TRUE(cad::WriteDxf(d, dxf, {}));
+    cadtest::ProcessResult r = Export(dxf, dwfFile);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = cadtest::RunProgram({ODDWFIMPORTEX_EXE, dwfFile, back});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    cad::Drawing got;
+    ASSERT_TRUE(cad::ReadDrawingFile(back, got));
+    const cad::Block* gms = got.FindBlock("*Model_Space");
+    ASSERT_NE(gms, nullptr);
+
+    const double tol = 1e-6 * 100;                 // the drawing is 100 units across
+    const double angleStep = 2 * kPi / 65536 * 15; // at the arc's radius
+    auto find = [&](auto pred) {
+        for (const cad::Entity& e : gms->entities)
+            if (pred(e))
+                return &e;
+        return static_cast<const cad::Entity*>(nullptr);
+    };
+    auto near3 = [&](cad::Vec3 a, cad::Vec3 b, double t) {
+        return std::hypot(a.x - b.x, a.y - b.y) <= t;
+    };
+    auto layerIs = [&](const cad::Entity* e, const char* name) { return e && e->layer == name; };
+
+    for (auto [a, b] :
+         {std::pair<cad::Vec3, cad::Vec3>{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {100, 60, 0}}}) {
+        const cad::Entity* e = find([&](const cad::Entity& x) {
+            const cad::Line* l = x.As<cad::Line>();
+            return l && ((near3(l->start, a, tol) && near3(l->end, b, tol)) ||
+                         (near3(l->start, b, tol) && near3(l->end, a, tol)));
+        });
+        EXPECT_TRUE(layerIs(e, "walls")) << "line " << a.x << "," << a.y;
+    }
+    const cad::Entity* circle = find([&](const cad::Entity& x) {
+        const cad::Circle* c = x.As<cad::Circle>();
+        return c && near3(c->center, {30, 30, 0}, tol) && std::abs(c->radius - 10) <= tol;
+    });
+    EXPECT_TRUE(layerIs(circle, "doors"));
+    const cad::Entity* arc = find([&](const cad::Entity& x) {
+        const cad::Arc* a = x.As<cad::Arc>();
+        if (!a || !near3(a->center, {70, 30, 0}, tol) || std::abs(a->radius - 15) > tol)
+            return false;
+        auto ends = [](const cad::Arc& q, double deg) {
+            return cad::Vec3{q.center.x + q.radius * std::cos(deg * kPi / 180),
+                             q.center.y + q.radius * std::sin(deg * kPi / 180), 0};
+        };
+        const cad::Arc want{{70, 30, 0}, 15, 30, 200};
+        return near3(ends(*a, a->startAngle), ends(want, 30), angleStep) &&
+               near3(ends(*a, a->endAngle), ends(want, 200), angleStep);
+    });
+    EXPECT_TRUE(layerIs(arc, "doors"));
+    const cad::Entity* text = find([&](const cad::Entity& x) {
+        const cad::Text* q = x.As<cad::Text>();
+        return q && q->value == "平面图 A" && near3(q->insert, {10, 50, 0}, tol) &&
+               std::abs(q->height - 4) <= tol && std::abs(q->rotation - 15) < 0.01;
+    });
+    EXPECT_TRUE(layerIs(text, "文字"));
+    const cad::Entity* fill =
+        find([&](const cad::Entity& x) { return x.As<cad::Hatch>() != nullptr; });
+    ASSERT_TRUE(layerIs(fill, "walls"));
+    EXPECT_EQ(fill->color.index, 2);
+    for (const char* name : {"walls", "doors", "文字"})
+        EXPECT_NE(got.tables.layers.Find(name), nullptr) << name;
+#endif
+}
+
+} // namespace
