@@ -150,7 +150,7 @@ std::vector<BuiltSheet> BuildSheets(const cad::Drawing& d, const std::string& cr
         if (scene.items.Empty()) {
             if (!block->entities.empty())
                 notes.push_back("layout '" + info.name +
-                                "' left out: it holds only viewports or nothing drawable");
+                                "': only viewports or nothing drawable, no sheet");
             continue;
         }
         const Paper p = info.paper.value_or(Paper{});
