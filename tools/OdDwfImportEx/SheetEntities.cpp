@@ -1,6 +1,7 @@
 #include "SheetEntities.h"
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace dwfimport {
 namespace {
@@ -17,8 +18,16 @@ class Builder {
     Builder(const SheetMapping& map, const LayerNamer& layerOf) : m_map(map), m_layerOf(layerOf) {}
 
     SheetEntities Run(const dwf::w2d::Stream& stream) {
-        for (const Primitive& p : stream.primitives)
-            Add(p);
+        const auto& all = stream.primitives;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            // Lines the stream marks as one paragraph become one MTEXT.
+            if (std::size_t n = ParagraphLength(all, i); n > 1) {
+                AddParagraph(std::span(all).subspan(i, n));
+                i += n - 1;
+                continue;
+            }
+            Add(all[i]);
+        }
         return std::move(m_out);
     }
 
@@ -193,6 +202,42 @@ class Builder {
                  p.center.y + std::llround(x * std::sin(tilt) + y * std::cos(tilt))});
         }
         AddFill(outline, {std::uint32_t(outline.points.size())});
+    }
+
+    // Texts from one with the paragraph-start flag to the next with the end flag.
+    static std::size_t ParagraphLength(const std::vector<Primitive>& all, std::size_t i) {
+        constexpr std::uint32_t Start = 0x20, End = 0x40;
+        if (all[i].shape != Shape::Text || !(all[i].font.flags & Start))
+            return 0;
+        for (std::size_t k = i; k < all.size() && all[k].shape == Shape::Text; ++k)
+            if (all[k].font.flags & End)
+                return k - i + 1;
+        return 0;
+    }
+
+    // Anchored at the first line's top left; the spacing of its first two lines.
+    void AddParagraph(std::span<const Primitive> lines) {
+        const Primitive& first = lines[0];
+        cad::MText m;
+        m.height = double(std::max<std::int64_t>(first.font.height, 1)) * m_map.Scale();
+        m.rotation = Angle(first.font.rotation);
+        double r = m.rotation * Pi / 180;
+        cad::Vec3 base = At(first.points[0]);
+        m.insert = {base.x - m.height * std::sin(r), base.y + m.height * std::cos(r), 0};
+        m.attachment = 1;
+        cad::Vec3 second = At(lines[1].points[0]);
+        double gap = std::hypot(second.x - base.x, second.y - base.y);
+        m.lineSpacingFactor = std::clamp(gap / (m.height * 5.0 / 3.0), 0.25, 4.0);
+        for (const Primitive& line : lines) {
+            if (&line != &lines[0])
+                m.value += "\\P";
+            for (char ch : line.text) {
+                if (ch == '\\' || ch == '{' || ch == '}')
+                    m.value += '\\'; // format codes are escaped
+                m.value += ch;
+            }
+        }
+        New(first, std::move(m));
     }
 
     void AddText(const Primitive& p) {

@@ -521,9 +521,12 @@ class Reader {
             break;
         }
         case Operation::DrawBezier: {
+            // The count is of cubic segments, after the start point, as in binary.
             std::uint32_t n = ReadCount(c, Coords::Absolute32);
+            if (n > c.Left())
+                throw Break{"a curve count larger than the stream"};
             Primitive& p = Add(Shape::Bezier);
-            ReadPoints(c, Coords::Absolute32, n, p.points);
+            ReadPoints(c, Coords::Absolute32, 1 + 3 * n, p.points);
             break;
         }
         case Operation::DrawText: {
