@@ -2,6 +2,7 @@
 // and packages come from the library's own writers where they can, and as
 // bytes where a fault needs a shape no writer makes.
 #include "dwf/DwfReader.h"
+#include "W2dHistoryDecode.h"
 #include "dwf/PackageWriter.h"
 #include "dwf/W2dStream.h"
 #include "dwf/W2dWriter.h"
@@ -107,6 +108,34 @@ TEST(W2dReader, ZlibCompressedStream) {
         dwf::w2d::Stream got = Read(s);
         EXPECT_TRUE(got.complete) << got.breakReason;
         EXPECT_EQ(got.primitives.size(), 7u);
+    }
+}
+
+// The format's own example: "SHE SELLS SEASHELLS BY THE SEASHORE".
+TEST(W2dReader, HistoryCompressionDecodesTheFormatsExample) {
+    std::string packed = std::string("\x2F\x00SHE SELLS SEASH\x09\x00\x24"
+                                     "BY T\x16\x00\x06"
+                                     "ASHORE\x00}",
+                                     35);
+    std::string out, error;
+    std::size_t used = 0;
+    ASSERT_TRUE(dwf::w2d::HistoryDecode(packed, 1000, out, used, error)) << error;
+    EXPECT_EQ(out, "SHE SELLS SEASHELLS BY THE SEASHORE");
+    EXPECT_EQ(used, packed.size() - 1);                                  // the "}" is not its
+    EXPECT_FALSE(dwf::w2d::HistoryDecode(packed, 20, out, used, error)); // over the limit
+    EXPECT_FALSE(dwf::w2d::HistoryDecode("\x10\x05\x00", 1000, out, used, error)); // before start
+
+    // In a stream, with its length given and not given.
+    std::string body = std::string("\x7AL 1,1 2,2\n\x09\x00\x0A(EndOfDWF)\x00", 25);
+    for (std::uint32_t length : {std::uint32_t(2 + body.size() + 1), 0u}) {
+        SCOPED_TRACE(length);
+        std::string s = "(W2D V00.55){";
+        for (int i = 0; i < 4; ++i)
+            s += char(length >> (8 * i) & 0xFF);
+        s += std::string("\x10\x00", 2) + body + "}";
+        dwf::w2d::Stream got = Read(s);
+        EXPECT_TRUE(got.complete) << got.breakReason;
+        EXPECT_EQ(got.primitives.size(), 2u);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "W2dCursor.h"
+#include "W2dHistoryDecode.h"
 #include "dwf/W2dOpcodes.h"
 #include "dwf/W2dStream.h"
 #include <algorithm>
@@ -647,6 +648,13 @@ class Reader {
             Inflated(c, length, nesting);
             return;
         }
+        if (op && op->operation == Operation::CompressedData && length == 0) {
+            // Of unknown length: the data ends itself with its zero code.
+            Cursor rest(c.Bytes().substr(c.Pos()));
+            c.Seek(c.Pos() + Decoded(rest, nesting));
+            c.Accept('}');
+            return;
+        }
         if (length < 3 || length > c.Left() + 2)
             throw Break{"a binary opcode whose length runs past the stream at offset " +
                         std::to_string(at)};
@@ -668,9 +676,26 @@ class Reader {
             throw Break{"the stream is encrypted or password-protected (offset " +
                         std::to_string(at) + ")"};
         } else if (op->operation == Operation::CompressedData) {
-            LeftOut("data compressed with the stream's own scheme");
+            Decoded(body, nesting);
         }
         c.Seek(start + length);
+    }
+
+    // The stream's own compression: decoded, then run; returns the bytes it took.
+    std::size_t Decoded(Cursor& body, int nesting) {
+        if (nesting >= MaxNesting)
+            throw Break{"compressed data nested too deeply"};
+        std::string out, why;
+        std::size_t used = 0;
+        std::string_view in = body.Bytes().substr(body.Pos());
+        std::size_t room = m_inflated < MaxInflated ? MaxInflated - m_inflated : 0;
+        bool ok = HistoryDecode(in, room, out, used, why);
+        m_inflated += out.size();
+        if (Run(out, nesting + 1))
+            throw EndSeen{};
+        if (!ok)
+            throw Break{why};
+        return used;
     }
 
     void Inflated(Cursor& c, std::uint32_t length, int nesting) {
