@@ -75,6 +75,24 @@ TEST(W2dReader, ReadsWhatTheWriterWrites) {
     EXPECT_EQ(p[6].points[0], (dwf::w2d::Point{800, 900}));
 }
 
+TEST(W2dReader, LinePatternsByNumberNameAndDashes) {
+    dwf::w2d::Writer w;
+    w.SetLinePattern(2);
+    w.Line({0, 0}, {10, 0});
+    const std::int32_t dashes[] = {4, 2};
+    w.SetDashPattern(100, dashes);
+    w.Line({0, 0}, {10, 0});
+    w.SetLinePattern(1);
+    w.Line({0, 0}, {10, 0});
+    std::string readable = "(W2D V06.00) (LinePattern ISO_Dot) L 0,0 1,1 (EndOfDWF)";
+    dwf::w2d::Stream s = Read(AsString(w.Finish()));
+    ASSERT_EQ(s.primitives.size(), 3u);
+    EXPECT_EQ(s.primitives[0].rendition.linePattern, "Dashed");
+    EXPECT_EQ(s.primitives[1].rendition.linePattern, "dashes #100");
+    EXPECT_EQ(s.primitives[2].rendition.linePattern, "");
+    EXPECT_EQ(Read(readable).primitives.at(0).rendition.linePattern, "ISO_Dot");
+}
+
 TEST(W2dReader, ReadableFormsAndFillMode) {
     dwf::w2d::Stream s = Read("(W2D V06.00)\n(Color 255,0,0,255)\nF\nP 3 0,0 10,0 5,5\nf\n"
                               "P 4 0,0 10,0 5,5 0,0\nC 2 L 1,2 3,4\n(Layer 7 'Doors')\n"

@@ -1,5 +1,6 @@
 #include "W2dCursor.h"
 #include "W2dHistoryDecode.h"
+#include "dwf/W2dLinePatterns.h"
 #include "dwf/W2dOpcodes.h"
 #include "dwf/W2dStream.h"
 #include <algorithm>
@@ -255,10 +256,14 @@ class Reader {
         case Operation::SetMarkerSize:
             ascii ? void(c.Int()) : void(c.U32());
             break;
-        case Operation::SetLinePattern:
-            c.U8();
-            LeftOut("line pattern number");
+        case Operation::SetLinePattern: {
+            std::uint32_t n = c.Count();
+            std::string_view name = LinePatternName(int(n));
+            m_rendition.linePattern = n == 1         ? ""
+                                      : name.empty() ? "number " + std::to_string(n)
+                                                     : std::string(name);
             break;
+        }
         default:
             throw Break{"opcode " + std::string(op.name) + " cannot be read"};
         }
@@ -490,9 +495,15 @@ class Reader {
             break;
         case Operation::SetLinePattern:
             m_rendition.linePattern = c.Text();
-            if (m_rendition.linePattern == "Solid")
+            if (m_rendition.linePattern == LinePatternName(1))
                 m_rendition.linePattern.clear();
             break;
+        case Operation::SetDashPattern: {
+            // The application's own pattern of pixels on and off; -1 ends it.
+            std::int64_t id = c.Int();
+            m_rendition.linePattern = id < 0 ? "" : "dashes #" + std::to_string(id);
+            break;
+        }
         case Operation::DrawContourSet:
             ContourSet(c, Coords::Absolute32);
             break;
