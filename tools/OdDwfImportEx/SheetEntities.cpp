@@ -43,12 +43,20 @@ class Builder {
         return Mirrored() ? m_map.RotationDeg() - deg : m_map.RotationDeg() + deg;
     }
 
+    // White and black are the sheet's foreground: colour 7, which CAD programs
+    // show black on white paper and white on a dark screen.
+    static cad::Color ColorOf(std::uint32_t rgba) {
+        std::uint32_t rgb = rgba >> 8;
+        if (rgb == 0xFFFFFF || rgb == 0)
+            return cad::Color::Index(7);
+        return cad::Color::Rgb(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+    }
+
     cad::Entity& New(const Primitive& p, cad::EntityData data) {
         cad::Entity& e = m_out.entities.emplace_back();
         const auto& r = p.rendition;
         e.layer = m_layerOf(r.layer);
-        e.color = cad::Color::Rgb(std::uint8_t(r.rgba >> 24), std::uint8_t(r.rgba >> 16),
-                                  std::uint8_t(r.rgba >> 8));
+        e.color = ColorOf(r.rgba);
         if (std::uint8_t alpha = std::uint8_t(r.rgba); alpha < 255)
             e.transparency = 1.0 - alpha / 255.0;
         e.invisible = !r.visible;
@@ -142,27 +150,35 @@ class Builder {
     }
 
     void AddArc(const Primitive& p) {
+        cad::EntityData curve = Curve(p);
+        if (p.filled)
+            AddFilledCurve(p, curve);
+        else
+            New(p, std::move(curve));
+    }
+
+    // The circle, arc or ellipse the primitive draws, in drawing units.
+    cad::EntityData Curve(const Primitive& p) const {
         double s = m_map.Scale();
         cad::Vec3 c = At(p.center);
         bool whole = p.startDeg == p.endDeg;
         double start = p.startDeg, end = p.endDeg;
+        // A mirroring map turns counter-clockwise runs clockwise: the ends swap.
         if (Mirrored())
             std::swap(start, end);
-        if (p.filled) {
-            AddFilledArc(p);
-            return;
-        }
         if (p.radiusX == p.radiusY) {
             double r = double(p.radiusX) * s;
             if (whole)
-                New(p, cad::Circle{c, r});
-            else
-                New(p, cad::Arc{c, r, Angle(start + p.tiltDeg), Angle(end + p.tiltDeg)});
-            return;
+                return cad::Circle{c, r};
+            return cad::Arc{c, r, Angle(start + p.tiltDeg), Angle(end + p.tiltDeg)};
         }
         // Start and end are parameters of the ellipse before its tilt.
         double rx = double(p.radiusX) * s, ry = double(p.radiusY) * s;
         double axisDeg = Angle(p.tiltDeg), t0 = start * Pi / 180, t1 = end * Pi / 180;
+        if (Mirrored()) {
+            t0 = -t0;
+            t1 = -t1;
+        }
         cad::Ellipse e;
         e.center = c;
         if (rx >= ry) {
@@ -179,29 +195,58 @@ class Builder {
             e.startParam = std::fmod(t0 + 4 * Pi, 2 * Pi);
             e.endParam = std::fmod(t1 + 4 * Pi, 2 * Pi);
         }
-        New(p, e);
+        return e;
     }
 
-    // A filled circle, ellipse or wedge: its outline as a fine polygon.
-    void AddFilledArc(const Primitive& p) {
-        bool whole = p.startDeg == p.endDeg;
-        double t0 = p.startDeg * Pi / 180, t1 = p.endDeg * Pi / 180;
-        if (whole || t1 <= t0)
-            t1 += 2 * Pi;
-        double tilt = p.tiltDeg * Pi / 180;
-        int steps = std::max(8, int(std::ceil((t1 - t0) / (2 * Pi) * 128)));
-        Primitive outline = p;
-        outline.points.clear();
-        if (!whole)
-            outline.points.push_back(p.center);
-        for (int i = 0; i <= steps; ++i) {
-            double t = t0 + (t1 - t0) * i / steps;
-            double x = double(p.radiusX) * std::cos(t), y = double(p.radiusY) * std::sin(t);
-            outline.points.push_back(
-                {p.center.x + std::llround(x * std::cos(tilt) - y * std::sin(tilt)),
-                 p.center.y + std::llround(x * std::sin(tilt) + y * std::cos(tilt))});
+    static cad::HatchEdge Edge(cad::HatchEdge::Kind kind, cad::Vec3 p1, cad::Vec3 p2,
+                               double radius = 0, double a0 = 0, double a1 = 360) {
+        cad::HatchEdge e;
+        e.kind = kind;
+        e.p1 = p1;
+        e.p2 = p2;
+        e.radius = radius;
+        e.startAngle = a0;
+        e.endAngle = a1;
+        return e;
+    }
+
+    // A filled circle, ellipse or wedge: a solid hatch bounded by the curve
+    // itself (and, for a wedge, the two radii).
+    void AddFilledCurve(const Primitive& p, const cad::EntityData& curve) {
+        cad::HatchPath path;
+        path.flags = 1; // external, edges
+        cad::HatchEdge edge;
+        cad::Vec3 center, from, to;
+        bool wedge = false;
+        if (const auto* c = std::get_if<cad::Circle>(&curve)) {
+            edge = Edge(cad::HatchEdge::ArcEdge, c->center, {}, c->radius, 0, 360);
+        } else if (const auto* a = std::get_if<cad::Arc>(&curve)) {
+            edge =
+                Edge(cad::HatchEdge::ArcEdge, a->center, {}, a->radius, a->startAngle, a->endAngle);
+            auto on = [&](double deg) {
+                return cad::Vec3{a->center.x + a->radius * std::cos(deg * Pi / 180),
+                                 a->center.y + a->radius * std::sin(deg * Pi / 180), 0};
+            };
+            center = a->center, from = on(a->startAngle), to = on(a->endAngle), wedge = true;
+        } else if (const auto* e = std::get_if<cad::Ellipse>(&curve)) {
+            bool whole = p.startDeg == p.endDeg;
+            edge = Edge(cad::HatchEdge::EllipseEdge, e->center, e->majorAxis, e->ratio,
+                        whole ? 0 : e->startParam * 180 / Pi, whole ? 360 : e->endParam * 180 / Pi);
+            auto on = [&](double t) {
+                double mx = e->majorAxis.x, my = e->majorAxis.y;
+                return cad::Vec3{e->center.x + mx * std::cos(t) - e->ratio * my * std::sin(t),
+                                 e->center.y + my * std::cos(t) + e->ratio * mx * std::sin(t), 0};
+            };
+            center = e->center, from = on(e->startParam), to = on(e->endParam), wedge = !whole;
         }
-        AddFill(outline, {std::uint32_t(outline.points.size())});
+        if (wedge)
+            path.edges.push_back(Edge(cad::HatchEdge::LineEdge, center, from));
+        path.edges.push_back(edge);
+        if (wedge)
+            path.edges.push_back(Edge(cad::HatchEdge::LineEdge, to, center));
+        cad::Hatch h;
+        h.paths.push_back(std::move(path));
+        New(p, std::move(h));
     }
 
     // Texts from one with the paragraph-start flag to the next with the end flag.

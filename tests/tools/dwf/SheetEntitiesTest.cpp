@@ -78,6 +78,10 @@ TEST(SheetEntities, GeometryInPaperUnits) {
     const cad::Entity& line = built.entities[0];
     EXPECT_EQ(line.layer, "Walls");
     EXPECT_EQ(line.color, cad::Color::Rgb(1, 2, 3));
+    // The stream's default white, like black, is the foreground colour.
+    EXPECT_EQ(Build("L 0,0 1,1 (Color 0,0,0,255) L 0,0 1,1").entities.at(0).color,
+              cad::Color::Index(7));
+    EXPECT_EQ(Build("(Color 0,0,0,255) L 0,0 1,1").entities.at(0).color, cad::Color::Index(7));
     EXPECT_EQ(line.lineweight, 50); // 5 units of 0.1 mm
     const auto* l = line.As<cad::Line>();
     EXPECT_DOUBLE_EQ(l->start.x, 1.0);
@@ -98,6 +102,27 @@ TEST(SheetEntities, GeometryInPaperUnits) {
     EXPECT_DOUBLE_EQ(t->height, 3.0);
     EXPECT_DOUBLE_EQ(t->rotation, 90.0);
     EXPECT_DOUBLE_EQ(t->widthFactor, 0.5);
+}
+
+// Filled curves keep their curves as hatch edges; a wedge closes through its centre.
+TEST(SheetEntities, FilledCurvesAreBoundedByThemselves) {
+    auto built = Build("F R 50,50 10\n(Circle 50,50 10 0,16384)\n(Ellipse 0,0 20,10 0,16384 0)");
+    ASSERT_EQ(built.entities.size(), 3u);
+    auto kinds = [](const cad::Entity& e) {
+        std::vector<int> k;
+        for (const auto& edge : e.As<cad::Hatch>()->paths.at(0).edges)
+            k.push_back(edge.kind);
+        return k;
+    };
+    using E = cad::HatchEdge;
+    EXPECT_EQ(kinds(built.entities[0]), (std::vector<int>{E::ArcEdge}));
+    EXPECT_EQ(kinds(built.entities[1]), (std::vector<int>{E::LineEdge, E::ArcEdge, E::LineEdge}));
+    EXPECT_EQ(kinds(built.entities[2]),
+              (std::vector<int>{E::LineEdge, E::EllipseEdge, E::LineEdge}));
+    const auto& wedge = built.entities[1].As<cad::Hatch>()->paths[0].edges;
+    EXPECT_NEAR(wedge[0].p2.x, 6.0, 1e-12); // from the centre (5, 5) to the start at 0 degrees
+    EXPECT_NEAR(wedge[2].p1.y, 6.0, 1e-12); // back from the end at 90 degrees
+    EXPECT_DOUBLE_EQ(built.entities[2].As<cad::Hatch>()->paths[0].edges[1].endAngle, 90.0);
 }
 
 TEST(SheetEntities, MarkedParagraphBecomesOneMText) {

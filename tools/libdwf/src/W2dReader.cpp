@@ -21,6 +21,8 @@ double TurnDegrees(std::uint32_t v) {
 // A stream may inflate to no more than this, nor nest compression deeper.
 constexpr std::size_t MaxInflated = 512u << 20;
 constexpr int MaxNesting = 4;
+// Nor hold more than this, whatever its bytes claim: memory stays bounded.
+constexpr std::size_t MaxPrimitives = 2'000'000, MaxPoints = 20'000'000;
 
 class Reader {
   public:
@@ -50,10 +52,13 @@ class Reader {
     std::array<std::uint32_t, 256> m_colorMap{};
     std::size_t m_colorCount = 256;
     std::size_t m_inflated = 0;
+    std::size_t m_points = 0;
 
     void LeftOut(std::string_view what) { ++m_out.leftOut[std::string(what)]; }
 
     Primitive& Add(Shape shape) {
+        if (m_out.primitives.size() >= MaxPrimitives)
+            throw Break{"more than " + std::to_string(MaxPrimitives) + " primitives"};
         Primitive& p = m_out.primitives.emplace_back();
         p.shape = shape;
         p.rendition = m_rendition;
@@ -88,6 +93,9 @@ class Reader {
         // A point takes at least 3 bytes however written: no more can be there.
         if (n > c.Left() / 3 + 1)
             throw Break{"a count larger than the stream at offset " + std::to_string(c.Pos())};
+        m_points += n;
+        if (m_points > MaxPoints)
+            throw Break{"more than " + std::to_string(MaxPoints) + " points"};
         out.reserve(out.size() + n);
         for (std::uint32_t i = 0; i < n; ++i)
             out.push_back(ReadPoint(c, coords));
