@@ -7,6 +7,8 @@
 #include <cad/Cad.h>
 #include <cad/DxfWriter.h>
 #include <cad/ReadDrawing.h>
+#include <cadrender/CairoDevice.h>
+#include <cadrender/Renderer.h>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -349,6 +351,188 @@ TEST(OdDwfExportEx, RoundTripKeepsGeometryLayersAndColours) {
     EXPECT_EQ(fill->color.index, 2);
     for (const char* name : {"walls", "doors", "文字"})
         EXPECT_NE(got.tables.layers.Find(name), nullptr) << name;
+#endif
+}
+
+// The colour an entity shows: its own, or its layer's.
+cad::Color Shown(const cad::Drawing& d, const cad::Entity& e) {
+    if (e.color.HasTrueColor() || (e.color.index >= 1 && e.color.index <= 255))
+        return e.color;
+    const cad::Layer* l = d.tables.layers.Find(e.layer);
+    cad::Color c = l ? l->color : cad::Color::Index(7);
+    c.index = std::abs(c.index);
+    return c;
+}
+
+// How a colour looks on white paper (0xRRGGBB): colour 7 is black there.
+std::int32_t OnPaper(const cad::Color& c) {
+    if (c.HasTrueColor())
+        return c.rgb;
+    const int aci = std::abs(c.index);
+    return aci == 7 || aci == 0 || aci > 255 ? 0 : cad::AciToRgb(aci);
+}
+
+bool SameColor(const cad::Color& a, const cad::Color& b) {
+    return OnPaper(a) == OnPaper(b);
+}
+
+// The straight strokes the renderer draws (inside blocks too), with their layers.
+class LineRecorder : public cadrender::Device {
+  public:
+    struct Stroke {
+        Vec2 a, b;
+        std::string layer;
+    };
+    std::vector<Stroke> lines;
+    void StrokePath(const cadrender::Path& path, const cadrender::Stroke&) override {
+        const auto& ops = path.Ops();
+        if (ops.size() == 2 && ops[0] == cadrender::Path::Op::Move &&
+            ops[1] == cadrender::Path::Op::Line && !(path.Points()[0] == path.Points()[1]))
+            lines.push_back({path.Points()[0], path.Points()[1], m_layer});
+    }
+    void FillPath(const cadrender::Path&, const cadrender::Rgb&) override {}
+    void DrawText(const cadrender::TextRun&) override {}
+    void BeginEntity(const cadrender::EntityStyle& s) override { m_layer = s.layer; }
+
+  private:
+    std::string m_layer;
+};
+
+// Every line, arc, circle and left-aligned plain text of a corpus drawing's
+// model space (on a shown layer, inside the fitted sheet) comes back from
+// DWF through OdDwfImportEx on the same layer, in the same colour, within
+// 1e-6 of the drawing's size; as many fills come back as the stream holds.
+TEST(OdDwfExportEx, CorpusRoundTripKeepsLinesArcsCirclesTextAndFills) {
+#ifndef ODDWFIMPORTEX_EXE
+    GTEST_SKIP() << "OdDwfImportEx is not built";
+#else
+    const std::vector<std::string> drawings = CorpusDrawings();
+    if (drawings.empty())
+        GTEST_SKIP() << "corpus absent: " << QUILLON_CORPUS_DIR;
+    cadtest::TempDir dir;
+    for (const std::string& in : drawings) {
+        SCOPED_TRACE(in);
+        cad::Drawing d;
+        if (!cad::ReadDrawingFile(in, d))
+            continue; // refused with its reason, see above
+        const std::string dwfFile = dir.File("rt.dwf"), back = dir.File("rt.dxf");
+        cadtest::ProcessResult r = Export(in, dwfFile);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        r = cadtest::RunProgram({ODDWFIMPORTEX_EXE, dwfFile, back});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        cad::Drawing got;
+        ASSERT_TRUE(cad::ReadDrawingFile(back, got));
+        const cad::Block* gms = got.FindBlock("*Model_Space");
+        ASSERT_NE(gms, nullptr);
+
+        cadrender::PangoMeasurer measurer;
+        const cadrender::Scene scene = cadrender::RenderModelSpace(d, measurer, {});
+        const cadrender::Box ext = scene.extents;
+        const double size = std::max(ext.Width(), ext.Height());
+        const double tol = 1e-6 * size;
+        auto inside = [&](cad::Vec3 p) {
+            return p.x >= ext.minX - tol && p.x <= ext.maxX + tol && p.y >= ext.minY - tol &&
+                   p.y <= ext.maxY + tol;
+        };
+        auto near = [&](cad::Vec3 a, cad::Vec3 b, double t) {
+            return std::hypot(a.x - b.x, a.y - b.y) <= t;
+        };
+        auto shownLayer = [&](const cad::Entity& e) {
+            const cad::Layer* l = d.tables.layers.Find(e.layer);
+            return !e.invisible && (!l || (!l->IsOff() && !l->IsFrozen())) && e.extrusion.z == 1 &&
+                   e.extrusion.x == 0 && e.extrusion.y == 0;
+        };
+        auto matches = [&](const cad::Entity& want, auto same) {
+            for (const cad::Entity& e : gms->entities)
+                if (same(e) && e.layer == want.layer && SameColor(Shown(d, want), Shown(got, e)))
+                    return true;
+            return false;
+        };
+        std::size_t checked = 0, missing = 0, hatches = 0;
+        for (const cad::Entity& e : d.FindBlock("*Model_Space")->entities) {
+            if (!shownLayer(e))
+                continue;
+            bool ok = true;
+            if (const cad::Line* l = e.As<cad::Line>()) {
+                if (!inside(l->start) || !inside(l->end) || near(l->start, l->end, tol))
+                    continue;
+                ok = matches(e, [&](const cad::Entity& x) {
+                    const cad::Line* g = x.As<cad::Line>();
+                    return g && ((near(g->start, l->start, tol) && near(g->end, l->end, tol)) ||
+                                 (near(g->start, l->end, tol) && near(g->end, l->start, tol)));
+                });
+            } else if (const cad::Circle* c = e.As<cad::Circle>()) {
+                if (c->radius < 1e-4 * size ||
+                    !inside({c->center.x - c->radius, c->center.y - c->radius, 0}) ||
+                    !inside({c->center.x + c->radius, c->center.y + c->radius, 0}))
+                    continue;
+                ok = matches(e, [&](const cad::Entity& x) {
+                    const cad::Circle* g = x.As<cad::Circle>();
+                    return g && near(g->center, c->center, tol) &&
+                           std::abs(g->radius - c->radius) <= tol;
+                });
+            } else if (const cad::Arc* a = e.As<cad::Arc>()) {
+                if (a->radius < 1e-4 * size || !inside(a->center))
+                    continue;
+                auto at = [](const cad::Arc& q, double deg) {
+                    return cad::Vec3{q.center.x + q.radius * std::cos(deg * kPi / 180),
+                                     q.center.y + q.radius * std::sin(deg * kPi / 180), 0};
+                };
+                const double step = a->radius * 2 * kPi / 65536 + tol;
+                ok = matches(e, [&](const cad::Entity& x) {
+                    const cad::Arc* g = x.As<cad::Arc>();
+                    return g && near(g->center, a->center, tol) &&
+                           std::abs(g->radius - a->radius) <= tol &&
+                           near(at(*g, g->startAngle), at(*a, a->startAngle), step) &&
+                           near(at(*g, g->endAngle), at(*a, a->endAngle), step);
+                });
+            } else if (const cad::Text* t = e.As<cad::Text>(); t && !e.As<cad::Attrib>()) {
+                if (t->hAlign != 0 || t->vAlign != 0 ||
+                    t->value.find_first_of("%\\^") != std::string::npos || t->value.empty() ||
+                    !inside(t->insert))
+                    continue;
+                ok = matches(e, [&](const cad::Entity& x) {
+                    const cad::Text* g = x.As<cad::Text>();
+                    return g && g->value == t->value && near(g->insert, t->insert, tol);
+                });
+            } else {
+                continue;
+            }
+            ++checked;
+            if (!ok && ++missing <= 5)
+                ADD_FAILURE() << e.DxfName() << " " << std::hex << e.handle << std::dec
+                              << " on layer '" << e.layer << "' did not come back";
+        }
+        for (const cad::Entity& e : gms->entities)
+            hatches += e.As<cad::Hatch>() != nullptr;
+        // Every straight stroke drawn, block contents included, is a LINE again.
+        LineRecorder drawn;
+        scene.items.Replay(drawn);
+        std::vector<const cad::Entity*> lines;
+        for (const cad::Entity& e : gms->entities)
+            if (e.As<cad::Line>())
+                lines.push_back(&e);
+        std::size_t strokes = 0, lost = 0;
+        for (const LineRecorder::Stroke& w : drawn.lines) {
+            const cad::Vec3 a{w.a.x, w.a.y, 0}, b{w.b.x, w.b.y, 0};
+            if (!inside(a) || !inside(b) || near(a, b, tol))
+                continue;
+            ++strokes;
+            const bool found = std::ranges::any_of(lines, [&](const cad::Entity* e) {
+                const cad::Line* g = e->As<cad::Line>();
+                return e->layer == w.layer && ((near(g->start, a, tol) && near(g->end, b, tol)) ||
+                                               (near(g->start, b, tol) && near(g->end, a, tol)));
+            });
+            if (!found && ++lost <= 5)
+                ADD_FAILURE() << "stroke " << a.x << "," << a.y << " - " << b.x << "," << b.y
+                              << " on '" << w.layer << "' did not come back";
+        }
+        EXPECT_EQ(lost, 0u) << "of " << strokes << " strokes";
+        EXPECT_EQ(missing, 0u) << "of " << checked;
+        const std::map<std::string, long> note =
+            NoteCounts(cadtest::RunProgram({ODDWFEXPORTEX_EXE, in, dwfFile, "B6"}).out);
+        EXPECT_GE(hatches, std::size_t(note.count("contour sets") ? note.at("contour sets") : 0));
+    }
 #endif
 }
 
