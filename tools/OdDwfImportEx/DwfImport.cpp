@@ -70,7 +70,7 @@ void ImportSheets(const std::vector<ReadSheet>& sheets, const std::string& fallb
         Box box;
         for (std::size_t k = 0; k < rs.streams.size(); ++k) {
             const dwf::w2d::Stream& stream = rs.streams[k];
-            SheetMapping map = MappingFor(*rs.sheet, stream);
+            SheetMapping map = MappingFor(*rs.sheet, rs.sheet->streams[k], stream);
             if (units < 0)
                 units = map.insUnits;
             auto layerOf = [&](int number) {

@@ -9,7 +9,7 @@
 
 namespace dwfimport {
 
-// One sheet with its streams read.
+// One sheet with its streams read (in the order of the sheet's streams).
 struct ReadSheet {
     const dwf::Sheet* sheet = nullptr;
     std::vector<dwf::w2d::Stream> streams;

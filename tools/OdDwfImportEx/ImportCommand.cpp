@@ -99,9 +99,9 @@ int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
     for (const dwf::Sheet& sheet : file.sheets) {
         ReadSheet& rs = sheets.emplace_back();
         rs.sheet = &sheet;
-        for (const std::string& w2d : sheet.w2dStreams) {
+        for (const dwf::SheetStream& part : sheet.streams) {
             dwf::w2d::Stream& stream = rs.streams.emplace_back();
-            if (!dwf::w2d::ReadW2d(w2d, stream, error)) {
+            if (!dwf::w2d::ReadW2d(part.bytes, stream, error)) {
                 error = "sheet \"" + sheet.title + "\": " + error + ": " + cmd.input;
                 return 1;
             }

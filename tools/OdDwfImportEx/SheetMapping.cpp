@@ -71,15 +71,16 @@ int InsUnitsFor(std::string name) {
     return u ? u->insUnits : 0;
 }
 
-SheetMapping MappingFor(const dwf::Sheet& sheet, const dwf::w2d::Stream& stream) {
-    SheetMapping paper = FromMatrix(sheet.transform);
+SheetMapping MappingFor(const dwf::Sheet& sheet, const dwf::SheetStream& part,
+                        const dwf::w2d::Stream& stream) {
+    SheetMapping paper = FromMatrix(part.transform);
     const UnitName* paperUnit = FindUnit(sheet.paperUnits);
-    double paperToMm = sheet.hasTransform && paperUnit ? paper.Scale() * paperUnit->mm : 0;
+    double paperToMm = part.hasTransform && paperUnit ? paper.Scale() * paperUnit->mm : 0;
     SheetMapping s;
     if (stream.hasUnits) {
         s = Inverse(FromMatrix(stream.units));
         s.insUnits = InsUnitsFor(stream.unitsName);
-    } else if (sheet.hasTransform) {
+    } else if (part.hasTransform) {
         s = paper;
         s.insUnits = paperUnit ? paperUnit->insUnits : 0;
     }

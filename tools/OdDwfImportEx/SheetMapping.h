@@ -20,7 +20,8 @@ struct SheetMapping {
 
 // The stream's own units transform wins (it gives the drawing's units); else
 // the sheet's transform to paper; else logical units as they are.
-SheetMapping MappingFor(const dwf::Sheet& sheet, const dwf::w2d::Stream& stream);
+SheetMapping MappingFor(const dwf::Sheet& sheet, const dwf::SheetStream& part,
+                        const dwf::w2d::Stream& stream);
 
 // $INSUNITS for a unit name as streams and descriptors spell it ("in", "mm",
 // "millimeters", "feet", ...); 0 when unknown.

@@ -303,17 +303,17 @@ TEST(DwfReader, ReadsPackagesAndClassicFiles) {
     EXPECT_EQ(f.sheets[1].title, "Roof");
     EXPECT_EQ(f.sheets[0].paperUnits, "mm");
     EXPECT_DOUBLE_EQ(f.sheets[0].paperWidth, 420);
-    EXPECT_TRUE(f.sheets[0].hasTransform);
-    EXPECT_DOUBLE_EQ(f.sheets[0].transform[0], 0.01);
-    ASSERT_EQ(f.sheets[1].w2dStreams.size(), 1u);
-    EXPECT_EQ(Read(f.sheets[1].w2dStreams[0]).primitives.size(), 7u);
+    ASSERT_EQ(f.sheets[1].streams.size(), 1u);
+    EXPECT_TRUE(f.sheets[1].streams[0].hasTransform);
+    EXPECT_DOUBLE_EQ(f.sheets[1].streams[0].transform[0], 0.01);
+    EXPECT_EQ(Read(f.sheets[1].streams[0].bytes).primitives.size(), 7u);
 
     // Before 6.0 a file is one bare stream behind its own header.
     ASSERT_TRUE(dwf::ReadDwf("(DWF V00.55) L 1,1 2,2 (EndOfDWF)", f, error)) << error;
     EXPECT_TRUE(f.classic);
     EXPECT_EQ(f.version, 55);
     ASSERT_EQ(f.sheets.size(), 1u);
-    dwf::w2d::Stream s = Read(f.sheets[0].w2dStreams[0]);
+    dwf::w2d::Stream s = Read(f.sheets[0].streams[0].bytes);
     EXPECT_TRUE(s.complete);
     EXPECT_EQ(s.primitives.size(), 1u);
 }

@@ -22,14 +22,13 @@ dwf::w2d::Stream Parse(const std::string& body) {
 dwf::Sheet MmSheet() {
     dwf::Sheet sheet;
     sheet.paperUnits = "mm";
-    sheet.hasTransform = true;
-    sheet.transform = {0.1, 0, 0, 0, 0, 0.1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    sheet.streams.push_back({"", true, {0.1, 0, 0, 0, 0, 0.1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}});
     return sheet;
 }
 
 dwfimport::SheetEntities Build(const std::string& body, const dwf::Sheet& sheet = MmSheet()) {
     dwf::w2d::Stream s = Parse(body);
-    auto map = dwfimport::MappingFor(sheet, s);
+    auto map = dwfimport::MappingFor(sheet, sheet.streams[0], s);
     return dwfimport::BuildEntities(s, map, [&](int n) {
         auto it = s.layerNames.find(n);
         return it == s.layerNames.end() ? std::string("0") : it->second;
@@ -143,7 +142,8 @@ TEST(SheetEntities, StreamUnitsGiveTheDrawingsUnits) {
     // 100 logical units a metre, the origin at logical (1000, 2000).
     dwf::w2d::Stream s = Parse(
         "(Units meters ((100 0 0 0)(0 100 0 0)(0 0 1 0)(1000 2000 0 1)))\nL 1000,2000 1100,2100");
-    auto map = dwfimport::MappingFor(MmSheet(), s);
+    dwf::Sheet sheet = MmSheet();
+    auto map = dwfimport::MappingFor(sheet, sheet.streams[0], s);
     EXPECT_EQ(map.insUnits, 6);
     EXPECT_DOUBLE_EQ(map.paperToMm, 0.1); // line weights still measure on paper
     auto built = dwfimport::BuildEntities(s, map, [](int) { return std::string("0"); });

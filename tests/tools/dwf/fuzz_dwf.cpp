@@ -16,11 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const dwf::Sheet& sheet : file.sheets) {
             dwfimport::ReadSheet& rs = sheets.emplace_back();
             rs.sheet = &sheet;
-            for (const std::string& w2d : sheet.w2dStreams)
-                dwf::w2d::ReadW2d(w2d, rs.streams.emplace_back(), error);
+            for (const dwf::SheetStream& part : sheet.streams)
+                dwf::w2d::ReadW2d(part.bytes, rs.streams.emplace_back(), error);
         }
     }
     dwf::Sheet bare;
+    bare.streams.emplace_back();
     dwfimport::ReadSheet stream{&bare, {}};
     if (dwf::w2d::ReadW2d(bytes, stream.streams.emplace_back(), error))
         sheets.push_back(std::move(stream));

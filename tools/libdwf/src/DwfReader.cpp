@@ -143,14 +143,14 @@ bool ReadSheet(const ZipReader& zip, pugi::xml_node section, Sheet& sheet, DwfFi
     for (const Resource& r : resources) {
         bool w2d = r.mime == "application/x-w2d";
         if (w2d && (r.role == "2d streaming graphics" || r.role == "2d vector overlay")) {
-            if (!sheet.hasTransform && r.transform.size() == 16) {
-                std::copy(r.transform.begin(), r.transform.end(), sheet.transform.begin());
-                sheet.hasTransform = true;
+            SheetStream stream;
+            if (r.transform.size() == 16) {
+                std::copy(r.transform.begin(), r.transform.end(), stream.transform.begin());
+                stream.hasTransform = true;
             }
-            std::string bytes;
-            if (!ReadEntry(zip, r.href, bytes, error))
+            if (!ReadEntry(zip, r.href, stream.bytes, error))
                 return false;
-            sheet.w2dStreams.push_back(std::move(bytes));
+            sheet.streams.push_back(std::move(stream));
         } else if (r.role == "raster overlay") {
             SheetRaster raster{r.href, r.mime, {}, {}};
             if (r.extents.size() == 4)
@@ -231,7 +231,7 @@ bool ReadDwf(std::string_view bytes, DwfFile& out, std::string& error) {
     // Before 6.0 the header opens the one stream the file holds.
     out.classic = true;
     Sheet sheet;
-    sheet.w2dStreams.emplace_back(bytes);
+    sheet.streams.push_back({std::string(bytes)});
     out.sheets.push_back(std::move(sheet));
     return true;
 }

@@ -18,15 +18,20 @@ struct SheetRaster {
     std::array<double, 4> extents{}; // in paper units: min x, min y, max x, max y
 };
 
+// One graphics stream of a sheet, with the transform its section gives it.
+struct SheetStream {
+    std::string bytes;
+    bool hasTransform = false;
+    Matrix transform = IdentityMatrix; // logical stream coordinates -> paper units
+};
+
 // One 2D sheet (an ePlot section, or the whole of a DWF older than 6.0).
 struct Sheet {
     std::string title;      // the section's title (a name when it has none)
     double plotOrder = 0;   // sheets come sorted by it
     std::string paperUnits; // "in", "mm", or empty when not given
     double paperWidth = 0, paperHeight = 0;
-    bool hasTransform = false;
-    Matrix transform = IdentityMatrix;   // logical stream coordinates -> paper units
-    std::vector<std::string> w2dStreams; // the sheet's graphics, drawing order
+    std::vector<SheetStream> streams; // the sheet's graphics, drawing order
     std::vector<SheetRaster> rasters;
 };
 
