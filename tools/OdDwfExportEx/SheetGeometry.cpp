@@ -14,6 +14,13 @@ std::array<double, 16> SheetGeometry::LogicalToPaper() const {
     return {k, 0, 0, 0, 0, k, 0, 0, 0, 0, 1, 0, t, t, 0, 1};
 }
 
+std::array<double, 16> SheetGeometry::DrawingToPaper() const {
+    const double k = scale / logicalPerPaperUnit;
+    const double tx = (offsetX - kLogicalPaperOrigin) / logicalPerPaperUnit,
+                 ty = (offsetY - kLogicalPaperOrigin) / logicalPerPaperUnit;
+    return {k, 0, 0, 0, 0, k, 0, 0, 0, 0, 1, 0, tx, ty, 0, 1};
+}
+
 std::array<double, 4> SheetGeometry::PaperExtents() const {
     const cadrender::Vec2 lo = ToLogical({window.minX, window.minY});
     const cadrender::Vec2 hi = ToLogical({window.maxX, window.maxY});

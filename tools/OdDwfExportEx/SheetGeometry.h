@@ -26,6 +26,7 @@ struct SheetGeometry {
     // 4x4 row-vector matrices, translation in the last row.
     std::array<double, 16> DrawingToLogical() const;
     std::array<double, 16> LogicalToPaper() const;
+    std::array<double, 16> DrawingToPaper() const;
     // Left, bottom, right, top of the fitted window on the paper.
     std::array<double, 4> PaperExtents() const;
 };

@@ -86,6 +86,8 @@ BuiltSheet WriteSheet(const cadrender::Scene& scene, const std::string& title,
     s.part.paperWidth = geometry.paper.width;
     s.part.paperHeight = geometry.paper.height;
     s.part.logicalToPaper = geometry.LogicalToPaper();
+    s.part.drawingToPaper = geometry.DrawingToPaper();
+    s.part.drawingUnits = UnitName(d);
     s.part.extents = geometry.PaperExtents();
     s.part.w2d = w.Finish();
     const Thumbnail thumb = RenderThumbnail(scene, geometry);

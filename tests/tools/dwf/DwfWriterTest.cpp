@@ -187,6 +187,8 @@ TEST(PackageWriter, DwfcheckOpensEverySheetWithItsPaperAndStream) {
         s.paperHeight = i ? 8.5 : 297;
         s.logicalToPaper = {0.001, 0, 0, 0, 0, 0.001, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         s.extents = {1, 1, 2, 3};
+        s.drawingToPaper = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 5, 5, 0, 1};
+        s.drawingUnits = "mm";
         s.w2d = w.Finish();
     }
     std::vector<std::uint8_t> bytes;

@@ -106,6 +106,9 @@ TEST(SheetGeometry, TheDrawingSitsCentredInsideThePapersBorder) {
         const Vec2 l = g.ToLogical({g.window.minX, g.window.minY});
         EXPECT_NEAR(g.window.minX * m[0] + m[12], l.x, 1e-6);
         EXPECT_NEAR(l.x * p[0] + p[12], e[0], 1e-9);
+        const auto dp = g.DrawingToPaper();
+        EXPECT_NEAR(g.window.minX * dp[0] + dp[12], e[0], 1e-9);
+        EXPECT_NEAR(g.window.maxY * dp[5] + dp[13], e[3], 1e-9);
     }
 }
 

@@ -73,6 +73,16 @@ std::string Descriptor(const SheetPart& s, const SheetNames& n, std::size_t orde
     page.append_attribute("version") = "1.2";
     page.append_attribute("name") = s.title.c_str();
     page.append_attribute("plotOrder") = std::to_string(order).c_str();
+    pugi::xml_node props = page.append_child("ePlot:Properties");
+    auto property = [&](const char* name, const std::string& value) {
+        pugi::xml_node p = props.append_child("ePlot:Property");
+        p.append_attribute("name") = name;
+        p.append_attribute("value") = value.c_str();
+        p.append_attribute("category") = "Sheet";
+    };
+    property("Orientation", s.paperWidth >= s.paperHeight ? "landscape" : "portrait");
+    property("DrawingUnits", s.drawingUnits);
+    property("DrawingToPaper", Numbers(s.drawingToPaper));
     pugi::xml_node paper = page.append_child("ePlot:Paper");
     paper.append_attribute("units") = s.paperUnits.c_str();
     paper.append_attribute("width") = Number(s.paperWidth).c_str();

@@ -14,6 +14,10 @@ struct SheetPart {
     double paperWidth = 0, paperHeight = 0;
     // Logical W2D coordinates to paper units (4x4, row vectors, translation last row).
     std::array<double, 16> logicalToPaper{};
+    // Drawing units to paper units (4x4, row vectors), and the drawing unit's
+    // name: page properties, so that a reader can measure in drawing units.
+    std::array<double, 16> drawingToPaper{};
+    std::string drawingUnits;
     // Where the graphics lie on the paper: left, bottom, right, top (paper units).
     std::array<double, 4> extents{};
     std::vector<std::uint8_t> w2d;
