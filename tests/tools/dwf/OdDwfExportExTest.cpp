@@ -265,7 +265,7 @@ TEST(OdDwfExportEx, RoundTripKeepsGeometryLayersAndColours) {
     GTEST_SKIP() << "OdDwfImportEx is not built";
 #else
     cad::Drawing d;
-    for (auto [name, aci] : {std::pair{"walls", 1}, {"doors", 3}, {"文字", 5}}) {
+    for (auto [name, aci] : {std::pair{"walls", 1}, {"doors", 3}, {"文字", 5}, {"guides", 4}}) {
         cad::Layer l;
         l.name = name;
         l.color = cad::Color::Index(aci);
@@ -282,6 +282,9 @@ TEST(OdDwfExportEx, RoundTripKeepsGeometryLayersAndColours) {
     t.rotation = 15;
     t.value = "平面图 A";
     ms.entities.push_back(Make(t, "文字", 256));
+    // Drawn after the walk, clipped to the rest: still on its own layer.
+    ms.entities.push_back(Make(cad::XLine{{50, 40, 0}, {1, 0, 0}}, "guides", 256));
+    ms.entities.push_back(Make(cad::Ellipse{{40, 10, 0}, {8, 4, 0}, 0.5, 0.5, 4}, "doors", 256));
     cad::Hatch h;
     cad::HatchPath path;
     path.flags = 2 | 1;
@@ -348,6 +351,28 @@ TEST(OdDwfExportEx, RoundTripKeepsGeometryLayersAndColours) {
                std::abs(q->height - 4) <= tol && std::abs(q->rotation - 15) < 0.01;
     });
     EXPECT_TRUE(layerIs(text, "文字"));
+    const cad::Entity* guide = find([&](const cad::Entity& x) {
+        const cad::Line* l = x.As<cad::Line>();
+        return l && std::abs(l->start.y - 40) <= tol && std::abs(l->end.y - 40) <= tol;
+    });
+    EXPECT_TRUE(layerIs(guide, "guides"));
+    const cad::Entity* ellipse = find([&](const cad::Entity& x) {
+        const cad::Ellipse* e = x.As<cad::Ellipse>();
+        if (!e || !near3(e->center, {40, 10, 0}, tol))
+            return false;
+        // The same curve from the same end to the same end, whichever way it is described.
+        auto at = [](const cad::Ellipse& q, double t) {
+            const cad::Vec3 minor{-q.majorAxis.y * q.ratio, q.majorAxis.x * q.ratio, 0};
+            return cad::Vec3{q.center.x + q.majorAxis.x * std::cos(t) + minor.x * std::sin(t),
+                             q.center.y + q.majorAxis.y * std::cos(t) + minor.y * std::sin(t), 0};
+        };
+        const cad::Ellipse want{{40, 10, 0}, {8, 4, 0}, 0.5, 0.5, 4};
+        const double step = std::hypot(8, 4) * 2 * kPi / 65536 + tol;
+        return near3(at(*e, e->startParam), at(want, 0.5), step) &&
+               near3(at(*e, e->endParam), at(want, 4), step) &&
+               near3(at(*e, (e->startParam + e->endParam) / 2), at(want, 2.25), step);
+    });
+    EXPECT_TRUE(layerIs(ellipse, "doors"));
     const cad::Entity* fill =
         find([&](const cad::Entity& x) { return x.As<cad::Hatch>() != nullptr; });
     ASSERT_TRUE(layerIs(fill, "walls"));

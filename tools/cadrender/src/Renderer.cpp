@@ -55,6 +55,7 @@ Scene RenderEntities(const cad::Drawing& d, const cad::Block& space, const Box& 
         const double size = walker.PendingMarkerSize(scene.extents);
         for (const auto& p : walker.PendingPoints()) {
             const size_t first = scene.items.Size();
+            scene.items.BeginEntity(p.style);
             walker.PointMarker(p.at, size, p.stroke);
             if (Inside(p.at, scene.extents))
                 scene.extents.Merge(scene.items.Bounds(first));
@@ -78,6 +79,7 @@ Scene RenderEntities(const cad::Drawing& d, const cad::Block& space, const Box& 
         Path path;
         path.MoveTo(a);
         path.LineTo(b);
+        scene.items.BeginEntity(u.style);
         scene.items.StrokePath(path, u.stroke);
     }
     scene.extents.Merge(box);

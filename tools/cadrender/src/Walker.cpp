@@ -191,7 +191,7 @@ void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Prop
         }
         m_blockStack.pop_back();
         // What the caller draws after the block is its own again.
-        m_out.BeginEntity({p.layer, p.color, p.lineweight, p.linetype});
+        m_out.BeginEntity(StyleOf(p));
     }
     for (const auto& a : ins.attribs)
         Draw(a, ctx);
@@ -209,7 +209,7 @@ void Walker::DrawBlockAsIs(const std::string& name, const cad::Entity& e, const 
 void Walker::AddUnbounded(Vec2 start, Vec2 dir, bool both, const Props& p, const Xform& xf) {
     if (Length(dir) < 1e-300)
         return;
-    m_unbounded.push_back({start, dir * (1 / Length(dir)), both, StrokeFor(p, xf)});
+    m_unbounded.push_back({start, dir * (1 / Length(dir)), both, StrokeFor(p, xf), StyleOf(p)});
 }
 
 void Walker::DrawQuad(const std::array<cad::Vec3, 4>& c, const Props& p, const Xform& xf) {
@@ -254,7 +254,7 @@ void Walker::Draw(const cad::Entity& e, const Context& ctx) {
     }
     if (!p.visible)
         return;
-    m_out.BeginEntity({p.layer, p.color, p.lineweight, p.linetype});
+    m_out.BeginEntity(StyleOf(p));
     const Xform& xf = ctx.xf;
     const Xform ocs = xf * Xform::Ocs(e.extrusion);
 
@@ -272,7 +272,7 @@ void Walker::Draw(const cad::Entity& e, const Context& ctx) {
         else if (m_pdsize > 0)
             PointMarker(at, m_pdsize, s);
         else
-            m_pendingPoints.push_back({at, s});
+            m_pendingPoints.push_back({at, s, StyleOf(p)});
     } else if (auto* c = e.As<cad::Circle>()) {
         if (!(c->radius > 0))
             return;
