@@ -1,8 +1,10 @@
 #include "DwfImport.h"
+#include "Picture.h"
 #include "SheetEntities.h"
 #include "SheetMapping.h"
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace dwfimport {
@@ -39,6 +41,43 @@ void SetPointHeader(cad::Drawing& d, const char* name, double x, double y) {
     d.SetHeader(name, t);
 }
 
+// A picture the section lays on the paper: an image over its extents.
+void PlaceRaster(const dwf::SheetRaster& raster, const SheetMapping& paper, ImportReport& report,
+                 std::vector<PlacedImage>& images, Box& box) {
+    dwf::w2d::Image source;
+    source.format = raster.mime == "image/png"                                  ? "png"
+                    : raster.mime == "image/jpeg" || raster.mime == "image/jpg" ? "jpeg"
+                                                                                : raster.mime;
+    source.data = raster.bytes;
+    std::string why;
+    std::string png = PictureAsPng(source, why);
+    std::uint32_t w = 0, h = 0;
+    if (png.empty() || !PngSize(png, w, h)) {
+        ++report.leftOut["raster overlay (" + (why.empty() ? raster.mime : why) + ")"];
+        return;
+    }
+    auto& owned = report.ownedImages.emplace_back(dwf::w2d::Image{"png", w, h, std::move(png), {}});
+    const auto& x = raster.extents;
+    auto at = [&](double px, double py) {
+        double dx = paper.a * px + paper.c * py + paper.e,
+               dy = paper.b * px + paper.d * py + paper.f;
+        box.Add(dx, dy);
+        return cad::Vec3{dx, dy, 0};
+    };
+    cad::Vec3 o = at(x[0], x[1]), right = at(x[2], x[1]), up = at(x[0], x[3]);
+    at(x[2], x[3]);
+    cad::Image img;
+    img.insert = o;
+    img.uVector = {(right.x - o.x) / w, (right.y - o.y) / w, 0};
+    img.vVector = {(up.x - o.x) / h, (up.y - o.y) / h, 0};
+    img.sizeU = w;
+    img.sizeV = h;
+    img.clip = {{-0.5, -0.5, 0}, {w - 0.5, h - 0.5, 0}};
+    cad::Entity e;
+    e.data = img;
+    images.push_back({"", std::move(e), &owned});
+}
+
 } // namespace
 
 std::string CleanName(const std::string& name, const std::string& fallback) {
@@ -68,9 +107,13 @@ void ImportSheets(const std::vector<ReadSheet>& sheets, const std::string& fallb
         std::vector<cad::Entity> entities;
         std::vector<PlacedImage> sheetImages;
         Box box;
+        SheetMapping paper; // paper units to drawing units
+        paper.insUnits = InsUnitsFor(rs.sheet->paperUnits);
         for (std::size_t k = 0; k < rs.streams.size(); ++k) {
             const dwf::w2d::Stream& stream = rs.streams[k];
             SheetMapping map = MappingFor(*rs.sheet, rs.sheet->streams[k], stream);
+            if (k == 0)
+                paper = PaperToDrawing(rs.sheet->streams[k], map);
             if (units < 0)
                 units = map.insUnits;
             auto layerOf = [&](int number) {
@@ -100,6 +143,10 @@ void ImportSheets(const std::vector<ReadSheet>& sheets, const std::string& fallb
             for (PlacedImage& img : built.images)
                 sheetImages.push_back(std::move(img));
         }
+        for (const dwf::SheetRaster& raster : rs.sheet->rasters)
+            PlaceRaster(raster, paper, report, sheetImages, box);
+        if (units < 0)
+            units = paper.insUnits;
         report.entities += entities.size() + sheetImages.size();
         ++report.sheets;
         if (box.Empty())

@@ -3,6 +3,7 @@
 #include "cad/Drawing.h"
 #include "dwf/DwfReader.h"
 #include "dwf/W2dStream.h"
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct ImportReport {
     std::vector<std::string> breaks;            // streams that broke off, and where
     std::map<std::string, std::size_t> leftOut; // by what it was
     std::vector<PlacedImage> images;            // rasters, still to be attached
+    std::deque<dwf::w2d::Image> ownedImages;    // pictures no stream holds (overlays)
     std::size_t sheets = 0, entities = 0;
 };
 

@@ -106,10 +106,6 @@ int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
                 return 1;
             }
         }
-        if (!sheet.rasters.empty())
-            file.notes.push_back("sheet \"" + sheet.title +
-                                 "\": " + std::to_string(sheet.rasters.size()) +
-                                 " raster overlay(s) left out");
     }
     cad::Drawing drawing;
     ImportReport report;

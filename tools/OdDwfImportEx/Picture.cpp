@@ -93,6 +93,21 @@ std::string EncodePng(std::uint32_t width, std::uint32_t height, const std::stri
     return png;
 }
 
+bool PngSize(const std::string& png, std::uint32_t& width, std::uint32_t& height) {
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        png.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | std::uint8_t(png[at + i]);
+        return v;
+    };
+    width = be32(16);
+    height = be32(20);
+    return width > 0 && height > 0 && width < (1u << 31) && height < (1u << 31);
+}
+
 std::string PictureAsPng(const dwf::w2d::Image& image, std::string& why) {
     const std::string& f = image.format;
     if (f == "png") {

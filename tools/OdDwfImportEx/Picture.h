@@ -10,6 +10,9 @@ namespace dwfimport {
 // that cannot be turned into a picture (bitonal fax codings, global indexes).
 std::string PictureAsPng(const dwf::w2d::Image& image, std::string& why);
 
+// The width and height a PNG's header gives; false when it is none.
+bool PngSize(const std::string& png, std::uint32_t& width, std::uint32_t& height);
+
 // RGBA pixels (top row first) as a PNG.
 std::string EncodePng(std::uint32_t width, std::uint32_t height, const std::string& rgba);
 

@@ -56,7 +56,27 @@ SheetMapping Inverse(const SheetMapping& s) {
     return r;
 }
 
+// First `first`, then `second`.
+SheetMapping Compose(const SheetMapping& first, const SheetMapping& second) {
+    SheetMapping r;
+    r.a = second.a * first.a + second.c * first.b;
+    r.b = second.b * first.a + second.d * first.b;
+    r.c = second.a * first.c + second.c * first.d;
+    r.d = second.b * first.c + second.d * first.d;
+    r.e = second.a * first.e + second.c * first.f + second.e;
+    r.f = second.b * first.e + second.d * first.f + second.f;
+    return r;
+}
+
 } // namespace
+
+SheetMapping PaperToDrawing(const dwf::SheetStream& part, const SheetMapping& map) {
+    SheetMapping r =
+        part.hasTransform ? Compose(Inverse(FromMatrix(part.transform)), map) : SheetMapping{};
+    r.insUnits = map.insUnits;
+    r.paperToMm = map.paperToMm;
+    return r;
+}
 
 double SheetMapping::Scale() const {
     return std::sqrt(std::fabs(a * d - b * c));

@@ -23,6 +23,11 @@ struct SheetMapping {
 SheetMapping MappingFor(const dwf::Sheet& sheet, const dwf::SheetStream& part,
                         const dwf::w2d::Stream& stream);
 
+// From the sheet's paper units to drawing units, for what the section places
+// on paper itself (raster overlays): through the stream's logical coordinates
+// when its mapping is not the paper's own.
+SheetMapping PaperToDrawing(const dwf::SheetStream& part, const SheetMapping& map);
+
 // $INSUNITS for a unit name as streams and descriptors spell it ("in", "mm",
 // "millimeters", "feet", ...); 0 when unknown.
 int InsUnitsFor(std::string name);

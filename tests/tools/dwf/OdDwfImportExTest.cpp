@@ -112,6 +112,23 @@ TEST(OdDwfImportEx, RastersBecomeImagesWithTheirPicturesBeside) {
     EXPECT_EQ(files[out].counts["IMAGE"], 2);
     EXPECT_EQ(files[out].counts["LINE"], 1);
 
+    // A picture the section lays on the paper lies over its extents (mm on paper).
+    std::string scan = dir.File("scan.dxf");
+    r = Import(std::string(QUILLON_SOURCE_DIR) + "/tests/tools/dwf/fixtures/overlay.dwf", scan);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(cadtest::FileExists(dir.File("scan_1.png")));
+    cad::Drawing d;
+    ASSERT_TRUE(cad::ReadDxf(scan, d));
+    const cad::Image* overlay = nullptr;
+    for (const auto& e : d.ModelSpace().entities)
+        if (e.As<cad::Image>())
+            overlay = e.As<cad::Image>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NEAR(overlay->insert.x, 10, 1e-9);
+    EXPECT_NEAR(overlay->insert.y, 20, 1e-9);
+    EXPECT_NEAR(overlay->uVector.x * overlay->sizeU, 50, 1e-9);
+    EXPECT_NEAR(overlay->vVector.y * overlay->sizeV, 50, 1e-9);
+
     // A refused output takes its pictures with it.
     cadtest::TempDir other;
     std::string blocked = other.File("no such folder/plan.dxf");
