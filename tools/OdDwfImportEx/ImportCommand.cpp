@@ -2,6 +2,9 @@
 #include "DwfImport.h"
 #include "cad/DxfWriter.h"
 #include "dwf/DwfReader.h"
+#ifdef DWFIMPORT_HAVE_DWG_WRITER
+#include "cad/dwg/WriteDwg.h"
+#endif
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -71,15 +74,38 @@ std::string RefuseOutput(const std::string& path) {
     std::string ext = LowerExtension(path);
     if (ext == ".dxf")
         return {};
+#ifndef DWFIMPORT_HAVE_DWG_WRITER
     if (ext == ".dwg")
         return "DWG output is not available yet (no DWG writer in this build); name the output "
                ".dxf to get a DXF drawing";
+#else
+    if (ext == ".dwg")
+        return {};
+#endif
     return "the output must end in .dwg or .dxf: " + path;
 }
 
-cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path) {
-    cad::DxfWriteOptions options; // the newest version
-    return cad::WriteDxf(d, path, options);
+cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path,
+                         std::map<std::string, std::size_t>& leftOut) {
+    auto add = [&](const std::map<std::string, std::size_t>& m, const std::string& why) {
+        for (const auto& [kind, n] : m)
+            leftOut[kind + " (" + why + ")"] += n;
+    };
+#ifdef DWFIMPORT_HAVE_DWG_WRITER
+    if (LowerExtension(path) == ".dwg") {
+        cad::dwg::WriteNote note;
+        cad::Status s = cad::dwg::WriteDwg(d, cad::Version::AC1032, path, note);
+        add(note.dropped, "DWG cannot hold it");
+        add(note.leftOut, "the DWG writer cannot encode it");
+        add(note.hollow, "nothing but its kind");
+        return s;
+    }
+#endif
+    cad::DxfWriteReport report;
+    cad::Status s = cad::WriteDxf(d, path, cad::DxfWriteOptions{}, &report); // newest version
+    add(report.dropped, "DXF cannot hold it");
+    add(report.hollow, "nothing but its kind");
+    return s;
 }
 
 int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
@@ -115,7 +141,7 @@ int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
                                           : AttachImages(drawing, report.images, cmd.output,
                                                          pictures, report.leftOut);
     if (s)
-        s = WriteDrawing(drawing, cmd.output);
+        s = WriteDrawing(drawing, cmd.output, report.leftOut);
     if (!s) {
         // No output: not the drawing, nor the pictures that were to go with it.
         std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 #include "cad/Drawing.h"
 #include "cad/Status.h"
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,12 @@ bool ParseImportCommand(const std::vector<std::string>& args, ImportCommand& cmd
 // the drawing does not hold of the input (empty: everything).
 int RunImport(const ImportCommand& cmd, std::string& error, std::string& note);
 
-// The one place the output format is chosen: DXF of the newest version; DWG
-// is refused until a DWG writer exists. Empty when `path` can be written.
+// The one place the output format is chosen: DXF or DWG of the newest
+// version (DWG refused in a build without the DWG writer). RefuseOutput is
+// empty when `path` can be written; WriteDrawing adds to `leftOut` what the
+// format could not hold.
 std::string RefuseOutput(const std::string& path);
-cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path);
+cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path,
+                         std::map<std::string, std::size_t>& leftOut);
 
 } // namespace dwfimport
