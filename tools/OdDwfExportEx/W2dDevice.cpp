@@ -116,12 +116,17 @@ void W2dDevice::UseStroke(const cadrender::Stroke& stroke) {
     }
 }
 
-void W2dDevice::WriteRun(std::vector<Vec2>& run) {
+void W2dDevice::WriteRun(std::vector<Vec2>& run, bool fromMove) {
     Points pts;
     if (run.size() >= 2 && ToLogical(run, pts)) {
-        if (pts.size() == 1) // a dot: a point marker
+        // A sub-path from a point to itself is a dot (a point marker); a piece
+        // that only rounds to a point (where a line meets an arc) is nothing.
+        const bool dot =
+            fromMove && std::ranges::all_of(run, [&](Vec2 p) { return p == run.front(); });
+        if (pts.size() == 1 && dot)
             pts.push_back(pts.front());
-        m_out.Polyline(pts);
+        if (pts.size() >= 2)
+            m_out.Polyline(pts);
     }
     run.clear();
 }
@@ -159,6 +164,7 @@ void W2dDevice::StrokePath(const Path& path, const cadrender::Stroke& stroke) {
     const auto& pts = path.Points();
     const auto& arcs = path.Arcs();
     std::vector<Vec2> run;
+    bool fromMove = false; // the run is a whole sub-path so far
     Vec2 start, current;
     std::size_t p = 0, a = 0;
     for (std::size_t i = 0; i < ops.size();) {
@@ -173,14 +179,15 @@ void W2dDevice::StrokePath(const Path& path, const cadrender::Stroke& stroke) {
             else
                 run.push_back(pts[p]); // the line to the arc's start
             const Vec2 arcEnd = pts[first + count - 1];
-            WriteRun(run);
+            WriteRun(run, false);
             if (!WriteArc(arc)) {
                 // Drawn by its chords instead, through the exact arc's points.
                 for (std::size_t k = first; k < first + count; k += (k == first ? 1 : 3))
                     run.push_back(pts[k == first ? k : k + 2]);
-                WriteRun(run);
+                WriteRun(run, false);
             }
             run = {arcEnd};
+            fromMove = false;
             current = arcEnd;
             p = first + count;
             i += arc.opCount;
@@ -188,9 +195,10 @@ void W2dDevice::StrokePath(const Path& path, const cadrender::Stroke& stroke) {
         }
         switch (ops[i]) {
         case Path::Op::Move:
-            WriteRun(run);
+            WriteRun(run, fromMove);
             start = current = pts[p++];
             run = {current};
+            fromMove = true;
             break;
         case Path::Op::Line:
             current = pts[p++];
@@ -211,14 +219,15 @@ void W2dDevice::StrokePath(const Path& path, const cadrender::Stroke& stroke) {
         case Path::Op::Close:
             if (!(current == start))
                 run.push_back(start);
-            WriteRun(run);
+            WriteRun(run, fromMove);
             current = start;
             run = {current};
+            fromMove = false;
             break;
         }
         ++i;
     }
-    WriteRun(run);
+    WriteRun(run, fromMove);
 }
 
 std::vector<std::vector<Vec2>> W2dDevice::Flatten(const Path& path) const {

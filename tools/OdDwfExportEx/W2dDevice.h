@@ -40,7 +40,8 @@ class W2dDevice : public cadrender::Device {
     // Sub-paths as point lists in drawing units, curves flattened (fills).
     std::vector<std::vector<cadrender::Vec2>> Flatten(const cadrender::Path& path) const;
     bool WriteArc(const cadrender::Path::ArcSpan& arc);
-    void WriteRun(std::vector<cadrender::Vec2>& run);
+    // `fromMove`: the run is a whole sub-path, so a run to its own start is a dot.
+    void WriteRun(std::vector<cadrender::Vec2>& run, bool fromMove);
 
     dwf::w2d::Writer& m_out;
     SheetGeometry m_sheet;

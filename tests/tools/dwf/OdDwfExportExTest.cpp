@@ -412,11 +412,20 @@ class LineRecorder : public cadrender::Device {
         std::string layer;
     };
     std::vector<Stroke> lines;
+    // Sub-paths of one straight segment (a dot when both ends are one point).
     void StrokePath(const cadrender::Path& path, const cadrender::Stroke&) override {
         const auto& ops = path.Ops();
-        if (ops.size() == 2 && ops[0] == cadrender::Path::Op::Move &&
-            ops[1] == cadrender::Path::Op::Line && !(path.Points()[0] == path.Points()[1]))
-            lines.push_back({path.Points()[0], path.Points()[1], m_layer});
+        const auto& pts = path.Points();
+        for (std::size_t i = 0, p = 0; i < ops.size(); ++i) {
+            const bool segment = ops[i] == cadrender::Path::Op::Move && i + 1 < ops.size() &&
+                                 ops[i + 1] == cadrender::Path::Op::Line &&
+                                 (i + 2 == ops.size() || ops[i + 2] == cadrender::Path::Op::Move);
+            if (segment)
+                lines.push_back({pts[p], pts[p + 1], m_layer});
+            p += ops[i] == cadrender::Path::Op::Curve   ? 3
+                 : ops[i] == cadrender::Path::Op::Close ? 0
+                                                        : 1;
+        }
     }
     void FillPath(const cadrender::Path&, const cadrender::Rgb&) override {}
     void DrawText(const cadrender::TextRun&) override {}
@@ -556,6 +565,22 @@ TEST(OdDwfExportEx, CorpusRoundTripKeepsLinesArcsCirclesTextAndFills) {
                               << " on '" << w.layer << "' did not come back";
         }
         EXPECT_EQ(lost, 0u) << "of " << strokes << " strokes";
+        // A dot comes back only where one was drawn (a point marker), never
+        // from the rounding of a closed curve.
+        const auto dots = [&](auto&& range, auto ends) {
+            return std::ranges::count_if(range, [&](const auto& x) {
+                const auto [a, b] = ends(x);
+                return a == b;
+            });
+        };
+        EXPECT_LE(dots(lines,
+                       [](const cad::Entity* e) {
+                           const cad::Line* l = e->As<cad::Line>();
+                           return std::pair{Vec2{l->start.x, l->start.y}, Vec2{l->end.x, l->end.y}};
+                       }),
+                  dots(drawn.lines, [](const LineRecorder::Stroke& w) {
+                      return std::pair{w.a, w.b};
+                  }));
         EXPECT_EQ(missing, 0u) << "of " << checked;
         const std::map<std::string, long> note =
             NoteCounts(cadtest::RunProgram({ODDWFEXPORTEX_EXE, in, dwfFile, "B6"}).out);
