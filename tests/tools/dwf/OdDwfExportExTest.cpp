@@ -247,6 +247,42 @@ TEST(OdDwfExportEx, FailuresSayWhyInOneLineAndLeaveNoFile) {
         EXPECT_EQ(f.find(".XXXXXX"), std::string::npos) << "no temporary left: " << f;
 }
 
+// A layout with something of its own becomes a second sheet under its name;
+// a drawing with nothing to draw still gives a package, and the note says so.
+TEST(OdDwfExportEx, LayoutsWithContentAreSheetsAndEmptyDrawingsSaySo) {
+    cadtest::TempDir dir;
+    cad::Drawing both;
+    cad::Entity line;
+    line.data = cad::Line{{0, 0, 0}, {10, 10, 0}};
+    both.ModelSpace().entities.push_back(line);
+    cad::Entity circle;
+    circle.data = cad::Circle{{100, 100, 0}, 50};
+    both.PaperSpace().entities.push_back(circle);
+    const std::string withLayout = dir.File("layout.dxf"), empty = dir.File("empty.dxf");
+    ASSERT_TRUE(cad::WriteDxf(both, withLayout, {}));
+    ASSERT_TRUE(cad::WriteDxf(cad::Drawing{}, empty, {}));
+
+    cadtest::ProcessResult r = Export(withLayout, dir.File("layout.dwf"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("(2 sheets)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("sheet 'Model': 1 lines"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("sheet 'Layout1': 1 circles"), std::string::npos) << r.out;
+    r = Export(empty, dir.File("empty.dwf"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("sheet 'Model': empty"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("left out: the model space draws nothing"), std::string::npos) << r.out;
+    if (!std::filesystem::exists(kDwfcheck))
+        GTEST_SKIP() << "dwfcheck absent: " << kDwfcheck;
+    for (auto [file, sections] : {std::pair{"layout.dwf", 2}, {"empty.dwf", 1}}) {
+        const cadtest::ProcessResult check =
+            cadtest::RunProgram({kDwfcheck, "--compact", dir.File(file)});
+        EXPECT_EQ(check.exitCode, 0) << file << check.err;
+        EXPECT_NE(check.out.find("\"section_count\":" + std::to_string(sections)),
+                  std::string::npos)
+            << file;
+    }
+}
+
 // ---- Round trip: drawing -> DWF -> DXF -------------------------------------------------
 
 cad::Entity Make(cad::EntityData data, const std::string& layer, int aci) {
