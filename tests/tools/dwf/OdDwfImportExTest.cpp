@@ -73,7 +73,6 @@ TEST(OdDwfImportEx, RefusalsLeaveNoFile) {
         const char* reason;
     };
     const Case cases[] = {
-        {"DWG not yet written", text, dir.File("a.dwg"), 2, "DWG output is not available"},
         {"other output kind", text, dir.File("a.pdf"), 2, "must end in .dwg or .dxf"},
         {"not a DWF", text, dir.File("b.dxf"), 1, "not a DWF file"},
         {"missing input", dir.File("none.dwf"), dir.File("c.dxf"), 1, "cannot open"},
@@ -135,6 +134,32 @@ TEST(OdDwfImportEx, RastersBecomeImagesWithTheirPicturesBeside) {
     r = Import(std::string(QUILLON_SOURCE_DIR) + "/tests/tools/dwf/fixtures/images.dwf", blocked);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(cadtest::FilesIn(other.path()).empty());
+}
+
+// A DWG output: written by the DWG writer (and read by LibreDWG) when the build
+// holds it, else refused with its reason and no file.
+TEST(OdDwfImportEx, DwgOutputNeedsTheDwgWriter) {
+    if (!std::filesystem::exists(kOcean))
+        GTEST_SKIP() << "corpus file absent: " << kOcean;
+    cadtest::TempDir dir;
+    std::string out = dir.File("ocean.dwg");
+    ProcessResult r = Import(kOcean, out);
+#ifdef QUILLON_HAVE_DWG_WRITER
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(cadtest::ReadFile(out).substr(0, 6), "AC1032");
+    const std::string dwgread =
+        std::string(QUILLON_SOURCE_DIR) + "/../shared/tools/libredwg/dwgread";
+    if (!std::filesystem::exists(dwgread))
+        GTEST_SKIP() << "LibreDWG absent: " << dwgread;
+    ProcessResult read = RunProgram({dwgread, "-v2", out});
+    EXPECT_EQ(read.exitCode, 0);
+    EXPECT_EQ(read.err.find("ERROR:"), std::string::npos) << read.err.substr(0, 400);
+#else
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(OneLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("DWG output is not available"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+#endif
 }
 
 dwf::SheetPart Sheet(const std::string& title, bool cut) {
