@@ -93,6 +93,28 @@ TEST(W2dReader, LinePatternsByNumberNameAndDashes) {
     EXPECT_EQ(Read(readable).primitives.at(0).rendition.linePattern, "ISO_Dot");
 }
 
+TEST(W2dReader, UnitsOfTheStreamOrOfAgreeingViewports) {
+    auto viewport = [](const char* scale) {
+        return std::string("(Viewport 'v' (Contour 1 4 0,0 9,0 9,9 0,9) (Units m ((") + scale +
+               " 0 0 0)(0 " + scale + " 0 0)(0 0 1 0)(0 0 0 1))))\n";
+    };
+    auto read = [](const std::string& body) {
+        return Read("(W2D V06.00)\n" + body + "L 0,0 1,1\n(EndOfDWF)");
+    };
+    dwf::w2d::Stream same = read(viewport("10") + viewport("10"));
+    EXPECT_TRUE(same.hasUnits);
+    EXPECT_DOUBLE_EQ(same.units[0], 10);
+    EXPECT_EQ(same.unitsName, "m");
+    dwf::w2d::Stream differ = read(viewport("10") + viewport("20"));
+    EXPECT_FALSE(differ.hasUnits);
+    EXPECT_EQ(differ.leftOut.size(), 1u);
+    dwf::w2d::Stream own = read("(Units mm ((5 0 0 0)(0 5 0 0)(0 0 1 0)(0 0 0 1)))\n" +
+                                viewport("10") + viewport("20"));
+    EXPECT_TRUE(own.hasUnits);
+    EXPECT_DOUBLE_EQ(own.units[0], 5);
+    EXPECT_EQ(own.unitsName, "mm");
+}
+
 TEST(W2dReader, ReadableFormsAndFillMode) {
     dwf::w2d::Stream s = Read("(W2D V06.00)\n(Color 255,0,0,255)\nF\nP 3 0,0 10,0 5,5\nf\n"
                               "P 4 0,0 10,0 5,5 0,0\nC 2 L 1,2 3,4\n(Layer 7 'Doors')\n"

@@ -562,7 +562,7 @@ class Reader {
             AsciiImage(c, op->operation == Operation::DrawPngGroup4Image);
             break;
         case Operation::DefineUnits:
-            Units(c);
+            Units(c, true);
             break;
         case Operation::SetViewport:
             // The viewport's clip is not drawing content; its units are.
@@ -575,7 +575,7 @@ class Reader {
                     c.Get();
                     std::string nested = c.Name();
                     if (nested == "Units")
-                        Units(c);
+                        Units(c, false);
                     c.SkipToClose();
                 } else if (ch == '\'' || ch == '"') {
                     c.Text();
@@ -635,8 +635,10 @@ class Reader {
         return false;
     }
 
-    void Units(Cursor& c) {
-        m_out.unitsName = c.Text();
+    // The stream's own units give its drawing units; a viewport's count only
+    // while every viewport agrees (each may show the drawing at its own scale).
+    void Units(Cursor& c, bool stream) {
+        std::string name = c.Text();
         Matrix m{};
         if (!c.Accept('('))
             throw Break{"a units transform without its matrix"};
@@ -648,9 +650,30 @@ class Reader {
             c.SkipToClose();
         }
         c.SkipToClose();
-        m_out.units = m;
-        m_out.hasUnits = true;
+        if (stream || !m_streamUnits) {
+            if (!stream && m_out.hasUnits && (m != m_out.units || name != m_out.unitsName))
+                m_viewportsDisagree = true;
+            m_streamUnits = m_streamUnits || stream;
+            m_out.units = m;
+            m_out.unitsName = name;
+            m_out.hasUnits = true;
+        }
     }
+
+  public:
+    // Viewports at different scales and no units of the stream's own: the
+    // sheet's paper is the only common measure.
+    void Finish() {
+        if (m_viewportsDisagree && !m_streamUnits) {
+            m_out.hasUnits = false;
+            m_out.units = IdentityMatrix;
+            m_out.unitsName.clear();
+            LeftOut("viewport units (viewports at different scales: drawn in paper units)");
+        }
+    }
+
+  private:
+    bool m_streamUnits = false, m_viewportsDisagree = false;
 
     void SetColorMap(const std::vector<std::uint32_t>& colors) {
         m_colorCount = colors.size();
@@ -784,6 +807,7 @@ bool ReadW2d(std::string_view bytes, Stream& out, std::string& error) {
         out.complete = false;
         out.breakReason = b.why;
     }
+    reader.Finish();
     return true;
 }
 
