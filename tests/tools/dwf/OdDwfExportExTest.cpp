@@ -310,6 +310,10 @@ TEST(OdDwfExportEx, RoundTripKeepsGeometryLayersAndColours) {
     cad::Block& ms = d.ModelSpace();
     ms.entities.push_back(Make(cad::Line{{0, 0, 0}, {100, 0, 0}}, "walls", 1));
     ms.entities.push_back(Make(cad::Line{{100, 0, 0}, {100, 60, 0}}, "walls", 256));
+    cad::Entity heavy = Make(cad::Line{{0, 60, 0}, {100, 60, 0}}, "walls", 256);
+    heavy.color = cad::Color::Rgb(0x12, 0x80, 0xC0); // a true colour
+    heavy.lineweight = 50;                           // 0.50 mm
+    ms.entities.push_back(heavy);
     ms.entities.push_back(Make(cad::Circle{{30, 30, 0}, 10}, "doors", 3));
     ms.entities.push_back(Make(cad::Arc{{70, 30, 0}, 15, 30, 200}, "doors", 256));
     cad::Text t;
@@ -363,6 +367,13 @@ TEST(OdDwfExportEx, RoundTripKeepsGeometryLayersAndColours) {
         });
         EXPECT_TRUE(layerIs(e, "walls")) << "line " << a.x << "," << a.y;
     }
+    const cad::Entity* top = find([&](const cad::Entity& x) {
+        const cad::Line* l = x.As<cad::Line>();
+        return l && std::abs(l->start.y - 60) <= tol && std::abs(l->end.y - 60) <= tol;
+    });
+    ASSERT_TRUE(layerIs(top, "walls"));
+    EXPECT_EQ(top->color.rgb, 0x1280C0);
+    EXPECT_EQ(top->lineweight, 50);
     const cad::Entity* circle = find([&](const cad::Entity& x) {
         const cad::Circle* c = x.As<cad::Circle>();
         return c && near3(c->center, {30, 30, 0}, tol) && std::abs(c->radius - 10) <= tol;
