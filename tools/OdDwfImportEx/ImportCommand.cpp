@@ -131,6 +131,12 @@ int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
                 error = "sheet \"" + sheet.title + "\": " + error + ": " + cmd.input;
                 return 1;
             }
+            // What follows encryption cannot be read: nothing of it passes for the sheet.
+            if (stream.encrypted) {
+                error = "an encrypted (password-protected) DWF: sheet \"" + sheet.title +
+                        "\" cannot be read: " + cmd.input;
+                return 1;
+            }
         }
     }
     cad::Drawing drawing;

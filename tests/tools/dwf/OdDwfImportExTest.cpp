@@ -66,6 +66,9 @@ TEST(OdDwfImportEx, RefusalsLeaveNoFile) {
     cadtest::TempDir dir;
     std::string text = dir.File("plain.dwf");
     cadtest::WriteFile(text, "not a drawing at all");
+    std::string encrypted = dir.File("locked.dwf");
+    cadtest::WriteFile(encrypted,
+                       "(DWF V00.55) L 1,1 2,2 (Encryption 'Password') L 3,3 4,4 (EndOfDWF)");
     struct Case {
         const char* what;
         std::string in, out;
@@ -76,6 +79,8 @@ TEST(OdDwfImportEx, RefusalsLeaveNoFile) {
         {"other output kind", text, dir.File("a.pdf"), 2, "must end in .dwg or .dxf"},
         {"not a DWF", text, dir.File("b.dxf"), 1, "not a DWF file"},
         {"missing input", dir.File("none.dwf"), dir.File("c.dxf"), 1, "cannot open"},
+        {"encrypted stream", encrypted, dir.File("d.dxf"), 1,
+         "an encrypted (password-protected) DWF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -591,8 +591,9 @@ class Reader {
             while (!value.empty() && value.back() == ' ')
                 value.pop_back();
             if (!value.empty() && value != "None")
-                throw Break{"the stream is encrypted or password-protected (offset " +
-                            std::to_string(at) + ")"};
+                m_out.encrypted = true;
+            throw Break{"the stream is encrypted or password-protected (offset " +
+                        std::to_string(at) + ")"};
             break;
         }
         case Operation::SetLineStyle:
@@ -715,6 +716,7 @@ class Reader {
             SetColorMap(colors);
         } else if (op->operation == Operation::DefineEncryption ||
                    op->operation == Operation::DefinePassword) {
+            m_out.encrypted = true;
             throw Break{"the stream is encrypted or password-protected (offset " +
                         std::to_string(at) + ")"};
         } else if (op->operation == Operation::CompressedData) {

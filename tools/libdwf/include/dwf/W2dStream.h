@@ -76,9 +76,10 @@ struct Stream {
     std::map<int, std::string> layerNames;
     bool hasUnits = false;
     std::string unitsName;
-    Matrix units = IdentityMatrix;              // drawing units -> logical coordinates
-    bool complete = false;                      // read to its end
-    std::string breakReason;                    // why not, and where
+    Matrix units = IdentityMatrix; // drawing units -> logical coordinates
+    bool complete = false;         // read to its end
+    std::string breakReason;       // why not, and where
+    bool encrypted = false;        // it broke at encryption or a password: unreadable past it
     std::map<std::string, std::size_t> leftOut; // what was read past, by opcode
 };
 
