@@ -32,6 +32,15 @@ double DistanceToChord(Vec2 p, Vec2 a, Vec2 b) {
     const double len = cadrender::Length(d);
     return len > 0 ? std::abs(cadrender::Cross(d, p - a)) / len : cadrender::Length(p - a);
 }
+
+// The points after `from` of a cubic curve, within kFlatness logical units of it.
+void FlattenCurve(Vec2 from, Vec2 c1, Vec2 c2, Vec2 to, double scale, std::vector<Vec2>& out) {
+    const double bend =
+        std::max(DistanceToChord(c1, from, to), DistanceToChord(c2, from, to)) * scale;
+    const int n = std::clamp(int(std::ceil(std::sqrt(bend / kFlatness))), 1, 64);
+    for (int k = 1; k <= n; ++k)
+        out.push_back(Bezier(from, c1, c2, to, double(k) / n));
+}
 } // namespace
 
 std::vector<dwf::w2d::Rgba> PaperColorMap() {
@@ -205,14 +214,9 @@ void W2dDevice::StrokePath(const Path& path, const cadrender::Stroke& stroke) {
             run.push_back(current);
             break;
         case Path::Op::Curve: {
-            const Vec2 c1 = pts[p], c2 = pts[p + 1], end = pts[p + 2];
+            const Vec2 end = pts[p + 2];
+            FlattenCurve(current, pts[p], pts[p + 1], end, m_sheet.scale, run);
             p += 3;
-            const double bend =
-                std::max(DistanceToChord(c1, current, end), DistanceToChord(c2, current, end)) *
-                m_sheet.scale;
-            const int n = std::clamp(int(std::ceil(std::sqrt(bend / kFlatness))), 1, 64);
-            for (int k = 1; k <= n; ++k)
-                run.push_back(Bezier(current, c1, c2, end, double(k) / n));
             current = end;
             break;
         }
@@ -271,14 +275,9 @@ std::vector<std::vector<Vec2>> W2dDevice::Flatten(const Path& path) const {
             out.back().push_back(current);
             break;
         case Path::Op::Curve: {
-            const Vec2 c1 = pts[p], c2 = pts[p + 1], end = pts[p + 2];
+            const Vec2 end = pts[p + 2];
+            FlattenCurve(current, pts[p], pts[p + 1], end, m_sheet.scale, out.back());
             p += 3;
-            const double bend =
-                std::max(DistanceToChord(c1, current, end), DistanceToChord(c2, current, end)) *
-                m_sheet.scale;
-            const int n = std::clamp(int(std::ceil(std::sqrt(bend / kFlatness))), 1, 64);
-            for (int k = 1; k <= n; ++k)
-                out.back().push_back(Bezier(current, c1, c2, end, double(k) / n));
             current = end;
             break;
         }
