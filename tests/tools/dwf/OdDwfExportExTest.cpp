@@ -285,6 +285,20 @@ TEST(OdDwfExportEx, LayoutsWithContentAreSheetsAndEmptyDrawingsSaySo) {
 
 // ---- Round trip: drawing -> DWF -> DXF -------------------------------------------------
 
+#ifdef ODDWFIMPORTEX_EXE
+// `in` to DWF and back to DXF through OdDwfImportEx; `note` is the export's.
+void RoundTrip(const std::string& in, const cadtest::TempDir& dir, cad::Drawing& got,
+               std::string& note) {
+    const std::string dwfFile = dir.File("rt.dwf"), back = dir.File("rt.dxf");
+    cadtest::ProcessResult r = Export(in, dwfFile);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    note = r.out;
+    r = cadtest::RunProgram({ODDWFIMPORTEX_EXE, dwfFile, back});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(cad::ReadDrawingFile(back, got));
+}
+#endif
+
 cad::Entity Make(cad::EntityData data, const std::string& layer, int aci) {
     cad::Entity e;
     e.layer = layer;
@@ -333,15 +347,11 @@ TEST(OdDwfExportEx, RoundTripKeepsGeometryLayersAndColours) {
     ms.entities.push_back(Make(h, "walls", 2));
 
     cadtest::TempDir dir;
-    const std::string dxf = dir.File("plan.dxf"), dwfFile = dir.File("plan.dwf"),
-                      back = dir.File("back.dxf");
+    const std::string dxf = dir.File("plan.dxf");
     ASSERT_TRUE(cad::WriteDxf(d, dxf, {}));
-    cadtest::ProcessResult r = Export(dxf, dwfFile);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    r = cadtest::RunProgram({ODDWFIMPORTEX_EXE, dwfFile, back});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
     cad::Drawing got;
-    ASSERT_TRUE(cad::ReadDrawingFile(back, got));
+    std::string note;
+    ASSERT_NO_FATAL_FAILURE(RoundTrip(dxf, dir, got, note));
     const cad::Block* gms = got.FindBlock("*Model_Space");
     ASSERT_NE(gms, nullptr);
 
@@ -499,13 +509,9 @@ TEST(OdDwfExportEx, CorpusRoundTripKeepsLinesArcsCirclesTextAndFills) {
         cad::Drawing d;
         if (!cad::ReadDrawingFile(in, d))
             continue; // refused with its reason, see above
-        const std::string dwfFile = dir.File("rt.dwf"), back = dir.File("rt.dxf");
-        cadtest::ProcessResult r = Export(in, dwfFile);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        r = cadtest::RunProgram({ODDWFIMPORTEX_EXE, dwfFile, back});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
         cad::Drawing got;
-        ASSERT_TRUE(cad::ReadDrawingFile(back, got));
+        std::string note;
+        ASSERT_NO_FATAL_FAILURE(RoundTrip(in, dir, got, note));
         const cad::Block* gms = got.FindBlock("*Model_Space");
         ASSERT_NE(gms, nullptr);
 
@@ -629,9 +635,9 @@ TEST(OdDwfExportEx, CorpusRoundTripKeepsLinesArcsCirclesTextAndFills) {
                       return std::pair{w.a, w.b};
                   }));
         EXPECT_EQ(missing, 0u) << "of " << checked;
-        const std::map<std::string, long> note =
-            NoteCounts(cadtest::RunProgram({ODDWFEXPORTEX_EXE, in, dwfFile, "B6"}).out);
-        EXPECT_GE(hatches, std::size_t(note.count("contour sets") ? note.at("contour sets") : 0));
+        const std::map<std::string, long> counts = NoteCounts(note);
+        EXPECT_GE(hatches,
+                  std::size_t(counts.count("contour sets") ? counts.at("contour sets") : 0));
     }
 #endif
 }
