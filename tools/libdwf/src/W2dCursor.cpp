@@ -3,7 +3,6 @@
 #include <charconv>
 
 namespace dwf::w2d {
-namespace {
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -14,8 +13,6 @@ int HexDigit(char c) {
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 void Cursor::Seek(std::size_t pos) {
     if (pos > m_bytes.size())

@@ -11,6 +11,9 @@ struct Break {
     std::string why;
 };
 
+// The value of a hexadecimal digit; -1 for any other byte.
+int HexDigit(char c);
+
 class Cursor {
   public:
     explicit Cursor(std::string_view bytes) : m_bytes(bytes) {}

@@ -1,3 +1,4 @@
+#include "Inflate.h"
 #include "W2dCursor.h"
 #include "W2dHistoryDecode.h"
 #include "dwf/W2dLinePatterns.h"
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <zlib.h>
 
 namespace dwf::w2d {
 namespace {
@@ -420,13 +420,10 @@ class Reader {
         }
     }
     static int Hex(char ch) {
-        if (ch >= '0' && ch <= '9')
-            return ch - '0';
-        if (ch >= 'A' && ch <= 'F')
-            return ch - 'A' + 10;
-        if (ch >= 'a' && ch <= 'f')
-            return ch - 'a' + 10;
-        throw Break{"damaged hexadecimal image data"};
+        int d = HexDigit(ch);
+        if (d < 0)
+            throw Break{"damaged hexadecimal image data"};
+        return d;
     }
     void ReadAsciiColors(Cursor& c, std::vector<std::uint32_t>& out) {
         std::int64_t n = c.Int();
@@ -749,35 +746,20 @@ class Reader {
         std::string_view in = c.Bytes().substr(c.Pos());
         if (length >= 3 && length - 2 <= in.size())
             in = in.substr(0, length - 2);
-        z_stream z{};
-        if (inflateInit(&z) != Z_OK)
-            throw Break{"cannot start inflating"};
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        z.avail_in = uInt(std::min<std::size_t>(in.size(), 0x7FFFFFFF));
         std::string out;
-        char buf[1 << 16];
-        int rc = Z_OK;
-        while (rc == Z_OK) {
-            z.next_out = reinterpret_cast<Bytef*>(buf);
-            z.avail_out = sizeof buf;
-            rc = inflate(&z, Z_NO_FLUSH);
-            out.append(buf, sizeof buf - z.avail_out);
-            if (m_inflated + out.size() > MaxInflated) {
-                rc = Z_MEM_ERROR;
-                break;
-            }
-        }
-        std::size_t used = in.size() - z.avail_in;
-        inflateEnd(&z);
+        std::size_t used = 0;
+        std::size_t room = m_inflated < MaxInflated ? MaxInflated - m_inflated : 0;
+        InflateResult result = Inflate(in, false, room, out, used);
         m_inflated += out.size();
         // What did inflate runs first, even when the compressed data breaks off.
         bool ended = Run(out, nesting + 1);
         if (ended)
             throw EndSeen{};
-        if (rc != Z_STREAM_END)
-            throw Break{rc == Z_MEM_ERROR ? "compressed data inflates beyond " +
-                                                std::to_string(MaxInflated >> 20) + " MiB"
-                                          : "compressed data is damaged or breaks off"};
+        if (result != InflateResult::Done)
+            throw Break{result == InflateResult::TooLarge
+                            ? "compressed data inflates beyond " +
+                                  std::to_string(MaxInflated >> 20) + " MiB"
+                            : "compressed data is damaged or breaks off"};
         c.Seek(c.Pos() + used);
         c.Accept('}');
     }

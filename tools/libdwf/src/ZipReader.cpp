@@ -1,4 +1,5 @@
 #include "dwf/ZipReader.h"
+#include "Inflate.h"
 #include <algorithm>
 #include <zlib.h>
 
@@ -19,41 +20,6 @@ bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return x == y || ((x == '/' || x == '\\') && (y == '/' || y == '\\'));
            });
-}
-
-// Raw deflate into at most `limit` bytes; false on damage or overrun.
-bool Inflate(std::string_view in, std::uint64_t limit, std::string& out, std::string& error) {
-    z_stream z{};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
-        error = "cannot start inflating";
-        return false;
-    }
-    out.clear();
-    // Deflate cannot expand data more than ~1032 times: a declared size beyond
-    // that is a lie, and nothing is reserved for it.
-    out.reserve(std::min<std::uint64_t>(limit, in.size() * 1032ull + 64));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    z.avail_in = static_cast<uInt>(in.size());
-    char buf[1 << 16];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef*>(buf);
-        z.avail_out = sizeof buf;
-        rc = inflate(&z, Z_NO_FLUSH);
-        std::size_t got = sizeof buf - z.avail_out;
-        if (out.size() + got > limit) {
-            rc = Z_BUF_ERROR;
-            error = "inflates beyond its declared size";
-            break;
-        }
-        out.append(buf, got);
-        if (rc == Z_BUF_ERROR && z.avail_in == 0)
-            error = "compressed data ends early";
-        else if (rc != Z_OK && rc != Z_STREAM_END)
-            error = "damaged compressed data";
-    }
-    inflateEnd(&z);
-    return rc == Z_STREAM_END;
 }
 
 } // namespace
@@ -156,9 +122,17 @@ bool ZipReader::Read(const ZipEntry& e, std::string& out, std::string& error,
             return fail("stored sizes disagree");
         out.assign(raw);
     } else if (e.method == 8) {
-        std::string why;
-        if (!Inflate(raw, e.size, out, why))
-            return fail(why);
+        std::size_t used = 0;
+        switch (Inflate(raw, true, std::size_t(e.size), out, used)) {
+        case InflateResult::Done:
+            break;
+        case InflateResult::TooLarge:
+            return fail("inflates beyond its declared size");
+        case InflateResult::Truncated:
+            return fail("compressed data ends early");
+        case InflateResult::Damaged:
+            return fail("damaged compressed data");
+        }
         if (out.size() != e.size)
             return fail("inflates to " + std::to_string(out.size()) + " bytes, not " +
                         std::to_string(e.size));
