@@ -130,6 +130,23 @@ TEST(W2dReader, ReadableFormsAndFillMode) {
     EXPECT_EQ(s.layerNames.at(7), "Doors");
 }
 
+// `payload` behind `header` as the extended binary opcode `code`, once with its
+// length and once with the length unknown (0), reads to its end with `count`
+// primitives.
+void ExpectCompressedReads(const std::string& header, std::uint16_t code,
+                           const std::string& payload, std::size_t count) {
+    for (std::uint32_t length : {std::uint32_t(2 + payload.size() + 1), 0u}) {
+        SCOPED_TRACE(length);
+        std::string s = header + "{";
+        for (int i = 0; i < 4; ++i)
+            s += char(length >> (8 * i) & 0xFF);
+        s += std::string{char(code & 0xFF), char(code >> 8)} + payload + "}";
+        dwf::w2d::Stream got = Read(s);
+        EXPECT_TRUE(got.complete) << got.breakReason;
+        EXPECT_EQ(got.primitives.size(), count);
+    }
+}
+
 TEST(W2dReader, ZlibCompressedStream) {
     std::string plain = SampleStream();
     std::string body = plain.substr(12);
@@ -139,16 +156,7 @@ TEST(W2dReader, ZlibCompressedStream) {
                         reinterpret_cast<const Bytef*>(body.data()), uLong(body.size()), 6),
               Z_OK);
     packed.resize(size);
-    for (std::uint32_t length : {std::uint32_t(packed.size() + 3), 0u}) { // known, unknown
-        SCOPED_TRACE(length);
-        std::string s = plain.substr(0, 12) + "{";
-        for (int i = 0; i < 4; ++i)
-            s += char(length >> (8 * i) & 0xFF);
-        s += std::string("\x11\x00", 2) + packed + "}";
-        dwf::w2d::Stream got = Read(s);
-        EXPECT_TRUE(got.complete) << got.breakReason;
-        EXPECT_EQ(got.primitives.size(), 7u);
-    }
+    ExpectCompressedReads(plain.substr(0, 12), 0x11, packed, 7);
 }
 
 // The format's own example: "SHE SELLS SEASHELLS BY THE SEASHORE".
@@ -167,16 +175,7 @@ TEST(W2dReader, HistoryCompressionDecodesTheFormatsExample) {
 
     // In a stream, with its length given and not given.
     std::string body = std::string("\x7AL 1,1 2,2\n\x09\x00\x0A(EndOfDWF)\x00", 25);
-    for (std::uint32_t length : {std::uint32_t(2 + body.size() + 1), 0u}) {
-        SCOPED_TRACE(length);
-        std::string s = "(W2D V00.55){";
-        for (int i = 0; i < 4; ++i)
-            s += char(length >> (8 * i) & 0xFF);
-        s += std::string("\x10\x00", 2) + body + "}";
-        dwf::w2d::Stream got = Read(s);
-        EXPECT_TRUE(got.complete) << got.breakReason;
-        EXPECT_EQ(got.primitives.size(), 2u);
-    }
+    ExpectCompressedReads("(W2D V00.55)", 0x10, body, 2);
 }
 
 // A broken stream keeps what came before the break and says where it broke.
