@@ -3,6 +3,7 @@
 // OdDwfImportEx back to a drawing.
 #include "ArcGeometry.h"
 #include "SheetGeometry.h"
+#include "Sheets.h"
 #include "TestSupport.h"
 #include <cad/Cad.h>
 #include <cad/DxfWriter.h>
@@ -10,6 +11,7 @@
 #include <cadrender/CairoDevice.h>
 #include <cadrender/Renderer.h>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -210,6 +212,82 @@ TEST(OdDwfExportEx, EveryCorpusDrawingBecomesAPackageDwfcheckReadsWhole) {
         };
         for (auto [ours, theirs] : kinds)
             EXPECT_EQ(note[ours], JsonCount(check.out, theirs)) << ours;
+    }
+}
+
+// The number (or the first `n` numbers of the list) after "key": in `json`,
+// searched from `from` on; `from` moves past it.
+std::vector<double> JsonNumbers(const std::string& json, const std::string& key, std::size_t& from,
+                                int n = 1) {
+    std::size_t at = json.find("\"" + key + "\":", from);
+    if (at == std::string::npos)
+        return std::vector<double>(n, NAN);
+    const char* p = json.c_str() + at + key.size() + 3;
+    std::vector<double> out;
+    for (int i = 0; i < n; ++i) {
+        while (*p && !std::strchr("-0123456789", *p))
+            ++p;
+        char* end = nullptr;
+        out.push_back(std::strtod(p, &end));
+        p = end;
+    }
+    from = std::size_t(p - json.c_str());
+    return out;
+}
+
+// Sheet by sheet: what the writer counted of colours, layers, lineweights and
+// fonts is what dwfcheck reads, and the stream's extents lie on the paper.
+TEST(OdDwfExportEx, EachCorpusSheetHoldsTheAttributesAndExtentsItWasBuiltWith) {
+    if (!std::filesystem::exists(kDwfcheck))
+        GTEST_SKIP() << "dwfcheck absent: " << kDwfcheck;
+    cadtest::TempDir dir;
+    for (const std::string& in : CorpusDrawings()) {
+        SCOPED_TRACE(in);
+        cad::Drawing d;
+        if (!cad::ReadDrawingFile(in, d))
+            continue;
+        std::vector<std::string> notes;
+        std::vector<oddwf::BuiltSheet> sheets = oddwf::BuildSheets(d, "test", notes);
+        std::vector<dwf::SheetPart> parts;
+        for (const auto& s : sheets)
+            parts.push_back(s.part);
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(dwf::WritePackage(parts, {"test", "in.dwg", 1700000000}, bytes, error));
+        const std::string out = dir.File("sheets.dwf");
+        cadtest::WriteFile(out, std::string(bytes.begin(), bytes.end()));
+        const cadtest::ProcessResult check = cadtest::RunProgram({kDwfcheck, "--compact", out});
+        ASSERT_EQ(check.exitCode, 0) << check.err;
+        std::size_t at = check.out.find("\"sections\"");
+        for (const oddwf::BuiltSheet& s : sheets) {
+            SCOPED_TRACE(s.part.title);
+            at = check.out.find("\"w2d_streams\"", at);
+            ASSERT_NE(at, std::string::npos);
+            std::size_t k = at;
+            const std::pair<const char*, std::size_t> counts[] = {
+                {"color_changes", s.counts.colorChanges},
+                {"layer_changes", s.counts.layerChanges},
+                {"distinct_layers", s.counts.layers},
+                {"line_weights", s.counts.lineWeights},
+                {"fonts", s.counts.fonts},
+            };
+            for (auto [key, n] : counts) {
+                k = at;
+                EXPECT_EQ(JsonNumbers(check.out, key, k)[0], double(n)) << key;
+            }
+            if (s.counts == dwf::w2d::Counts{})
+                continue; // an empty sheet has no extents
+            k = at;
+            const std::vector<double> lo = JsonNumbers(check.out, "min", k, 2),
+                                      hi = JsonNumbers(check.out, "max", k, 2);
+            const double x0 = lo[0], y0 = lo[1], x1 = hi[0], y1 = hi[1];
+            const double o = oddwf::kLogicalPaperOrigin, per = s.geometry.logicalPerPaperUnit;
+            EXPECT_GE(x0, o);
+            EXPECT_GE(y0, o);
+            EXPECT_LE(x1, o + s.part.paperWidth * per);
+            EXPECT_LE(y1, o + s.part.paperHeight * per);
+            at = k;
+        }
     }
 }
 
