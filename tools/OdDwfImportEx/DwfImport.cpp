@@ -96,80 +96,95 @@ std::string CleanName(const std::string& name, const std::string& fallback) {
     return out.empty() ? fallback : out;
 }
 
+namespace {
+
+// One sheet's entities and pictures in its own drawing units, and where they lie.
+struct SheetContent {
+    std::vector<cad::Entity> entities;
+    std::vector<PlacedImage> images;
+    Box box;
+    int insUnits = 0;
+};
+
+SheetContent BuildSheet(const ReadSheet& rs, const std::string& title, cad::Drawing& out,
+                        ImportReport& report) {
+    SheetContent sheet;
+    SheetMapping paper; // paper units to drawing units
+    paper.insUnits = InsUnitsFor(rs.sheet->paperUnits);
+    for (std::size_t k = 0; k < rs.streams.size(); ++k) {
+        const dwf::w2d::Stream& stream = rs.streams[k];
+        SheetMapping map = MappingFor(*rs.sheet, rs.sheet->streams[k], stream);
+        if (k == 0)
+            paper = PaperToDrawing(rs.sheet->streams[k], map);
+        auto layerOf = [&](int number) {
+            if (number <= 0)
+                return std::string("0");
+            auto it = stream.layerNames.find(number);
+            std::string name = CleanName(it == stream.layerNames.end() ? "" : it->second,
+                                         "Layer " + std::to_string(number));
+            if (!out.tables.layers.Find(name)) {
+                cad::Layer layer;
+                layer.name = name;
+                out.tables.layers.records.push_back(layer);
+            }
+            return name;
+        };
+        SheetEntities built = BuildEntities(stream, map, layerOf);
+        for (auto& [what, n] : built.leftOut)
+            report.leftOut[what] += n;
+        for (auto& [what, n] : stream.leftOut)
+            report.leftOut[what] += n;
+        if (!stream.complete)
+            report.breaks.push_back("sheet \"" + title + "\" stream " + std::to_string(k + 1) +
+                                    " breaks off (" + stream.breakReason +
+                                    "); what came before is kept");
+        AddExtents(stream, map, sheet.box);
+        std::ranges::move(built.entities, std::back_inserter(sheet.entities));
+        std::ranges::move(built.images, std::back_inserter(sheet.images));
+    }
+    for (const dwf::SheetRaster& raster : rs.sheet->rasters)
+        PlaceRaster(raster, paper, report, sheet.images, sheet.box);
+    sheet.insUnits = paper.insUnits;
+    if (sheet.box.Empty())
+        sheet.box.Add(0, 0);
+    report.entities += sheet.entities.size() + sheet.images.size();
+    ++report.sheets;
+    return sheet;
+}
+
+} // namespace
+
 void ImportSheets(const std::vector<ReadSheet>& sheets, const std::string& fallbackTitle,
                   cad::Drawing& out, ImportReport& report) {
     double firstWidth = 0, nextX = 0, firstY = 0;
-    int units = -1;
+    int units = 0;
     Box all;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-        const ReadSheet& rs = sheets[i];
-        std::string title = rs.sheet->title.empty() ? fallbackTitle : rs.sheet->title;
-        std::vector<cad::Entity> entities;
-        std::vector<PlacedImage> sheetImages;
-        Box box;
-        SheetMapping paper; // paper units to drawing units
-        paper.insUnits = InsUnitsFor(rs.sheet->paperUnits);
-        for (std::size_t k = 0; k < rs.streams.size(); ++k) {
-            const dwf::w2d::Stream& stream = rs.streams[k];
-            SheetMapping map = MappingFor(*rs.sheet, rs.sheet->streams[k], stream);
-            if (k == 0)
-                paper = PaperToDrawing(rs.sheet->streams[k], map);
-            if (units < 0)
-                units = map.insUnits;
-            auto layerOf = [&](int number) {
-                if (number <= 0)
-                    return std::string("0");
-                auto it = stream.layerNames.find(number);
-                std::string name = CleanName(it == stream.layerNames.end() ? "" : it->second,
-                                             "Layer " + std::to_string(number));
-                if (!out.tables.layers.Find(name)) {
-                    cad::Layer layer;
-                    layer.name = name;
-                    out.tables.layers.records.push_back(layer);
-                }
-                return name;
-            };
-            SheetEntities built = BuildEntities(stream, map, layerOf);
-            for (auto& [what, n] : built.leftOut)
-                report.leftOut[what] += n;
-            for (auto& [what, n] : stream.leftOut)
-                report.leftOut[what] += n;
-            if (!stream.complete)
-                report.breaks.push_back("sheet \"" + title + "\" stream " + std::to_string(k + 1) +
-                                        " breaks off (" + stream.breakReason +
-                                        "); what came before is kept");
-            AddExtents(stream, map, box);
-            std::move(built.entities.begin(), built.entities.end(), std::back_inserter(entities));
-            for (PlacedImage& img : built.images)
-                sheetImages.push_back(std::move(img));
-        }
-        for (const dwf::SheetRaster& raster : rs.sheet->rasters)
-            PlaceRaster(raster, paper, report, sheetImages, box);
-        if (units < 0)
-            units = paper.insUnits;
-        report.entities += entities.size() + sheetImages.size();
-        ++report.sheets;
-        if (box.Empty())
-            box.Add(0, 0);
+        std::string title = sheets[i].sheet->title.empty() ? fallbackTitle : sheets[i].sheet->title;
+        SheetContent sheet = BuildSheet(sheets[i], title, out, report);
+        const Box& box = sheet.box;
         if (i == 0) {
-            // The first sheet lies in model space as drawn.
+            // The first sheet lies in model space as drawn, and gives the drawing its units.
+            units = sheet.insUnits;
             firstWidth = box.x1 - box.x0;
             firstY = box.y0;
             nextX = box.x1 + 0.1 * firstWidth;
-            std::move(sheetImages.begin(), sheetImages.end(), std::back_inserter(report.images));
-            auto& ms = out.ModelSpace().entities;
-            std::move(entities.begin(), entities.end(), std::back_inserter(ms));
+            std::ranges::move(sheet.images, std::back_inserter(report.images));
+            std::ranges::move(sheet.entities, std::back_inserter(out.ModelSpace().entities));
             all.Add(box.x0, box.y0);
             all.Add(box.x1, box.y1);
             continue;
         }
+        // A sheet in other units is scaled to the first one's.
+        double from = MillimetresPer(sheet.insUnits), to = MillimetresPer(units);
+        double scale = from > 0 && to > 0 ? from / to : 1;
         std::string name = CleanName(title, "Sheet " + std::to_string(i + 1));
         for (int n = 2; out.FindBlock(name); ++n)
             name = CleanName(title, "Sheet") + " (" + std::to_string(n) + ")";
         cad::Block& block = out.AddBlock(name);
         block.base = {box.x0, box.y0, 0};
-        block.entities = std::move(entities);
-        for (PlacedImage& img : sheetImages) {
+        block.entities = std::move(sheet.entities);
+        for (PlacedImage& img : sheet.images) {
             img.block = name;
             report.images.push_back(std::move(img));
         }
@@ -177,13 +192,15 @@ void ImportSheets(const std::vector<ReadSheet>& sheets, const std::string& fallb
         cad::Insert ref;
         ref.blockName = name;
         ref.insert = {nextX, firstY, 0};
+        ref.scale = {scale, scale, 1};
         insert.data = std::move(ref);
         out.ModelSpace().entities.push_back(std::move(insert));
+        double width = (box.x1 - box.x0) * scale, height = (box.y1 - box.y0) * scale;
         all.Add(nextX, firstY);
-        all.Add(nextX + box.x1 - box.x0, firstY + box.y1 - box.y0);
-        nextX += (box.x1 - box.x0) + 0.1 * firstWidth;
+        all.Add(nextX + width, firstY + height);
+        nextX += width + 0.1 * firstWidth;
     }
-    out.SetHeader("$INSUNITS", {cad::Tag(70, std::max(units, 0))});
+    out.SetHeader("$INSUNITS", {cad::Tag(70, units)});
     if (!all.Empty()) {
         SetPointHeader(out, "$EXTMIN", all.x0, all.y0);
         SetPointHeader(out, "$EXTMAX", all.x1, all.y1);

@@ -91,6 +91,11 @@ int InsUnitsFor(std::string name) {
     return u ? u->insUnits : 0;
 }
 
+double MillimetresPer(int insUnits) {
+    auto it = std::ranges::find(kUnits, insUnits, &UnitName::insUnits);
+    return insUnits > 0 && it != std::end(kUnits) ? it->mm : 0;
+}
+
 SheetMapping MappingFor(const dwf::Sheet& sheet, const dwf::SheetStream& part,
                         const dwf::w2d::Stream& stream) {
     SheetMapping paper = FromMatrix(part.transform);

@@ -31,5 +31,7 @@ SheetMapping PaperToDrawing(const dwf::SheetStream& part, const SheetMapping& ma
 // $INSUNITS for a unit name as streams and descriptors spell it ("in", "mm",
 // "millimeters", "feet", ...); 0 when unknown.
 int InsUnitsFor(std::string name);
+// Millimetres in one unit of an $INSUNITS code; 0 when unknown or unitless.
+double MillimetresPer(int insUnits);
 
 } // namespace dwfimport

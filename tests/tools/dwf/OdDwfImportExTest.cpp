@@ -167,7 +167,7 @@ TEST(OdDwfImportEx, DwgOutputNeedsTheDwgWriter) {
 #endif
 }
 
-dwf::SheetPart Sheet(const std::string& title, bool cut) {
+dwf::SheetPart Sheet(const std::string& title, bool cut, const char* units = "mm") {
     dwf::w2d::Writer w;
     w.SetLayer(1, "Walls");
     for (int i = 0; i < 20; ++i)
@@ -177,6 +177,7 @@ dwf::SheetPart Sheet(const std::string& title, bool cut) {
         bytes.resize(bytes.size() / 2);
     dwf::SheetPart s;
     s.title = title;
+    s.paperUnits = units;
     s.paperWidth = 100;
     s.paperHeight = 100;
     s.logicalToPaper = {0.1, 0, 0, 0, 0, 0.1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -188,8 +189,8 @@ TEST(OdDwfImportEx, SheetsSideBySideAndBrokenStreamsSaid) {
     cadtest::TempDir dir;
     std::vector<std::uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(
-        dwf::WritePackage({Sheet("First", false), Sheet("Second: cut", true)}, {}, bytes, error))
+    ASSERT_TRUE(dwf::WritePackage({Sheet("First", false), Sheet("Second: cut", true, "in")}, {},
+                                  bytes, error))
         << error;
     std::string in = dir.File("two.dwf"), out = dir.File("two.dxf");
     cadtest::WriteFile(in, std::string(bytes.begin(), bytes.end()));
@@ -211,6 +212,9 @@ TEST(OdDwfImportEx, SheetsSideBySideAndBrokenStreamsSaid) {
     EXPECT_EQ(ref->blockName, "Second_ cut");
     // The first sheet spans x 0..190: the second starts a tenth of that further.
     EXPECT_NEAR(ref->insert.x, 190 + 19, 1e-9);
+    // Its paper is in inches, the first sheet's in millimetres: scaled to them.
+    EXPECT_DOUBLE_EQ(ref->scale.x, 25.4);
+    EXPECT_DOUBLE_EQ(ref->scale.y, 25.4);
     EXPECT_EQ(ms[0].layer, "Walls");
     EXPECT_NE(d.tables.layers.Find("Walls"), nullptr);
 }
