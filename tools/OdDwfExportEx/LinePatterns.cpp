@@ -1,4 +1,5 @@
 #include "LinePatterns.h"
+#include <dwf/W2dLinePatterns.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,16 +10,31 @@ namespace {
 
 struct Row {
     std::string_view linetype; // upper case
-    int pattern;
+    std::string_view pattern;  // the W2D predefined pattern of the same look
 };
 
-// Linetypes of the standard linetype files and the W2D pattern of the same look.
+// Linetypes of the standard linetype files.
 constexpr Row kPatterns[] = {
-    {"CONTINUOUS", 1},      {"DASHED", 2},          {"HIDDEN", 5},          {"DOT", 3},
-    {"DASHDOT", 4},         {"CENTER", 13},         {"PHANTOM", 14},        {"DIVIDE", 14},
-    {"BORDER", 16},         {"ACAD_ISO02W100", 18}, {"ACAD_ISO03W100", 19}, {"ACAD_ISO04W100", 20},
-    {"ACAD_ISO05W100", 21}, {"ACAD_ISO06W100", 22}, {"ACAD_ISO07W100", 23}, {"ACAD_ISO08W100", 24},
-    {"ACAD_ISO09W100", 25}, {"ACAD_ISO10W100", 26}, {"ACAD_ISO11W100", 27}, {"ACAD_ISO12W100", 28},
+    {"CONTINUOUS", "Solid"},
+    {"DASHED", "Dashed"},
+    {"HIDDEN", "Short_Dash"},
+    {"DOT", "Dotted"},
+    {"DASHDOT", "Dash_Dot"},
+    {"CENTER", "Long_Dash_Short_Dash"},
+    {"PHANTOM", "Long_Dash_Dot_Dot"},
+    {"DIVIDE", "Long_Dash_Dot_Dot"},
+    {"BORDER", "Medium_Dash_Dot_Short_Dash_Dot"},
+    {"ACAD_ISO02W100", "ISO_Dash"},
+    {"ACAD_ISO03W100", "ISO_Dash_Space"},
+    {"ACAD_ISO04W100", "ISO_Long_Dash_Dot"},
+    {"ACAD_ISO05W100", "ISO_Long_Dash_Double_Dot"},
+    {"ACAD_ISO06W100", "ISO_Long_Dash_Triple_Dot"},
+    {"ACAD_ISO07W100", "ISO_Dot"},
+    {"ACAD_ISO08W100", "ISO_Long_Dash_Short_Dash"},
+    {"ACAD_ISO09W100", "ISO_Long_Dash_Double_Short_Dash"},
+    {"ACAD_ISO10W100", "ISO_Dash_Dot"},
+    {"ACAD_ISO11W100", "ISO_Double_Dash_Dot"},
+    {"ACAD_ISO12W100", "ISO_Dash_Double_Dot"},
 };
 } // namespace
 
@@ -27,7 +43,7 @@ int PredefinedLinePattern(std::string_view linetype) {
     std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
     for (const Row& r : kPatterns)
         if (r.linetype == upper)
-            return r.pattern;
+            return dwf::w2d::LinePatternNumber(r.pattern);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // runs it, its packages read by dwfcheck, and the round trip through
 // OdDwfImportEx back to a drawing.
 #include "ArcGeometry.h"
+#include "LinePatterns.h"
 #include "SheetGeometry.h"
 #include "Sheets.h"
 #include "TestSupport.h"
@@ -121,6 +122,15 @@ TEST(SheetGeometry, TheModelPaperTurnsToTheDrawing) {
     const oddwf::Paper letter{11, 8.5, "in"};
     EXPECT_EQ(oddwf::ModelPaper(&letter, tall), (oddwf::Paper{8.5, 11, "in"}));
     EXPECT_EQ(oddwf::ModelPaper(nullptr, tall), (oddwf::Paper{297, 420, "mm"}));
+}
+
+TEST(LinePatterns, StandardLinetypesDrawAsTheFormatsPatterns) {
+    const std::pair<const char*, int> cases[] = {
+        {"CONTINUOUS", 1},      {"dashed", 2},          {"Dot", 3},     {"CENTER", 13},
+        {"ACAD_ISO02W100", 18}, {"ACAD_ISO12W100", 28}, {"BYLAYER", 0}, {"MY_OWN", 0},
+    };
+    for (auto [name, number] : cases)
+        EXPECT_EQ(oddwf::PredefinedLinePattern(name), number) << name;
 }
 
 // ---- The program -------------------------------------------------------------------------
