@@ -208,6 +208,14 @@ TEST(W2dReader, BreaksKeepWhatCameBefore) {
     }
 }
 
+TEST(W2dReader, ANewerMajorRevisionIsSaid) {
+    dwf::w2d::Stream s = Read("(W2D V07.10) L 1,1 2,2 (EndOfDWF)");
+    EXPECT_TRUE(s.complete);
+    EXPECT_EQ(s.version, 710);
+    EXPECT_EQ(s.leftOut.size(), 1u);
+    EXPECT_TRUE(Read("(W2D V06.01) L 1,1 2,2 (EndOfDWF)").leftOut.empty());
+}
+
 TEST(W2dReader, RefusesWhatIsNoStream) {
     dwf::w2d::Stream s;
     std::string error;

@@ -781,6 +781,10 @@ bool ReadW2d(std::string_view bytes, Stream& out, std::string& error) {
     out.version = std::atoi(std::string(bytes.substr(6, 2)).c_str()) * 100 +
                   std::atoi(std::string(bytes.substr(9, 2)).c_str());
     Reader reader(out);
+    // A newer major revision may hold opcodes this reader reads past or misreads.
+    if (out.version >= 700)
+        ++out.leftOut["opcodes of stream version " + std::string(bytes.substr(6, 5)) +
+                      " this reader may not know"];
     try {
         out.complete = reader.Run(bytes.substr(12), 0);
         if (!out.complete)
