@@ -12,7 +12,8 @@ InflateResult Inflate(std::string_view in, bool raw, std::size_t limit, std::str
     if (inflateInit2(&z, raw ? -MAX_WBITS : MAX_WBITS) != Z_OK)
         return InflateResult::Damaged;
     // Deflate cannot expand data more than ~1032 times: a larger claim is a lie.
-    out.reserve(std::min<std::size_t>(limit, in.size() * 1032 + 64));
+    // And a limit is no promise: past 64 MiB the output grows as it comes.
+    out.reserve(std::min<std::size_t>({limit, in.size() * 1032 + 64, std::size_t(64) << 20}));
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z.avail_in = uInt(std::min<std::size_t>(in.size(), 0x7FFFFFFF));
     char buf[1 << 16];
