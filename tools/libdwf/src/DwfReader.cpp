@@ -84,19 +84,32 @@ Resource ReadResource(pugi::xml_node n) {
             Numbers(Attr(n, "extents"))};
 }
 
-bool ReadEntry(const ZipReader& zip, const std::string& name, std::string& out,
-               std::string& error) {
-    const ZipEntry* e = zip.Find(name);
-    if (!e) {
-        error = "damaged DWF package: " + name + " is listed but not in the archive";
-        return false;
+// The archive and what may still be inflated out of it: a manifest may name
+// one large entry many times, so the whole package has a bound, not only each entry.
+struct Archive {
+    static constexpr std::uint64_t MaxBytes = 1ull << 30;
+    const ZipReader& zip;
+    std::uint64_t left = MaxBytes;
+
+    bool Read(const std::string& name, std::string& out, std::string& error) {
+        const ZipEntry* e = zip.Find(name);
+        if (!e) {
+            error = "damaged DWF package: " + name + " is listed but not in the archive";
+            return false;
+        }
+        if (e->size > left) {
+            error =
+                "the DWF package inflates to more than " + std::to_string(MaxBytes >> 20) + " MiB";
+            return false;
+        }
+        if (!zip.Read(*e, out, error, left)) {
+            error = "damaged DWF package: " + error;
+            return false;
+        }
+        left -= out.size();
+        return true;
     }
-    if (!zip.Read(*e, out, error)) {
-        error = "damaged DWF package: " + error;
-        return false;
-    }
-    return true;
-}
+};
 
 bool ParseXml(const std::string& text, const std::string& name, pugi::xml_document& doc,
               std::string& error) {
@@ -110,7 +123,7 @@ bool ParseXml(const std::string& text, const std::string& name, pugi::xml_docume
 }
 
 // One ePlot section: its descriptor (paper, transform) and its resources.
-bool ReadSheet(const ZipReader& zip, pugi::xml_node section, Sheet& sheet, DwfFile& file,
+bool ReadSheet(Archive& zip, pugi::xml_node section, Sheet& sheet, DwfFile& file,
                std::string& error) {
     sheet.title = Attr(section, "title");
     if (sheet.title.empty())
@@ -122,7 +135,7 @@ bool ReadSheet(const ZipReader& zip, pugi::xml_node section, Sheet& sheet, DwfFi
     if (descriptor != resources.end()) {
         std::string text;
         pugi::xml_document doc;
-        if (!ReadEntry(zip, descriptor->href, text, error) ||
+        if (!zip.Read(descriptor->href, text, error) ||
             !ParseXml(text, descriptor->href, doc, error))
             return false;
         pugi::xml_node page = doc.document_element();
@@ -148,14 +161,14 @@ bool ReadSheet(const ZipReader& zip, pugi::xml_node section, Sheet& sheet, DwfFi
                 std::copy(r.transform.begin(), r.transform.end(), stream.transform.begin());
                 stream.hasTransform = true;
             }
-            if (!ReadEntry(zip, r.href, stream.bytes, error))
+            if (!zip.Read(r.href, stream.bytes, error))
                 return false;
             sheet.streams.push_back(std::move(stream));
         } else if (r.role == "raster overlay") {
             SheetRaster raster{r.href, r.mime, {}, {}};
             if (r.extents.size() == 4)
                 std::copy(r.extents.begin(), r.extents.end(), raster.extents.begin());
-            if (!ReadEntry(zip, r.href, raster.bytes, error))
+            if (!zip.Read(r.href, raster.bytes, error))
                 return false;
             sheet.rasters.push_back(std::move(raster));
         } else if (r.role.find("markup") != std::string::npos) {
@@ -177,13 +190,14 @@ bool ReadPackage(std::string_view bytes, DwfFile& out, std::string& error) {
             error = "an encrypted (password-protected) DWF: its package cannot be read";
             return false;
         }
+    Archive archive{zip};
     std::string text;
     pugi::xml_document manifest;
     if (!zip.Find("manifest.xml")) {
         error = "damaged DWF package: no manifest.xml";
         return false;
     }
-    if (!ReadEntry(zip, "manifest.xml", text, error) ||
+    if (!archive.Read("manifest.xml", text, error) ||
         !ParseXml(text, "manifest.xml", manifest, error))
         return false;
     bool model3d = false;
@@ -194,7 +208,7 @@ bool ReadPackage(std::string_view bytes, DwfFile& out, std::string& error) {
             out.notes.push_back("3D section \"" + Attr(section, "title") + "\" left out");
         } else if (type == ePlotType) {
             Sheet sheet;
-            if (!ReadSheet(zip, section, sheet, out, error))
+            if (!ReadSheet(archive, section, sheet, out, error))
                 return false;
             out.sheets.push_back(std::move(sheet));
         }
