@@ -122,10 +122,17 @@ int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
         return 1;
     }
     std::vector<ReadSheet> sheets;
+    // Each stream is bounded; so is the file, whatever the number of its streams.
+    constexpr std::size_t MaxPrimitives = 4'000'000;
+    std::size_t primitives = 0, unread = 0;
     for (const dwf::Sheet& sheet : file.sheets) {
         ReadSheet& rs = sheets.emplace_back();
         rs.sheet = &sheet;
         for (const dwf::SheetStream& part : sheet.streams) {
+            if (primitives >= MaxPrimitives) {
+                ++unread;
+                continue;
+            }
             dwf::w2d::Stream& stream = rs.streams.emplace_back();
             if (!dwf::w2d::ReadW2d(part.bytes, stream, error)) {
                 error = "sheet \"" + sheet.title + "\": " + error + ": " + cmd.input;
@@ -137,8 +144,14 @@ int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
                         "\" cannot be read: " + cmd.input;
                 return 1;
             }
+            primitives += stream.primitives.size();
         }
     }
+    if (unread > 0)
+        file.notes.push_back(std::to_string(unread) +
+                             " stream(s) left out: the file holds more "
+                             "than " +
+                             std::to_string(MaxPrimitives) + " primitives");
     cad::Drawing drawing;
     ImportReport report;
     ImportSheets(sheets, std::filesystem::path(cmd.input).stem().string(), drawing, report);
