@@ -8,6 +8,7 @@ namespace oddwf {
 struct Paper {
     double width = 420, height = 297; // in `units`
     std::string units = "mm";         // "mm" or "in"
+    double UnitsPerInch() const { return units == "in" ? 1 : 25.4; }
     friend bool operator==(const Paper&, const Paper&) = default;
 };
 

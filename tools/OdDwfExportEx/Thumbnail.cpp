@@ -24,7 +24,7 @@ Thumbnail RenderThumbnail(const cadrender::Scene& scene, const SheetGeometry& sh
     const double ox = sheet.offsetX - kLogicalPaperOrigin, oy = sheet.offsetY - kLogicalPaperOrigin;
     const cadrender::Affine2 view{sheet.scale * k,  0,      0,
                                   -sheet.scale * k, ox * k, t.height - oy * k};
-    const double pointsPerPaperUnit = sheet.paper.units == "in" ? 72 : 72 / 25.4;
+    const double pointsPerPaperUnit = 72 / sheet.paper.UnitsPerInch();
     const double pointToPixel = t.width / (sheet.paper.width * pointsPerPaperUnit);
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, t.width, t.height);

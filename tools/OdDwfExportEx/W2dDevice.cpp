@@ -101,10 +101,10 @@ void W2dDevice::UseStroke(const cadrender::Stroke& stroke) {
     UseColor(stroke.color);
     m_out.SetFill(false);
     // Lineweights are page points; wide polylines are drawing units.
-    const double logical = stroke.widthInDrawingUnits
-                               ? stroke.width * m_sheet.scale
-                               : stroke.width / 72.0 * (m_sheet.paper.units == "in" ? 1 : 25.4) *
-                                     m_sheet.logicalPerPaperUnit;
+    const double logical =
+        stroke.widthInDrawingUnits
+            ? stroke.width * m_sheet.scale
+            : stroke.width / 72.0 * m_sheet.paper.UnitsPerInch() * m_sheet.logicalPerPaperUnit;
     m_out.SetLineWeight(std::int32_t(std::clamp(std::lround(logical), 0L, 1L << 30)));
     if (stroke.dashes.empty()) {
         m_out.SetLinePattern(1);
@@ -112,8 +112,7 @@ void W2dDevice::UseStroke(const cadrender::Stroke& stroke) {
         m_out.SetLinePattern(p);
     } else {
         const double pixelsPerLogical =
-            kDashPixelsPerInch /
-            (m_sheet.logicalPerPaperUnit * (m_sheet.paper.units == "in" ? 1 : 25.4));
+            kDashPixelsPerInch / (m_sheet.logicalPerPaperUnit * m_sheet.paper.UnitsPerInch());
         std::vector<std::int32_t> onOff;
         for (double d : stroke.dashes)
             onOff.push_back(std::int32_t(std::clamp(
