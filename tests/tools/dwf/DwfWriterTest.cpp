@@ -62,6 +62,7 @@ TEST(W2dWriter, DwfcheckReadsEveryFormToTheEndAndCountsWhatWasWritten) {
         {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}, {{100, 100}, {200, 100}, {200, 200}}};
     w.ContourSet(holes);
     w.ContourSet(std::vector<std::vector<LogicalPoint>>{many});
+    w.ContourSet(std::vector<std::vector<LogicalPoint>>{huge, holes[1]}); // readable form
     w.SetFill(false);
     w.Circle({50000, 50000}, 300);     // 16-bit
     w.Circle({50000, 50000}, 3000000); // 32-bit radius
@@ -105,6 +106,7 @@ TEST(W2dWriter, DwfcheckReadsEveryFormToTheEndAndCountsWhatWasWritten) {
         EXPECT_EQ(JsonCount(r.out, key), long(n)) << key;
     EXPECT_EQ(counted.lines, 3u);
     EXPECT_EQ(counted.polylines, 3u); // 300 points, and 70000 in two pieces
+    EXPECT_EQ(counted.contourSets, 3u);
     EXPECT_EQ(counted.layers, 2u);
 }
 
