@@ -540,6 +540,59 @@ TEST_F(Toolchain, DxfToDwgIsRefusedCleanly) {
     }
 }
 
+// ---------------------------------------------------------------- CAD and DWF
+
+// dwf2dwg: the importer reads the DWF and writes a DWG that LibreDWG reads; in a
+// build without the DWG writer the ".dwg" output is refused (with its reason, and
+// no file).
+TEST_F(Toolchain, DwfToDwgGivesADwgOrIsRefusedCleanlyWithoutTheWriter) {
+    if (!fs::exists(conversion::ToolPath(ModuleDir(), conversion::Tool::OdDwfImportEx)))
+        GTEST_SKIP() << "OdDwfImportEx.exe is not built";
+    const fs::path ocean = *corpus_ / "dwf/ocean.dwf";
+    if (!fs::exists(ocean)) GTEST_SKIP() << "no DWF in the corpus: " << ocean;
+    PageState page;
+    page.mode = ConversionMode::Cad2Dwf;
+    const auto rows = Run(page, {Corpus("dwf/ocean.dwf"), Corpus("dwf/ocean.dwf", kAwkwardStem + ".DWF")});
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& r : rows) {
+        ExpectFirstStep(r, conversion::Tool::OdDwfImportEx);
+        ASSERT_EQ(r.job.argvCmdLine.size(), 3u) << r.job.strCmdLine;
+        EXPECT_EQ(fs::path(r.job.argvCmdLine[2]).extension(), ".dwg");
+#ifdef QUILLON_HAVE_DWG_WRITER
+        ExpectDone(r);
+        const fs::path dwgread = fs::path(QUILLON_SOURCE_DIR) / "../shared/tools/libredwg/dwgread";
+        if (!fs::exists(dwgread)) continue;  // the row's own check above stands
+        const ToolRun read = RunKeepingStderr({dwgread.string(), "-v2", r.job.strOutput}, dir_ / "dwgread.txt");
+        EXPECT_EQ(read.exitCode, 0) << r.job.strOutput;
+        EXPECT_EQ(read.stderrText.find("ERROR:"), std::string::npos) << read.stderrText.substr(0, 400);
+#else
+        ExpectRefused(r, r.job.argvCmdLine);
+        const ToolRun again = RunKeepingStderr(r.job.argvCmdLine, dir_ / "stderr.txt");
+        EXPECT_NE(again.stderrText.find("DWG output is not available"), std::string::npos) << again.stderrText;
+        EXPECT_EQ(again.exitCode, 2);
+#endif
+    }
+}
+
+// dwg2dwf: every CAD input becomes a DWF package that the independent reader
+// opens and reads to its end.
+TEST_F(Toolchain, CadToDwfGivesPackagesTheIndependentReaderReads) {
+    if (!fs::exists(conversion::ToolPath(ModuleDir(), conversion::Tool::OdDwfExportEx)))
+        GTEST_SKIP() << "OdDwfExportEx.exe is not built";
+    const fs::path dwfcheck = fs::path(QUILLON_SOURCE_DIR) / "../shared/tools/dwf/dwfcheck";
+    if (!fs::exists(dwfcheck)) GTEST_SKIP() << "dwfcheck absent: " << dwfcheck;
+    PageState page;
+    page.mode = ConversionMode::Cad2Dwf;
+    for (const auto& r : Run(page, CadInputs())) {
+        ExpectDone(r);
+        ExpectFirstStep(r, conversion::Tool::OdDwfExportEx);
+        EXPECT_EQ(r.job.argvCmdLine.back(), "B6");
+        EXPECT_EQ(fs::path(r.job.strOutput).extension(), ".dwf");
+        const ToolRun check = RunKeepingStderr({dwfcheck.string(), "--compact", r.job.strOutput}, dir_ / "check.txt");
+        EXPECT_EQ(check.exitCode, 0) << r.job.strCmdLine << ": " << check.stderrText;
+    }
+}
+
 // ---------------------------------------------------------------- PDF to CAD
 
 // PDF inputs made from corpus drawings: one single-page PDF and, under the awkward

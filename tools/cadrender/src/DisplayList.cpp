@@ -20,17 +20,25 @@ bool Overlaps(const Box& a, const Box& b) {
 } // namespace
 
 void DisplayList::StrokePath(const Path& path, const Stroke& stroke) {
-    m_items.push_back({StrokeItem{path, stroke}, StrokeBounds(path, stroke)});
+    m_items.push_back({StrokeItem{path, stroke}, StrokeBounds(path, stroke), CurrentStyle()});
 }
 
 void DisplayList::FillPath(const Path& path, const Rgb& color) {
-    m_items.push_back({FillItem{path, color}, path.Bounds()});
+    m_items.push_back({FillItem{path, color}, path.Bounds(), CurrentStyle()});
 }
 void DisplayList::DrawText(const TextRun& run) {
-    m_items.push_back({run, TextBounds(run)});
+    m_items.push_back({run, TextBounds(run), CurrentStyle()});
 }
 
-void DisplayList::Play(const Item& item, Device& device) const {
+void DisplayList::BeginEntity(const EntityStyle& style) {
+    if (m_styles.empty() || !(m_styles.back() == style))
+        m_styles.push_back(style);
+}
+
+void DisplayList::Play(const Item& item, Device& device, int& style) const {
+    if (item.style != style && item.style >= 0)
+        device.BeginEntity(m_styles[item.style]);
+    style = item.style;
     if (auto* s = std::get_if<StrokeItem>(&item.what))
         device.StrokePath(s->path, s->stroke);
     else if (auto* f = std::get_if<FillItem>(&item.what))
@@ -40,14 +48,16 @@ void DisplayList::Play(const Item& item, Device& device) const {
 }
 
 void DisplayList::Replay(Device& device) const {
+    int style = -1;
     for (const auto& item : m_items)
-        Play(item, device);
+        Play(item, device, style);
 }
 
 void DisplayList::Replay(Device& device, const Box& visible) const {
+    int style = -1;
     for (const auto& item : m_items)
         if (Overlaps(item.bounds, visible))
-            Play(item, device);
+            Play(item, device, style);
 }
 
 Box TextBounds(const TextRun& run) {

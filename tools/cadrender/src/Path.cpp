@@ -38,6 +38,7 @@ void Path::Arc(const Affine2& map, Vec2 center, double r, double a0, double a1, 
     auto pt = [&](double a) {
         return map.Apply({center.x + r * std::cos(a), center.y + r * std::sin(a)});
     };
+    const std::size_t firstOp = m_ops.size();
     if (connect && m_open)
         LineTo(pt(a0));
     else
@@ -50,6 +51,7 @@ void Path::Arc(const Affine2& map, Vec2 center, double r, double a0, double a1, 
                 center.y + r * std::sin(e) - k * std::cos(e)};
         CurveTo(map.Apply(c1), map.Apply(c2), pt(e));
     }
+    m_arcs.push_back({map, center, r, a0, a1, firstOp, m_ops.size() - firstOp});
 }
 
 void Path::Polyline(const std::vector<Vec2>& pts, bool closed) {
@@ -72,6 +74,8 @@ Box Path::Bounds() const {
 void Path::Transform(const Affine2& m) {
     for (Vec2& p : m_pts)
         p = m.Apply(p);
+    for (ArcSpan& a : m_arcs)
+        a.map = m * a.map;
 }
 
 } // namespace cadrender

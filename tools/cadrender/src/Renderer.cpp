@@ -33,31 +33,29 @@ bool Clip(const UnboundedLine& u, const Box& box, Vec2& a, Vec2& b) {
 bool Inside(Vec2 p, const Box& b) {
     return p.x >= b.minX && p.x <= b.maxX && p.y >= b.minY && p.y <= b.maxY;
 }
-} // namespace
 
-Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
-                       const RenderOptions& options) {
+Scene RenderEntities(const cad::Drawing& d, const cad::Block& space, const Box& savedView,
+                     TextMeasurer& measurer, const RenderOptions& options) {
     Scene scene;
     Walker walker(d, measurer, options, scene.items);
     // Each entity's own box, so that the fit can tell the drawing from what is out of all
     // proportion with it.
     std::vector<Box> boxes;
-    if (const cad::Block* ms = d.FindBlock("*Model_Space")) {
-        for (const cad::Entity& e : ms->entities) {
-            const size_t firstItem = scene.items.Size(), firstPoint = walker.PendingPoints().size();
-            walker.Draw(e, Context{});
-            Box b = scene.items.Bounds(firstItem);
-            for (size_t i = firstPoint; i < walker.PendingPoints().size(); ++i)
-                b.Add(walker.PendingPoints()[i].at);
-            boxes.push_back(b);
-        }
+    for (const cad::Entity& e : space.entities) {
+        const size_t firstItem = scene.items.Size(), firstPoint = walker.PendingPoints().size();
+        walker.Draw(e, Context{});
+        Box b = scene.items.Bounds(firstItem);
+        for (size_t i = firstPoint; i < walker.PendingPoints().size(); ++i)
+            b.Add(walker.PendingPoints()[i].at);
+        boxes.push_back(b);
     }
-    scene.extents = FitExtents(boxes, SavedViewWindow(d));
+    scene.extents = FitExtents(boxes, savedView);
     // Point markers sized from the drawing come once its extents are known.
     if (!walker.PendingPoints().empty()) {
         const double size = walker.PendingMarkerSize(scene.extents);
         for (const auto& p : walker.PendingPoints()) {
             const size_t first = scene.items.Size();
+            scene.items.BeginEntity(p.style);
             walker.PointMarker(p.at, size, p.stroke);
             if (Inside(p.at, scene.extents))
                 scene.extents.Merge(scene.items.Bounds(first));
@@ -81,10 +79,25 @@ Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
         Path path;
         path.MoveTo(a);
         path.LineTo(b);
+        scene.items.BeginEntity(u.style);
         scene.items.StrokePath(path, u.stroke);
     }
     scene.extents.Merge(box);
     return scene;
+}
+
+} // namespace
+
+Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
+                       const RenderOptions& options) {
+    static const cad::Block kNone;
+    const cad::Block* ms = d.FindBlock("*Model_Space");
+    return RenderEntities(d, ms ? *ms : kNone, SavedViewWindow(d), measurer, options);
+}
+
+Scene RenderLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
+                   const RenderOptions& options) {
+    return RenderEntities(d, layout, Box{}, measurer, options);
 }
 
 } // namespace cadrender

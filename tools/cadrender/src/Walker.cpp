@@ -190,6 +190,8 @@ void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Prop
             }
         }
         m_blockStack.pop_back();
+        // What the caller draws after the block is its own again.
+        m_out.BeginEntity(StyleOf(p));
     }
     for (const auto& a : ins.attribs)
         Draw(a, ctx);
@@ -207,7 +209,7 @@ void Walker::DrawBlockAsIs(const std::string& name, const cad::Entity& e, const 
 void Walker::AddUnbounded(Vec2 start, Vec2 dir, bool both, const Props& p, const Xform& xf) {
     if (Length(dir) < 1e-300)
         return;
-    m_unbounded.push_back({start, dir * (1 / Length(dir)), both, StrokeFor(p, xf)});
+    m_unbounded.push_back({start, dir * (1 / Length(dir)), both, StrokeFor(p, xf), StyleOf(p)});
 }
 
 void Walker::DrawQuad(const std::array<cad::Vec3, 4>& c, const Props& p, const Xform& xf) {
@@ -249,6 +251,9 @@ void Walker::Draw(const cad::Entity& e, const Context& ctx) {
     // A block reference decides itself: an off layer hides only what inherits it.
     if (!p.visible && !e.As<cad::Insert>())
         return;
+    // A block reference tells its own style around its block (DrawInsert).
+    if (!e.As<cad::Insert>())
+        m_out.BeginEntity(StyleOf(p));
     const Item item{e, p, ctx, ctx.xf * Xform::Ocs(e.extrusion)};
     std::visit([&](const auto& d) { DrawKind(d, item); }, e.data);
 }
@@ -271,7 +276,7 @@ void Walker::DrawKind(const cad::Point& pt, const Item& it) {
     else if (m_pdsize > 0)
         PointMarker(at, m_pdsize, s);
     else
-        m_pendingPoints.push_back({at, s});
+        m_pendingPoints.push_back({at, s, StyleOf(it.p)});
 }
 
 void Walker::DrawKind(const cad::Circle& c, const Item& it) {

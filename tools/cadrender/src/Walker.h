@@ -31,16 +31,22 @@ struct Props {
     double linetypeScale = 1; // entity scale x LTSCALE
 };
 
+inline EntityStyle StyleOf(const Props& p) {
+    return {p.layer, p.color, p.lineweight, p.linetype};
+}
+
 // A point whose marker size depends on the extents (PDSIZE <= 0), drawn after the walk.
 struct PendingPoint {
     Vec2 at;
     Stroke stroke;
+    EntityStyle style;
 };
 
 struct UnboundedLine {
     Vec2 start, direction;
     bool bothWays = false; // construction line (both ways) or ray
     Stroke stroke;
+    EntityStyle style;
 };
 
 class Walker {

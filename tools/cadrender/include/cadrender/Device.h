@@ -1,5 +1,6 @@
 #pragma once
 #include "cadrender/Path.h"
+#include <cad/Color.h>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,17 @@ struct TextRun {
     Rgb color;
 };
 
+// The entity whose primitives follow, its properties resolved (ByLayer,
+// ByBlock): for back ends that keep a drawing's structure (layers, colour
+// numbers, lineweights) rather than only what it looks like.
+struct EntityStyle {
+    std::string layer;
+    cad::Color color;
+    int lineweight = 25; // 1/100 mm
+    std::string linetype;
+    friend bool operator==(const EntityStyle&, const EntityStyle&) = default;
+};
+
 // One drawing interface, many back ends: the renderer walks the drawing and
 // calls these with plan-view geometry; a back end turns them into PDF, pixels,
 // bounds or a recording.
@@ -47,6 +59,8 @@ class Device {
     // Even-odd fill.
     virtual void FillPath(const Path& path, const Rgb& color) = 0;
     virtual void DrawText(const TextRun& run) = 0;
+    // Announces the entity drawn next; back ends that only paint ignore it.
+    virtual void BeginEntity(const EntityStyle&) {}
 };
 
 // Widths of text, in text heights, for alignment, wrapping and bounds.

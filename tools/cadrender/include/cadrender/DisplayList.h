@@ -12,6 +12,7 @@ class DisplayList : public Device {
     void StrokePath(const Path& path, const Stroke& stroke) override;
     void FillPath(const Path& path, const Rgb& color) override;
     void DrawText(const TextRun& run) override;
+    void BeginEntity(const EntityStyle& style) override;
 
     void Replay(Device& device) const;
     // Only what may show inside `visible` (plan view): a zoomed-in view skips the rest.
@@ -35,9 +36,12 @@ class DisplayList : public Device {
     struct Item {
         std::variant<StrokeItem, FillItem, TextRun> what;
         Box bounds;
+        int style = -1; // into m_styles; -1: before any entity was announced
     };
-    void Play(const Item& item, Device& device) const;
+    void Play(const Item& item, Device& device, int& style) const;
+    int CurrentStyle() const { return int(m_styles.size()) - 1; }
     std::vector<Item> m_items;
+    std::vector<EntityStyle> m_styles;
 };
 
 // Box of a text run in the plan view (baseline-relative: descent to cap height).

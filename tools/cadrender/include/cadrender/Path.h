@@ -9,6 +9,14 @@ namespace cadrender {
 class Path {
   public:
     enum class Op : std::uint8_t { Move, Line, Curve, Close };
+    // An arc as Arc() was given it, and the ops that draw it (its first Move
+    // or Line, then its curves), for back ends that keep arcs as arcs.
+    struct ArcSpan {
+        Affine2 map;
+        Vec2 center;
+        double radius = 0, a0 = 0, a1 = 0;
+        std::size_t firstOp = 0, opCount = 0;
+    };
 
     void MoveTo(Vec2 p);
     void LineTo(Vec2 p);
@@ -23,12 +31,14 @@ class Path {
     bool Empty() const { return m_ops.empty(); }
     const std::vector<Op>& Ops() const { return m_ops; }
     const std::vector<Vec2>& Points() const { return m_pts; }
+    const std::vector<ArcSpan>& Arcs() const { return m_arcs; }
     Box Bounds() const; // of the control points: a cover of the curve
     void Transform(const Affine2& m);
 
   private:
     std::vector<Op> m_ops;
     std::vector<Vec2> m_pts;
+    std::vector<ArcSpan> m_arcs;
     bool m_open = false;
 };
 

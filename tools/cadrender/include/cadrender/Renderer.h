@@ -14,5 +14,9 @@ struct Scene {
 // Walks the model space (blocks, arrays, attributes, dimensions, hatches,
 // text ...) and records what it shows in the colours `options` ask for.
 Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer, const RenderOptions& options);
+// The same for any layout block (a paper space), fitted without the model
+// space's saved view. Viewports are not drawn.
+Scene RenderLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
+                   const RenderOptions& options);
 
 } // namespace cadrender

@@ -1,0 +1,173 @@
+#include "Sheets.h"
+#include "Thumbnail.h"
+#include "W2dDevice.h"
+
+#include <algorithm>
+#include <cadrender/CairoDevice.h>
+#include <cadrender/Renderer.h>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace oddwf {
+namespace {
+
+// A layout's LAYOUT object as far as sheets need it.
+struct LayoutInfo {
+    std::string name;
+    int tabOrder = 0;
+    std::optional<Paper> paper;
+};
+
+LayoutInfo ReadLayout(const cad::Drawing& d, const cad::Block& b) {
+    LayoutInfo info;
+    info.name = b.IsModelSpace() ? "Model" : b.name;
+    const cad::Object* obj = nullptr;
+    for (const cad::Object& o : d.objects)
+        if (o.dxfName == "LAYOUT" && b.layout != 0 && o.handle == b.layout)
+            obj = &o;
+    if (!obj)
+        return info;
+    double width = 0, height = 0;
+    int units = 1, rotation = 0;
+    bool inLayout = false; // the name (1) of AcDbLayout, not the page setup's
+    for (const cad::Tag& t : obj->tags) {
+        if (t.code == 100)
+            inLayout = t.value == "AcDbLayout";
+        else if (t.code == 1 && inLayout && !t.value.empty())
+            info.name = t.value;
+        else if (t.code == 71 && inLayout)
+            info.tabOrder = int(t.AsInt());
+        else if (t.code == 44)
+            width = t.AsDouble();
+        else if (t.code == 45)
+            height = t.AsDouble();
+        else if (t.code == 72)
+            units = int(t.AsInt());
+        else if (t.code == 73)
+            rotation = int(t.AsInt());
+    }
+    // Paper sizes are kept in millimetres; the unit says how the paper is shown.
+    if (width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height)) {
+        Paper p;
+        p.width = width;
+        p.height = height;
+        if (units == 0) {
+            p.units = "in";
+            p.width /= 25.4;
+            p.height /= 25.4;
+        }
+        if (rotation == 1 || rotation == 3)
+            std::swap(p.width, p.height);
+        info.paper = p;
+    }
+    return info;
+}
+
+BuiltSheet WriteSheet(const cadrender::Scene& scene, const std::string& title,
+                      const SheetGeometry& geometry, const cad::Drawing& d,
+                      const std::string& creator) {
+    dwf::w2d::Writer w;
+    w.DefineCreator(creator);
+    w.DefineUnits(UnitName(d), geometry.DrawingToLogical());
+    const auto lo = geometry.ToLogical({geometry.window.minX, geometry.window.minY});
+    const auto hi = geometry.ToLogical({geometry.window.maxX, geometry.window.maxY});
+    w.DefineView({std::int32_t(lo.x), std::int32_t(lo.y)},
+                 {std::int32_t(hi.x), std::int32_t(hi.y)});
+    W2dDevice device(w, geometry);
+    scene.items.Replay(device);
+
+    BuiltSheet s;
+    s.geometry = geometry;
+    s.counts = w.Counted();
+    s.outside = device.Outside();
+    s.part.title = title;
+    s.part.paperUnits = geometry.paper.units;
+    s.part.paperWidth = geometry.paper.width;
+    s.part.paperHeight = geometry.paper.height;
+    s.part.logicalToPaper = geometry.LogicalToPaper();
+    s.part.drawingToPaper = geometry.DrawingToPaper();
+    s.part.drawingUnits = UnitName(d);
+    s.part.extents = geometry.PaperExtents();
+    s.part.w2d = w.Finish();
+    const Thumbnail thumb = RenderThumbnail(scene, geometry);
+    s.part.thumbnailPng = thumb.png;
+    s.part.thumbnailWidth = thumb.width;
+    s.part.thumbnailHeight = thumb.height;
+    return s;
+}
+
+// Kinds the renderer does not draw, or draws only in part.
+constexpr std::pair<const char*, const char*> kNotDrawn[] = {
+    {"3DSOLID", "not drawn"},
+    {"REGION", "not drawn"},
+    {"BODY", "not drawn"},
+    {"MESH", "not drawn"},
+    {"SHAPE", "not drawn"},
+    {"TOLERANCE", "not drawn"},
+    {"LIGHT", "not drawn"},
+    {"PDFUNDERLAY", "not drawn"},
+    {"DWFUNDERLAY", "not drawn"},
+    {"DGNUNDERLAY", "not drawn"},
+    {"IMAGE", "drawn as its frame, without the picture"},
+    {"VIEWPORT", "not drawn (the model space is a sheet of its own)"},
+};
+} // namespace
+
+std::string UnitName(const cad::Drawing& d) {
+    static const std::map<int, std::string> kUnits = {
+        {1, "in"}, {2, "ft"},  {3, "mi"},  {4, "mm"},  {5, "cm"},  {6, "m"},
+        {7, "km"}, {8, "uin"}, {9, "mil"}, {10, "yd"}, {14, "dm"},
+    };
+    const cad::HeaderVar* v = d.FindHeader("$INSUNITS");
+    if (!v || v->values.empty())
+        return "";
+    auto it = kUnits.find(int(v->values.front().AsInt()));
+    return it == kUnits.end() ? "" : it->second;
+}
+
+std::vector<BuiltSheet> BuildSheets(const cad::Drawing& d, const std::string& creator,
+                                    std::vector<std::string>& notes) {
+    cadrender::PangoMeasurer measurer;
+    const cadrender::RenderOptions options;
+    std::vector<BuiltSheet> sheets;
+
+    // Model space, even when empty: a package has at least one sheet.
+    const cadrender::Scene model = cadrender::RenderModelSpace(d, measurer, options);
+    std::optional<Paper> modelPaper;
+    if (const cad::Block* ms = d.FindBlock("*Model_Space"))
+        modelPaper = ReadLayout(d, *ms).paper;
+    const Paper paper = ModelPaper(modelPaper ? &*modelPaper : nullptr, model.extents);
+    sheets.push_back(WriteSheet(model, "Model", FitSheet(model.extents, paper), d, creator));
+    if (model.items.Empty())
+        notes.push_back("the model space draws nothing: its sheet is empty");
+
+    std::vector<std::pair<LayoutInfo, const cad::Block*>> layouts;
+    for (const cad::Block& b : d.blocks)
+        if (b.IsPaperSpace())
+            layouts.emplace_back(ReadLayout(d, b), &b);
+    std::ranges::stable_sort(layouts, {}, [](const auto& l) { return l.first.tabOrder; });
+    for (const auto& [info, block] : layouts) {
+        const cadrender::Scene scene = cadrender::RenderLayout(d, *block, measurer, options);
+        if (scene.items.Empty()) {
+            if (!block->entities.empty())
+                notes.push_back("layout '" + info.name +
+                                "': only viewports or nothing drawable, no sheet");
+            continue;
+        }
+        const Paper p = info.paper.value_or(Paper{});
+        sheets.push_back(WriteSheet(scene, info.name, FitSheet(scene.extents, p), d, creator));
+    }
+
+    for (const auto& [kind, count] : cad::CountEntities(d))
+        for (const auto& [name, what] : kNotDrawn)
+            if (kind == name)
+                notes.push_back(std::to_string(count) + " " + kind + " " + what);
+    for (const BuiltSheet& s : sheets)
+        if (s.outside > 0)
+            notes.push_back("sheet '" + s.part.title + "': " + std::to_string(s.outside) +
+                            " primitives lie too far outside the sheet and were left out");
+    return sheets;
+}
+
+} // namespace oddwf
