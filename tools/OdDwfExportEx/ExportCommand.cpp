@@ -8,17 +8,16 @@
 #include <ctime>
 #include <dwf/PackageWriter.h>
 #include <filesystem>
+#include <fstream>
+
+#include "outputfile/AtomicFile.h"
+#include "outputfile/SameFile.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace oddwf {
 namespace {
 constexpr const char* kCreator = "Quillon OdDwfExportEx";
-
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
 
 std::string Summary(const std::string& title, const dwf::w2d::Counts& c) {
     std::string out = "sheet '" + title + "': ";
@@ -39,46 +38,24 @@ std::string Summary(const std::string& title, const dwf::w2d::Counts& c) {
     return first ? out + "empty" : out;
 }
 
-// Writes `bytes` beside `path` under a private name, then renames it into place:
-// readers never see half a package, and a failure leaves nothing behind.
+// The package appears under its name only when complete: readers never see half
+// of one, and a failure leaves nothing behind.
 bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                      std::string& error) {
-    std::filesystem::path out(path);
-    std::filesystem::path dir = out.has_parent_path() ? out.parent_path() : ".";
-    std::string tmpl = (dir / ("." + out.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0) {
-        error = "cannot create a file in " + dir.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            error = "cannot write " + path + ": " + std::strerror(n < 0 ? errno : ENOSPC);
-            close(fd);
-            unlink(tmpl.c_str());
+    outputfile::AtomicFile file(path);
+    {
+        std::ofstream out(file.TempPath(), std::ios::binary | std::ios::trunc);
+        if (!out.is_open()) {
+            error = "cannot create " + path + ": " + std::strerror(errno);
             return false;
         }
-        done += std::size_t(n);
+        if (!out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size())) ||
+            !out.flush()) {
+            error = "cannot write " + path;
+            return false;
+        }
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        unlink(tmpl.c_str());
-        return false;
-    }
-    // mkstemp made the file private; the package gets the mode any new file would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(tmpl.c_str(), 0666 & ~mask);
-    if (std::rename(tmpl.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        unlink(tmpl.c_str());
-        return false;
-    }
-    return true;
+    return file.Commit(error);
 }
 } // namespace
 
@@ -107,7 +84,7 @@ int RunExportCommand(const ExportCommand& cmd, std::string& note, std::string& e
         error = "input file not found: " + cmd.input;
         return 1;
     }
-    if (std::filesystem::exists(cmd.output, ec) && SameFile(cmd.input, cmd.output)) {
+    if (std::filesystem::exists(cmd.output, ec) && outputfile::SameFile(cmd.input, cmd.output)) {
         error = "output would overwrite the input: " + cmd.output;
         return 2;
     }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "outputfile/AtomicFile.h"
+
 namespace dwfimport {
 namespace {
 
@@ -20,20 +22,16 @@ cad::Object MakeObject(std::string name, cad::Handle h, cad::Handle owner, cad::
     return o;
 }
 
-// Written under a temporary name, then renamed: a picture is there whole or not at all.
+// A picture is there whole or not at all.
 bool WritePicture(const fs::path& path, const std::string& bytes) {
-    fs::path tmp = path;
-    tmp += ".part";
+    outputfile::AtomicFile file(path.string());
     {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f.write(bytes.data(), std::streamsize(bytes.size())))
+        std::ofstream f(file.TempPath(), std::ios::binary | std::ios::trunc);
+        if (!f.write(bytes.data(), std::streamsize(bytes.size())) || !f.flush())
             return false;
     }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec)
-        fs::remove(tmp, ec);
-    return !ec;
+    std::string error;
+    return file.Commit(error);
 }
 
 } // namespace
