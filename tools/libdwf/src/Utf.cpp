@@ -1,26 +1,11 @@
 #include "dwf/Utf.h"
 
+#include "cad/Utf8.h"
+
 namespace dwf {
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
-void Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 } // namespace
 
 std::u16string Utf8ToUtf16(std::string_view s) {
@@ -71,7 +56,7 @@ std::string Utf16ToUtf8(std::u16string_view s) {
         } else if (c >= 0xD800 && c < 0xE000) {
             c = kReplacement;
         }
-        Append(out, c);
+        cad::AppendUtf8(out, std::uint32_t(c));
     }
     return out;
 }
