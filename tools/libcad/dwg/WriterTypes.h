@@ -1,0 +1,79 @@
+#pragma once
+// What the layers of the DWG writer hand each other.
+//
+//   encoding (BitWriter, ObjectWriter, entity encoders) -> EncodedObject
+//   plan, tables, objects, header, classes              -> EncodedDrawing
+//   files (FileWriterR15 / FileWriterR2004, WriteDwg)   <- EncodedDrawing
+//
+// The file layer knows nothing of the drawing: it lays out the bytes given here, builds the
+// object map from the objects' handles and their offsets, and adds the version's own
+// sections (file header, locators, second header, page and section maps, aux header).
+// Everything here is a value; nothing points into the source drawing.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DwgVersion.h"
+
+namespace cad::dwg {
+
+// One object exactly as stored in the objects area: MS size (AC1024+: MC size of the handle
+// stream), the bits of the object padded to bytes, CRC16 (seed 0xC0C1) over size and
+// bits. The file layer copies these bytes unchanged and records where they start.
+struct EncodedObject {
+    uint64_t handle = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// What the note on stdout tells, per DXF kind name ("LWPOLYLINE", "MULTILEADER", "objects
+// VISUALSTYLE" ...). Every entity or object of the source is counted in exactly one of
+// `written` (as it was), `converted` (became kinds the target holds), `dropped` (the target
+// version cannot hold it, nothing stands for it), `leftOut` (the writer cannot encode it)
+// or `hollow` (the source holds nothing of it but its kind).
+struct WriteNote {
+    std::map<std::string, std::size_t> written;
+    std::map<std::string, std::size_t> converted;
+    std::map<std::string, std::size_t> dropped;
+    std::map<std::string, std::size_t> leftOut;
+    std::map<std::string, std::size_t> hollow;
+};
+
+// The handles the file layer writes outside the objects: the R13-R2000 second header
+// lists them, and the aux header and file header repeat some. 0 when absent.
+struct RootHandles {
+    uint64_t blockControl = 0, layerControl = 0, styleControl = 0, linetypeControl = 0,
+             viewControl = 0, ucsControl = 0, vportControl = 0, appidControl = 0,
+             dimstyleControl = 0, vxControl = 0;
+    uint64_t namedObjects = 0;     // the root dictionary
+    uint64_t mlineStyleDict = 0;   // ACAD_MLINESTYLE
+    uint64_t groupDict = 0;        // ACAD_GROUP
+    uint64_t modelSpaceRecord = 0; // *Model_Space block record
+    uint64_t paperSpaceRecord = 0;
+};
+
+// A whole drawing encoded for one version, ready to be laid out.
+struct EncodedDrawing {
+    Version version = Version::R2000; // file generation (R13 ... R2018; never R2007)
+    int maintenance = 0;              // maintenance release number written to the file header
+    int codePage = 30;                // ANSI_1252
+    // Whole section bodies as an R2000 file holds them: start sentinel, RL size (and the
+    // extra RL where the version has it), data, CRC16, end sentinel.
+    std::vector<uint8_t> header;
+    std::vector<uint8_t> classes;
+    // Every object in the order it is to be stored; handles unique, each > 0.
+    std::vector<EncodedObject> objects;
+    uint64_t handseed = 1; // the next free handle ($HANDSEED)
+    RootHandles roots;
+    // Julian dates (day + fraction) for the aux header; 0 when unknown.
+    double createDate = 0, updateDate = 0;
+    WriteNote note;
+};
+
+// The file layer: lays `d` out as the organisation of d.version requires. Returns the
+// file's bytes; false with a one-line reason when the drawing cannot be laid out.
+bool LayOutFileR15(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error);
+bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error);
+
+} // namespace cad::dwg
