@@ -16,8 +16,43 @@
 #include <vector>
 
 #include "DwgVersion.h"
+#include "cad/Version.h"
 
 namespace cad::dwg {
+
+// The versions the writer produces and how their files are organised: the one table the
+// file layer, the header frame and the encoders take version facts from.
+struct FileVersion {
+    cad::Version model;
+    Version file;
+    const char* magic;   // first six bytes
+    uint8_t maintenance; // file header byte 0x0B; from AC1024 on the header and classes
+                         // frames carry the extra RL (maintenance > 3 in 2010 and 2013)
+    uint16_t auxCode;    // the version number of the aux header ("AC1015" = 23)
+    bool paged;          // 2004 organisation (pages, maps, compression)
+};
+inline constexpr FileVersion kFileVersions[] = {
+    {cad::Version::AC1012, Version::R13, "AC1012", 0, 19, false},
+    {cad::Version::AC1014, Version::R14, "AC1014", 0, 21, false},
+    {cad::Version::AC1015, Version::R2000, "AC1015", 0, 23, false},
+    {cad::Version::AC1018, Version::R2004, "AC1018", 0, 25, true},
+    {cad::Version::AC1024, Version::R2010, "AC1024", 6, 29, true},
+    {cad::Version::AC1027, Version::R2013, "AC1027", 8, 31, true},
+    {cad::Version::AC1032, Version::R2018, "AC1032", 0, 33, true},
+};
+// nullptr for versions the writer does not produce (AC1009, AC1021).
+inline const FileVersion* FindFileVersion(cad::Version v) {
+    for (const FileVersion& f : kFileVersions)
+        if (f.model == v)
+            return &f;
+    return nullptr;
+}
+inline const FileVersion* FindFileVersion(Version v) {
+    for (const FileVersion& f : kFileVersions)
+        if (f.file == v)
+            return &f;
+    return nullptr;
+}
 
 // One object exactly as stored in the objects area: MS size (AC1024+: MC size of the handle
 // stream), the bits of the object padded to bytes, CRC16 (seed 0xC0C1) over size and
