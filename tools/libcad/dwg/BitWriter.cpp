@@ -278,9 +278,12 @@ void BitWriter::WriteBytes(const void* p, size_t n) {
 
 void BitWriter::WriteT8(std::string_view utf8) {
     std::string bytes = m_text ? m_text->Encode(utf8) : cad::EscapeNonAscii(utf8);
-    // The length is a bit short: longer texts keep their first 65535 bytes.
-    if (bytes.size() > 0xFFFF)
-        bytes.resize(0xFFFF);
+    // The length is a bit short: longer texts keep their first 65534 bytes. A text that is
+    // not empty counts and stores its terminating zero, as the writing program's files do.
+    if (bytes.size() > 0xFFFE)
+        bytes.resize(0xFFFE);
+    if (!bytes.empty())
+        bytes.push_back('\0');
     WriteBS(int(bytes.size()));
     WriteBytes(bytes.data(), bytes.size());
 }
@@ -300,7 +303,9 @@ void BitWriter::WriteTU(std::string_view utf8) {
 }
 
 void BitWriter::WriteCMC(const Color& c, BitWriter* strings) {
-    WriteBS(c.index);
+    // From 2004 on the colour word carries the index and the short before it stays 0, as
+    // the writing program has it; a true colour keeps its index there for readers.
+    WriteBS(m_version < Version::R2004 || c.rgb >= 0 ? c.index : 0);
     if (m_version < Version::R2004)
         return;
     WriteBL(int32_t(ColorWord(c)));
