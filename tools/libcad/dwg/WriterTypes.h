@@ -91,8 +91,10 @@ struct RootHandles {
 // A whole drawing encoded for one version, ready to be laid out.
 struct EncodedDrawing {
     Version version = Version::R2000; // file generation (R13 ... R2018; never R2007)
-    int maintenance = 0;              // maintenance release number written to the file header
-    int codePage = 30;                // ANSI_1252
+    // Written to the file header; the header and classes frames depend on it (2010, 2013).
+    // A drawing encoded afresh takes FileVersion::maintenance.
+    int maintenance = 0;
+    int codePage = 30; // ANSI_1252
     // Whole section bodies as an R2000 file holds them: start sentinel, RL size (and the
     // extra RL where the version has it), data, CRC16, end sentinel.
     std::vector<uint8_t> header;
@@ -103,6 +105,7 @@ struct EncodedDrawing {
     RootHandles roots;
     // Julian dates (day + fraction) for the aux header; 0 when unknown.
     double createDate = 0, updateDate = 0;
+    int measurement = 0; // $MEASUREMENT: 0 English, 1 metric (the template section)
     WriteNote note;
 };
 
