@@ -5,6 +5,7 @@
 
 #include "../src/TextCodec.h"
 #include "BitWriter.h"
+#include "ObjectWriter.h"
 #include "SectionFrame.h"
 #include "StringStream.h"
 #include "TextCodec.h"
@@ -37,20 +38,6 @@ void WriteDays(BitWriter& w, double days) {
     double whole = std::floor(days);
     w.WriteBL(int32_t(whole));
     w.WriteBL(int32_t(std::llround((days - whole) * 86400000.0)));
-}
-
-// Lineweight in hundredths of a millimetre to the stored index (29..31 the specials).
-int LineweightIndex(int lw) {
-    static const int kLw[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
-                              53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-    if (lw == -1)
-        return 29;
-    if (lw == -2)
-        return 30;
-    for (int i = 0; i < 24; ++i)
-        if (kLw[i] == lw)
-            return i;
-    return 31;
 }
 
 class Values {

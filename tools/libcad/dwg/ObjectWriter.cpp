@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../src/TextCodec.h"
+#include "StringStream.h"
 #include "TextCodec.h"
 
 namespace cad::dwg {
@@ -356,21 +357,8 @@ EncodedObject ObjectWriter::Finish() {
     Version v = m_ctx.version;
     BitWriter body(v);
     body.Append(m_dat);
-    if (v >= Version::R2007) {
-        // The string stream ends with its size in bits (15 bits a short, the high part
-        // first) and the bit that tells it is there.
-        size_t strBits = m_str.bitPos();
-        if (strBits > 0) {
-            body.Append(m_str);
-            if (strBits >= 0x8000) {
-                body.WriteRS(int(strBits >> 15));
-                body.WriteRS(int(0x8000 | (strBits & 0x7FFF)));
-            } else {
-                body.WriteRS(int(strBits));
-            }
-        }
-        body.WriteB(strBits > 0);
-    }
+    if (v >= Version::R2007)
+        AppendStringStream(body, m_str);
     size_t handlesAt = body.bitPos();
     if (v <= Version::R2007)
         body.PatchRL(m_sizeAt, uint32_t(handlesAt));
