@@ -200,6 +200,15 @@ TEST(DwgFileLayout, CorpusSectionsLaidOutAgainReadTheSame) {
                 lines += l + "\n";
             EXPECT_TRUE(own.empty()) << lines;
         }
+        // The npm reader sees the same entities, and no more trouble than in the original
+        // (on the drawings of every version; the one-entity drawings add only time).
+        const bool sampled = fs::path(path).parent_path().filename() == "dwg";
+        ReaderCounts npm = sampled ? NpmCounts(written.string()) : ReaderCounts{};
+        if (npm.available) {
+            ReaderCounts before = NpmCounts(path);
+            EXPECT_EQ(npm.counts, before.counts);
+            EXPECT_EQ(npm.why, before.why);
+        }
         ++laidOut;
     }
     EXPECT_GT(laidOut, 0);

@@ -45,11 +45,11 @@ ReaderCounts ParseCounts(const std::vector<std::string>& lines, int status) {
         long n = 0;
         if (s >> kind >> n && kind.rfind("AUDIT", 0) != 0)
             r.counts[kind] = n;
-        else if (!r.ok)
-            r.why += l + " ";
+        else
+            r.why += l + " "; // what the reader said besides the counts
     }
-    if (!r.ok && r.why.empty())
-        r.why = "exit status " + std::to_string(status);
+    if (!r.ok)
+        r.why += "exit status " + std::to_string(status);
     return r;
 }
 

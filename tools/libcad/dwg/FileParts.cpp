@@ -1,6 +1,7 @@
 #include "FileParts.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace cad::dwg {
 
@@ -65,6 +66,74 @@ std::vector<uint8_t> TemplateBytes(const EncodedDrawing& d) {
     std::vector<uint8_t> out;
     PutLe(out, 0, 2); // no description
     PutLe(out, uint16_t(d.measurement), 2);
+    return out;
+}
+
+std::vector<uint8_t> SummaryInfoBytes(const EncodedDrawing& d) {
+    std::vector<uint8_t> out;
+    // Title, subject, author, keywords, comments, last saved by, revision, hyperlink base:
+    // each a length of one and its terminating zero (a 16-bit one from 2007 on).
+    const int unit = d.version >= Version::R2007 ? 2 : 1;
+    for (int i = 0; i < 8; ++i) {
+        PutLe(out, 1, 2);
+        PutLe(out, 0, unit);
+    }
+    PutLe(out, 0, 8); // total editing time
+    PutDate(out, d.createDate);
+    PutDate(out, d.updateDate);
+    PutLe(out, 0, 2); // no custom properties
+    PutLe(out, 0, 8);
+    return out;
+}
+
+std::vector<uint8_t> RevHistoryBytes() {
+    std::vector<uint8_t> out;
+    for (uint32_t v : {0u, 0u, 1u, 0u})
+        PutLe(out, v, 4);
+    return out;
+}
+
+std::vector<uint8_t> ObjFreeSpaceBytes(const EncodedDrawing& d) {
+    // From 2007 on the counts are 64-bit and the objects' offset is not stored.
+    const bool wide = d.version >= Version::R2007;
+    const int n = wide ? 8 : 4;
+    std::vector<uint8_t> out;
+    PutLe(out, 0, n);
+    PutLe(out, d.objects.size(), n);
+    PutDate(out, d.updateDate);
+    if (!wide)
+        PutLe(out, 0, 4);
+    out.push_back(4);
+    for (uint64_t v : {0x32u, 0u, 0x64u, 0u, 0x200u, 0u, 0xFFFFFFFFu, 0u})
+        PutLe(out, v, n);
+    return out;
+}
+
+namespace {
+
+// A 16-bit count of UTF-16 units with the terminating zero, then the units.
+void PutText16(std::vector<uint8_t>& out, std::string_view ascii) {
+    PutLe(out, ascii.size() + 1, 2);
+    for (char c : ascii)
+        PutLe(out, uint8_t(c), 2);
+    PutLe(out, 0, 2);
+}
+
+} // namespace
+
+std::vector<uint8_t> AppInfoBytes() {
+    std::vector<uint8_t> out;
+    PutLe(out, 3, 4);
+    PutText16(out, "AppInfoDataList");
+    PutLe(out, 3, 4);
+    const std::string_view parts[] = {
+        "1.0", "Quillon",
+        "<ProductInformation name =\"Quillon\" build_version=\"1.0\" registry_version=\"1.0\" "
+        "install_id_string=\"Quillon\" registry_localeID=\"1033\"/>"};
+    for (std::string_view part : parts) {
+        out.insert(out.end(), 16, 0); // checksum, not checked by readers
+        PutText16(out, part);
+    }
     return out;
 }
 

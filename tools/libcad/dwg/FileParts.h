@@ -17,4 +17,12 @@ std::vector<uint8_t> TemplateBytes(const EncodedDrawing& d);
 // A preview with no images, framed by its sentinels.
 std::vector<uint8_t> EmptyPreviewBytes();
 
+// The 2004 family's small sections that readers look for: summary (empty texts, the
+// dates), revision history (none) and the free-space record.
+std::vector<uint8_t> SummaryInfoBytes(const EncodedDrawing& d);
+std::vector<uint8_t> RevHistoryBytes();
+std::vector<uint8_t> ObjFreeSpaceBytes(const EncodedDrawing& d);
+// Which application wrote the file (readers refuse a 2004-family file without it).
+std::vector<uint8_t> AppInfoBytes();
+
 } // namespace cad::dwg

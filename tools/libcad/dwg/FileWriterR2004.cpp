@@ -34,10 +34,17 @@ std::size_t Align(std::size_t n) {
     return (n + 0x1F) & ~std::size_t(0x1F);
 }
 
+// A compressed section is cut into pages of kMaxPage; an uncompressed one is a single page
+// padded to a multiple of `unit` that leaves room for a page header (readers check that).
 struct Section {
     const char* name;
     std::vector<uint8_t> data;
-    bool compressed;
+    uint32_t unit = 0; // 0: compressed
+
+    bool Compressed() const { return unit == 0; }
+    uint32_t MaxPage() const {
+        return Compressed() ? kMaxPage : uint32_t((data.size() + 32 + unit - 1) / unit * unit);
+    }
 };
 
 struct PagePlaced {
@@ -53,12 +60,16 @@ class Layout {
     std::vector<PagePlaced> AddSection(const Section& s, uint32_t id, uint64_t& firstAddress) {
         std::vector<PagePlaced> pages;
         firstAddress = m_file.size();
-        for (std::size_t start = 0; start < s.data.size(); start += kMaxPage) {
-            std::size_t n = std::min<std::size_t>(kMaxPage, s.data.size() - start);
-            std::vector<uint8_t> body =
-                s.compressed
-                    ? CompressR2004(s.data.data() + start, n)
-                    : std::vector<uint8_t>(s.data.begin() + start, s.data.begin() + start + n);
+        const std::size_t maxPage = s.MaxPage();
+        for (std::size_t start = 0; start < s.data.size(); start += maxPage) {
+            std::size_t n = std::min<std::size_t>(maxPage, s.data.size() - start);
+            std::vector<uint8_t> body;
+            if (s.Compressed()) {
+                body = CompressR2004(s.data.data() + start, n);
+            } else {
+                body.assign(s.data.begin() + start, s.data.begin() + start + n);
+                body.resize(maxPage, 0);
+            }
             uint64_t address = m_file.size();
             uint32_t pageSize = uint32_t(Align(32 + body.size()));
             uint32_t h[8] = {kDataPageType,
@@ -155,13 +166,17 @@ bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::s
     }
     // In the order of the stream; ids count down to 1, the map lists them in this order.
     std::vector<Section> sections;
-    sections.push_back({"AcDb:Preview", EmptyPreviewBytes(), false});
-    sections.push_back({"AcDb:AcDbObjects", std::move(objects), true});
-    sections.push_back({"AcDb:Template", TemplateBytes(d), true});
-    sections.push_back({"AcDb:Handles", std::move(handles), true});
-    sections.push_back({"AcDb:Classes", d.classes, true});
-    sections.push_back({"AcDb:AuxHeader", AuxHeaderBytes(d, *fv), true});
-    sections.push_back({"AcDb:Header", d.header, true});
+    sections.push_back({"AcDb:SummaryInfo", SummaryInfoBytes(d), 0x80});
+    sections.push_back({"AcDb:Preview", EmptyPreviewBytes(), 0x400});
+    sections.push_back({"AcDb:AppInfo", AppInfoBytes(), 0x80});
+    sections.push_back({"AcDb:RevHistory", RevHistoryBytes()});
+    sections.push_back({"AcDb:AcDbObjects", std::move(objects)});
+    sections.push_back({"AcDb:ObjFreeSpace", ObjFreeSpaceBytes(d)});
+    sections.push_back({"AcDb:Template", TemplateBytes(d)});
+    sections.push_back({"AcDb:Handles", std::move(handles)});
+    sections.push_back({"AcDb:Classes", d.classes});
+    sections.push_back({"AcDb:AuxHeader", AuxHeaderBytes(d, *fv)});
+    sections.push_back({"AcDb:Header", d.header});
 
     Layout layout(file);
     std::vector<uint8_t> sectionMap;
@@ -169,12 +184,12 @@ bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::s
     for (uint32_t v : {count, 2u, kMaxPage, 0u, count})
         PutLe(sectionMap, v, 4);
     auto describe = [&](const char* name, uint64_t size, const std::vector<PagePlaced>& pages,
-                        bool compressed, uint32_t id) {
+                        const Section& s, uint32_t id) {
         PutLe(sectionMap, size, 8);
         PutLe(sectionMap, pages.size(), 4);
-        PutLe(sectionMap, kMaxPage, 4);
+        PutLe(sectionMap, s.MaxPage(), 4);
         PutLe(sectionMap, 1, 4);
-        PutLe(sectionMap, compressed ? 2 : 1, 4);
+        PutLe(sectionMap, s.Compressed() ? 2 : 1, 4);
         PutLe(sectionMap, id, 4);
         PutLe(sectionMap, 0, 4); // not encrypted
         char label[64] = {};
@@ -186,15 +201,17 @@ bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::s
             PutLe(sectionMap, p.start, 8);
         }
     };
-    describe("", 0, {}, true, 0);
-    uint64_t previewAddress = 0;
+    describe("", 0, {}, Section{"", {}}, 0);
+    uint64_t previewAddress = 0, summaryAddress = 0;
     for (std::size_t i = 0; i < sections.size(); ++i) {
         uint64_t first = 0;
         uint32_t id = uint32_t(sections.size() - i);
         auto pages = layout.AddSection(sections[i], id, first);
         if (std::strcmp(sections[i].name, "AcDb:Preview") == 0)
             previewAddress = first + 0x20;
-        describe(sections[i].name, sections[i].data.size(), pages, sections[i].compressed, id);
+        if (std::strcmp(sections[i].name, "AcDb:SummaryInfo") == 0)
+            summaryAddress = first + 0x20;
+        describe(sections[i].name, sections[i].data.size(), pages, sections[i], id);
     }
     uint64_t sectionMapAddress = 0;
     uint32_t sectionMapId =
@@ -251,6 +268,7 @@ bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::s
     SetLe(file, 0x0D, uint32_t(previewAddress), 4);
     file[0x11] = 0x21; // the writing application's version
     SetLe(file, 0x13, uint16_t(d.codePage), 2);
+    SetLe(file, 0x20, uint32_t(summaryAddress), 4);
     SetLe(file, 0x28, 0x80, 4);
     std::copy(h.begin(), h.end(), file.begin() + 0x80);
     std::copy(magic.begin() + 0xEC, magic.end(), file.begin() + 0xEC);
