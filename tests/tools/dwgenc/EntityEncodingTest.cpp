@@ -586,8 +586,9 @@ TEST(DwgEntityEncoding, EveryKindReadsBackAsWrittenInEveryVersion) {
             // The file has no planar flag (readers derive it); fit points stand alone.
             if (auto* s = want.As<cad::Spline>())
                 s->flags &= ~8;
-            if (auto* s = got.As<cad::Spline>(); s && !s->fitPoints.empty())
-                s->controlPoints.clear(), s->knots.clear(), s->weights.clear();
+            for (auto* s : {want.As<cad::Spline>(), got.As<cad::Spline>()})
+                if (s && !s->fitPoints.empty())
+                    s->controlPoints.clear(), s->knots.clear(), s->weights.clear();
             ExpectSameGroups(want, got);
         }
     }

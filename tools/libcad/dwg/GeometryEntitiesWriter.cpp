@@ -568,10 +568,11 @@ bool Encode(EntityJob& j, const cad::Dimension& dim) {
 bool Encode(EntityJob& j, const cad::Spline& s) {
     j.Begin(36);
     BitWriter& r = j.d();
-    // Control points when there are any (the curve itself); fit points alone otherwise.
-    bool fit = s.controlPoints.empty() && !s.fitPoints.empty();
-    if (!fit && !s.fitPoints.empty())
-        j.result.notes.push_back("SPLINE fit points (the control points stand)");
+    // A spline through fit points is stored by them (readers derive the control points, as
+    // the file's own splines are stored); others by their control points.
+    bool fit = !s.fitPoints.empty();
+    if (fit && s.fitPoints.size() < 2)
+        fit = s.controlPoints.empty();
     r.WriteBL(fit ? 2 : 1);
     if (j.v() >= Version::R2013) {
         r.WriteBL((fit ? 1 : 0) | ((s.flags & 1) ? 4 : 0));

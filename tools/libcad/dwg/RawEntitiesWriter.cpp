@@ -143,20 +143,20 @@ bool EncodeModeler(EntityJob& j, const cad::UnknownEntity& u, int type) {
             sat += t.value;
         }
     }
-    if (any)
-        sat += '\n';
+    // Without its data (a form the reader does not decode) the solid would come out empty.
+    if (!any)
+        return j.Fail(u.dxfName + " (modeler data)");
+    sat += '\n';
     j.Begin(type);
     BitWriter& r = j.d();
-    r.WriteB(!any); // empty
-    if (any) {
-        r.WriteB(false);
-        r.WriteBS(1); // SAT text in blocks
-        r.WriteBL(int32_t(sat.size()));
-        r.WriteBytes(sat.data(), sat.size());
-        r.WriteBL(0);
-        r.WriteB(false); // no wireframe
-        r.WriteB(true);  // no further modeler data
-    }
+    r.WriteB(false); // not empty
+    r.WriteB(false);
+    r.WriteBS(1); // SAT text in blocks
+    r.WriteBL(int32_t(sat.size()));
+    r.WriteBytes(sat.data(), sat.size());
+    r.WriteBL(0);
+    r.WriteB(false); // no wireframe
+    r.WriteB(true);  // no further modeler data
     if (j.v() >= Version::R2007) {
         r.WriteBL(0);
         j.w.Hd(5, 0); // history
