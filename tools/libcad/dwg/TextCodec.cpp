@@ -1,5 +1,7 @@
 #include "TextCodec.h"
 
+#include <cctype>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -174,6 +176,18 @@ std::string CodePageToUtf8(const std::string& bytes, int codePage) {
 const char* CodePageName(int codePage) {
     const CodePage* cp = Find(codePage);
     return cp ? cp->dxfName : "ANSI_1252";
+}
+
+int CodePageNumber(std::string_view dxfName) {
+    for (const auto& c : kCodePages) {
+        std::string_view n = c.dxfName;
+        bool same = n.size() == dxfName.size();
+        for (size_t i = 0; same && i < n.size(); ++i)
+            same = std::toupper(static_cast<unsigned char>(dxfName[i])) == n[i];
+        if (same)
+            return c.number;
+    }
+    return 30;
 }
 
 } // namespace cad::dwg

@@ -18,5 +18,7 @@ std::string CodePageToUtf8(const std::string& bytes, int codePage);
 
 // The DXF name of a code page number, e.g. 30 -> "ANSI_1252".
 const char* CodePageName(int codePage);
+// The number of a code page's DXF name (case-insensitive), 30 (ANSI_1252) when unknown.
+int CodePageNumber(std::string_view dxfName);
 
 } // namespace cad::dwg

@@ -1,0 +1,147 @@
+// EncodeDrawing (WriterTypes.h): the plan, then every object of it encoded, the header and
+// classes sections built and the note filled in.
+#include <string>
+
+#include "../src/TextCodec.h"
+#include "ClassesWriter.h"
+#include "EntityWriter.h"
+#include "TableWriters.h"
+#include "TextCodec.h"
+#include "WritePlan.h"
+
+namespace cad::dwg {
+namespace {
+
+void UnplanEntity(WritePlan& plan, const Entity& e) {
+    plan.Unplan(e.handle);
+    if (const auto* p = e.As<Polyline>()) {
+        for (const Vertex& v : p->vertices)
+            plan.Unplan(v.handle);
+        plan.Unplan(p->seqendHandle);
+    }
+    if (const auto* i = e.As<Insert>()) {
+        for (const Entity& a : i->attribs)
+            UnplanEntity(plan, a);
+        plan.Unplan(i->seqendHandle);
+    }
+}
+
+struct BlockOut {
+    std::vector<EncodedObject> objects; // the entities and what they carry
+    std::vector<uint64_t> entities;     // handles of the entities written, in order
+};
+
+// The entities of one block in order. Up to 2000 each names its neighbours in the
+// block, so an entity the encoders cannot write makes the block be encoded once more
+// without it.
+BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContext& ctx) {
+    const int entmode = b.IsModelSpace() ? 2 : (b.name == "*Paper_Space" ? 1 : 0);
+    std::vector<const Entity*> todo;
+    for (const Entity& e : b.entities)
+        todo.push_back(&e);
+    for (;;) {
+        BlockOut out;
+        std::vector<const Entity*> failed;
+        for (size_t i = 0; i < todo.size(); ++i) {
+            EntityPlace place;
+            place.owner = b.recordHandle;
+            place.entmode = entmode;
+            place.prev = i > 0 ? todo[i - 1]->handle : 0;
+            place.next = i + 1 < todo.size() ? todo[i + 1]->handle : 0;
+            EntityEncoding r = EncodeEntity(*todo[i], place, ctx, out.objects);
+            for (const std::string& n : r.notes)
+                ++plan.note.leftOut[n];
+            if (r.encoded) {
+                out.entities.push_back(todo[i]->handle);
+                ++plan.note.written[todo[i]->DxfName()];
+            } else {
+                ++plan.note.leftOut[r.leftOut.empty() ? todo[i]->DxfName() : r.leftOut];
+                failed.push_back(todo[i]);
+            }
+        }
+        if (failed.empty() || plan.version >= Version::R2004)
+            return out;
+        // Count the written ones once: the next pass counts them again.
+        for (const Entity* e : todo)
+            if (std::find(failed.begin(), failed.end(), e) == failed.end())
+                --plan.note.written[e->DxfName()];
+        for (const Entity* e : failed)
+            UnplanEntity(plan, *e);
+        std::erase_if(todo, [&](const Entity* e) {
+            return std::find(failed.begin(), failed.end(), e) != failed.end();
+        });
+    }
+}
+
+// The stored type of an encoded object (after its sizes).
+int StoredType(const EncodedObject& o, Version v) {
+    BitReader r(o.bytes.data(), o.bytes.size(), v);
+    r.MS();
+    if (v >= Version::R2010)
+        r.UMC();
+    return r.OT();
+}
+
+double HeaderNumber(const Drawing& d, const char* name) {
+    const HeaderVar* h = d.FindHeader(name);
+    return h && !h->values.empty() ? h->values.front().AsDouble() : 0;
+}
+
+} // namespace
+
+bool EncodeDrawing(const Drawing& d, cad::Version target, EncodedDrawing& out, std::string& error) {
+    const FileVersion* fv = FindFileVersion(target);
+    if (!fv) {
+        error = "DWG " + std::string(cad::VersionName(target)) + " is not written";
+        return false;
+    }
+    WritePlan plan = MakeWritePlan(d, target);
+    ClassRegistry classes(plan.version, plan.drawing);
+    cad::TextEncoder text(CodePageName(plan.codePage));
+    EncodeContext ctx = plan.Context(classes, &text);
+
+    std::vector<BlockOut> blocks;
+    std::vector<std::vector<uint64_t>> entities;
+    for (const Block& b : plan.drawing.blocks) {
+        blocks.push_back(EncodeBlockEntities(b, plan, ctx));
+        entities.push_back(blocks.back().entities);
+    }
+    std::vector<EncodedObject> objects;
+    EncodeTables(plan, ctx, classes, objects);
+    EncodeBlockRecords(plan, ctx, entities, objects);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const Block& b = plan.drawing.blocks[i];
+        objects.push_back(EncodeBlockBegin(b, ctx));
+        for (EncodedObject& o : blocks[i].objects)
+            objects.push_back(std::move(o));
+        objects.push_back(EncodeBlockEnd(b, ctx));
+    }
+    blocks.clear();
+    for (const Object& o : plan.drawing.objects) {
+        const bool planned = plan.Planned(o.handle);
+        if (planned && EncodeObject(o, plan, ctx, classes, objects))
+            ++plan.note.written[ObjectNoteName(o.dxfName)];
+        else
+            ++plan.note.leftOut[ObjectNoteName(o.dxfName)];
+    }
+    for (const EncodedObject& o : objects)
+        classes.Count(StoredType(o, plan.version));
+
+    out = EncodedDrawing{};
+    out.version = plan.version;
+    out.maintenance = fv->maintenance;
+    out.codePage = plan.codePage;
+    out.handseed = plan.handseed();
+    out.header = WriteHeaderVarsSection(HeaderValuesOf(plan.drawing, plan, out.handseed),
+                                        plan.version, fv->maintenance, plan.codePage);
+    out.classes =
+        WriteClassesSection(classes.classes(), plan.version, fv->maintenance, plan.codePage);
+    out.objects = std::move(objects);
+    out.roots = plan.roots;
+    out.createDate = HeaderNumber(plan.drawing, "$TDCREATE");
+    out.updateDate = HeaderNumber(plan.drawing, "$TDUPDATE");
+    out.note = std::move(plan.note);
+    return true;
+}
+
+} // namespace cad::dwg
