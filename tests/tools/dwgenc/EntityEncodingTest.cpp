@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <span>
 #include <sstream>
@@ -592,4 +593,165 @@ TEST(DwgEntityEncoding, EveryKindReadsBackAsWrittenInEveryVersion) {
             ExpectSameGroups(want, got);
         }
     }
+}
+
+TEST(DwgEntityEncoding, CommonDataReadsBackInEveryVersion) {
+    for (Version v : kVersions) {
+        SCOPED_TRACE(VersionName(v));
+        Fixture fx(v);
+        Entity e = Make(cad::Circle{{1, 2, 3}, 4}, 0x300);
+        e.layer = "Walls";
+        e.linetype = "Continuous";
+        e.plotStyle = "2A0";
+        e.material = "2B0";
+        e.appData = {Tag(102, "{ACAD_REACTORS"),
+                     Tag(330, "2C0"),
+                     Tag(330, "4999"),
+                     Tag(330, "2C1"),
+                     Tag(102, "}"),
+                     Tag(102, "{ACAD_XDICTIONARY"),
+                     Tag(360, "2D0"),
+                     Tag(102, "}")};
+        // Inside a block: the owner is stored, and R13-R2000 chain the block's entities.
+        EntityPlace place{0x41, 0, 0x2F0, 0x310};
+        std::vector<EncodedObject> out;
+        ASSERT_TRUE(EncodeEntity(e, place, fx.ctx, out).encoded);
+        DwgObject o = std::move(fx.ReadBack(out).front());
+        EXPECT_EQ(o.entmode, 0);
+        EXPECT_EQ(o.owner, 0x41u);
+        // 4999 is not written: a reference to it would dangle.
+        EXPECT_EQ(o.reactors, (std::vector<uint64_t>{0x2C0, 0x2C1}));
+        EXPECT_EQ(o.xdict, 0x2D0u);
+        EXPECT_EQ(o.layerH, 0x11u);
+        if (v >= Version::R2000) {
+            EXPECT_EQ(o.ltypeFlags, 2);
+            EXPECT_EQ(o.plotStyleH, 0x2A0u);
+        } else {
+            // R13/R14 know no Continuous flag: the record is referred to.
+            EXPECT_EQ(o.ltypeFlags, 3);
+            EXPECT_EQ(o.ltypeH, 0x16u);
+        }
+        EXPECT_EQ(o.materialH, v >= Version::R2007 ? 0x2B0u : 0u);
+        if (v < Version::R2004)
+            EXPECT_EQ(o.nextH, 0x310u);
+    }
+}
+
+TEST(DwgEntityEncoding, ExtendedDataIsStoredItemByItem) {
+    cad::Tags xdata = {
+        Tag(1001, "MYAPP"), Tag(1000, "Caf\xC3\xA9"), Tag(1002, "{"),     Tag(1070, -2),
+        Tag(1071, 70000),   Tag(1040, 0.5),           Tag(1010, 1.0),     Tag(1020, 2.0),
+        Tag(1030, 3.0),     Tag(1005, "1A2B"),        Tag(1003, "Walls"), Tag(1004, "DEADBEEF"),
+        Tag(1002, "}"),     Tag(1001, "NOSUCHAPP"),   Tag(1000, "lost"),  Tag(1001, "ACAD"),
+        Tag(1070, 1)};
+    auto le = [](uint64_t v, int n) {
+        std::vector<uint8_t> b;
+        for (int i = 0; i < n; ++i)
+            b.push_back(uint8_t(v >> (8 * i)));
+        return b;
+    };
+    auto cat = [](std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+    };
+    auto dbl = [&](double d) {
+        uint64_t u;
+        std::memcpy(&u, &d, 8);
+        return le(u, 8);
+    };
+    for (Version v : {Version::R2000, Version::R2018}) {
+        SCOPED_TRACE(VersionName(v));
+        Fixture fx(v);
+        std::vector<std::string> leftOut;
+        std::vector<XdataBlock> blocks = EncodeXdata(xdata, fx.ctx, leftOut);
+        ASSERT_EQ(blocks.size(), 2u);
+        EXPECT_EQ(blocks[0].appHandle, 0x13u);
+        EXPECT_EQ(blocks[1].appHandle, 0x12u);
+        EXPECT_EQ(leftOut, std::vector<std::string>{"extended data of NOSUCHAPP"});
+        std::vector<uint8_t> want = {0};
+        if (v >= Version::R2007) {
+            cat(want, le(4, 2));
+            for (char16_t c : std::u16string(u"Caf\u00E9"))
+                cat(want, le(c, 2));
+        } else {
+            cat(want, {4, 30, 0, 'C', 'a', 'f', 0xE9});
+        }
+        cat(want, {2, 0, 70});
+        cat(want, le(uint16_t(-2), 2));
+        want.push_back(71);
+        cat(want, le(70000, 4));
+        want.push_back(40);
+        cat(want, dbl(0.5));
+        want.push_back(10);
+        for (double d : {1.0, 2.0, 3.0})
+            cat(want, dbl(d));
+        cat(want, {5, 0, 0, 0, 0, 0, 0, 0x1A, 0x2B});
+        cat(want, {3, 0, 0, 0, 0, 0, 0, 0, 0x11}); // the layer by its handle
+        cat(want, {4, 4, 0xDE, 0xAD, 0xBE, 0xEF, 2, 1});
+        EXPECT_EQ(blocks[0].bytes, want);
+
+        // On an entity the blocks come back as stored.
+        Entity e = Make(cad::Point{}, 0x400);
+        e.xdata = xdata;
+        std::vector<EncodedObject> out;
+        EntityEncoding r = EncodeEntity(e, EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out);
+        ASSERT_TRUE(r.encoded);
+        EXPECT_EQ(r.notes, leftOut);
+        DwgObject o = std::move(fx.ReadBack(out).front());
+        ASSERT_EQ(o.eed.size(), 2u);
+        EXPECT_EQ(o.eed[0].appHandle, 0x13u);
+        EXPECT_EQ(o.eed[0].bytes, want);
+    }
+}
+
+TEST(DwgEntityEncoding, WhatCannotBeEncodedIsNamedAndLeavesNothing) {
+    Fixture fx(Version::R2018);
+    fx.classes.clear(); // no IMAGE class in this drawing
+    struct Case {
+        Entity e;
+        std::string leftOut;
+    };
+    cad::Insert noBlock;
+    noBlock.blockName = "MISSING";
+    cad::UnknownEntity solid{"3DSOLID", {Tag(100, "AcDbModelerGeometry"), Tag(1, "400 0 1 0")}};
+    const Case cases[] = {
+        {Make(cad::UnknownEntity{"MULTILEADER", {Tag(100, "AcDbMLeader")}}, 0x500), "MULTILEADER"},
+        {Make(cad::UnknownEntity{"LIGHT", {}}, 0x510), "LIGHT"},
+        {Make(cad::Image{}, 0x520), "IMAGE"},
+        {Make(noBlock, 0x530), "INSERT (block MISSING not written)"},
+        {Make(solid, 0x540), "3DSOLID (modeler data)"}, // 2013 on: the data store holds it
+        {Make(cad::Line{}, 0), "LINE"},
+    };
+    for (const Case& c : cases) {
+        std::vector<EncodedObject> out(1); // what was there before stays
+        EntityEncoding r = EncodeEntity(c.e, EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out);
+        EXPECT_FALSE(r.encoded);
+        EXPECT_EQ(r.leftOut, c.leftOut);
+        EXPECT_EQ(out.size(), 1u);
+    }
+}
+
+TEST(DwgEntityEncoding, PartsWithoutHandlesAreNumberedByThePlan) {
+    Fixture fx(Version::R2000);
+    cad::Polyline p;
+    p.vertices.resize(2);
+    p.vertices[1].handle = 0x77;
+    Entity e = Make(p, 0x600);
+    std::vector<EncodedObject> out;
+    ASSERT_TRUE(EncodeEntity(e, EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out).encoded);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[1].handle, 0x5000u);
+    EXPECT_EQ(out[2].handle, 0x77u);
+    EXPECT_EQ(out[3].handle, 0x5001u);
+    std::vector<DwgObject> back = fx.ReadBack(out);
+    EXPECT_EQ(back[0].firstH, 0x5000u);
+    EXPECT_EQ(back[0].lastH, 0x77u);
+    EXPECT_EQ(back[0].seqendH, 0x5001u);
+    for (size_t i = 1; i < back.size(); ++i)
+        EXPECT_EQ(back[i].owner, 0x600u);
+    EXPECT_EQ(back[3].kind, DwgObject::Kind::SeqEnd);
+    // Without a plan to number them, the polyline cannot be written.
+    fx.ctx.newHandle = nullptr;
+    out.clear();
+    EXPECT_FALSE(EncodeEntity(e, EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out).encoded);
+    EXPECT_TRUE(out.empty());
 }
