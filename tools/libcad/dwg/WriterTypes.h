@@ -17,6 +17,7 @@
 
 #include "DwgVersion.h"
 #include "cad/Version.h"
+#include "cad/dwg/WriteDwg.h"
 
 namespace cad::dwg {
 
@@ -62,19 +63,6 @@ struct EncodedObject {
     std::vector<uint8_t> bytes;
 };
 
-// What the note on stdout tells, per DXF kind name ("LWPOLYLINE", "MULTILEADER", "objects
-// VISUALSTYLE" ...). Every entity or object of the source is counted in exactly one of
-// `written` (as it was), `converted` (became kinds the target holds), `dropped` (the target
-// version cannot hold it, nothing stands for it), `leftOut` (the writer cannot encode it)
-// or `hollow` (the source holds nothing of it but its kind).
-struct WriteNote {
-    std::map<std::string, std::size_t> written;
-    std::map<std::string, std::size_t> converted;
-    std::map<std::string, std::size_t> dropped;
-    std::map<std::string, std::size_t> leftOut;
-    std::map<std::string, std::size_t> hollow;
-};
-
 // The handles the file layer writes outside the objects: the R13-R2000 second header
 // lists them, and the aux header and file header repeat some. 0 when absent.
 struct RootHandles {
@@ -113,5 +101,11 @@ struct EncodedDrawing {
 // file's bytes; false with a one-line reason when the drawing cannot be laid out.
 bool LayOutFileR15(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error);
 bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error);
+
+// The plan layer's whole work, for the file layer: `d` made fit for `target` as the DXF
+// writer does it, every object encoded, the header and classes sections built, the note
+// filled in. False with a one-line reason when the drawing cannot be encoded.
+bool EncodeDrawing(const cad::Drawing& d, cad::Version target, EncodedDrawing& out,
+                   std::string& error);
 
 } // namespace cad::dwg

@@ -1,12 +1,9 @@
 #include "cad/DxfWriter.h"
+#include "cad/AtomicFile.h"
 #include "DxfEntityWriter.h"
 #include "DxfTagWriter.h"
 #include "PrepareForWrite.h"
-#include <cstdio>
-#include <fstream>
 #include <new>
-#include <random>
-#include <unistd.h>
 
 namespace cad {
 
@@ -350,11 +347,6 @@ class DrawingOut {
     bool r12;
 };
 
-std::string Folder(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 } // namespace
 
 Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt,
@@ -389,26 +381,7 @@ Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions
     std::string data;
     if (Status s = WriteDxfToString(d, data, opt, report); !s)
         return s;
-    // A temporary name in the same folder, renamed at the end: readers never see half a file.
-    std::string tmp = Folder(path) + "/.cad-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(std::random_device{}()) + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f)
-            return Status::Error("cannot create output file in " + Folder(path));
-        f.write(data.data(), std::streamsize(data.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::remove(tmp.c_str());
-            return Status::Error("cannot write output file (disk full?): " + path);
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return Status::Error("cannot rename temporary file to " + path);
-    }
-    return Status::Ok();
+    return WriteFileAtomically(path, data.data(), data.size());
 }
 
 } // namespace cad
