@@ -98,6 +98,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 struct Reencoded {
     EncodedDrawing file;
     std::map<std::string, int> encoded, leftOut;
+    std::map<uint64_t, std::string> converted; // handle -> the kind it became
 };
 
 bool Reencode(const std::vector<uint8_t>& bytes, const cad::Drawing& drawing, Reencoded& out,
@@ -167,6 +168,8 @@ bool Reencode(const std::vector<uint8_t>& bytes, const cad::Drawing& drawing, Re
                 continue;
             }
             ++out.encoded[e.DxfName()];
+            if (!r.convertedTo.empty())
+                out.converted[e.handle] = r.convertedTo;
             for (auto& o : objs) {
                 auto it = index.find(o.handle);
                 if (it == index.end()) {
@@ -226,6 +229,12 @@ TEST(DwgEntityEncoding, CorpusEntitiesReencodedReadTheSame) {
         int differ = 0;
         for (const auto& [h, groups] : want) {
             auto it = got.find(h);
+            if (auto c = re.converted.find(h); c != re.converted.end()) {
+                EXPECT_TRUE(it != got.end() &&
+                            it->second.find("\n" + c->second + "\n") != std::string::npos)
+                    << std::hex << h << " should read as " << c->second;
+                continue;
+            }
             if (it == got.end() || it->second != groups) {
                 if (++differ <= 3)
                     ADD_FAILURE() << "entity " << std::hex << h << " reads differently:\n"

@@ -134,9 +134,12 @@ Entity Assemble(std::vector<DwgObject>& objs) {
         ml->styleHandle = 0;
     }
     if (auto* u = e.As<cad::UnknownEntity>())
-        for (auto& t : u->tags)
-            if (t.code == 3 && u->dxfName == "TOLERANCE")
+        for (auto& t : u->tags) {
+            if (t.code == 3 && u->dxfName != "3DSOLID")
                 t.value = NameOf(RecordKind::DimStyle, o.dimstyleH);
+            if (t.code == 2 && u->dxfName == "ARC_DIMENSION")
+                t.value = NameOf(RecordKind::Block, o.blockH);
+        }
     if (auto* t = e.As<cad::Text>())
         t->style = style;
     if (auto* m = e.As<cad::MText>())
@@ -542,6 +545,32 @@ std::vector<Entity> Kinds(Version v) {
                             Tag(30, 0.0), Tag(1, "{\\Fgdt;j}%%v0.1^J"), Tag(11, 0.0), Tag(21, 1.0),
                             Tag(31, 0.0)}};
     add(tol);
+    // In the order the reader gives the groups, with what each version stores.
+    cad::UnknownEntity arcDim{"ARC_DIMENSION", {Tag(100, "AcDbDimension")}};
+    cad::Tags& at = arcDim.tags;
+    if (v >= Version::R2010)
+        at.push_back(Tag(280, 0));
+    for (Tag t :
+         {Tag(2, "*D1"), Tag(10, 5.0), Tag(20, 6.0), Tag(30, 0.0), Tag(11, 4.0), Tag(21, 7.0),
+          Tag(31, 0.0), Tag(70, 37), Tag(1, "arc"), Tag(71, 5), Tag(42, 3.14)})
+        at.push_back(t);
+    if (v >= Version::R2007)
+        for (int code : {73, 74, 75})
+            at.push_back(Tag(code, 0));
+    for (Tag t : {Tag(3, "ISO-25"), Tag(100, "AcDbArcDimension"),
+                  Tag(13, 1.0),     Tag(23, 0.0),
+                  Tag(33, 0.0),     Tag(14, 0.0),
+                  Tag(24, 1.0),     Tag(34, 0.0),
+                  Tag(15, 0.0),     Tag(25, 0.0),
+                  Tag(35, 0.0),     Tag(70, 0),
+                  Tag(40, 0.0),     Tag(41, 1.5),
+                  Tag(71, 0),       Tag(16, 0.0),
+                  Tag(26, 0.0),     Tag(36, 0.0),
+                  Tag(17, 0.0),     Tag(27, 0.0),
+                  Tag(37, 0.0)})
+        at.push_back(t);
+    if (v >= Version::R2000)
+        add(arcDim);
     if (v < Version::R2013) {
         cad::UnknownEntity solid3d{"3DSOLID",
                                    {Tag(100, "AcDbModelerGeometry"), Tag(70, 1),

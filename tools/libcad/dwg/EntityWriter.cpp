@@ -51,6 +51,7 @@ EntityEncoding EncodeEntity(const cad::Entity& e, const EntityPlace& place,
     bool ok = std::visit([&](const auto& data) { return Encode(job, data); }, e.data);
     if (!ok) {
         out.resize(before);
+        result.convertedTo.clear();
         if (result.leftOut.empty())
             result.leftOut = e.DxfName();
         return result;

@@ -18,8 +18,9 @@
 namespace cad::dwg {
 
 struct EntityEncoding {
-    bool encoded = false; // false: nothing was appended, `leftOut` names the kind
-    std::string leftOut;  // DXF name of what could not be encoded
+    bool encoded = false;    // false: nothing was appended, `leftOut` names the kind
+    std::string leftOut;     // DXF name of what could not be encoded
+    std::string convertedTo; // when encoded as another kind (ACAD_TABLE as its INSERT)
     // Parts the entity lost on the way (extended data of an unknown application, a
     // colour-book name, ...), one line each, for the note.
     std::vector<std::string> notes;

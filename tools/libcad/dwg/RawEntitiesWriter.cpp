@@ -1,6 +1,6 @@
 // The kinds the model holds only as their DXF groups (cad::UnknownEntity) and the writer
-// knows: TOLERANCE, ARC_DIMENSION, REGION / 3DSOLID / BODY. Every other kind is reported
-// to the caller as not encodable.
+// knows: TOLERANCE, ARC_DIMENSION, REGION / 3DSOLID / BODY, ACAD_TABLE (as the reference
+// to its block). Every other kind is reported to the caller as not encodable.
 #include <string_view>
 
 #include "EntityWriter.h"
@@ -165,6 +165,22 @@ bool EncodeModeler(EntityJob& j, const cad::UnknownEntity& u, int type) {
     return true;
 }
 
+// A table is drawn by its anonymous block: without the cells (which the model does not
+// hold) it goes as the reference to that block.
+bool EncodeTableAsInsert(EntityJob& j, const cad::UnknownEntity& u) {
+    Groups g(u.tags, "AcDbBlockReference");
+    cad::Insert ins;
+    ins.blockName = g.S(2);
+    Point3 p = g.P(10);
+    ins.insert = {p.x, p.y, p.z};
+    ins.scale = {g.D(41, 1), g.D(42, 1), g.D(43, 1)};
+    ins.rotation = g.D(50);
+    if (ins.blockName.empty() || !j.ctx.Find(RecordKind::Block, ins.blockName))
+        return j.Fail("ACAD_TABLE (block not written)");
+    j.result.convertedTo = "INSERT";
+    return Encode(j, ins);
+}
+
 } // namespace
 
 bool Encode(EntityJob& j, const cad::UnknownEntity& u) {
@@ -179,6 +195,8 @@ bool Encode(EntityJob& j, const cad::UnknownEntity& u) {
         return EncodeModeler(j, u, 38);
     if (k == "BODY")
         return EncodeModeler(j, u, 39);
+    if (k == "ACAD_TABLE")
+        return EncodeTableAsInsert(j, u);
     return j.Fail(k.empty() ? "unknown entity" : k);
 }
 
