@@ -1,0 +1,358 @@
+// The plan, tables and objects of whole drawings: encoded for each version, laid out and
+// read back by our reader, they come back whole (no damage, no CRC error), with their
+// handles, records, blocks and objects; what a source lacks is created.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "CorpusFiles.h"
+#include "WritePlan.h"
+#include "WriterTypes.h"
+#include "cad/DxfReader.h"
+#include "cad/ReadDrawing.h"
+#include "cad/dwg/ReadDwg.h"
+
+namespace cad::dwg {
+namespace {
+
+const cad::Version kTargets[] = {cad::Version::AC1012, cad::Version::AC1014, cad::Version::AC1015,
+                                 cad::Version::AC1018, cad::Version::AC1024, cad::Version::AC1027,
+                                 cad::Version::AC1032};
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Encodes, lays out and reads back; the report must show a sound file.
+Drawing WriteAndRead(const Drawing& d, cad::Version v, EncodedDrawing* encoded = nullptr) {
+    EncodedDrawing enc;
+    std::string error;
+    EXPECT_TRUE(EncodeDrawing(d, v, enc, error)) << error;
+    std::vector<uint8_t> file;
+    bool paged = FindFileVersion(v)->paged;
+    EXPECT_TRUE(paged ? LayOutFileR2004(enc, file, error) : LayOutFileR15(enc, file, error))
+        << error;
+    Drawing back;
+    ReadReport r;
+    Status st = ReadDwgBuffer(file.data(), file.size(), back, r);
+    EXPECT_TRUE(st.ok) << st.message;
+    EXPECT_EQ(r.crcErrors, 0u);
+    EXPECT_EQ(r.damagedObjects, 0u);
+    EXPECT_EQ(r.unreadableObjects, 0u);
+    EXPECT_EQ(r.orphanEntities, 0u);
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+    EXPECT_TRUE(r.undecodedObjects.empty()) << r.undecodedObjects.begin()->first;
+    if (encoded)
+        *encoded = std::move(enc);
+    return back;
+}
+
+const Object* FindObject(const Drawing& d, Handle h) {
+    for (const Object& o : d.objects)
+        if (o.handle == h)
+            return &o;
+    return nullptr;
+}
+
+std::map<std::string, Handle> Entries(const Object& dict) {
+    std::map<std::string, Handle> out;
+    for (size_t i = 0; i + 1 < dict.tags.size(); ++i)
+        if (dict.tags[i].code == 3 &&
+            (dict.tags[i + 1].code == 350 || dict.tags[i + 1].code == 360))
+            out[dict.tags[i].value] = ParseHandle(dict.tags[i + 1].value);
+    return out;
+}
+
+// The groups of one subclass of an object (after its 100 marker).
+std::vector<Tag> Subclass(const Object& o, const std::string& marker) {
+    std::vector<Tag> out;
+    bool in = false;
+    for (const Tag& t : o.tags) {
+        if (t.code == 100) {
+            in = t.value == marker;
+            continue;
+        }
+        if (in && t.code < 1000)
+            out.push_back(t);
+    }
+    return out;
+}
+
+// Tables, blocks and objects of `back` against the plan's drawing they were written from.
+void ExpectSameContent(const Drawing& planned, const Drawing& back, cad::Version v) {
+    const Tables &a = planned.tables, &b = back.tables;
+    ASSERT_EQ(a.layers.records.size(), b.layers.records.size());
+    for (const Layer& l : a.layers.records) {
+        SCOPED_TRACE("layer " + l.name);
+        const Layer* m = b.layers.Find(l.name);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->handle, l.handle);
+        EXPECT_EQ(m->color.index, l.color.index);
+        if (v >= cad::Version::AC1018)
+            EXPECT_EQ(m->color.rgb, l.color.rgb);
+        EXPECT_EQ(Upper(m->linetype), Upper(l.linetype));
+        EXPECT_EQ(m->flags & 7, l.flags & 7);
+        if (v >= cad::Version::AC1015) {
+            EXPECT_EQ(m->lineweight, l.lineweight);
+            EXPECT_EQ(m->plot, l.plot);
+        }
+    }
+    ASSERT_EQ(a.linetypes.records.size(), b.linetypes.records.size());
+    for (const Linetype& l : a.linetypes.records) {
+        SCOPED_TRACE("linetype " + l.name);
+        const Linetype* m = b.linetypes.Find(l.name);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->handle, l.handle);
+        EXPECT_EQ(m->description, l.description);
+        EXPECT_EQ(m->patternLength, l.patternLength);
+        ASSERT_EQ(m->elements.size(), l.elements.size());
+        for (size_t i = 0; i < l.elements.size(); ++i) {
+            EXPECT_EQ(m->elements[i].length, l.elements[i].length);
+            EXPECT_EQ(m->elements[i].type, l.elements[i].type);
+            if (l.elements[i].type & 2)
+                EXPECT_EQ(m->elements[i].text, l.elements[i].text);
+        }
+    }
+    ASSERT_EQ(a.styles.records.size(), b.styles.records.size());
+    for (const TextStyle& s : a.styles.records) {
+        SCOPED_TRACE("style " + s.name);
+        const TextStyle* m = b.styles.Find(s.name);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->font, s.font);
+        EXPECT_EQ(m->bigFont, s.bigFont);
+        EXPECT_EQ(m->height, s.height);
+        EXPECT_EQ(m->widthFactor, s.widthFactor);
+        EXPECT_NEAR(m->oblique, s.oblique, 1e-12);
+    }
+    ASSERT_EQ(a.dimstyles.records.size(), b.dimstyles.records.size());
+    for (const DimStyle& s : a.dimstyles.records) {
+        SCOPED_TRACE("dimstyle " + s.name);
+        const DimStyle* m = b.dimstyles.Find(s.name);
+        ASSERT_NE(m, nullptr);
+        // The sizes every version stores.
+        for (int code : {40, 41, 42, 43, 44, 140, 141, 147})
+            for (const Tag& t : s.extra)
+                if (t.code == code)
+                    for (const Tag& u : m->extra)
+                        if (u.code == code)
+                            EXPECT_EQ(u.AsDouble(), t.AsDouble()) << "group " << code;
+    }
+    auto sameNames = [](const Table<GenericRecord>& x, const Table<GenericRecord>& y,
+                        const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(x.records.size(), y.records.size());
+        for (size_t i = 0; i < x.records.size(); ++i) {
+            EXPECT_EQ(y.records[i].name, x.records[i].name);
+            EXPECT_EQ(y.records[i].handle, x.records[i].handle);
+        }
+    };
+    sameNames(a.vports, b.vports, "vports");
+    sameNames(a.views, b.views, "views");
+    sameNames(a.ucss, b.ucss, "ucs");
+    sameNames(a.appids, b.appids, "appids");
+
+    ASSERT_EQ(planned.blocks.size(), back.blocks.size());
+    for (const Block& blk : planned.blocks) {
+        SCOPED_TRACE("block " + blk.name);
+        const Block* m = back.FindBlock(blk.name);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->recordHandle, blk.recordHandle);
+        EXPECT_EQ(m->beginHandle, blk.beginHandle);
+        EXPECT_EQ(m->endHandle, blk.endHandle);
+        EXPECT_EQ(m->flags & 15, blk.flags & 15);
+        EXPECT_EQ(m->base.x, blk.base.x);
+        EXPECT_EQ(Upper(m->layer), Upper(blk.layer));
+        if (v >= cad::Version::AC1015 && blk.IsLayout())
+            EXPECT_EQ(m->layout, blk.layout);
+    }
+}
+
+// The objects written come back with their handles, kinds, owners and entries.
+void ExpectObjects(const Drawing& planned, const Drawing& back) {
+    std::set<Handle> written;
+    for (const Object& o : back.objects)
+        written.insert(o.handle);
+    for (const Object& o : back.objects) {
+        SCOPED_TRACE(o.dxfName + " " + FormatHandle(o.handle));
+        const Object* src = FindObject(planned, o.handle);
+        ASSERT_NE(src, nullptr);
+        // Our reader gives every dictionary as DICTIONARY, with or without default.
+        const bool dictionary =
+            src->dxfName == "DICTIONARY" || src->dxfName == "ACDBDICTIONARYWDFLT";
+        EXPECT_EQ(o.dxfName, dictionary ? std::string("DICTIONARY") : src->dxfName);
+        if (dictionary) {
+            std::map<std::string, Handle> want;
+            for (const auto& [k, h] : Entries(*src))
+                if (written.count(h))
+                    want[k] = h;
+            EXPECT_EQ(Entries(o), want);
+        }
+        if (src->dxfName == "LAYOUT" || src->dxfName == "SCALE" || src->dxfName == "MLINESTYLE" ||
+            src->dxfName == "DICTIONARYVAR") {
+            // Names and values of the groups the kind stores, as the source gave them.
+            static const std::map<std::string, std::pair<std::string, std::vector<int>>> kCompared =
+                {{"LAYOUT", {"AcDbLayout", {1, 70, 71}}},
+                 {"SCALE", {"AcDbScale", {300, 140, 141, 290}}},
+                 {"MLINESTYLE", {"AcDbMlineStyle", {2, 3, 71}}},
+                 {"DICTIONARYVAR", {"DictionaryVariables", {1}}}};
+            const auto& [marker, codes] = kCompared.at(src->dxfName);
+            std::vector<Tag> x = Subclass(*src, marker), y = Subclass(o, marker);
+            for (int code : codes)
+                for (const Tag& t : x)
+                    if (t.code == code) {
+                        const Tag* u = nullptr;
+                        for (const Tag& k : y)
+                            if (k.code == code && !u)
+                                u = &k;
+                        ASSERT_NE(u, nullptr) << "group " << code;
+                        if (TypeOfCode(code) == TagType::String)
+                            EXPECT_EQ(u->value, t.value) << "group " << code;
+                        else
+                            EXPECT_EQ(u->AsDouble(), t.AsDouble()) << "group " << code;
+                        break;
+                    }
+        }
+    }
+}
+
+class CorpusDrawings : public ::testing::TestWithParam<cad::Version> {};
+
+TEST_P(CorpusDrawings, ComeBackWithTheirTablesBlocksAndObjects) {
+    const cad::Version v = GetParam();
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus not found at " << QUILLON_CORPUS_DIR;
+    const std::string dir = CorpusDir();
+    for (const char* name :
+         {"/dxf/sample_2000.dxf", "/dxf/example_2018.dxf", "/dxf/example_r12.dxf",
+          "/dwg/example_2000.dwg", "/dwg/example_r14.dwg", "/dwg/entities-2018/Leader.dwg"}) {
+        SCOPED_TRACE(std::string(name) + " as " + std::string(cad::VersionName(v)));
+        Drawing src;
+        ASSERT_TRUE(ReadDrawingFile(dir + name, src).ok);
+        WritePlan plan = MakeWritePlan(src, v);
+        EncodedDrawing enc;
+        Drawing back = WriteAndRead(src, v, &enc);
+        ExpectSameContent(plan.drawing, back, v);
+        ExpectObjects(plan.drawing, back);
+        // Every object of the plan is written or named in the note.
+        size_t noted = 0;
+        for (const auto& [k, n] : enc.note.written)
+            if (k.rfind("objects ", 0) == 0)
+                noted += n;
+        for (const auto& [k, n] : enc.note.leftOut)
+            if (k.rfind("objects ", 0) == 0)
+                noted += n;
+        EXPECT_EQ(noted, plan.drawing.objects.size());
+        // HANDSEED above every handle written.
+        for (const EncodedObject& o : enc.objects)
+            EXPECT_LT(o.handle, enc.handseed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, CorpusDrawings, ::testing::ValuesIn(kTargets),
+                         [](const auto& info) {
+                             return std::string(cad::VersionName(info.param));
+                         });
+
+// A drawing with nothing but a line, as an R12 DXF gives it.
+Drawing Minimal() {
+    Drawing d;
+    d.version = cad::Version::AC1009;
+    Entity line;
+    line.layer = "Walls";
+    line.data = Line{{0, 0, 0}, {10, 5, 0}};
+    d.ModelSpace().entities.push_back(line);
+    Block& extra = d.AddBlock("*Paper_Space0"); // a further layout without its LAYOUT
+    Entity circle;
+    circle.data = Circle{{1, 2, 0}, 3};
+    extra.entities.push_back(circle);
+    return d;
+}
+
+class RequiredObjects : public ::testing::TestWithParam<cad::Version> {};
+
+TEST_P(RequiredObjects, AreCreatedWhenTheSourceLacksThem) {
+    const cad::Version v = GetParam();
+    EncodedDrawing enc;
+    Drawing back = WriteAndRead(Minimal(), v, &enc);
+    for (const char* name : {"0", "Walls"})
+        EXPECT_NE(back.tables.layers.Find(name), nullptr) << name;
+    for (const char* name : {"ByBlock", "ByLayer", "Continuous"})
+        EXPECT_NE(back.tables.linetypes.Find(name), nullptr) << name;
+    EXPECT_NE(back.tables.styles.Find("Standard"), nullptr);
+    EXPECT_NE(back.tables.dimstyles.Find("Standard"), nullptr);
+    EXPECT_NE(back.tables.appids.Find("ACAD"), nullptr);
+    EXPECT_FALSE(back.tables.vports.records.empty());
+    ASSERT_NE(back.FindBlock("*Paper_Space0"), nullptr);
+    EXPECT_EQ(back.FindBlock("*Paper_Space0")->entities.size(), 1u);
+    ASSERT_EQ(back.FindBlock("*Model_Space")->entities.size(), 1u);
+    EXPECT_EQ(back.FindBlock("*Model_Space")->entities[0].layer, "Walls");
+
+    ASSERT_FALSE(back.objects.empty());
+    const Object& root = back.objects.front();
+    EXPECT_EQ(root.handle, enc.roots.namedObjects);
+    std::map<std::string, Handle> entries = Entries(root);
+    ASSERT_TRUE(entries.count("ACAD_GROUP"));
+    ASSERT_TRUE(entries.count("ACAD_MLINESTYLE"));
+    EXPECT_EQ(entries["ACAD_GROUP"], enc.roots.groupDict);
+    const Object* styles = FindObject(back, entries["ACAD_MLINESTYLE"]);
+    ASSERT_NE(styles, nullptr);
+    EXPECT_TRUE(Entries(*styles).count("Standard"));
+    if (v >= cad::Version::AC1015) {
+        ASSERT_TRUE(entries.count("ACAD_LAYOUT"));
+        const Object* layouts = FindObject(back, entries["ACAD_LAYOUT"]);
+        ASSERT_NE(layouts, nullptr);
+        // Every layout block has its LAYOUT, and the LAYOUT names its block.
+        std::map<std::string, Handle> los = Entries(*layouts);
+        EXPECT_EQ(los.size(), 3u);
+        for (const Block& b : back.blocks) {
+            if (!b.IsLayout())
+                continue;
+            SCOPED_TRACE(b.name);
+            const Object* lo = FindObject(back, b.layout);
+            ASSERT_NE(lo, nullptr);
+            EXPECT_EQ(lo->dxfName, "LAYOUT");
+            bool names = false;
+            for (const Tag& t : lo->tags)
+                names = names || (t.code == 330 && ParseHandle(t.value) == b.recordHandle);
+            EXPECT_TRUE(names);
+        }
+        EXPECT_TRUE(entries.count("ACAD_PLOTSTYLENAME"));
+    }
+    for (const EncodedObject& o : enc.objects)
+        EXPECT_LT(o.handle, enc.handseed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RequiredObjects, ::testing::ValuesIn(kTargets),
+                         [](const auto& info) {
+                             return std::string(cad::VersionName(info.param));
+                         });
+
+TEST(WritePlan, KeepsADxfSourcesHandlesAndNumbersTheRestAfterThem) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus not found at " << QUILLON_CORPUS_DIR;
+    Drawing src;
+    ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/sample_2018.dxf", src).ok);
+    const Handle seed = src.NextHandle();
+    WritePlan plan = MakeWritePlan(src, cad::Version::AC1015);
+    for (const Layer& l : src.tables.layers.records)
+        EXPECT_EQ(plan.drawing.tables.layers.Find(l.name)->handle, l.handle) << l.name;
+    for (const Block& b : src.blocks) {
+        EXPECT_EQ(plan.drawing.FindBlock(b.name)->recordHandle, b.recordHandle) << b.name;
+        for (size_t i = 0; i < b.entities.size(); ++i)
+            EXPECT_EQ(plan.drawing.FindBlock(b.name)->entities[i].handle, b.entities[i].handle);
+    }
+    // The viewport entity header control of 2000 is new: numbered after the source's.
+    EXPECT_GE(plan.vxControl, seed);
+    EXPECT_GT(plan.handseed(), plan.vxControl);
+    EXPECT_EQ(plan.Find(RecordKind::Layer, "0"), src.tables.layers.Find("0")->handle);
+    EXPECT_EQ(plan.Find(RecordKind::Linetype, "bylayer"),
+              src.tables.linetypes.Find("ByLayer")->handle);
+    EXPECT_EQ(plan.Find(RecordKind::Block, "*MODEL_SPACE"), plan.roots.modelSpaceRecord);
+}
+
+} // namespace
+} // namespace cad::dwg
