@@ -51,16 +51,14 @@ void BitWriter::Clear() {
 void BitWriter::WriteBits(uint64_t value, int n) {
     if (n <= 0)
         return;
-    size_t need = (m_bit + size_t(n) + 7) >> 3;
-    if (m_buf.size() < need)
-        m_buf.resize(need, 0);
     // Bits past m_bit are always zero, so or-ing them in is enough.
     while (n > 0) {
-        size_t byte = m_bit >> 3;
         int off = int(m_bit & 7);
+        if (off == 0)
+            m_buf.push_back(0);
         int take = 8 - off < n ? 8 - off : n;
         auto bits = uint8_t((value >> (n - take)) & ((1u << take) - 1));
-        m_buf[byte] = uint8_t(m_buf[byte] | (bits << (8 - off - take)));
+        m_buf.back() = uint8_t(m_buf.back() | (bits << (8 - off - take)));
         m_bit += size_t(take);
         n -= take;
     }
