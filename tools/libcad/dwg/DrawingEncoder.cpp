@@ -41,7 +41,7 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
         todo.push_back(&e);
     for (;;) {
         BlockOut out;
-        std::vector<const Entity*> failed;
+        std::vector<const Entity*> failed, converted;
         for (size_t i = 0; i < todo.size(); ++i) {
             EntityPlace place;
             place.owner = b.recordHandle;
@@ -53,7 +53,10 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
                 ++plan.note.leftOut[n];
             if (r.encoded) {
                 out.entities.push_back(todo[i]->handle);
-                ++plan.note.written[todo[i]->DxfName()];
+                if (!r.convertedTo.empty())
+                    converted.push_back(todo[i]);
+                ++(r.convertedTo.empty() ? plan.note.written
+                                         : plan.note.converted)[todo[i]->DxfName()];
             } else {
                 ++plan.note.leftOut[r.leftOut.empty() ? todo[i]->DxfName() : r.leftOut];
                 failed.push_back(todo[i]);
@@ -64,7 +67,9 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
         // Count the written ones once: the next pass counts them again.
         for (const Entity* e : todo)
             if (std::find(failed.begin(), failed.end(), e) == failed.end())
-                --plan.note.written[e->DxfName()];
+                --(std::find(converted.begin(), converted.end(), e) == converted.end()
+                       ? plan.note.written
+                       : plan.note.converted)[e->DxfName()];
         for (const Entity* e : failed)
             UnplanEntity(plan, *e);
         std::erase_if(todo, [&](const Entity* e) {
