@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -352,6 +353,62 @@ TEST(WritePlan, KeepsADxfSourcesHandlesAndNumbersTheRestAfterThem) {
     EXPECT_EQ(plan.Find(RecordKind::Linetype, "bylayer"),
               src.tables.linetypes.Find("ByLayer")->handle);
     EXPECT_EQ(plan.Find(RecordKind::Block, "*MODEL_SPACE"), plan.roots.modelSpaceRecord);
+}
+
+} // namespace
+} // namespace cad::dwg
+
+namespace cad::dwg {
+namespace {
+
+// The header variables our reader takes over come back as the DXF source gave them.
+TEST_P(CorpusDrawings, KeepTheHeaderVariablesOfTheSource) {
+    const cad::Version v = GetParam();
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus not found at " << QUILLON_CORPUS_DIR;
+    Drawing src;
+    ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/example_2018.dxf", src).ok);
+    Drawing back = WriteAndRead(src, v);
+    struct Var {
+        const char* name;
+        cad::Version since;
+    };
+    const Var kVars[] = {
+        {"$INSBASE", cad::Version::AC1012},    {"$EXTMIN", cad::Version::AC1012},
+        {"$EXTMAX", cad::Version::AC1012},     {"$LIMMIN", cad::Version::AC1012},
+        {"$LIMMAX", cad::Version::AC1012},     {"$FILLMODE", cad::Version::AC1012},
+        {"$LTSCALE", cad::Version::AC1012},    {"$TEXTSIZE", cad::Version::AC1012},
+        {"$TEXTSTYLE", cad::Version::AC1012},  {"$CLAYER", cad::Version::AC1012},
+        {"$CELTYPE", cad::Version::AC1012},    {"$CELTSCALE", cad::Version::AC1012},
+        {"$DIMSTYLE", cad::Version::AC1012},   {"$DIMSCALE", cad::Version::AC1012},
+        {"$LUNITS", cad::Version::AC1012},     {"$LUPREC", cad::Version::AC1012},
+        {"$AUNITS", cad::Version::AC1012},     {"$AUPREC", cad::Version::AC1012},
+        {"$ANGBASE", cad::Version::AC1012},    {"$ANGDIR", cad::Version::AC1012},
+        {"$PDMODE", cad::Version::AC1012},     {"$PDSIZE", cad::Version::AC1012},
+        {"$TILEMODE", cad::Version::AC1012},   {"$TDCREATE", cad::Version::AC1012},
+        {"$TDUPDATE", cad::Version::AC1012},   {"$PEXTMAX", cad::Version::AC1012},
+        {"$CELWEIGHT", cad::Version::AC1015},  {"$LWDISPLAY", cad::Version::AC1015},
+        {"$INSUNITS", cad::Version::AC1015},   {"$FINGERPRINTGUID", cad::Version::AC1015},
+        {"$VERSIONGUID", cad::Version::AC1015}};
+    for (const Var& var : kVars) {
+        if (v < var.since)
+            continue;
+        SCOPED_TRACE(var.name);
+        const HeaderVar* a = src.FindHeader(var.name);
+        const HeaderVar* b = back.FindHeader(var.name);
+        if (!a)
+            continue;
+        ASSERT_NE(b, nullptr);
+        for (const Tag& t : a->values)
+            for (const Tag& u : b->values)
+                if (u.code == t.code) {
+                    if (TypeOfCode(t.code) == TagType::String)
+                        EXPECT_EQ(Upper(u.value), Upper(t.value));
+                    else
+                        EXPECT_NEAR(u.AsDouble(), t.AsDouble(), 1e-7 * (1 + std::abs(t.AsDouble())))
+                            << "group " << t.code;
+                }
+    }
 }
 
 } // namespace
