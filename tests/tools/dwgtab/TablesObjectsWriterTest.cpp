@@ -413,3 +413,65 @@ TEST_P(CorpusDrawings, KeepTheHeaderVariablesOfTheSource) {
 
 } // namespace
 } // namespace cad::dwg
+
+namespace cad::dwg {
+namespace {
+
+// An entity the encoders cannot write is named in the note once, its neighbours still
+// form a sound chain, and a group that listed it no longer does.
+TEST_P(RequiredObjects, AnEntityLeftOutIsNamedAndNothingPointsAtIt) {
+    const cad::Version v = GetParam();
+    Drawing d = Minimal();
+    Block& ms = d.ModelSpace();
+    Entity leader;
+    leader.handle = 0x500;
+    leader.data = UnknownEntity{"MULTILEADER", {Tag(10, 1.0), Tag(20, 2.0), Tag(30, 0.0)}};
+    ms.entities.insert(ms.entities.begin(), leader);
+    Entity second = ms.entities.back();
+    second.handle = 0x501;
+    ms.entities.push_back(second);
+    // A group of the two: written as a group of the one that is kept.
+    WritePlan bare = MakeWritePlan(d, v);
+    Handle groups = bare.roots.groupDict;
+    Object group;
+    group.dxfName = "GROUP";
+    group.handle = 0x600;
+    group.owner = groups;
+    group.tags = {Tag(5, "600"),
+                  Tag(330, FormatHandle(groups)),
+                  Tag(100, "AcDbGroup"),
+                  Tag(300, "two"),
+                  Tag(70, 0),
+                  Tag(71, 1),
+                  Tag(340, "500"),
+                  Tag(340, "501")};
+    d.objects = bare.drawing.objects;
+    d.objects.push_back(group);
+    for (Object& o : d.objects)
+        if (o.handle == groups)
+            o.tags.insert(o.tags.end(), {Tag(3, "two"), Tag(350, "600")});
+    d.tables = bare.drawing.tables;
+    for (Block& b : d.blocks)
+        if (const Block* p = bare.drawing.FindBlock(b.name)) {
+            b.recordHandle = p->recordHandle;
+            b.beginHandle = p->beginHandle;
+            b.endHandle = p->endHandle;
+            b.layout = p->layout;
+        }
+
+    EncodedDrawing enc;
+    Drawing back = WriteAndRead(d, v, &enc);
+    EXPECT_EQ(enc.note.leftOut["MULTILEADER"], 1u);
+    EXPECT_EQ(enc.note.written["LINE"], 2u);
+    ASSERT_EQ(back.FindBlock("*Model_Space")->entities.size(), 2u);
+    const Object* g = FindObject(back, 0x600);
+    ASSERT_NE(g, nullptr);
+    std::vector<std::string> members;
+    for (const Tag& t : g->tags)
+        if (t.code == 340)
+            members.push_back(t.value);
+    EXPECT_EQ(members, std::vector<std::string>{"501"});
+}
+
+} // namespace
+} // namespace cad::dwg

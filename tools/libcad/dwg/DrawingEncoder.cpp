@@ -33,7 +33,7 @@ struct BlockOut {
 
 // The entities of one block in order. Up to 2000 each names its neighbours in the
 // block, so an entity the encoders cannot write makes the block be encoded once more
-// without it.
+// without it; the note counts the last pass and each entity left out once.
 BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContext& ctx) {
     const int entmode = b.IsModelSpace() ? 2 : (b.name == "*Paper_Space" ? 1 : 0);
     std::vector<const Entity*> todo;
@@ -41,40 +41,45 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
         todo.push_back(&e);
     for (;;) {
         BlockOut out;
-        std::vector<const Entity*> failed, converted;
+        std::vector<EntityEncoding> results;
         for (size_t i = 0; i < todo.size(); ++i) {
             EntityPlace place;
             place.owner = b.recordHandle;
             place.entmode = entmode;
             place.prev = i > 0 ? todo[i - 1]->handle : 0;
             place.next = i + 1 < todo.size() ? todo[i + 1]->handle : 0;
-            EntityEncoding r = EncodeEntity(*todo[i], place, ctx, out.objects);
+            results.push_back(EncodeEntity(*todo[i], place, ctx, out.objects));
+            if (results.back().encoded)
+                out.entities.push_back(todo[i]->handle);
+        }
+        bool failed = false;
+        for (size_t i = 0; i < todo.size(); ++i) {
+            const EntityEncoding& r = results[i];
+            if (r.encoded)
+                continue;
+            failed = true;
+            ++plan.note.leftOut[r.leftOut.empty() ? todo[i]->DxfName() : r.leftOut];
             for (const std::string& n : r.notes)
                 ++plan.note.leftOut[n];
-            if (r.encoded) {
-                out.entities.push_back(todo[i]->handle);
-                if (!r.convertedTo.empty())
-                    converted.push_back(todo[i]);
-                ++(r.convertedTo.empty() ? plan.note.written
-                                         : plan.note.converted)[todo[i]->DxfName()];
-            } else {
-                ++plan.note.leftOut[r.leftOut.empty() ? todo[i]->DxfName() : r.leftOut];
-                failed.push_back(todo[i]);
-            }
+            UnplanEntity(plan, *todo[i]);
         }
-        if (failed.empty() || plan.version >= Version::R2004)
-            return out;
-        // Count the written ones once: the next pass counts them again.
-        for (const Entity* e : todo)
-            if (std::find(failed.begin(), failed.end(), e) == failed.end())
-                --(std::find(converted.begin(), converted.end(), e) == converted.end()
-                       ? plan.note.written
-                       : plan.note.converted)[e->DxfName()];
-        for (const Entity* e : failed)
-            UnplanEntity(plan, *e);
-        std::erase_if(todo, [&](const Entity* e) {
-            return std::find(failed.begin(), failed.end(), e) != failed.end();
-        });
+        if (failed && plan.version < Version::R2004) {
+            std::vector<const Entity*> kept;
+            for (size_t i = 0; i < todo.size(); ++i)
+                if (results[i].encoded)
+                    kept.push_back(todo[i]);
+            todo = std::move(kept);
+            continue;
+        }
+        for (size_t i = 0; i < todo.size(); ++i) {
+            const EntityEncoding& r = results[i];
+            if (!r.encoded)
+                continue;
+            for (const std::string& n : r.notes)
+                ++plan.note.leftOut[n];
+            ++(r.convertedTo.empty() ? plan.note.written : plan.note.converted)[todo[i]->DxfName()];
+        }
+        return out;
     }
 }
 
