@@ -217,11 +217,12 @@ bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::s
     uint32_t sectionMapId =
         layout.AddSystemPage(Layout::SystemPage(kSectionMapType, sectionMap), sectionMapAddress);
 
-    // The page map lists itself: its size settles after a pass or two.
+    // The page map lists itself. Its compressed size depends on the size it lists, so the
+    // listed size only grows and the page is padded to it: this always settles.
     const uint32_t pageMapId = sectionMapId + 1;
     uint32_t pageMapSize = 0;
     std::vector<uint8_t> pageMapPage;
-    for (int pass = 0; pass < 8; ++pass) {
+    for (;;) {
         std::vector<uint8_t> pm;
         for (uint32_t i = 0; i < layout.PageSizes().size(); ++i) {
             PutLe(pm, i + 1, 4);
@@ -230,13 +231,11 @@ bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::s
         PutLe(pm, pageMapId, 4);
         PutLe(pm, pageMapSize, 4);
         pageMapPage = Layout::SystemPage(kPageMapType, pm);
-        if (pageMapPage.size() == pageMapSize)
+        if (pageMapPage.size() <= pageMapSize) {
+            pageMapPage.resize(pageMapSize, 0);
             break;
+        }
         pageMapSize = uint32_t(pageMapPage.size());
-    }
-    if (pageMapPage.size() != pageMapSize) {
-        error = "page map size does not settle";
-        return false;
     }
     uint64_t pageMapAddress = 0;
     layout.AddSystemPage(pageMapPage, pageMapAddress);

@@ -2,6 +2,7 @@
 // version's organisation requires, write it under a temporary name and rename it.
 #include "cad/dwg/WriteDwg.h"
 
+#include <exception>
 #include <new>
 
 #include "WriterTypes.h"
@@ -13,13 +14,13 @@ bool CanWriteDwg(cad::Version v) {
     return FindFileVersion(v) != nullptr;
 }
 
-cad::Status WriteDwg(const cad::Drawing& d, cad::Version v, const std::string& path,
-                     WriteNote& note) {
+cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<uint8_t>& file,
+                           WriteNote& note) {
     note = {};
+    file.clear();
     const FileVersion* fv = FindFileVersion(v);
     if (!fv)
         return cad::Status::Error("DWG " + std::string(cad::VersionName(v)) + " cannot be written");
-    std::vector<uint8_t> file;
     std::string error;
     try {
         EncodedDrawing enc;
@@ -27,12 +28,26 @@ cad::Status WriteDwg(const cad::Drawing& d, cad::Version v, const std::string& p
             return cad::Status::Error("cannot encode the drawing: " + error);
         bool laidOut =
             fv->paged ? LayOutFileR2004(enc, file, error) : LayOutFileR15(enc, file, error);
-        if (!laidOut)
+        if (!laidOut) {
+            file.clear();
             return cad::Status::Error("cannot lay out the DWG file: " + error);
+        }
         note = std::move(enc.note);
     } catch (const std::bad_alloc&) {
+        file.clear();
         return cad::Status::Error("out of memory while writing the drawing");
+    } catch (const std::exception& e) {
+        file.clear();
+        return cad::Status::Error(std::string("cannot write the drawing: ") + e.what());
     }
+    return cad::Status::Ok();
+}
+
+cad::Status WriteDwg(const cad::Drawing& d, cad::Version v, const std::string& path,
+                     WriteNote& note) {
+    std::vector<uint8_t> file;
+    if (cad::Status s = WriteDwgBuffer(d, v, file, note); !s)
+        return s;
     return cad::WriteFileAtomically(path, file.data(), file.size());
 }
 

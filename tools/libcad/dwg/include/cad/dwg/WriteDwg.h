@@ -2,8 +2,10 @@
 // Writing a drawing as DWG: R13, R14, 2000, 2004, 2010, 2013 and 2018 files (AC1012,
 // AC1014, AC1015, AC1018, AC1024, AC1027, AC1032). 2007 (AC1021) and R12 are not written.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cad/Drawing.h"
 #include "cad/Status.h"
@@ -32,5 +34,8 @@ bool CanWriteDwg(cad::Version v);
 // and the status says why in one line. `note` gets what the version could not hold.
 cad::Status WriteDwg(const cad::Drawing& d, cad::Version v, const std::string& path,
                      WriteNote& note);
+// The same into memory.
+cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<std::uint8_t>& out,
+                           WriteNote& note);
 
 } // namespace cad::dwg
