@@ -313,6 +313,14 @@ const Kind kKinds[] = {
      [](Job& j) {
          j.d().WriteBL(int32_t(GroupValues(j.o.tags, "AcDbRasterImageDefReactor").Int(90, 2)));
      }},
+    {"RASTERVARIABLES",
+     [](Job& j) {
+         GroupValues g(j.o.tags, "AcDbRasterVariables");
+         j.d().WriteBL(int32_t(g.Int(90, 0)));
+         j.d().WriteBS(int(g.Int(70, 1)));
+         j.d().WriteBS(int(g.Int(71, 1)));
+         j.d().WriteBS(int(g.Int(72, 3)));
+     }},
     {"WIPEOUTVARIABLES",
      [](Job& j) { j.d().WriteBS(int(GroupValues(j.o.tags, "AcDbWipeoutVariables").Int(70, 1))); }},
 };

@@ -625,6 +625,16 @@ void ReadDictionaryVar(Streams& s, DwgObject& o) {
     o.decoded = true;
 }
 
+// RASTERVARIABLES: how images show (frame, quality, units).
+void ReadRasterVariables(Streams& s, DwgObject& o) {
+    BitReader& r = s.dat;
+    int version = r.BL();
+    int frame = r.BS(), quality = r.BS(), units = r.BS();
+    o.tags = {Tag(100, "AcDbRasterVariables"), Tag(90, version), Tag(70, frame), Tag(71, quality),
+              Tag(72, units)};
+    o.decoded = true;
+}
+
 void ReadWipeoutVariables(Streams& s, DwgObject& o) {
     o.tags = {Tag(100, "AcDbWipeoutVariables"), Tag(70, int(s.dat.BS()))};
     o.decoded = true;
@@ -698,12 +708,15 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
         ReadXRecord(s, o, v);
         return;
     }
-    if (o.dxfName == "DICTIONARYVAR" || o.dxfName == "SCALE" || o.dxfName == "WIPEOUTVARIABLES") {
+    if (o.dxfName == "DICTIONARYVAR" || o.dxfName == "SCALE" || o.dxfName == "WIPEOUTVARIABLES" ||
+        o.dxfName == "RASTERVARIABLES") {
         o.kind = DwgObject::Kind::OtherObject;
         if (o.dxfName == "SCALE")
             ReadScale(s, o);
         else if (o.dxfName == "WIPEOUTVARIABLES")
             ReadWipeoutVariables(s, o);
+        else if (o.dxfName == "RASTERVARIABLES")
+            ReadRasterVariables(s, o);
         else
             ReadDictionaryVar(s, o);
         return;
