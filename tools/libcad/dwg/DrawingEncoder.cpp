@@ -12,20 +12,6 @@
 namespace cad::dwg {
 namespace {
 
-void UnplanEntity(WritePlan& plan, const Entity& e) {
-    plan.Unplan(e.handle);
-    if (const auto* p = e.As<Polyline>()) {
-        for (const Vertex& v : p->vertices)
-            plan.Unplan(v.handle);
-        plan.Unplan(p->seqendHandle);
-    }
-    if (const auto* i = e.As<Insert>()) {
-        for (const Entity& a : i->attribs)
-            UnplanEntity(plan, a);
-        plan.Unplan(i->seqendHandle);
-    }
-}
-
 struct BlockOut {
     std::vector<EncodedObject> objects; // the entities and what they carry
     std::vector<uint64_t> entities;     // handles of the entities written, in order
@@ -61,7 +47,7 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
             ++plan.note.leftOut[r.leftOut.empty() ? todo[i]->DxfName() : r.leftOut];
             for (const std::string& n : r.notes)
                 ++plan.note.leftOut[n];
-            UnplanEntity(plan, *todo[i]);
+            plan.Unplan(*todo[i]);
         }
         if (failed && plan.version < Version::R2004) {
             std::vector<const Entity*> kept;

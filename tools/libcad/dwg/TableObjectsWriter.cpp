@@ -319,13 +319,34 @@ void WriteLinetype(ObjectWriter& w, const Linetype& lt, const EncodeContext& ctx
     }
 }
 
-// One dimension style variable: its DXF group, how it is stored and its default.
+// One dimension style variable: its DXF group and how it is stored.
 enum class Dv : uint8_t { B, RC, BS, BD, TV, Cmc };
 struct DimVar {
     int code;
     Dv type;
-    double def;
 };
+
+// The value a style gets for a variable its source does not give.
+double DimDefault(int code) {
+    static const std::pair<int, double> kDefaults[] = {{73, 1},     {74, 1},
+                                                       {171, 2},    {283, 1},
+                                                       {287, 3},    {289, 3},
+                                                       {270, 2},    {271, 4},
+                                                       {272, 4},    {273, 2},
+                                                       {274, 2},    {277, 2},
+                                                       {278, 46},   {40, 1},
+                                                       {41, 0.18},  {42, 0.0625},
+                                                       {43, 0.38},  {44, 0.18},
+                                                       {140, 0.18}, {141, 0.09},
+                                                       {143, 25.4}, {144, 1},
+                                                       {146, 1},    {147, 0.09},
+                                                       {49, 1},     {50, 0.7853981633974483},
+                                                       {371, -2},   {372, -2}};
+    for (const auto& [c, v] : kDefaults)
+        if (c == code)
+            return v;
+    return 0;
+}
 
 // DIMSTYLE variables in stored order (TableObjects.cpp reads the same runs).
 void WriteDimStyle(ObjectWriter& w, const DimStyle& s, const EncodeContext& ctx) {
@@ -333,25 +354,26 @@ void WriteDimStyle(ObjectWriter& w, const DimStyle& s, const EncodeContext& ctx)
     GroupValues g(s.extra);
     BitWriter& d = w.dat();
     auto put = [&](const DimVar& x) {
+        const double def = DimDefault(x.code);
         switch (x.type) {
         case Dv::B:
-            d.WriteB(g.Int(x.code, (long long)x.def) != 0);
+            d.WriteB(g.Int(x.code, (long long)def) != 0);
             break;
         case Dv::RC:
-            d.WriteRC(uint8_t(g.Int(x.code, (long long)x.def)));
+            d.WriteRC(uint8_t(g.Int(x.code, (long long)def)));
             break;
         case Dv::BS:
-            d.WriteBS(int(g.Int(x.code, (long long)x.def)));
+            d.WriteBS(int(g.Int(x.code, (long long)def)));
             break;
         case Dv::BD:
-            d.WriteBD(g.Real(x.code, x.def));
+            d.WriteBD(g.Real(x.code, def));
             break;
         case Dv::TV:
             w.TV(g.Str(x.code));
             break;
         case Dv::Cmc: {
             Color c;
-            c.index = int(g.Int(x.code, (long long)x.def));
+            c.index = int(g.Int(x.code, (long long)def));
             w.CMC(c);
             break;
         }
@@ -359,33 +381,24 @@ void WriteDimStyle(ObjectWriter& w, const DimStyle& s, const EncodeContext& ctx)
     };
     using enum Dv;
     static const DimVar kR14[] = {
-        {71, B, 0},      {72, B, 0},       {73, B, 1},     {74, B, 1},      {75, B, 0},
-        {76, B, 0},      {170, B, 0},      {172, B, 0},    {173, B, 0},     {174, B, 0},
-        {175, B, 0},     {171, RC, 2},     {78, RC, 0},    {281, B, 0},     {282, B, 0},
-        {283, RC, 1},    {280, RC, 0},     {287, RC, 3},   {288, B, 0},     {284, RC, 0},
-        {285, RC, 0},    {286, RC, 0},     {77, RC, 0},    {270, BS, 2},    {275, BS, 0},
-        {271, BS, 4},    {272, BS, 4},     {273, BS, 2},   {274, BS, 2},    {40, BD, 1},
-        {41, BD, 0.18},  {42, BD, 0.0625}, {43, BD, 0.38}, {44, BD, 0.18},  {45, BD, 0},
-        {46, BD, 0},     {47, BD, 0},      {48, BD, 0},    {140, BD, 0.18}, {141, BD, 0.09},
-        {142, BD, 0},    {143, BD, 25.4},  {144, BD, 1},   {145, BD, 0},    {146, BD, 1},
-        {147, BD, 0.09}, {3, TV, 0},       {4, TV, 0},     {5, TV, 0},      {6, TV, 0},
-        {7, TV, 0},      {176, Cmc, 0},    {177, Cmc, 0},  {178, Cmc, 0}};
-    static const DimVar kHead2000[] = {
-        {3, TV, 0},     {4, TV, 0},  {40, BD, 1}, {41, BD, 0.18}, {42, BD, 0.0625}, {43, BD, 0.38},
-        {44, BD, 0.18}, {45, BD, 0}, {46, BD, 0}, {47, BD, 0},    {48, BD, 0}};
-    static const DimVar kFill2007[] = {{49, BD, 1}, {50, BD, 0.7853981633974483}, {69, BS, 0}};
-    static const DimVar kFlags2000[] = {{71, B, 0},  {72, B, 0},  {73, B, 1},
-                                        {74, B, 1},  {75, B, 0},  {76, B, 0},
-                                        {77, BS, 0}, {78, BS, 0}, {79, BS, 0}};
+        {71, B},   {72, B},   {73, B},   {74, B},    {75, B},    {76, B},   {170, B},  {172, B},
+        {173, B},  {174, B},  {175, B},  {171, RC},  {78, RC},   {281, B},  {282, B},  {283, RC},
+        {280, RC}, {287, RC}, {288, B},  {284, RC},  {285, RC},  {286, RC}, {77, RC},  {270, BS},
+        {275, BS}, {271, BS}, {272, BS}, {273, BS},  {274, BS},  {40, BD},  {41, BD},  {42, BD},
+        {43, BD},  {44, BD},  {45, BD},  {46, BD},   {47, BD},   {48, BD},  {140, BD}, {141, BD},
+        {142, BD}, {143, BD}, {144, BD}, {145, BD},  {146, BD},  {147, BD}, {3, TV},   {4, TV},
+        {5, TV},   {6, TV},   {7, TV},   {176, Cmc}, {177, Cmc}, {178, Cmc}};
+    static const DimVar kHead2000[] = {{3, TV},  {4, TV},  {40, BD}, {41, BD}, {42, BD}, {43, BD},
+                                       {44, BD}, {45, BD}, {46, BD}, {47, BD}, {48, BD}};
+    static const DimVar kFill2007[] = {{49, BD}, {50, BD}, {69, BS}};
+    static const DimVar kFlags2000[] = {{71, B}, {72, B},  {73, B},  {74, B}, {75, B},
+                                        {76, B}, {77, BS}, {78, BS}, {79, BS}};
     static const DimVar kSizes2000[] = {
-        {140, BD, 0.18}, {141, BD, 0.09}, {142, BD, 0},    {143, BD, 25.4}, {144, BD, 1},
-        {145, BD, 0},    {146, BD, 1},    {147, BD, 0.09}, {148, BD, 0},    {170, B, 0},
-        {171, BS, 2},    {172, B, 0},     {173, B, 0},     {174, B, 0},     {175, B, 0},
-        {176, Cmc, 0},   {177, Cmc, 0},   {178, Cmc, 0},   {179, BS, 0},    {271, BS, 4},
-        {272, BS, 4},    {273, BS, 2},    {274, BS, 2},    {275, BS, 0},    {276, BS, 0},
-        {277, BS, 2},    {278, BS, 46},   {279, BS, 0},    {280, BS, 0},    {281, B, 0},
-        {282, B, 0},     {283, BS, 1},    {284, BS, 0},    {285, BS, 0},    {286, BS, 0},
-        {288, B, 0},     {289, BS, 3}};
+        {140, BD},  {141, BD},  {142, BD}, {143, BD}, {144, BD}, {145, BD}, {146, BD}, {147, BD},
+        {148, BD},  {170, B},   {171, BS}, {172, B},  {173, B},  {174, B},  {175, B},  {176, Cmc},
+        {177, Cmc}, {178, Cmc}, {179, BS}, {271, BS}, {272, BS}, {273, BS}, {274, BS}, {275, BS},
+        {276, BS},  {277, BS},  {278, BS}, {279, BS}, {280, BS}, {281, B},  {282, B},  {283, BS},
+        {284, BS},  {285, BS},  {286, BS}, {288, B},  {289, BS}};
     if (v <= Version::R14) {
         for (const DimVar& x : kR14)
             put(x);
@@ -400,20 +413,20 @@ void WriteDimStyle(ObjectWriter& w, const DimStyle& s, const EncodeContext& ctx)
         for (const DimVar& x : kFlags2000)
             put(x);
         if (v >= Version::R2007)
-            put({90, BS, 0});
+            put({90, BS});
         for (const DimVar& x : kSizes2000)
             put(x);
         if (v >= Version::R2007)
-            put({290, B, 0});
+            put({290, B});
         if (v >= Version::R2010) {
-            put({295, B, 0});
+            put({295, B});
             d.WriteBD(100);
             w.TV("");
             d.WriteBD(100);
             w.TV("");
         }
-        put({371, BS, -2});
-        put({372, BS, -2});
+        put({371, BS});
+        put({372, BS});
     }
     d.WriteB(s.flags & 1);
     w.Hd(5, 0); // xref block

@@ -158,17 +158,18 @@ class Required {
 
 constexpr size_t kUcsNames = 7; // the UCS names follow the seven record kinds
 
-void PlanEntity(const Entity& e, std::unordered_set<uint64_t>& planned) {
-    planned.insert(e.handle);
+// The handles of an entity and of the parts it carries.
+template <class F> void EntityHandles(const Entity& e, F&& f) {
+    f(e.handle);
     if (const auto* p = e.As<Polyline>()) {
         for (const Vertex& v : p->vertices)
-            planned.insert(v.handle);
-        planned.insert(p->seqendHandle);
+            f(v.handle);
+        f(p->seqendHandle);
     }
     if (const auto* i = e.As<Insert>()) {
         for (const Entity& a : i->attribs)
-            PlanEntity(a, planned);
-        planned.insert(i->seqendHandle);
+            EntityHandles(a, f);
+        f(i->seqendHandle);
     }
 }
 
@@ -176,6 +177,14 @@ void PlanEntity(const Entity& e, std::unordered_set<uint64_t>& planned) {
 
 std::string ObjectNoteName(const std::string& dxfName) {
     return "objects " + dxfName;
+}
+
+void WritePlan::Plan(const Entity& e) {
+    EntityHandles(e, [this](uint64_t h) { Plan(h); });
+}
+
+void WritePlan::Unplan(const Entity& e) {
+    EntityHandles(e, [this](uint64_t h) { m_planned.erase(h); });
 }
 
 uint64_t WritePlan::NewHandle() {
@@ -299,7 +308,7 @@ void WritePlan::Index() {
         Plan(b.beginHandle);
         Plan(b.endHandle);
         for (const Entity& e : b.entities)
-            PlanEntity(e, m_planned);
+            Plan(e);
     }
     m_planned.erase(0);
     for (const Object& o : drawing.objects) {

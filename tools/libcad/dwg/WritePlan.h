@@ -40,7 +40,8 @@ class WritePlan : public HeaderHandles {
     uint64_t Find(HvRef ref, const std::string& name) const override;
     // Whether the object of handle h is planned to be written.
     bool Planned(uint64_t h) const { return h != 0 && m_planned.count(h) != 0; }
-    void Unplan(uint64_t h) { m_planned.erase(h); }
+    // Takes an entity and the parts it carries (vertices, attributes, SEQEND) out.
+    void Unplan(const cad::Entity& e);
     uint64_t NewHandle();
     uint64_t handseed() const { return m_next; }
     // The linetypes in the order their control object lists them (ByLayer and ByBlock
@@ -57,6 +58,7 @@ class WritePlan : public HeaderHandles {
         if (h)
             m_planned.insert(h);
     }
+    void Plan(const cad::Entity& e);
 
     std::map<std::string, uint64_t> m_names[8]; // per RecordKind, then UCS; upper-case
     std::unordered_set<uint64_t> m_planned;
