@@ -92,6 +92,30 @@ void WriteLighting(ObjectWriter& w, const GroupValues& g) {
     w.CMC(ambient);
 }
 
+// The UCS a view or viewport has of its own (groups 110 ... 79).
+void WriteViewUcs(BitWriter& d, const GroupValues& g) {
+    d.WriteBD3(g.P3(110));
+    d.WriteBD3(g.P3(111, {1, 0, 0}));
+    d.WriteBD3(g.P3(112, {0, 1, 0}));
+    d.WriteBD(g.Real(146));
+    d.WriteBS(int(g.Int(79, 0)));
+}
+
+// Handles of views and viewports: xref block, from 2007 background, visual style and sun,
+// from 2000 two UCSs; none of them is in the model.
+void WriteViewHandles(ObjectWriter& w, Version v) {
+    w.Hd(5, 0);
+    if (v >= Version::R2007) {
+        w.Hd(4, 0);
+        w.Hd(5, 0);
+        w.Hd(3, 0);
+    }
+    if (v >= Version::R2000) {
+        w.Hd(5, 0);
+        w.Hd(5, 0);
+    }
+}
+
 void WriteVport(ObjectWriter& w, const GenericRecord& r, Version v) {
     GroupValues g(r.extra);
     BitWriter& d = w.dat();
@@ -130,26 +154,13 @@ void WriteVport(ObjectWriter& w, const GenericRecord& r, Version v) {
     if (v >= Version::R2000) {
         d.WriteB(false);
         d.WriteB(g.Int(65, 1) != 0); // UCS per viewport
-        d.WriteBD3(g.P3(110));
-        d.WriteBD3(g.P3(111, {1, 0, 0}));
-        d.WriteBD3(g.P3(112, {0, 1, 0}));
-        d.WriteBD(g.Real(146));
-        d.WriteBS(int(g.Int(79, 0)));
+        WriteViewUcs(d, g);
     }
     if (v >= Version::R2007) {
         d.WriteBS(int(g.Int(60, 3)));
         d.WriteBS(int(g.Int(61, 5)));
     }
-    w.Hd(5, 0); // xref block
-    if (v >= Version::R2007) {
-        w.Hd(4, 0); // background
-        w.Hd(5, 0); // visual style
-        w.Hd(3, 0); // sun
-    }
-    if (v >= Version::R2000) {
-        w.Hd(5, 0); // named UCS
-        w.Hd(5, 0); // base UCS
-    }
+    WriteViewHandles(w, v);
 }
 
 void WriteView(ObjectWriter& w, const GenericRecord& r, Version v) {
@@ -174,25 +185,12 @@ void WriteView(ObjectWriter& w, const GenericRecord& r, Version v) {
     if (v >= Version::R2000) {
         d.WriteB(ucs);
         if (ucs) {
-            d.WriteBD3(g.P3(110));
-            d.WriteBD3(g.P3(111, {1, 0, 0}));
-            d.WriteBD3(g.P3(112, {0, 1, 0}));
-            d.WriteBD(g.Real(146));
-            d.WriteBS(int(g.Int(79, 0)));
+            WriteViewUcs(d, g);
         }
     }
     if (v >= Version::R2007)
         d.WriteB(g.Int(73, 0) != 0);
-    w.Hd(5, 0); // xref block
-    if (v >= Version::R2007) {
-        w.Hd(4, 0); // background
-        w.Hd(5, 0); // visual style
-        w.Hd(3, 0); // sun
-    }
-    if (v >= Version::R2000) {
-        w.Hd(5, 0); // base UCS
-        w.Hd(5, 0); // named UCS
-    }
+    WriteViewHandles(w, v);
     if (v >= Version::R2007)
         w.Hd(4, 0); // live section
 }
