@@ -713,6 +713,11 @@ bool Encode(EntityJob& j, const cad::MLine& m) {
                                                   : j.ctx.Find(RecordKind::MLineStyle, m.styleName);
     if (!style)
         style = j.ctx.Find(RecordKind::MLineStyle, "STANDARD");
+    int lines = m.elementCount;
+    for (const auto& mv : m.vertices)
+        lines = std::max(lines, int(mv.elementParams.size()));
+    if (lines > 255) // the count is one byte
+        return j.Fail("MLINE (more than 255 lines)");
     j.Begin(47);
     BitWriter& r = j.d();
     r.WriteBD(m.scale);
@@ -720,9 +725,6 @@ bool Encode(EntityJob& j, const cad::MLine& m) {
     r.WriteBD3(P3(m.start));
     r.WriteBD3(P3(j.e.extrusion));
     r.WriteBS(m.flags);
-    int lines = m.elementCount;
-    for (const auto& mv : m.vertices)
-        lines = std::max(lines, int(mv.elementParams.size()));
     r.WriteRC(uint8_t(lines));
     r.WriteBS(int(m.vertices.size()));
     static const std::vector<double> kNone;

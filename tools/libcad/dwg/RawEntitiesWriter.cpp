@@ -43,6 +43,11 @@ struct Groups {
     }
 };
 
+// The extrusion: a DXF source leaves it among the groups.
+Point3 Extrusion(const EntityJob& j, const Groups& g) {
+    return g.Find(210) ? g.P(210) : P3(j.e.extrusion);
+}
+
 uint64_t DimStyle(EntityJob& j, const std::string& name) {
     uint64_t h = j.ctx.Find(RecordKind::DimStyle, name);
     return h ? h : j.ctx.Find(RecordKind::DimStyle, "Standard");
@@ -59,7 +64,7 @@ bool EncodeTolerance(EntityJob& j, const cad::UnknownEntity& u) {
     }
     r.WriteBD3(g.P(10));
     r.WriteBD3(g.P(11, {1, 0, 0}));
-    r.WriteBD3(P3(j.e.extrusion));
+    r.WriteBD3(Extrusion(j, g));
     // Raw groups hold control characters in caret form (^J).
     std::string caret = g.S(1), text;
     for (size_t i = 0; i < caret.size(); ++i) {
@@ -88,7 +93,7 @@ bool EncodeArcDimension(EntityJob& j, const cad::UnknownEntity& u) {
     if (v >= Version::R2010)
         r.WriteRC(uint8_t(d.I(280, 0)));
     Point3 mid = d.P(11);
-    r.WriteBD3(P3(j.e.extrusion));
+    r.WriteBD3(Extrusion(j, d));
     r.WriteRD2(Point2{mid.x, mid.y});
     r.WriteBD(mid.z);
     int flags = d.I(70, 5);
