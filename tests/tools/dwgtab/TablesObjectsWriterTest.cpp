@@ -475,3 +475,43 @@ TEST_P(RequiredObjects, AnEntityLeftOutIsNamedAndNothingPointsAtIt) {
 
 } // namespace
 } // namespace cad::dwg
+
+namespace cad::dwg {
+namespace {
+
+// Objects a source gives without a handle, or with one another object has, are numbered
+// anew; an XRECORD's binary group that is not hex does not stop the writer.
+TEST(WritePlan, ObjectsWithoutOrWithSharedHandlesGetTheirOwn) {
+    Drawing d = Minimal();
+    WritePlan bare = MakeWritePlan(d, cad::Version::AC1015);
+    d.objects = bare.drawing.objects;
+    d.tables = bare.drawing.tables;
+    const Handle root = bare.roots.namedObjects;
+    auto xrecord = [&](Handle h, const char* binary) {
+        Object o;
+        o.dxfName = "XRECORD";
+        o.handle = h;
+        o.owner = root;
+        o.tags = {Tag(330, FormatHandle(root)), Tag(100, "AcDbXrecord"), Tag(280, 1),
+                  Tag(1, "text"), Tag(310, binary)};
+        return o;
+    };
+    d.objects.push_back(xrecord(0, "ABCD"));
+    d.objects.push_back(xrecord(0x7000, "ZZ"));
+    d.objects.push_back(xrecord(0x7000, "0102"));
+    EncodedDrawing enc;
+    Drawing back = WriteAndRead(d, cad::Version::AC1015, &enc);
+    std::set<Handle> handles;
+    for (const EncodedObject& o : enc.objects) {
+        EXPECT_NE(o.handle, 0u);
+        EXPECT_TRUE(handles.insert(o.handle).second) << FormatHandle(o.handle);
+    }
+    EXPECT_EQ(enc.note.written["objects XRECORD"], 3u);
+    size_t xrecords = 0;
+    for (const Object& o : back.objects)
+        xrecords += o.dxfName == "XRECORD";
+    EXPECT_EQ(xrecords, 3u);
+}
+
+} // namespace
+} // namespace cad::dwg

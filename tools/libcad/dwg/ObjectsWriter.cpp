@@ -141,8 +141,14 @@ void XRecord(Job& j) {
             const std::string& hex = t->value;
             size_t n = std::min<size_t>(hex.size() / 2, 255);
             data.push_back(uint8_t(n));
+            auto nibble = [](char c) {
+                return c >= '0' && c <= '9'   ? c - '0'
+                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                              : 0;
+            };
             for (size_t k = 0; k < n; ++k)
-                data.push_back(uint8_t(std::stoi(hex.substr(2 * k, 2), nullptr, 16)));
+                data.push_back(uint8_t(nibble(hex[2 * k]) << 4 | nibble(hex[2 * k + 1])));
             break;
         }
         }

@@ -366,6 +366,12 @@ WritePlan MakeWritePlan(const Drawing& d, cad::Version target) {
         ++plan.note.dropped[k];
     for (const std::string& k : p.hollow)
         ++plan.note.hollow[k];
+    // An object without a handle of its own, or with one another object has, is numbered
+    // anew: the file's map holds each handle once.
+    std::unordered_set<uint64_t> seen;
+    for (Object& o : plan.drawing.objects)
+        if (o.handle == 0 || !seen.insert(o.handle).second)
+            o.handle = plan.NewHandle();
     Required(plan).Run();
     if (plan.version <= Version::R2000)
         plan.vxControl = plan.NewHandle();
