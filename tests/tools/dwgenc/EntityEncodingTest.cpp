@@ -613,6 +613,12 @@ TEST(DwgEntityEncoding, EveryKindReadsBackAsWrittenInEveryVersion) {
                     p->vertices[i].handle = out[i + 1].handle;
                 p->seqendHandle = out.back().handle;
             }
+            // R13/R14 keep a viewport's view in the ACAD application's extended data.
+            if (want.As<cad::Viewport>() && v < Version::R2000) {
+                ASSERT_FALSE(got.xdata.empty());
+                EXPECT_EQ(got.xdata.front().value, "ACAD");
+                want.xdata = got.xdata;
+            }
             // The file has no planar flag (readers derive it); fit points stand alone.
             if (auto* s = want.As<cad::Spline>())
                 s->flags &= ~8;

@@ -2,6 +2,7 @@
 // GeometryEntities.cpp).
 #include <cmath>
 
+#include "../src/DownConvert.h"
 #include "EntityWriter.h"
 
 namespace cad::dwg {
@@ -899,9 +900,20 @@ bool Encode(EntityJob& j, const cad::Hatch& h) {
 }
 
 bool Encode(EntityJob& j, const cad::Viewport& vp) {
-    j.Begin(34);
-    BitWriter& r = j.d();
     Version v = j.v();
+    bool hasMview = false;
+    for (const auto& t : j.e.xdata)
+        hasMview |= t.code == 1000 && t.value == "MVIEW";
+    if (v < Version::R2000 && !hasMview) {
+        // R13/R14 keep the view in extended data, as R12 does.
+        cad::Entity props = PartProperties(j.e);
+        props.appData = j.e.appData;
+        props.xdata = cad::ViewportViewXdata(vp, j.e.xdata);
+        j.BeginPart(34, j.e.handle, props, j.place);
+    } else {
+        j.Begin(34);
+    }
+    BitWriter& r = j.d();
     r.WriteBD3(P3(vp.center));
     r.WriteBD(vp.width);
     r.WriteBD(vp.height);
