@@ -25,6 +25,14 @@ cad::Vec3 OcsXAxis(const cad::Vec3& n) {
     return {a.x / al, a.y / al, a.z / al};
 }
 
+// A group the model keeps among an entity's extra groups, or the default.
+double ExtraValue(const cad::Entity& e, int code, double def) {
+    for (const auto& t : e.extra)
+        if (t.code == code)
+            return t.AsDouble();
+    return def;
+}
+
 // Ends a parent's list of parts: R13-R2000 first and last, R2004+ each one.
 void WriteOwnedHandles(EntityJob& j, const std::vector<uint64_t>& parts, uint64_t seqend) {
     if (j.v() >= Version::R2004) {
@@ -627,13 +635,15 @@ bool Encode(EntityJob& j, const cad::MText& m) {
     r.WriteBD3(P3(j.e.extrusion));
     r.WriteBD3(P3(x));
     r.WriteBD(m.refWidth);
+    double rectHeight = ExtraValue(j.e, 46, 0);
+    double extentsWidth = ExtraValue(j.e, 42, 0), extentsHeight = ExtraValue(j.e, 43, 0);
     if (v >= Version::R2007)
-        r.WriteBD(0); // reference rectangle height
+        r.WriteBD(rectHeight);
     r.WriteBD(m.height);
     r.WriteBS(m.attachment);
     r.WriteBS(m.drawingDirection);
-    r.WriteBD(0); // extents: recomputed by the reading program
-    r.WriteBD(0);
+    r.WriteBD(extentsHeight);
+    r.WriteBD(extentsWidth);
     j.w.TV(m.value);
     uint64_t style = j.ctx.Find(RecordKind::TextStyle, m.style);
     j.w.Hd(5, style ? style : j.ctx.Find(RecordKind::TextStyle, "Standard"));
@@ -644,6 +654,8 @@ bool Encode(EntityJob& j, const cad::MText& m) {
     }
     if (v >= Version::R2004)
         r.WriteBL(0); // no background fill
+    if (ExtraValue(j.e, 90, 0) != 0)
+        j.result.notes.push_back("MTEXT background fill");
     if (v >= Version::R2018) {
         // Not annotative: the redundant copy of the placement follows.
         r.WriteB(true);
@@ -654,9 +666,9 @@ bool Encode(EntityJob& j, const cad::MText& m) {
         r.WriteBD3(P3(x));
         r.WriteBD3(P3(m.insert));
         r.WriteBD(m.refWidth);
-        r.WriteBD(0);
-        r.WriteBD(0);
-        r.WriteBD(0);
+        r.WriteBD(rectHeight);
+        r.WriteBD(extentsWidth);
+        r.WriteBD(extentsHeight);
         r.WriteBS(0); // no columns
     }
     j.End();
