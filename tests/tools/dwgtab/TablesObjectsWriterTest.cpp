@@ -167,8 +167,10 @@ void ExpectSameContent(const Drawing& planned, const Drawing& back, cad::Version
         EXPECT_EQ(m->flags & 15, blk.flags & 15);
         EXPECT_EQ(m->base.x, blk.base.x);
         EXPECT_EQ(Upper(m->layer), Upper(blk.layer));
-        if (v >= cad::Version::AC1015 && blk.IsLayout())
-            EXPECT_EQ(m->layout, blk.layout);
+        // The layout handle follows the record's insert handles: equal only when these
+        // were stored as counted.
+        if (v >= cad::Version::AC1015)
+            EXPECT_EQ(m->layout, blk.IsLayout() ? blk.layout : 0);
     }
 }
 

@@ -1,6 +1,7 @@
 // EncodeDrawing (WriterTypes.h): the plan, then every object of it encoded, the header and
 // classes sections built and the note filled in.
 #include <string>
+#include <unordered_map>
 
 #include "../src/TextCodec.h"
 #include "ClassesWriter.h"
@@ -97,14 +98,24 @@ bool EncodeDrawing(const Drawing& d, cad::Version target, EncodedDrawing& out, s
     EncodeContext ctx = plan.Context(classes, &text);
 
     std::vector<BlockOut> blocks;
-    std::vector<std::vector<uint64_t>> entities;
-    for (const Block& b : plan.drawing.blocks) {
+    std::vector<BlockContents> contents(plan.drawing.blocks.size());
+    std::unordered_map<uint64_t, size_t> blockOfRecord;
+    for (size_t i = 0; i < plan.drawing.blocks.size(); ++i) {
+        const Block& b = plan.drawing.blocks[i];
+        blockOfRecord.emplace(b.recordHandle, i);
         blocks.push_back(EncodeBlockEntities(b, plan, ctx));
-        entities.push_back(blocks.back().entities);
+        contents[i].entities = blocks.back().entities;
     }
+    // Each block record lists the inserts of its block.
+    for (const Block& b : plan.drawing.blocks)
+        for (const Entity& e : b.entities)
+            if (const auto* ins = e.As<Insert>(); ins && plan.Planned(e.handle))
+                if (auto it = blockOfRecord.find(plan.Find(RecordKind::Block, ins->blockName));
+                    it != blockOfRecord.end())
+                    contents[it->second].inserts.push_back(e.handle);
     std::vector<EncodedObject> objects;
     EncodeTables(plan, ctx, classes, objects);
-    EncodeBlockRecords(plan, ctx, entities, objects);
+    EncodeBlockRecords(plan, ctx, contents, objects);
     for (size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = plan.drawing.blocks[i];
         objects.push_back(EncodeBlockBegin(b, ctx));

@@ -490,7 +490,7 @@ void EncodeTables(const WritePlan& plan, const EncodeContext& ctx, ClassRegistry
 }
 
 void EncodeBlockRecords(const WritePlan& plan, const EncodeContext& ctx,
-                        const std::vector<std::vector<uint64_t>>& entities,
+                        const std::vector<BlockContents>& contents,
                         std::vector<EncodedObject>& out) {
     const Drawing& d = plan.drawing;
     const Version v = plan.version;
@@ -504,7 +504,8 @@ void EncodeBlockRecords(const WritePlan& plan, const EncodeContext& ctx,
     out.push_back(Control(48, control, soft, hard, ctx));
     for (size_t i = 0; i < d.blocks.size(); ++i) {
         const Block& b = d.blocks[i];
-        const std::vector<uint64_t>& ents = entities[i];
+        const std::vector<uint64_t>& ents = contents[i].entities;
+        const std::vector<uint64_t>& inserts = contents[i].inserts;
         ObjectWriter w(ctx);
         ObjectHead head;
         head.type = 49;
@@ -528,7 +529,9 @@ void EncodeBlockRecords(const WritePlan& plan, const EncodeContext& ctx,
         dat.WriteBD3(Point3{b.base.x, b.base.y, b.base.z});
         w.TV(b.xrefPath);
         if (v >= Version::R2000) {
-            dat.WriteRC(0); // no insert handles follow
+            for (size_t k = 0; k < inserts.size(); ++k)
+                dat.WriteRC(1); // one non-zero byte for each insert handle below
+            dat.WriteRC(0);
             w.TV(b.description);
             dat.WriteBL(0); // no preview
         }
@@ -547,8 +550,11 @@ void EncodeBlockRecords(const WritePlan& plan, const EncodeContext& ctx,
             w.Hd(4, ents.empty() ? 0 : ents.back());
         }
         w.Hd(3, b.endHandle);
-        if (v >= Version::R2000)
+        if (v >= Version::R2000) {
+            for (uint64_t h : inserts)
+                w.Hd(4, h);
             w.Hd(5, IfWritten(ctx, b.layout));
+        }
         out.push_back(w.Finish());
     }
 }

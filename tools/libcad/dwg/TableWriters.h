@@ -19,10 +19,17 @@ bool CanEncodeObject(std::string_view dxfName);
 void EncodeTables(const WritePlan& plan, const EncodeContext& ctx, ClassRegistry& classes,
                   std::vector<EncodedObject>& out);
 
-// The block control object and one record per block. `entities[i]` are the handles of
-// the entities written into block i (in order), which R2004+ records list.
+// What the record of a block lists: the entities written into it (in order; R2004+
+// records list them, earlier ones name the first and last) and, from 2000 on, the
+// INSERTs written anywhere that insert it.
+struct BlockContents {
+    std::vector<uint64_t> entities;
+    std::vector<uint64_t> inserts;
+};
+
+// The block control object and one record per block; `contents[i]` is that of block i.
 void EncodeBlockRecords(const WritePlan& plan, const EncodeContext& ctx,
-                        const std::vector<std::vector<uint64_t>>& entities,
+                        const std::vector<BlockContents>& contents,
                         std::vector<EncodedObject>& out);
 
 // The BLOCK (begin) and ENDBLK (end) entity of block `b`.
