@@ -8,6 +8,7 @@
 #include <map>
 #include <span>
 #include <sstream>
+#include <strings.h>
 
 #include "../src/DxfEntityWriter.h"
 #include "../src/DxfTagWriter.h"
@@ -49,13 +50,6 @@ const Record kRecords[] = {
     {RecordKind::MLineStyle, "STANDARD", 0x50},
 };
 
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
 struct Fixture {
     cad::TextEncoder text{"ANSI_1252"};
     uint64_t next = 0x5000;
@@ -74,7 +68,7 @@ struct Fixture {
         ctx.text = &text;
         ctx.find = [](RecordKind k, std::string_view name) -> uint64_t {
             for (const Record& r : kRecords)
-                if (r.kind == k && Upper(r.name) == Upper(name))
+                if (r.kind == k && strcasecmp(r.name, std::string(name).c_str()) == 0)
                     return r.handle;
             return 0;
         };
@@ -754,7 +748,7 @@ TEST(DwgEntityEncoding, WhatCannotBeEncodedIsNamedAndLeavesNothing) {
         {Make(cad::Image{}, 0x520), "IMAGE"},
         {Make(noBlock, 0x530), "INSERT (block MISSING not written)"},
         {Make(solid, 0x540), "3DSOLID (modeler data)"}, // 2013 on: the data store holds it
-        {Make(cad::Line{}, 0), "LINE"},
+        {Make(cad::Line{}, 0), "LINE (no handle)"},
     };
     for (const Case& c : cases) {
         std::vector<EncodedObject> out(1); // what was there before stays

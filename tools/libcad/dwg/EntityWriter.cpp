@@ -40,8 +40,7 @@ EntityEncoding EncodeEntity(const cad::Entity& e, const EntityPlace& place,
                             const EncodeContext& ctx, std::vector<EncodedObject>& out) {
     EntityEncoding result;
     if (e.handle == 0) {
-        result.leftOut = e.DxfName();
-        result.notes.push_back(e.DxfName() + " without a handle");
+        result.leftOut = e.DxfName() + " (no handle)";
         return result;
     }
     ObjectWriter w(ctx);
