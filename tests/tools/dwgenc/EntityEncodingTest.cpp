@@ -284,6 +284,12 @@ std::vector<Entity> Kinds(Version v) {
     mt.value = "{\\fArial|b1;Bold} line\\Pnext";
     mt.lineSpacingFactor = v >= Version::R2000 ? 1.5 : 1;
     add(mt);
+    // Long enough for the string stream's size to need its second short (2007 on).
+    cad::MText longText = mt;
+    longText.value.clear();
+    for (int i = 0; i < 400; ++i)
+        longText.value += "paragraph " + std::to_string(i) + "\\P";
+    add(longText);
 
     cad::Insert ins;
     ins.blockName = "DOOR";
