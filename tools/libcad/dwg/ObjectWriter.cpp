@@ -104,9 +104,12 @@ std::vector<XdataBlock> EncodeXdata(const cad::Tags& xdata, const EncodeContext&
             b.push_back(2);
             b.push_back(t.value == "}" ? 1 : 0);
         } else if (code == 1003) {
+            // By name from a DXF source, by handle text from a DWG one; else layer 0.
             uint64_t layer = ctx.Find(RecordKind::Layer, t.value);
+            if (!layer && ctx.Written(cad::ParseHandle(t.value)))
+                layer = cad::ParseHandle(t.value);
             b.push_back(3);
-            Put8(b, layer ? layer : cad::ParseHandle(t.value));
+            Put8(b, layer ? layer : ctx.Find(RecordKind::Layer, "0"));
         } else if (code == 1004) {
             PutBinary(b, t.value);
         } else if (code == 1005) {
