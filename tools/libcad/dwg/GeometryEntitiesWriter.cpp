@@ -1,9 +1,11 @@
 // Geometry of the drawing entities, everything but the TEXT family (mirror of
 // GeometryEntities.cpp).
+#include <algorithm>
 #include <cmath>
 
 #include "../src/DownConvert.h"
 #include "EntityWriter.h"
+#include "SplineFit.h"
 
 namespace cad::dwg {
 namespace {
@@ -31,6 +33,34 @@ double ExtraValue(const cad::Entity& e, int code, double def) {
         if (t.code == code)
             return t.AsDouble();
     return def;
+}
+
+bool Near(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+}
+
+// Whether the control points derived from the fit points are the spline's own.
+bool FitGivesControls(const cad::Spline& s) {
+    for (double w : s.weights)
+        if (w != 1)
+            return false;
+    cad::Spline derived = s;
+    derived.controlPoints.clear();
+    derived.knots.clear();
+    derived.weights.clear();
+    DeriveControlPoints(derived);
+    if (derived.controlPoints.size() != s.controlPoints.size() ||
+        derived.knots.size() != s.knots.size())
+        return false;
+    for (size_t i = 0; i < s.controlPoints.size(); ++i) {
+        const cad::Vec3 &a = s.controlPoints[i], &b = derived.controlPoints[i];
+        if (!Near(a.x, b.x) || !Near(a.y, b.y) || !Near(a.z, b.z))
+            return false;
+    }
+    for (size_t i = 0; i < s.knots.size(); ++i)
+        if (!Near(s.knots[i], derived.knots[i]))
+            return false;
+    return true;
 }
 
 // Ends a parent's list of parts: R13-R2000 first and last, R2004+ each one.
@@ -577,11 +607,11 @@ bool Encode(EntityJob& j, const cad::Dimension& dim) {
 bool Encode(EntityJob& j, const cad::Spline& s) {
     j.Begin(36);
     BitWriter& r = j.d();
-    // A spline through fit points is stored by them (readers derive the control points, as
-    // the file's own splines are stored); others by their control points.
-    bool fit = !s.fitPoints.empty();
-    if (fit && s.fitPoints.size() < 2)
-        fit = s.controlPoints.empty();
+    // Stored by its fit points where readers derive from them the control points it has
+    // (as the file's own splines are stored); else by its control points.
+    bool fit = !s.fitPoints.empty() && (s.controlPoints.empty() || FitGivesControls(s));
+    if (!fit && !s.fitPoints.empty())
+        j.result.notes.push_back("SPLINE fit points (the control points stand)");
     r.WriteBL(fit ? 2 : 1);
     if (j.v() >= Version::R2013) {
         r.WriteBL((fit ? 1 : 0) | ((s.flags & 1) ? 4 : 0));
