@@ -15,6 +15,7 @@
 #include "../src/TextCodec.h"
 #include "EntityWriter.h"
 #include "ObjectReader.h"
+#include "SplineFit.h"
 
 using namespace cad::dwg;
 using cad::Entity;
@@ -789,4 +790,37 @@ TEST(DwgEntityEncoding, PartsWithoutHandlesAreNumberedByThePlan) {
     out.clear();
     EXPECT_FALSE(EncodeEntity(e, EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out).encoded);
     EXPECT_TRUE(out.empty());
+}
+
+TEST(DwgEntityEncoding, SplineGoesByFitPointsOnlyWhereTheyGiveItsControlPoints) {
+    Fixture fx(Version::R2000);
+    cad::Spline fitOnly;
+    fitOnly.fitPoints = {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 4, 0}};
+    cad::Spline derived = fitOnly;
+    DeriveControlPoints(derived); // as a DWG source gives it
+    ASSERT_FALSE(derived.controlPoints.empty());
+    cad::Spline edited = derived; // control points moved after the fit
+    edited.controlPoints[1].y += 0.5;
+    struct Case {
+        const char* what;
+        cad::Spline s;
+        bool byFit;
+    };
+    const Case cases[] = {{"derived", derived, true}, {"edited", edited, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<EncodedObject> out;
+        EntityEncoding r = EncodeEntity(Make(c.s, 0x700), EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out);
+        ASSERT_TRUE(r.encoded);
+        EXPECT_EQ(r.notes.empty(), c.byFit);
+        DwgObject o = std::move(fx.ReadBack(out).front());
+        const auto* got = o.entity.As<cad::Spline>();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->fitPoints.size(), c.byFit ? c.s.fitPoints.size() : 0u);
+        ASSERT_EQ(got->controlPoints.size(), c.s.controlPoints.size());
+        for (size_t i = 0; i < got->controlPoints.size(); ++i) {
+            EXPECT_NEAR(got->controlPoints[i].x, c.s.controlPoints[i].x, 1e-9);
+            EXPECT_NEAR(got->controlPoints[i].y, c.s.controlPoints[i].y, 1e-9);
+        }
+    }
 }
