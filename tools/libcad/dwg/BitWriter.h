@@ -32,6 +32,7 @@ class BitWriter {
     std::vector<uint8_t> TakeBytes();
     void alignByte() { m_bit = bytePos() * 8; }
     void Clear();
+    void Reserve(size_t bytes) { m_buf.reserve(bytes); }
 
     // UTF-8 -> the drawing's code page for T8; without an encoder, characters outside
     // ASCII become \U+XXXX escapes. The encoder is not owned and may be shared.

@@ -244,6 +244,9 @@ ObjectWriter::ObjectWriter(const EncodeContext& ctx)
     : m_ctx(ctx), m_dat(ctx.version), m_str(ctx.version), m_hdl(ctx.version) {
     for (BitWriter* w : {&m_dat, &m_str, &m_hdl})
         w->setTextEncoder(ctx.text);
+    // Room for a typical object, so that it grows once at most.
+    m_dat.Reserve(128);
+    m_hdl.Reserve(32);
 }
 
 void ObjectWriter::TV(std::string_view utf8) {
@@ -359,6 +362,7 @@ void ObjectWriter::BeginEntity(const ObjectHead& head, const EntityHead& e) {
 EncodedObject ObjectWriter::Finish() {
     Version v = m_ctx.version;
     BitWriter body(v);
+    body.Reserve(m_dat.bytePos() + m_str.bytePos() + m_hdl.bytePos() + 8);
     body.Append(m_dat);
     if (v >= Version::R2007)
         AppendStringStream(body, m_str);
@@ -370,6 +374,7 @@ EncodedObject ObjectWriter::Finish() {
     size_t size = body.bytePos();
 
     BitWriter out(v);
+    out.Reserve(size + 12);
     out.WriteMS(uint32_t(size));
     if (v >= Version::R2010)
         out.WriteUMC(uint64_t(size * 8 - handlesAt));
