@@ -824,3 +824,19 @@ TEST(DwgEntityEncoding, SplineGoesByFitPointsOnlyWhereTheyGiveItsControlPoints) 
         }
     }
 }
+
+TEST(DwgEntityEncoding, TextLongerThanItsLengthCodeIsCutAndNamed) {
+    for (Version v : {Version::R2000, Version::R2018}) {
+        SCOPED_TRACE(VersionName(v));
+        Fixture fx(v);
+        cad::MText m;
+        m.value = std::string(70000, 'x');
+        std::vector<EncodedObject> out;
+        EntityEncoding r = EncodeEntity(Make(m, 0x800), EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out);
+        ASSERT_TRUE(r.encoded);
+        EXPECT_EQ(r.notes, std::vector<std::string>{"MTEXT text beyond 65534 characters"});
+        DwgObject o = std::move(fx.ReadBack(out).front());
+        ASSERT_TRUE(o.entity.As<cad::MText>());
+        EXPECT_EQ(o.entity.As<cad::MText>()->value, std::string(65534, 'x'));
+    }
+}

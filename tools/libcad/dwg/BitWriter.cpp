@@ -46,6 +46,7 @@ std::vector<uint8_t> BitWriter::TakeBytes() {
 void BitWriter::Clear() {
     m_buf.clear();
     m_bit = 0;
+    m_cutTexts = 0;
 }
 
 void BitWriter::WriteBits(uint64_t value, int n) {
@@ -278,8 +279,10 @@ void BitWriter::WriteT8(std::string_view utf8) {
     std::string bytes = m_text ? m_text->Encode(utf8) : cad::EscapeNonAscii(utf8);
     // The length is a bit short: longer texts keep their first 65534 bytes. A text that is
     // not empty counts and stores its terminating zero, as the writing program's files do.
-    if (bytes.size() > 0xFFFE)
+    if (bytes.size() > 0xFFFE) {
         bytes.resize(0xFFFE);
+        ++m_cutTexts;
+    }
     if (!bytes.empty())
         bytes.push_back('\0');
     WriteBS(int(bytes.size()));
@@ -288,8 +291,10 @@ void BitWriter::WriteT8(std::string_view utf8) {
 
 void BitWriter::WriteTU(std::string_view utf8) {
     std::u16string units = Utf8ToUtf16(utf8);
-    if (units.size() > 0xFFFE)
+    if (units.size() > 0xFFFE) {
         units.resize(0xFFFE);
+        ++m_cutTexts;
+    }
     if (units.empty()) {
         WriteBS(0);
         return;

@@ -33,6 +33,8 @@ class BitWriter {
     void alignByte() { m_bit = bytePos() * 8; }
     void Clear();
     void Reserve(size_t bytes) { m_buf.reserve(bytes); }
+    // Texts cut to what their length code can say since the last Clear (callers name them).
+    int cutTexts() const { return m_cutTexts; }
 
     // UTF-8 -> the drawing's code page for T8; without an encoder, characters outside
     // ASCII become \U+XXXX escapes. The encoder is not owned and may be shared.
@@ -89,6 +91,7 @@ class BitWriter {
     size_t m_bit = 0;
     Version m_version;
     cad::TextEncoder* m_text = nullptr;
+    int m_cutTexts = 0;
 };
 
 } // namespace cad::dwg

@@ -31,6 +31,12 @@ cad::Entity PartProperties(const cad::Entity& e) {
     return p;
 }
 
+void EntityJob::End() {
+    if (w.dat().cutTexts() + w.str().cutTexts() > 0)
+        result.notes.push_back(e.DxfName() + " text beyond 65534 characters");
+    out.push_back(w.Finish());
+}
+
 bool EntityJob::Fail(std::string why) {
     result.leftOut = std::move(why);
     return false;

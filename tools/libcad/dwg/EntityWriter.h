@@ -47,7 +47,7 @@ struct EntityJob {
     // Starts a part owned by the entity (ATTRIB, VERTEX, SEQEND) with the properties of
     // `props` and the handle given.
     void BeginPart(int type, uint64_t handle, const cad::Entity& props, const EntityPlace& at);
-    void End() { out.push_back(w.Finish()); }
+    void End();
     // Handle of a part, numbered now when the plan left it 0.
     uint64_t PartHandle(uint64_t h) const { return h ? h : ctx.newHandle ? ctx.newHandle() : 0; }
     // Fails the whole entity: nothing of it is kept.
