@@ -840,3 +840,24 @@ TEST(DwgEntityEncoding, TextLongerThanItsLengthCodeIsCutAndNamed) {
         EXPECT_EQ(o.entity.As<cad::MText>()->value, std::string(65534, 'x'));
     }
 }
+
+TEST(DwgEntityEncoding, ExtendedDataCutToItsLengthCodesIsNamed) {
+    const cad::Tags xdata = {Tag(1001, "MYAPP"), Tag(1000, std::string(300, 's')),
+                             Tag(1004, std::string(600, 'A'))};
+    struct Case {
+        Version v;
+        std::vector<std::string> notes;
+    };
+    // From 2007 on strings have a two-byte length; binary chunks keep one byte.
+    const Case cases[] = {{Version::R2000,
+                           {"extended data group 1000 cut to its length",
+                            "extended data group 1004 cut to its length"}},
+                          {Version::R2018, {"extended data group 1004 cut to its length"}}};
+    for (const Case& c : cases) {
+        Fixture fx(c.v);
+        std::vector<std::string> notes;
+        std::vector<XdataBlock> blocks = EncodeXdata(xdata, fx.ctx, notes);
+        EXPECT_EQ(notes, c.notes) << VersionName(c.v);
+        ASSERT_EQ(blocks.size(), 1u);
+    }
+}

@@ -31,11 +31,14 @@ void PutDouble(std::vector<uint8_t>& b, double d) {
     PutLe(b, v, 8);
 }
 
-void PutString(std::vector<uint8_t>& b, const std::string& utf8, const EncodeContext& ctx) {
+// Both string forms have a length code that cuts long strings; `cut` tells.
+void PutString(std::vector<uint8_t>& b, const std::string& utf8, const EncodeContext& ctx,
+               bool& cut) {
     b.push_back(0);
     if (ctx.version >= Version::R2007) {
         std::u16string u = Utf8ToUtf16(utf8);
-        if (u.size() > 0xFFFF)
+        cut = u.size() > 0xFFFF;
+        if (cut)
             u.resize(0xFFFF);
         PutLe(b, u.size(), 2);
         for (char16_t c : u)
@@ -43,7 +46,8 @@ void PutString(std::vector<uint8_t>& b, const std::string& utf8, const EncodeCon
         return;
     }
     std::string s = ctx.text ? ctx.text->Encode(utf8) : cad::EscapeNonAscii(utf8);
-    if (s.size() > 255) // the length is one byte, as DXF limits these strings too
+    cut = s.size() > 255; // the length is one byte, as DXF limits these strings too
+    if (cut)
         s.resize(255);
     b.push_back(uint8_t(s.size()));
     PutLe(b, uint64_t(ctx.codePage), 2);
@@ -60,8 +64,9 @@ int HexNibble(char c) {
     return -1;
 }
 
-void PutBinary(std::vector<uint8_t>& b, const std::string& hex) {
+void PutBinary(std::vector<uint8_t>& b, const std::string& hex, bool& cut) {
     std::vector<uint8_t> bytes;
+    cut = hex.size() > 2 * 255;
     for (size_t i = 0; i + 1 < hex.size() && bytes.size() < 255; i += 2) {
         int hi = HexNibble(hex[i]), lo = HexNibble(hex[i + 1]);
         if (hi < 0 || lo < 0)
@@ -98,8 +103,9 @@ std::vector<XdataBlock> EncodeXdata(const cad::Tags& xdata, const EncodeContext&
             continue; // before any application, or of one left out
         std::vector<uint8_t>& b = cur->bytes;
         int code = t.code;
+        bool cut = false;
         if (code == 1000) {
-            PutString(b, t.value, ctx);
+            PutString(b, t.value, ctx, cut);
         } else if (code == 1002) {
             b.push_back(2);
             b.push_back(t.value == "}" ? 1 : 0);
@@ -111,7 +117,7 @@ std::vector<XdataBlock> EncodeXdata(const cad::Tags& xdata, const EncodeContext&
             b.push_back(3);
             Put8(b, layer ? layer : ctx.Find(RecordKind::Layer, "0"));
         } else if (code == 1004) {
-            PutBinary(b, t.value);
+            PutBinary(b, t.value, cut);
         } else if (code == 1005) {
             b.push_back(5);
             Put8(b, cad::ParseHandle(t.value));
@@ -138,6 +144,8 @@ std::vector<XdataBlock> EncodeXdata(const cad::Tags& xdata, const EncodeContext&
         } else {
             leftOut.push_back("extended data group " + std::to_string(code));
         }
+        if (cut)
+            leftOut.push_back("extended data group " + std::to_string(code) + " cut to its length");
     }
     // A block's size is a bit short; an empty one would end the list early.
     std::erase_if(out, [&](const XdataBlock& x) {
