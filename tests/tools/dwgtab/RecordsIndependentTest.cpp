@@ -1,7 +1,7 @@
 // Table records as an independent reader sees them: a drawing with views, a UCS, the
 // active viewport, a dashed linetype, a coloured layer, a text and a dimension style,
 // written in each version, judged sound by dwgread and converted by dwg2dxf to a DXF
-// that holds the same values. (Our reader keeps only names of views, UCSs and viewports.)
+// that holds the same values; our reader finds them too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "IndependentReaders.h"
 #include "WriterTypes.h"
 #include "cad/DxfReader.h"
+#include "cad/dwg/ReadDwg.h"
 
 namespace cad::dwg {
 namespace {
@@ -96,6 +97,26 @@ TEST_P(RecordsIndependent, Dwg2DxfFindsTheirValues) {
                       dxf = (dir / (name + ".dxf")).string();
     std::ofstream(dwg, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+
+    // Our reader: the view values come back as the groups they were written from.
+    {
+        Drawing ours;
+        ReadReport report;
+        ASSERT_TRUE(ReadDwgBuffer(file.data(), file.size(), ours, report).ok);
+        EXPECT_EQ(report.damagedObjects, 0u);
+        const GenericRecord* view = ours.tables.views.Find("Front");
+        const GenericRecord* ucs = ours.tables.ucss.Find("Tilted");
+        const GenericRecord* vp = ours.tables.vports.Find("*Active");
+        ASSERT_TRUE(view && ucs && vp);
+        const Drawing written = WithRecords();
+        const Tables& T = written.tables;
+        for (const auto& [rec, src] :
+             {std::pair{view, &T.views.records[0]}, std::pair{ucs, &T.ucss.records[0]},
+              std::pair{vp, &T.vports.records[0]}})
+            for (const Tag& t : src->extra)
+                EXPECT_NEAR(Group(*rec, t.code), t.AsDouble(), 1e-9)
+                    << rec->name << " group " << t.code;
+    }
 
     ReaderVerdict verdict = Dwgread(dwg);
     if (verdict.available)
