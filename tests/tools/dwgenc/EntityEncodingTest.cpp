@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <span>
 #include <sstream>
@@ -14,8 +16,11 @@
 #include "../src/DxfTagWriter.h"
 #include "../src/TextCodec.h"
 #include "EntityWriter.h"
+#include "IndependentReaders.h"
 #include "ObjectReader.h"
 #include "SplineFit.h"
+#include "cad/dwg/ReadDwg.h"
+#include "cad/dwg/WriteDwg.h"
 
 using namespace cad::dwg;
 using cad::Entity;
@@ -860,4 +865,97 @@ TEST(DwgEntityEncoding, ExtendedDataCutToItsLengthCodesIsNamed) {
         EXPECT_EQ(notes, c.notes) << VersionName(c.v);
         ASSERT_EQ(blocks.size(), 1u);
     }
+}
+
+namespace {
+
+// A drawing holding one entity of every kind and the records they name.
+cad::Drawing EveryKindDrawing(Version v) {
+    cad::Drawing d;
+    d.version = cad::Version::AC1032;
+    cad::Layer walls;
+    walls.name = "Walls";
+    d.tables.layers.records.push_back(walls);
+    cad::Linetype dashed;
+    dashed.name = "DASHED";
+    dashed.patternLength = 1;
+    dashed.elements = {{0.5}, {-0.5}};
+    d.tables.linetypes.records.push_back(dashed);
+    cad::TextStyle notes;
+    notes.name = "Notes";
+    d.tables.styles.records.push_back(notes);
+    cad::DimStyle iso;
+    iso.name = "ISO-25";
+    d.tables.dimstyles.records.push_back(iso);
+    cad::GenericRecord app;
+    app.name = "MYAPP";
+    d.tables.appids.records.push_back(app);
+    cad::Block& door = d.AddBlock("DOOR");
+    door.entities.push_back(Make(cad::Line{{0, 0, 0}, {1, 2, 0}}, 0x90));
+    cad::Block& dim = d.AddBlock("*D1");
+    dim.flags = 1;
+    dim.entities.push_back(Make(cad::Line{{0, 0, 0}, {10, 0, 0}}, 0x91));
+    for (Entity& e : Kinds(v)) {
+        if (e.As<cad::Image>())
+            continue; // an image needs its definition object
+        if (!e.xdata.empty() || e.As<cad::Line>())
+            e.xdata = {Tag(1001, "MYAPP"), Tag(1000, "note"), Tag(1070, 7)};
+        d.ModelSpace().entities.push_back(std::move(e));
+    }
+    d.PaperSpace();
+    return d;
+}
+
+} // namespace
+
+TEST(DwgEntityEncoding, EveryKindInADrawingPassesTheIndependentReader) {
+    const std::filesystem::path dir =
+        std::filesystem::path(QUILLON_BINARY_DIR) / "tests" / "dwg_every_kind";
+    std::filesystem::create_directories(dir);
+    bool checked = false;
+    for (const FileVersion& fv : kFileVersions) {
+        SCOPED_TRACE(VersionName(fv.file));
+        cad::Drawing d = EveryKindDrawing(fv.file);
+        std::vector<uint8_t> file;
+        cad::dwg::WriteNote note;
+        cad::Status st = cad::dwg::WriteDwgBuffer(d, fv.model, file, note);
+        ASSERT_TRUE(st.ok) << st.message;
+        cad::Drawing back;
+        ReadReport r;
+        ASSERT_TRUE(ReadDwgBuffer(file.data(), file.size(), back, r).ok);
+        EXPECT_EQ(r.crcErrors, 0u);
+        EXPECT_EQ(r.damagedObjects, 0u);
+        std::string leftOut;
+        for (const auto& [kind, n] : note.leftOut)
+            leftOut += kind + " ";
+        EXPECT_EQ(leftOut, "");
+        if (fv.file != Version::R13) // R13 has no HATCH, LWPOLYLINE, WIPEOUT: they change kind
+            EXPECT_EQ(cad::CountEntities(back), cad::CountEntities(d));
+        const auto path = dir / (std::string(VersionName(fv.file)) + ".dwg");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        ReaderVerdict verdict = Dwgread(path.string());
+        if (!verdict.available)
+            continue;
+        checked = true;
+        // From 2010 on dwgread reads a field past the end of every ATTRIB and finds its
+        // value invalid; the corpus drawings of those versions (example_2010.dwg ...) show
+        // the same. That alone, and the invalid-value bit it sets, is not a fault here.
+        std::vector<std::string> problems;
+        bool attribOnly = true;
+        for (const std::string& l : verdict.problems) {
+            if (l.find("Invalid ATTRIB.keep_duplicate_records") != std::string::npos)
+                continue;
+            attribOnly &= l == "SUCCESS 0x40";
+            problems.push_back(l);
+        }
+        if (attribOnly && problems.size() < verdict.problems.size())
+            problems.clear();
+        std::string lines;
+        for (const std::string& l : problems)
+            lines += l + "\n";
+        EXPECT_TRUE(problems.empty()) << path << ":\n" << lines;
+    }
+    if (!checked)
+        GTEST_SKIP() << "dwgread not present: written files checked by our reader only";
 }
