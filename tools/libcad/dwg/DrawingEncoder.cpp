@@ -114,7 +114,7 @@ bool EncodeDrawing(const Drawing& d, cad::Version target, EncodedDrawing& out, s
                     it != blockOfRecord.end())
                     contents[it->second].inserts.push_back(e.handle);
     std::vector<EncodedObject> objects;
-    EncodeTables(plan, ctx, classes, objects);
+    EncodeTables(plan, ctx, objects);
     EncodeBlockRecords(plan, ctx, contents, objects);
     for (size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = plan.drawing.blocks[i];

@@ -453,7 +453,7 @@ void Records(const Table<R>& t, int controlType, int type, const EncodeContext& 
 
 } // namespace
 
-void EncodeTables(const WritePlan& plan, const EncodeContext& ctx, ClassRegistry&,
+void EncodeTables(const WritePlan& plan, const EncodeContext& ctx,
                   std::vector<EncodedObject>& out) {
     const Tables& T = plan.drawing.tables;
     const Version v = plan.version;

@@ -16,8 +16,7 @@ namespace cad::dwg {
 bool CanEncodeObject(std::string_view dxfName);
 
 // The control objects and records of every table but the block records, in file order.
-void EncodeTables(const WritePlan& plan, const EncodeContext& ctx, ClassRegistry& classes,
-                  std::vector<EncodedObject>& out);
+void EncodeTables(const WritePlan& plan, const EncodeContext& ctx, std::vector<EncodedObject>& out);
 
 // What the record of a block lists: the entities written into it (in order; R2004+
 // records list them, earlier ones name the first and last) and, from 2000 on, the

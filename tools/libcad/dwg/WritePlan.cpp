@@ -356,7 +356,6 @@ WritePlan MakeWritePlan(const Drawing& d, cad::Version target) {
     WritePlan plan;
     Prepared p = PrepareForWrite(d, target);
     plan.drawing = std::move(p.drawing);
-    plan.model = target;
     plan.version = FindFileVersion(target)->file;
     plan.codePage = CodePageNumber(plan.drawing.codepage);
     plan.m_next = p.handseed;

@@ -27,7 +27,6 @@ class ClassRegistry;
 class WritePlan : public HeaderHandles {
   public:
     cad::Drawing drawing; // prepared for the version; handles assigned
-    cad::Version model = cad::Version::AC1015;
     Version version = Version::R2000;
     int codePage = 30;
     RootHandles roots;
