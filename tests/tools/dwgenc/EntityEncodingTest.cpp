@@ -896,8 +896,6 @@ cad::Drawing EveryKindDrawing(Version v) {
     dim.flags = 1;
     dim.entities.push_back(Make(cad::Line{{0, 0, 0}, {10, 0, 0}}, 0x91));
     for (Entity& e : Kinds(v)) {
-        if (e.As<cad::Image>())
-            continue; // an image needs its definition object
         if (!e.xdata.empty() || e.As<cad::Line>())
             e.xdata = {Tag(1001, "MYAPP"), Tag(1000, "note"), Tag(1070, 7)};
         d.ModelSpace().entities.push_back(std::move(e));
