@@ -597,8 +597,7 @@ bool Encode(EntityJob& j, const cad::Dimension& dim) {
         r.WriteBD3(P3(dim.defPoint3));
         r.WriteRC((dim.dimType & 64) ? 1 : 0);
     }
-    uint64_t style = j.ctx.Find(RecordKind::DimStyle, dim.style);
-    j.w.Hd(5, style ? style : j.ctx.Find(RecordKind::DimStyle, "Standard"));
+    j.w.Hd(5, j.ctx.FindOrStandard(RecordKind::DimStyle, dim.style));
     j.w.Hd(5, j.ctx.Find(RecordKind::Block, dim.blockName));
     j.End();
     return true;
@@ -675,8 +674,7 @@ bool Encode(EntityJob& j, const cad::MText& m) {
     r.WriteBD(extentsHeight);
     r.WriteBD(extentsWidth);
     j.w.TV(m.value);
-    uint64_t style = j.ctx.Find(RecordKind::TextStyle, m.style);
-    j.w.Hd(5, style ? style : j.ctx.Find(RecordKind::TextStyle, "Standard"));
+    j.w.Hd(5, j.ctx.FindOrStandard(RecordKind::TextStyle, m.style));
     if (v >= Version::R2000) {
         r.WriteBS(m.lineSpacingStyle);
         r.WriteBD(m.lineSpacingFactor);
@@ -744,18 +742,15 @@ bool Encode(EntityJob& j, const cad::Leader& l) {
         r.WriteB(false);
     }
     j.w.Hd(5, j.ctx.Written(l.annotation) ? l.annotation : 0);
-    j.w.Hd(5, j.ctx.Find(RecordKind::DimStyle, l.style)
-                  ? j.ctx.Find(RecordKind::DimStyle, l.style)
-                  : j.ctx.Find(RecordKind::DimStyle, "Standard"));
+    j.w.Hd(5, j.ctx.FindOrStandard(RecordKind::DimStyle, l.style));
     j.End();
     return true;
 }
 
 bool Encode(EntityJob& j, const cad::MLine& m) {
-    uint64_t style = j.ctx.Written(m.styleHandle) ? m.styleHandle
-                                                  : j.ctx.Find(RecordKind::MLineStyle, m.styleName);
-    if (!style)
-        style = j.ctx.Find(RecordKind::MLineStyle, "STANDARD");
+    uint64_t style = j.ctx.Written(m.styleHandle)
+                         ? m.styleHandle
+                         : j.ctx.FindOrStandard(RecordKind::MLineStyle, m.styleName);
     int lines = m.elementCount;
     for (const auto& mv : m.vertices)
         lines = std::max(lines, int(mv.elementParams.size()));

@@ -80,6 +80,13 @@ void PutBinary(std::vector<uint8_t>& b, const std::string& hex, bool& cut) {
 
 } // namespace
 
+uint64_t EncodeContext::FindOrStandard(RecordKind k, std::string_view name) const {
+    if (uint64_t h = Find(k, name))
+        return h;
+    // Names are matched without regard to case.
+    return Find(k, k == RecordKind::Layer ? "0" : "Standard");
+}
+
 std::vector<XdataBlock> EncodeXdata(const cad::Tags& xdata, const EncodeContext& ctx,
                                     std::vector<std::string>& leftOut) {
     std::vector<XdataBlock> out;
@@ -115,7 +122,7 @@ std::vector<XdataBlock> EncodeXdata(const cad::Tags& xdata, const EncodeContext&
             if (!layer && ctx.Written(cad::ParseHandle(t.value)))
                 layer = cad::ParseHandle(t.value);
             b.push_back(3);
-            Put8(b, layer ? layer : ctx.Find(RecordKind::Layer, "0"));
+            Put8(b, layer ? layer : ctx.FindOrStandard(RecordKind::Layer, ""));
         } else if (code == 1004) {
             PutBinary(b, t.value, cut);
         } else if (code == 1005) {
@@ -216,9 +223,7 @@ EntityHead EntityHeadOf(const cad::Entity& e, const EntityPlace& place, const En
             h.color.transparency = int32_t(0x03000000 | std::lround((1 - e.transparency) * 255));
     }
     h.linetypeScale = e.linetypeScale;
-    h.layer = ctx.Find(RecordKind::Layer, e.layer);
-    if (!h.layer)
-        h.layer = ctx.Find(RecordKind::Layer, "0");
+    h.layer = ctx.FindOrStandard(RecordKind::Layer, e.layer);
     const std::string& lt = e.linetype;
     auto is = [&](const char* name) { return strcasecmp(lt.c_str(), name) == 0; };
     if (lt.empty() || is("ByLayer"))

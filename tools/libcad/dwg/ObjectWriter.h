@@ -50,6 +50,8 @@ struct EncodeContext {
     std::function<uint64_t()> newHandle;
 
     uint64_t Find(RecordKind k, std::string_view name) const { return find ? find(k, name) : 0; }
+    // The named record, else the standard one of its kind (layer 0, style Standard ...).
+    uint64_t FindOrStandard(RecordKind k, std::string_view name) const;
     bool Written(uint64_t h) const { return h != 0 && (!written || written(h)); }
 };
 

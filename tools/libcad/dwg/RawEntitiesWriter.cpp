@@ -48,11 +48,6 @@ Point3 Extrusion(const EntityJob& j, const Groups& g) {
     return g.Find(210) ? g.P(210) : P3(j.e.extrusion);
 }
 
-uint64_t DimStyle(EntityJob& j, const std::string& name) {
-    uint64_t h = j.ctx.Find(RecordKind::DimStyle, name);
-    return h ? h : j.ctx.Find(RecordKind::DimStyle, "Standard");
-}
-
 bool EncodeTolerance(EntityJob& j, const cad::UnknownEntity& u) {
     Groups g(u.tags, "");
     j.Begin(46);
@@ -77,7 +72,7 @@ bool EncodeTolerance(EntityJob& j, const cad::UnknownEntity& u) {
         }
     }
     j.w.TV(text);
-    j.w.Hd(5, DimStyle(j, g.S(3)));
+    j.w.Hd(5, j.ctx.FindOrStandard(RecordKind::DimStyle, g.S(3)));
     j.End();
     return true;
 }
@@ -126,7 +121,7 @@ bool EncodeArcDimension(EntityJob& j, const cad::UnknownEntity& u) {
     r.WriteB(a.I(71) != 0);
     r.WriteBD3(a.P(16));
     r.WriteBD3(a.P(17));
-    j.w.Hd(5, DimStyle(j, d.S(3)));
+    j.w.Hd(5, j.ctx.FindOrStandard(RecordKind::DimStyle, d.S(3)));
     j.w.Hd(5, j.ctx.Find(RecordKind::Block, d.S(2)));
     j.End();
     return true;

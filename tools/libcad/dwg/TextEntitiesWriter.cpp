@@ -10,10 +10,7 @@ bool Zero(const cad::Vec3& v) {
 
 // The style handle comes first in the handle stream of every text kind.
 void WriteStyle(EntityJob& j, const std::string& style) {
-    uint64_t h = j.ctx.Find(RecordKind::TextStyle, style);
-    if (!h)
-        h = j.ctx.Find(RecordKind::TextStyle, "Standard");
-    j.w.Hd(5, h);
+    j.w.Hd(5, j.ctx.FindOrStandard(RecordKind::TextStyle, style));
 }
 
 // What ATTRIB and ATTDEF add to the text body.
