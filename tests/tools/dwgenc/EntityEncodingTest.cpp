@@ -957,3 +957,32 @@ TEST(DwgEntityEncoding, EveryKindInADrawingPassesTheIndependentReader) {
     if (!checked)
         GTEST_SKIP() << "dwgread not present: written files checked by our reader only";
 }
+
+TEST(DwgEntityEncoding, HatchKeepsItsAssociationOnlyWithABoundaryWritten) {
+    Fixture fx(Version::R2018);
+    struct Case {
+        std::vector<cad::Handle> sources;
+        bool associative;
+        std::vector<uint64_t> stored;
+    };
+    // 4999 is not written, 2C0 is.
+    const Case cases[] = {{{0x4999}, false, {}}, {{0x4999, 0x2C0}, true, {0x2C0}}, {{}, true, {}}};
+    for (const Case& c : cases) {
+        cad::Hatch h;
+        h.associative = true;
+        cad::HatchPath path;
+        path.flags = 2;
+        path.polyline = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}};
+        path.sources = c.sources;
+        h.paths.push_back(path);
+        std::vector<EncodedObject> out;
+        EntityEncoding r = EncodeEntity(Make(h, 0x900), EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out);
+        ASSERT_TRUE(r.encoded);
+        EXPECT_EQ(r.notes.empty(), c.associative);
+        DwgObject o = std::move(fx.ReadBack(out).front());
+        const auto* got = o.entity.As<cad::Hatch>();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->associative, c.associative);
+        EXPECT_EQ(got->paths.front().sources, c.stored);
+    }
+}

@@ -833,7 +833,17 @@ bool Encode(EntityJob& j, const cad::Hatch& h) {
     r.WriteBD3(P3(j.e.extrusion));
     j.w.TV(h.pattern);
     r.WriteB(h.solid);
-    bool associative = h.associative;
+    // An association whose boundaries are all left out is no association (one the source
+    // holds without boundaries stays as it is).
+    bool anySource = false, anyWritten = false;
+    for (const auto& path : h.paths)
+        for (uint64_t src : path.sources) {
+            anySource = true;
+            anyWritten |= j.ctx.Written(src);
+        }
+    bool associative = h.associative && (anyWritten || !anySource);
+    if (h.associative && !associative)
+        j.result.notes.push_back("HATCH association (its boundaries are not written)");
     r.WriteB(associative);
     r.WriteBL(int32_t(h.paths.size()));
     bool anyDerived = false;
