@@ -121,8 +121,14 @@ void ExpectSameContent(const Drawing& planned, const Drawing& back, cad::Version
     ASSERT_EQ(a.styles.records.size(), b.styles.records.size());
     for (const TextStyle& s : a.styles.records) {
         SCOPED_TRACE("style " + s.name);
-        const TextStyle* m = b.styles.Find(s.name);
+        // Shape files are styles without a name: found by handle.
+        const TextStyle* m = nullptr;
+        for (const TextStyle& t : b.styles.records)
+            if (t.handle == s.handle)
+                m = &t;
         ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->name, s.name);
+        EXPECT_EQ(m->flags & 5, s.flags & 5);
         EXPECT_EQ(m->font, s.font);
         EXPECT_EQ(m->bigFont, s.bigFont);
         EXPECT_EQ(m->height, s.height);
@@ -195,13 +201,16 @@ void ExpectObjects(const Drawing& planned, const Drawing& back) {
             EXPECT_EQ(Entries(o), want);
         }
         if (src->dxfName == "LAYOUT" || src->dxfName == "SCALE" || src->dxfName == "MLINESTYLE" ||
-            src->dxfName == "DICTIONARYVAR") {
+            src->dxfName == "DICTIONARYVAR" || src->dxfName == "SORTENTSTABLE" ||
+            src->dxfName == "RASTERVARIABLES") {
             // Names and values of the groups the kind stores, as the source gave them.
             static const std::map<std::string, std::pair<std::string, std::vector<int>>> kCompared =
                 {{"LAYOUT", {"AcDbLayout", {1, 70, 71}}},
                  {"SCALE", {"AcDbScale", {300, 140, 141, 290}}},
                  {"MLINESTYLE", {"AcDbMlineStyle", {2, 3, 71}}},
-                 {"DICTIONARYVAR", {"DictionaryVariables", {1}}}};
+                 {"DICTIONARYVAR", {"DictionaryVariables", {1}}},
+                 {"SORTENTSTABLE", {"AcDbSortentsTable", {330, 331, 5}}},
+                 {"RASTERVARIABLES", {"AcDbRasterVariables", {70, 71, 72}}}};
             const auto& [marker, codes] = kCompared.at(src->dxfName);
             std::vector<Tag> x = Subclass(*src, marker), y = Subclass(o, marker);
             for (int code : codes)
@@ -231,7 +240,8 @@ TEST_P(CorpusDrawings, ComeBackWithTheirTablesBlocksAndObjects) {
     const std::string dir = CorpusDir();
     for (const char* name :
          {"/dxf/sample_2000.dxf", "/dxf/example_2018.dxf", "/dxf/example_r12.dxf",
-          "/dwg/example_2000.dwg", "/dwg/example_r14.dwg", "/dwg/entities-2018/Leader.dwg"}) {
+          "/dxf/sample_AC1021_ascii.dxf", "/dwg/example_2000.dwg", "/dwg/example_r14.dwg",
+          "/dwg/entities-2018/Leader.dwg"}) {
         SCOPED_TRACE(std::string(name) + " as " + std::string(cad::VersionName(v)));
         Drawing src;
         ASSERT_TRUE(ReadDrawingFile(dir + name, src).ok);

@@ -33,6 +33,7 @@ constexpr KnownClass kKnown[] = {
     {"LWPOLYLINE", "AcDbPolyline", kObjectDbx, 0, true, 77, Version::R2000},
     {"HATCH", "AcDbHatch", kObjectDbx, 0, true, 78, Version::R2000},
     {"SCALE", "AcDbScale", kObjectDbx, 1153, false},
+    {"SORTENTSTABLE", "AcDbSortentsTable", kObjectDbx, 0, false},
     {"IMAGE", "AcDbRasterImage", "ISM", 127, true},
     {"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, false},
     {"IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", "ISM", 1, false},

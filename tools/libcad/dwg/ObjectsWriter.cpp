@@ -274,6 +274,22 @@ void MLineStyle(Job& j) {
     }
 }
 
+// The draw order of a block's entities: sort handles in the data, entities in the handles.
+void SortentsTable(Job& j) {
+    GroupValues g(j.o.tags, "AcDbSortentsTable");
+    std::vector<std::pair<uint64_t, uint64_t>> entries; // entity, sort handle
+    for (const Tag* t = g.begin(); t != g.end(); ++t)
+        if (t->code == 331 && t + 1 != g.end() && t[1].code == 5)
+            if (uint64_t h = j.Written(ParseHandle(t->value)))
+                entries.emplace_back(h, ParseHandle(t[1].value));
+    j.d().WriteBL(int32_t(entries.size()));
+    for (const auto& e : entries)
+        j.d().WriteH(0, e.second);
+    j.w.Hd(4, j.Written(g.Handle(330)));
+    for (const auto& e : entries)
+        j.w.Hd(4, e.first);
+}
+
 void ImageDef(Job& j) {
     GroupValues g(j.o.tags, "AcDbRasterImageDef");
     j.d().WriteBL(int32_t(g.Int(90, 0)));
@@ -314,6 +330,7 @@ const Kind kKinds[] = {
          j.d().WriteBD(g.Real(141, 1));
          j.d().WriteB(g.Int(290, 0) != 0);
      }},
+    {"SORTENTSTABLE", SortentsTable},
     {"IMAGEDEF", ImageDef},
     {"IMAGEDEF_REACTOR",
      [](Job& j) {

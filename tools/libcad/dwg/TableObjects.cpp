@@ -625,6 +625,26 @@ void ReadDictionaryVar(Streams& s, DwgObject& o) {
     o.decoded = true;
 }
 
+// SORTENTSTABLE: the draw order of a block's entities, as (entity, sort handle) pairs;
+// the sort handles sit in the data stream.
+void ReadSortentsTable(Streams& s, DwgObject& o) {
+    BitReader& r = s.dat;
+    uint32_t n = uint32_t(r.BL());
+    if (uint64_t(n) * 8 > r.bitsLeft())
+        throw DwgError("sort table larger than the object");
+    std::vector<uint64_t> sort;
+    for (uint32_t i = 0; i < n; ++i)
+        sort.push_back(r.H().value);
+    uint64_t block = s.Hd().Resolve(o.handle);
+    std::vector<uint64_t> ents = Handles(s, o, n);
+    o.tags = {Tag(100, "AcDbSortentsTable"), Tag(330, FormatHandle(block))};
+    for (uint32_t i = 0; i < n; ++i) {
+        o.tags.push_back(Tag(331, FormatHandle(ents[i])));
+        o.tags.push_back(Tag(5, FormatHandle(sort[i])));
+    }
+    o.decoded = true;
+}
+
 // RASTERVARIABLES: how images show (frame, quality, units).
 void ReadRasterVariables(Streams& s, DwgObject& o) {
     BitReader& r = s.dat;
@@ -865,6 +885,11 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
     if (o.type == 73) {
         o.kind = DwgObject::Kind::OtherObject;
         ReadMLineStyle(s, o, v);
+        return;
+    }
+    if (o.dxfName == "SORTENTSTABLE") {
+        o.kind = DwgObject::Kind::OtherObject;
+        ReadSortentsTable(s, o);
         return;
     }
     if (o.dxfName == "LAYOUT") {
