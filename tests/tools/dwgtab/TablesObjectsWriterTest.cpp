@@ -175,8 +175,11 @@ void ExpectSameContent(const Drawing& planned, const Drawing& back, cad::Version
         EXPECT_EQ(Upper(m->layer), Upper(blk.layer));
         // The layout handle follows the record's insert handles: equal only when these
         // were stored as counted.
-        if (v >= cad::Version::AC1015)
+        if (v >= cad::Version::AC1015) {
             EXPECT_EQ(m->layout, blk.IsLayout() ? blk.layout : 0);
+            if (blk.IsLayout())
+                EXPECT_NE(m->layout, 0u); // made when the source has none
+        }
     }
 }
 
@@ -240,8 +243,8 @@ TEST_P(CorpusDrawings, ComeBackWithTheirTablesBlocksAndObjects) {
     const std::string dir = CorpusDir();
     for (const char* name :
          {"/dxf/sample_2000.dxf", "/dxf/example_2018.dxf", "/dxf/example_r12.dxf",
-          "/dxf/sample_AC1021_ascii.dxf", "/dwg/example_2000.dwg", "/dwg/example_r14.dwg",
-          "/dwg/entities-2018/Leader.dwg"}) {
+          "/dxf/sample_AC1021_ascii.dxf", "/dxf/example_r14.dxf", "/dwg/example_2000.dwg",
+          "/dwg/example_r14.dwg", "/dwg/entities-2018/Leader.dwg"}) {
         SCOPED_TRACE(std::string(name) + " as " + std::string(cad::VersionName(v)));
         Drawing src;
         ASSERT_TRUE(ReadDrawingFile(dir + name, src).ok);
