@@ -113,6 +113,8 @@ class Required {
                 continue;
             }
             std::string name = b.IsModelSpace() ? "Model" : "Layout" + std::to_string(tab);
+            for (int n = tab + 1; EntryOf(*Find(dict), name); ++n)
+                name = "Layout" + std::to_string(n); // a name the dictionary does not have yet
             uint64_t h = m_p.NewHandle();
             m_d.objects.push_back(
                 MakeObject("LAYOUT", h, dict,
