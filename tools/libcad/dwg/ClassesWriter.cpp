@@ -10,14 +10,12 @@
 namespace cad::dwg {
 namespace {
 
-constexpr const char* kObjectDbx = "ObjectDBX Classes";
-
-// The kinds the writer stores as classes somewhere, as the writing program defines them;
-// `fixed` is their type from `fixedSince` on.
+// The kinds the writer stores as classes somewhere, with the class name and flags files
+// give them; `fixed` is their type from `fixedSince` on. The application that defines a
+// class is taken from the source's classes where it has one.
 struct KnownClass {
     const char* dxf;
     const char* cpp;
-    const char* app;
     int proxyFlags;
     bool entity;
     int fixed = 0;
@@ -25,24 +23,24 @@ struct KnownClass {
 };
 
 constexpr KnownClass kKnown[] = {
-    {"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", kObjectDbx, 0, false},
-    {"ACDBPLACEHOLDER", "AcDbPlaceHolder", kObjectDbx, 0, false, 80, Version::R2004},
-    {"LAYOUT", "AcDbLayout", kObjectDbx, 0, false, 82, Version::R2004},
-    {"DICTIONARYVAR", "AcDbDictionaryVar", kObjectDbx, 0, false},
-    {"XRECORD", "AcDbXrecord", kObjectDbx, 0, false, 79, Version::R2000},
-    {"LWPOLYLINE", "AcDbPolyline", kObjectDbx, 0, true, 77, Version::R2000},
-    {"HATCH", "AcDbHatch", kObjectDbx, 0, true, 78, Version::R2000},
-    {"SCALE", "AcDbScale", kObjectDbx, 1153, false},
-    {"SORTENTSTABLE", "AcDbSortentsTable", kObjectDbx, 0, false},
-    {"IMAGE", "AcDbRasterImage", "ISM", 127, true},
-    {"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, false},
-    {"IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", "ISM", 1, false},
-    {"RASTERVARIABLES", "AcDbRasterVariables", "ISM", 0, false},
-    {"WIPEOUT", "AcDbWipeout", "WipeOut", 2175, true},
-    {"WIPEOUTVARIABLES", "AcDbWipeoutVariables", "WipeOut", 0, false},
-    {"ARC_DIMENSION", "AcDbArcDimension", kObjectDbx, 1025, true},
-    {"ACAD_TABLE", "AcDbTable", kObjectDbx, 1025, true},
-    {"OLE2FRAME", "AcDbOle2Frame", kObjectDbx, 0, true, 74, Version::R13},
+    {"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", 0, false},
+    {"ACDBPLACEHOLDER", "AcDbPlaceHolder", 0, false, 80, Version::R2004},
+    {"LAYOUT", "AcDbLayout", 0, false, 82, Version::R2004},
+    {"DICTIONARYVAR", "AcDbDictionaryVar", 0, false},
+    {"XRECORD", "AcDbXrecord", 0, false, 79, Version::R2000},
+    {"LWPOLYLINE", "AcDbPolyline", 0, true, 77, Version::R2000},
+    {"HATCH", "AcDbHatch", 0, true, 78, Version::R2000},
+    {"SCALE", "AcDbScale", 1153, false},
+    {"SORTENTSTABLE", "AcDbSortentsTable", 0, false},
+    {"IMAGE", "AcDbRasterImage", 127, true},
+    {"IMAGEDEF", "AcDbRasterImageDef", 0, false},
+    {"IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", 1, false},
+    {"RASTERVARIABLES", "AcDbRasterVariables", 0, false},
+    {"WIPEOUT", "AcDbWipeout", 2175, true},
+    {"WIPEOUTVARIABLES", "AcDbWipeoutVariables", 0, false},
+    {"ARC_DIMENSION", "AcDbArcDimension", 1025, true},
+    {"ACAD_TABLE", "AcDbTable", 1025, true},
+    {"OLE2FRAME", "AcDbOle2Frame", 0, true, 74, Version::R13},
 };
 
 // Fixed types of the non-entity kinds every version has.
@@ -102,13 +100,13 @@ int ClassRegistry::ClassOf(std::string_view dxfName) {
         if (c.dxfName == dxfName)
             return c.number;
     ClassDef def;
+    const bool inSource = FromSource(m_drawing, dxfName, def);
     if (const KnownClass* k = Known(dxfName)) {
         def.dxfName = k->dxf;
         def.cppName = k->cpp;
-        def.appName = k->app;
         def.proxyFlags = k->proxyFlags;
         def.isEntity = k->entity;
-    } else if (!FromSource(m_drawing, dxfName, def)) {
+    } else if (!inSource) {
         return 0;
     }
     def.number = 500 + int(m_classes.size());
