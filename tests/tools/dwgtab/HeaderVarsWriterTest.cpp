@@ -255,7 +255,7 @@ TEST_P(HeaderVarsFromDrawing, DxfValuesReachTheReader) {
     d.SetHeader("$LWDISPLAY", {Tag(290, 1)});
     d.SetHeader("$INSUNITS", {Tag(70, 4)});
     d.SetHeader("$FINGERPRINTGUID", {Tag(2, "{ABC}")});
-    d.SetHeader("$MENU", {Tag(1, "acad")});
+    d.SetHeader("$MENU", {Tag(1, "mymenu")});
     std::vector<HeaderValue> vals = HeaderValuesOf(d, Names(), 0x1234);
     std::vector<uint8_t> sec = WriteHeaderVarsSection(vals, v, 6, 30);
 
@@ -273,7 +273,7 @@ TEST_P(HeaderVarsFromDrawing, DxfValuesReachTheReader) {
     EXPECT_NEAR(h.tdCreate, 2458264.25, 1e-8);
     EXPECT_EQ(h.handSeed, 0x1234u);
     EXPECT_EQ(h.modelSpace, 0x1Fu);
-    EXPECT_EQ(h.menuName, "acad");
+    EXPECT_EQ(h.menuName, "mymenu");
     if (v >= Version::R2000) {
         EXPECT_EQ(h.celWeight, 50);
         EXPECT_TRUE(h.lwDisplay);

@@ -130,7 +130,7 @@ constexpr HeaderVarDef kTable[] = {
     V("FACETRES", BD, "0.5"),
     V("CMLSCALE", BD, "1"),
     V("CELTSCALE", BD, "1"),
-    V("MENU", TV, "acad"),
+    V("MENU", TV, "."),
     V("TDCREATE", Date, "2451544.5"),
     V("TDUPDATE", Date, "2451544.5"),
     V("", BL, "0", R2004),
