@@ -530,3 +530,32 @@ TEST(WritePlan, ObjectsWithoutOrWithSharedHandlesGetTheirOwn) {
 
 } // namespace
 } // namespace cad::dwg
+
+namespace cad::dwg {
+namespace {
+
+// Names outside ASCII: in the drawing's code page up to 2004, UTF-16 from 2007 on; what
+// the code page cannot hold is escaped, never dropped.
+TEST_P(RequiredObjects, NamesOutsideAsciiComeBack) {
+    const cad::Version v = GetParam();
+    Drawing d = Minimal();
+    d.codepage = "ANSI_1252";
+    Layer l;
+    l.name = "Mauer-\xC3\x84"; // Ä
+    d.tables.layers.records.push_back(l);
+    Layer cjk;
+    cjk.name = "\xE5\xA2\x99"; // U+5899, not in the Western code page
+    d.tables.layers.records.push_back(cjk);
+    TextStyle s;
+    s.name = "Schrift-\xC3\x9F"; // ß
+    s.font = "romans.shx";
+    d.tables.styles.records.push_back(s);
+    Drawing back = WriteAndRead(d, v);
+    EXPECT_NE(back.tables.layers.Find("Mauer-\xC3\x84"), nullptr);
+    EXPECT_NE(back.tables.styles.Find("Schrift-\xC3\x9F"), nullptr);
+    const char* cjkBack = v >= cad::Version::AC1024 ? "\xE5\xA2\x99" : "\\U+5899";
+    EXPECT_NE(back.tables.layers.Find(cjkBack), nullptr) << cjkBack;
+}
+
+} // namespace
+} // namespace cad::dwg
