@@ -499,3 +499,78 @@ TEST(DwgWriteCorpus, EveryVersionReadsBackAsWrittenAndDwgreadAcceptsIt) {
         }
     }
 }
+
+// Our entity counts of the layouts as the npm reader names and counts them: polylines by
+// their form, attributes as entities of their own, and without the kinds it does not
+// convert (meshes, arc dimensions, regions: it gives none of them for the corpus's own
+// drawings either).
+std::map<std::string, long> NpmView(const cad::Drawing& d) {
+    std::map<std::string, long> out;
+    for (const auto& b : d.blocks) {
+        if (!b.IsLayout())
+            continue;
+        for (const auto& e : b.entities) {
+            std::string kind = e.DxfName();
+            if (kind == "ARC_DIMENSION" || kind == "REGION")
+                continue;
+            if (const auto* p = std::get_if<cad::Polyline>(&e.data)) {
+                if (p->flags & (16 | 64))
+                    continue; // meshes
+                kind = p->flags & 8 ? "POLYLINE3D" : "POLYLINE2D";
+            }
+            ++out[kind];
+            if (const auto* ins = std::get_if<cad::Insert>(&e.data))
+                out["ATTRIB"] += long(ins->attribs.size());
+        }
+    }
+    for (auto it = out.begin(); it != out.end();)
+        it = it->second == 0 ? out.erase(it) : std::next(it);
+    return out;
+}
+
+// dwg2dxf of our DWG, opened by ezdxf, has the entities ezdxf finds in our DXF of the same
+// drawing and version; the npm reader counts what our reader reads back.
+TEST(DwgWriteCorpus, IndependentReadersCountTheEntitiesWeWrote) {
+    if (Sources().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    const std::string dir = WorkDir("dwg_write_readers");
+    bool ran = false;
+    // Drawings of every kind of source (old and new DXF, binary DXF, DWG 2000 and 2018);
+    // the readers take seconds a file, so not the whole corpus.
+    const std::set<std::string> picked = {"example_r14.dxf", "sample_AC1015_binary.dxf",
+                                          "example_2018.dxf", "sample_2000.dwg",
+                                          "example_2018.dwg"};
+    for (const Source& s : Sources()) {
+        if (!picked.count(fs::path(s.path).filename().string()))
+            continue;
+        for (cad::Version v : {cad::Version::AC1015, cad::Version::AC1032}) {
+            const std::string label = Label(s.path, v);
+            SCOPED_TRACE(label);
+            std::vector<uint8_t> bytes;
+            cad::dwg::WriteNote note;
+            ASSERT_TRUE(cad::dwg::WriteDwgBuffer(s.drawing, v, bytes, note).ok);
+            const std::string dwg = Save(bytes, dir + "/" + label + ".dwg");
+            cad::Drawing back;
+            ASSERT_TRUE(cad::ReadDrawingFile(dwg, back).ok);
+            const std::string ours = dir + "/" + label + ".ours.dxf";
+            ASSERT_TRUE(cad::WriteDxf(back, ours, {v, false}).ok);
+
+            ReaderCounts theirs = Dwg2DxfEzdxfCounts(dwg, dir);
+            if (theirs.available) {
+                ran = true;
+                ReaderCounts mine = EzdxfCounts(ours);
+                ASSERT_TRUE(mine.ok) << mine.why;
+                EXPECT_TRUE(theirs.ok) << theirs.why;
+                EXPECT_EQ(theirs.counts, mine.counts);
+            }
+            ReaderCounts npm = NpmCounts(dwg);
+            if (npm.available) {
+                ran = true;
+                EXPECT_TRUE(npm.ok) << npm.why;
+                EXPECT_EQ(npm.counts, NpmView(back));
+            }
+        }
+    }
+    if (!ran)
+        GTEST_SKIP() << "dwg2dxf, ezdxf and the npm reader are all absent";
+}
