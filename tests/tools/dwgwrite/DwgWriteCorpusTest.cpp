@@ -574,3 +574,84 @@ TEST(DwgWriteCorpus, IndependentReadersCountTheEntitiesWeWrote) {
     if (!ran)
         GTEST_SKIP() << "dwg2dxf, ezdxf and the npm reader are all absent";
 }
+
+// A corpus DWG written again in its own version is no more than half as large again.
+TEST(DwgWriteCorpus, ADrawingRewrittenInItsOwnVersionKeepsItsSize) {
+    if (Sources().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    int checked = 0;
+    for (const Source& s : Sources()) {
+        if (fs::path(s.path).extension() != ".dwg" || !cad::dwg::CanWriteDwg(s.drawing.version))
+            continue;
+        SCOPED_TRACE(s.path);
+        std::vector<uint8_t> bytes;
+        cad::dwg::WriteNote note;
+        ASSERT_TRUE(cad::dwg::WriteDwgBuffer(s.drawing, s.drawing.version, bytes, note).ok);
+        const auto original = fs::file_size(s.path);
+        EXPECT_LE(double(bytes.size()), 1.5 * double(original))
+            << bytes.size() << " bytes written, " << original << " in the original";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// Copies of a DXF text with one group (two lines) taken out at `n` places, one copy each:
+// damage the DXF reader reads around.
+std::vector<std::string> WithAGroupTakenOut(const std::string& text, int n) {
+    std::vector<std::size_t> starts = {0};
+    for (std::size_t p = text.find('\n'); p != std::string::npos; p = text.find('\n', p + 1))
+        starts.push_back(p + 1);
+    std::vector<std::string> out;
+    for (int k = 1; k <= n; ++k) {
+        std::size_t line = (starts.size() * k / (n + 1)) & ~std::size_t(1);
+        if (line + 2 >= starts.size())
+            continue;
+        out.push_back(text.substr(0, starts[line]) + text.substr(starts[line + 2]));
+    }
+    return out;
+}
+
+// The DXF reader's fuzz seeds and the corpus's text DXF files, whole and with a group
+// taken out at several places, written as DWG: every file the writer gives is one dwgread
+// accepts.
+TEST(DwgWriteCorpus, FuzzSeedsGiveFilesDwgreadAccepts) {
+    std::vector<fs::path> inputs;
+    for (const auto& e : fs::directory_iterator(fs::path(QUILLON_SOURCE_DIR) / "tests" / "tools" /
+                                                "libcad" / "fuzz_seeds"))
+        inputs.push_back(e.path());
+    for (const char* name : {"dxf/example_r12.dxf", "dxf/sample_2000.dxf"})
+        if (!CorpusDir().empty())
+            inputs.push_back(fs::path(CorpusDir()) / name);
+    const std::string dir = WorkDir("dwg_write_fuzz");
+    int written = 0;
+    for (const fs::path& input : inputs) {
+        std::vector<unsigned char> raw = ReadBytes(input.string());
+        const std::string text(raw.begin(), raw.end());
+        std::vector<std::string> variants = WithAGroupTakenOut(text, 6);
+        variants.push_back(text);
+        for (std::size_t k = 0; k < variants.size(); ++k) {
+            cad::Drawing d;
+            if (!cad::ReadDxfBuffer(variants[k].data(), variants[k].size(), d).ok)
+                continue;
+            for (cad::Version v : {cad::Version::AC1015, cad::Version::AC1032}) {
+                const std::string label = input.filename().string() + "-" + std::to_string(k) +
+                                          " as " + std::string(cad::VersionName(v));
+                SCOPED_TRACE(label);
+                std::vector<uint8_t> out;
+                cad::dwg::WriteNote note;
+                if (!cad::dwg::WriteDwgBuffer(d, v, out, note).ok)
+                    continue;
+                ++written;
+                ReaderVerdict verdict = Dwgread(Save(out, dir + "/" + label + ".dwg"));
+                if (!verdict.available)
+                    GTEST_SKIP() << "dwgread not present";
+                std::string lines;
+                for (const std::string& l : verdict.problems)
+                    if (!DwgreadOwnLimits(v).count(Normalised(l)))
+                        lines += l + "\n";
+                EXPECT_EQ(lines, "");
+            }
+        }
+    }
+    EXPECT_GT(written, 0);
+}
