@@ -253,7 +253,7 @@ TEST_P(CorpusDrawings, ComeBackWithTheirTablesBlocksAndObjects) {
         Drawing back = WriteAndRead(src, v, &enc);
         ExpectSameContent(plan.drawing, back, v);
         ExpectObjects(plan.drawing, back);
-        // Every object of the plan is written or named in the note.
+        // Every object of the source is written or named in the note, once.
         size_t noted = 0;
         for (const auto& [k, n] : enc.note.written)
             if (k.rfind("objects ", 0) == 0)
@@ -261,7 +261,7 @@ TEST_P(CorpusDrawings, ComeBackWithTheirTablesBlocksAndObjects) {
         for (const auto& [k, n] : enc.note.leftOut)
             if (k.rfind("objects ", 0) == 0)
                 noted += n;
-        EXPECT_EQ(noted, plan.drawing.objects.size());
+        EXPECT_EQ(noted, plan.drawing.objects.size() - plan.created.size());
         // HANDSEED above every handle written.
         for (const EncodedObject& o : enc.objects)
             EXPECT_LT(o.handle, enc.handseed);
@@ -340,6 +340,9 @@ TEST_P(RequiredObjects, AreCreatedWhenTheSourceLacksThem) {
     }
     for (const EncodedObject& o : enc.objects)
         EXPECT_LT(o.handle, enc.handseed);
+    // What the writer made is not counted as the source's.
+    for (const auto& [kind, n] : enc.note.written)
+        EXPECT_NE(kind.rfind("objects ", 0), 0u) << kind;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RequiredObjects, ::testing::ValuesIn(kTargets),

@@ -125,11 +125,10 @@ bool EncodeDrawing(const Drawing& d, cad::Version target, EncodedDrawing& out, s
     }
     blocks.clear();
     for (const Object& o : plan.drawing.objects) {
-        const bool planned = plan.Planned(o.handle);
-        if (planned && EncodeObject(o, plan, ctx, classes, objects))
-            ++plan.note.written[ObjectNoteName(o.dxfName)];
-        else
-            ++plan.note.leftOut[ObjectNoteName(o.dxfName)];
+        const bool written = plan.Planned(o.handle) && EncodeObject(o, plan, ctx, classes, objects);
+        if (plan.created.count(o.handle))
+            continue; // made by the plan, not the source's
+        ++(written ? plan.note.written : plan.note.leftOut)[ObjectNoteName(o.dxfName)];
     }
     for (const EncodedObject& o : objects)
         classes.Count(StoredType(o, plan.version));

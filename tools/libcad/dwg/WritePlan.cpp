@@ -72,6 +72,10 @@ class Required {
     }
 
   private:
+    void Add(Object o) {
+        m_p.created.insert(o.handle);
+        m_d.objects.push_back(std::move(o));
+    }
     Object* Find(uint64_t h) {
         for (Object& o : m_d.objects)
             if (o.handle == h)
@@ -86,18 +90,18 @@ class Required {
         if (const Object* o = Find(h); o && (o->dxfName == "DICTIONARY"))
             return h;
         h = m_p.NewHandle();
-        m_d.objects.push_back(MakeObject("DICTIONARY", h, m_rootHandle, kEmptyDictionary));
+        Add(MakeObject("DICTIONARY", h, m_rootHandle, kEmptyDictionary));
         AddEntry(Root(), name, h);
         return h;
     }
 
     void StandardMLineStyle(uint64_t dict) {
         uint64_t h = m_p.NewHandle();
-        m_d.objects.push_back(MakeObject(
-            "MLINESTYLE", h, dict,
-            {Tag(100, "AcDbMlineStyle"), Tag(2, "Standard"), Tag(70, 0), Tag(3, ""), Tag(62, 256),
-             Tag(51, 90.0), Tag(52, 90.0), Tag(71, 2), Tag(49, 0.5), Tag(62, 256),
-             Tag(6, "BYLAYER"), Tag(49, -0.5), Tag(62, 256), Tag(6, "BYLAYER")}));
+        Add(MakeObject("MLINESTYLE", h, dict,
+                       {Tag(100, "AcDbMlineStyle"), Tag(2, "Standard"), Tag(70, 0), Tag(3, ""),
+                        Tag(62, 256), Tag(51, 90.0), Tag(52, 90.0), Tag(71, 2), Tag(49, 0.5),
+                        Tag(62, 256), Tag(6, "BYLAYER"), Tag(49, -0.5), Tag(62, 256),
+                        Tag(6, "BYLAYER")}));
         AddEntry(*Find(dict), "Standard", h);
     }
 
@@ -116,8 +120,7 @@ class Required {
             for (int n = tab + 1; EntryOf(*Find(dict), name); ++n)
                 name = "Layout" + std::to_string(n); // a name the dictionary does not have yet
             uint64_t h = m_p.NewHandle();
-            m_d.objects.push_back(
-                MakeObject("LAYOUT", h, dict,
+            Add(MakeObject("LAYOUT", h, dict,
                            {Tag(100, "AcDbPlotSettings"), Tag(100, "AcDbLayout"), Tag(1, name),
                             Tag(70, b.IsModelSpace() ? 1 : 0), Tag(71, b.IsModelSpace() ? 0 : tab),
                             Tag(330, FormatHandle(b.recordHandle))}));
@@ -147,8 +150,8 @@ class Required {
         body.push_back(Tag(350, FormatHandle(normal)));
         body.push_back(Tag(100, "AcDbDictionaryWithDefault"));
         body.push_back(Tag(340, FormatHandle(normal)));
-        m_d.objects.push_back(MakeObject("ACDBDICTIONARYWDFLT", h, m_rootHandle, body));
-        m_d.objects.push_back(MakeObject("ACDBPLACEHOLDER", normal, h, {}));
+        Add(MakeObject("ACDBDICTIONARYWDFLT", h, m_rootHandle, body));
+        Add(MakeObject("ACDBPLACEHOLDER", normal, h, {}));
         AddEntry(Root(), "ACAD_PLOTSTYLENAME", h);
         m_p.plotStyle = normal;
     }
@@ -358,6 +361,13 @@ WritePlan MakeWritePlan(const Drawing& d, cad::Version target) {
     WritePlan plan;
     Prepared p = PrepareForWrite(d, target);
     plan.drawing = std::move(p.drawing);
+    // What the preparation added (a source without objects gets its dictionaries there).
+    std::unordered_set<uint64_t> own;
+    for (const Object& o : d.objects)
+        own.insert(o.handle);
+    for (const Object& o : plan.drawing.objects)
+        if (o.handle && !own.count(o.handle))
+            plan.created.insert(o.handle);
     plan.version = FindFileVersion(target)->file;
     plan.codePage = CodePageNumber(plan.drawing.codepage);
     plan.m_next = p.handseed;

@@ -32,6 +32,9 @@ class WritePlan : public HeaderHandles {
     RootHandles roots;
     uint64_t vxControl = 0; // R13-R2000 viewport entity header control
     uint64_t plotStyle = 0; // the default plot style layers point at (2000 on), 0: none
+    // Objects the plan made because the source lacks them: the note counts only the
+    // source's own.
+    std::unordered_set<uint64_t> created;
     WriteNote note;
 
     // Handle of a named record (case-insensitive), 0 when there is none.
