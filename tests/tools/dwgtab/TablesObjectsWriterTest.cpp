@@ -562,3 +562,39 @@ TEST_P(RequiredObjects, NamesOutsideAsciiComeBack) {
 
 } // namespace
 } // namespace cad::dwg
+
+namespace cad::dwg {
+namespace {
+
+// A dimension style's arrow block: by record from 2000 on, by name before.
+TEST_P(RequiredObjects, DimensionStyleArrowsKeepTheirBlock) {
+    const cad::Version v = GetParam();
+    Drawing d = Minimal();
+    Block& tick = d.AddBlock("_ArchTick");
+    tick.recordHandle = 0x300;
+    Entity l;
+    l.data = Line{{-1, -1, 0}, {1, 1, 0}};
+    tick.entities.push_back(l);
+    DimStyle ds;
+    ds.name = "Arch";
+    ds.extra = {Tag(40, 1.0), Tag(342, "300")};
+    d.tables.dimstyles.records.push_back(ds);
+    Drawing back = WriteAndRead(d, v);
+    const DimStyle* m = back.tables.dimstyles.Find("Arch");
+    ASSERT_NE(m, nullptr);
+    std::string name;
+    Handle record = 0;
+    for (const Tag& t : m->extra) {
+        if (t.code == 5)
+            name = t.value;
+        if (t.code == 342)
+            record = ParseHandle(t.value);
+    }
+    if (v <= cad::Version::AC1014)
+        EXPECT_EQ(name, "_ArchTick");
+    else
+        EXPECT_EQ(record, 0x300u);
+}
+
+} // namespace
+} // namespace cad::dwg

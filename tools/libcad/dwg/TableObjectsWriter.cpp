@@ -347,7 +347,16 @@ double DimDefault(int code) {
 }
 
 // DIMSTYLE variables in stored order (TableObjects.cpp reads the same runs).
-void WriteDimStyle(ObjectWriter& w, const DimStyle& s, const EncodeContext& ctx) {
+// The name of the block whose record has handle h ("" for none).
+std::string BlockNameOf(const WritePlan& plan, uint64_t h) {
+    for (const Block& b : plan.drawing.blocks)
+        if (h && b.recordHandle == h)
+            return b.name;
+    return {};
+}
+
+void WriteDimStyle(ObjectWriter& w, const DimStyle& s, const WritePlan& plan,
+                   const EncodeContext& ctx) {
     const Version v = w.version();
     GroupValues g(s.extra);
     BitWriter& d = w.dat();
@@ -367,7 +376,11 @@ void WriteDimStyle(ObjectWriter& w, const DimStyle& s, const EncodeContext& ctx)
             d.WriteBD(g.Real(x.code, def));
             break;
         case Dv::TV:
-            w.TV(g.Str(x.code));
+            // Before 2000 the arrow blocks go by name; a later source gives their records.
+            if (x.code >= 5 && x.code <= 7 && !g.Find(x.code))
+                w.TV(BlockNameOf(plan, g.Handle(x.code + 337)));
+            else
+                w.TV(g.Str(x.code));
             break;
         case Dv::Cmc: {
             Color c;
@@ -484,7 +497,7 @@ void EncodeTables(const WritePlan& plan, const EncodeContext& ctx,
     Records(T.appids, 66, 67, ctx, out,
             [&](ObjectWriter& w, const GenericRecord& r) { WriteAppId(w, r); });
     Records(T.dimstyles, 68, 69, ctx, out,
-            [&](ObjectWriter& w, const DimStyle& s) { WriteDimStyle(w, s, ctx); });
+            [&](ObjectWriter& w, const DimStyle& s) { WriteDimStyle(w, s, plan, ctx); });
     if (v <= Version::R2000)
         out.push_back(Control(70, plan.vxControl, {}, {}, ctx));
 }
