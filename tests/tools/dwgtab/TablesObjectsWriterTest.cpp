@@ -579,21 +579,28 @@ TEST_P(RequiredObjects, DimensionStyleArrowsKeepTheirBlock) {
     ds.name = "Arch";
     ds.extra = {Tag(40, 1.0), Tag(342, "300")};
     d.tables.dimstyles.records.push_back(ds);
+    DimStyle byName; // as an R13/R14 source has it
+    byName.name = "Arch14";
+    byName.extra = {Tag(40, 1.0), Tag(5, "_ArchTick")};
+    d.tables.dimstyles.records.push_back(byName);
     Drawing back = WriteAndRead(d, v);
-    const DimStyle* m = back.tables.dimstyles.Find("Arch");
-    ASSERT_NE(m, nullptr);
-    std::string name;
-    Handle record = 0;
-    for (const Tag& t : m->extra) {
-        if (t.code == 5)
-            name = t.value;
-        if (t.code == 342)
-            record = ParseHandle(t.value);
+    for (const char* style : {"Arch", "Arch14"}) {
+        SCOPED_TRACE(style);
+        const DimStyle* m = back.tables.dimstyles.Find(style);
+        ASSERT_NE(m, nullptr);
+        std::string name;
+        Handle record = 0;
+        for (const Tag& t : m->extra) {
+            if (t.code == 5)
+                name = t.value;
+            if (t.code == 342)
+                record = ParseHandle(t.value);
+        }
+        if (v <= cad::Version::AC1014)
+            EXPECT_EQ(name, "_ArchTick");
+        else
+            EXPECT_EQ(record, 0x300u);
     }
-    if (v <= cad::Version::AC1014)
-        EXPECT_EQ(name, "_ArchTick");
-    else
-        EXPECT_EQ(record, 0x300u);
 }
 
 } // namespace

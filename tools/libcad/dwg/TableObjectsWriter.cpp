@@ -441,7 +441,13 @@ void WriteDimStyle(ObjectWriter& w, const DimStyle& s, const WritePlan& plan,
     }
     d.WriteB(s.flags & 1);
     w.Hd(5, 0); // xref block
-    auto handle = [&](int code) { w.Hd(5, IfWritten(ctx, g.Handle(code))); };
+    auto handle = [&](int code) {
+        uint64_t h = g.Handle(code);
+        // An R13/R14 source names its arrow blocks (groups 5, 6, 7).
+        if (!h && code >= 342 && code <= 344 && g.Find(code - 337))
+            h = ctx.Find(RecordKind::Block, g.Str(code - 337));
+        w.Hd(5, IfWritten(ctx, h));
+    };
     handle(340);
     if (v >= Version::R2000)
         for (int code : {341, 342, 343, 344})
