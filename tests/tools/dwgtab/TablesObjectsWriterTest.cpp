@@ -605,3 +605,24 @@ TEST_P(RequiredObjects, DimensionStyleArrowsKeepTheirBlock) {
 
 } // namespace
 } // namespace cad::dwg
+
+namespace cad::dwg {
+namespace {
+
+// Objects the preparation for the version lets go are named in the note, not lost
+// silently: here a source whose objects do not start with the root dictionary.
+TEST(WritePlan, ObjectsLetGoAreNamed) {
+    Drawing d = Minimal();
+    Object x;
+    x.dxfName = "XRECORD";
+    x.handle = 0x700;
+    x.tags = {Tag(5, "700"), Tag(330, "0"), Tag(100, "AcDbXrecord"), Tag(280, 1), Tag(1, "a")};
+    d.objects.push_back(x);
+    EncodedDrawing enc;
+    WriteAndRead(d, cad::Version::AC1015, &enc);
+    EXPECT_EQ(enc.note.dropped["objects XRECORD"], 1u);
+    EXPECT_EQ(enc.note.written.count("objects XRECORD"), 0u);
+}
+
+} // namespace
+} // namespace cad::dwg

@@ -377,6 +377,21 @@ WritePlan MakeWritePlan(const Drawing& d, cad::Version target) {
         ++plan.note.dropped[k];
     for (const std::string& k : p.hollow)
         ++plan.note.hollow[k];
+    // Objects the preparation let go (hollow ones are named above; the rest belonged to
+    // what the version cannot hold, or came without a root dictionary) are named too.
+    std::unordered_set<uint64_t> kept;
+    for (const Object& o : plan.drawing.objects)
+        kept.insert(o.handle);
+    std::map<std::string, size_t> gone;
+    for (const Object& o : d.objects)
+        if (o.handle && !kept.count(o.handle))
+            ++gone[o.dxfName];
+    for (const std::string& k : p.hollow)
+        if (auto it = gone.find(k); it != gone.end() && it->second > 0)
+            --it->second;
+    for (const auto& [k, n] : gone)
+        if (n)
+            plan.note.dropped[ObjectNoteName(k)] += n;
     // An object without a handle of its own, or with one another object has, is numbered
     // anew: the file's map holds each handle once.
     std::unordered_set<uint64_t> seen;
