@@ -1,8 +1,6 @@
 // R13-R2000 organisation: file header with section locators, (R2000) aux header,
 // preview, header variables, classes, the objects at absolute offsets, the object map,
 // the template.
-#include <set>
-
 #include "Checksums.h"
 #include "FileParts.h"
 #include "ObjectMapWriter.h"
@@ -56,22 +54,10 @@ bool LayOutFileR15(const EncodedDrawing& d, std::vector<uint8_t>& file, std::str
     loc[kHeaderVars] = Append(file, d.header);
     loc[kClasses] = Append(file, d.classes);
 
-    std::vector<MapEntry> map;
-    map.reserve(d.objects.size());
-    std::set<uint64_t> seen;
-    for (const EncodedObject& o : d.objects) {
-        if (o.handle == 0 || !seen.insert(o.handle).second) {
-            error = "object handle " + std::to_string(o.handle) + " is not unique";
-            return false;
-        }
-        map.push_back({o.handle, int64_t(file.size())});
-        file.insert(file.end(), o.bytes.begin(), o.bytes.end());
-        if (file.size() > 0x7FFFFFFF) {
-            error = "drawing too large for this version (2 GB)";
-            return false;
-        }
-    }
-    loc[kObjectMap] = Append(file, WriteObjectMap(std::move(map)));
+    std::vector<uint8_t> map;
+    if (!AppendObjects(d.objects, file, map, error))
+        return false;
+    loc[kObjectMap] = Append(file, map);
     loc[kTemplate] = Append(file, TemplateBytes(d));
 
     for (int i = 0; i < locators; ++i) {

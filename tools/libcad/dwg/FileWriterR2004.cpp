@@ -2,7 +2,6 @@
 // (compressed, 32-byte encrypted page headers with checksums), the section map and the
 // section page map as system pages, and a copy of the encrypted header at the end.
 #include <cstring>
-#include <set>
 
 #include "Checksums.h"
 #include "FileParts.h"
@@ -129,25 +128,6 @@ class Layout {
     std::vector<uint32_t> m_pageSizes;
 };
 
-std::vector<uint8_t> ObjectsSection(const EncodedDrawing& d, std::vector<uint8_t>& handles,
-                                    std::string& error) {
-    std::vector<uint8_t> out;
-    PutLe(out, 0x0DCA, 4); // the section's signature; offsets count from its start
-    std::vector<MapEntry> map;
-    map.reserve(d.objects.size());
-    std::set<uint64_t> seen;
-    for (const EncodedObject& o : d.objects) {
-        if (o.handle == 0 || !seen.insert(o.handle).second) {
-            error = "object handle " + std::to_string(o.handle) + " is not unique";
-            return {};
-        }
-        map.push_back({o.handle, int64_t(out.size())});
-        out.insert(out.end(), o.bytes.begin(), o.bytes.end());
-    }
-    handles = WriteObjectMap(std::move(map));
-    return out;
-}
-
 } // namespace
 
 bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error) {
@@ -156,14 +136,11 @@ bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::s
         error = "not a 2004-family version";
         return false;
     }
-    std::vector<uint8_t> handles;
-    std::vector<uint8_t> objects = ObjectsSection(d, handles, error);
-    if (!error.empty())
+    // The objects section starts with its signature; the map's offsets count from there.
+    std::vector<uint8_t> objects, handles;
+    PutLe(objects, 0x0DCA, 4);
+    if (!AppendObjects(d.objects, objects, handles, error))
         return false;
-    if (objects.size() > 0x7FFFFFFF) {
-        error = "drawing too large (2 GB of objects)";
-        return false;
-    }
     // In the order of the stream; ids count down to 1, the map lists them in this order.
     std::vector<Section> sections;
     sections.push_back({"AcDb:SummaryInfo", SummaryInfoBytes(d), 0x80});

@@ -1,6 +1,7 @@
 #include "ObjectMapWriter.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Checksums.h"
 
@@ -73,6 +74,27 @@ std::vector<uint8_t> WriteObjectMap(std::vector<MapEntry> entries) {
     }
     ClosePiece(out, start);
     return out;
+}
+
+bool AppendObjects(const std::vector<EncodedObject>& objects, std::vector<uint8_t>& out,
+                   std::vector<uint8_t>& map, std::string& error) {
+    std::vector<MapEntry> entries;
+    entries.reserve(objects.size());
+    std::unordered_set<uint64_t> seen;
+    for (const EncodedObject& o : objects) {
+        if (o.handle == 0 || !seen.insert(o.handle).second) {
+            error = "object handle " + std::to_string(o.handle) + " is not unique";
+            return false;
+        }
+        entries.push_back({o.handle, int64_t(out.size())});
+        out.insert(out.end(), o.bytes.begin(), o.bytes.end());
+        if (out.size() > 0x7FFFFFFF) {
+            error = "drawing too large for a DWG file (2 GB)";
+            return false;
+        }
+    }
+    map = WriteObjectMap(std::move(entries));
+    return true;
 }
 
 } // namespace cad::dwg
