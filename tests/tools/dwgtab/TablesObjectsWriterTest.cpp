@@ -626,3 +626,22 @@ TEST(WritePlan, ObjectsLetGoAreNamed) {
 
 } // namespace
 } // namespace cad::dwg
+
+namespace cad::dwg {
+namespace {
+
+// Extended data of an application with nothing storable (a fuzzed source's) is left out
+// whole: an empty block would end the object's extended data early and misplace the rest.
+TEST_P(RequiredObjects, ExtendedDataWithNothingStorableLeavesTheEntitySound) {
+    const cad::Version v = GetParam();
+    Drawing d = Minimal();
+    Entity& line = d.ModelSpace().entities.front();
+    line.xdata = {Tag(1001, "ACAD"), Tag(102, "not extended data"), Tag(70, 0)};
+    EncodedDrawing enc;
+    Drawing back = WriteAndRead(d, v, &enc);
+    ASSERT_EQ(back.ModelSpace().entities.size(), 1u);
+    EXPECT_TRUE(back.ModelSpace().entities.front().As<Line>());
+}
+
+} // namespace
+} // namespace cad::dwg

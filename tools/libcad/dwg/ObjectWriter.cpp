@@ -156,6 +156,8 @@ std::vector<XdataBlock> EncodeXdata(const cad::Tags& xdata, const EncodeContext&
     }
     // A block's size is a bit short; an empty one would end the list early.
     std::erase_if(out, [&](const XdataBlock& x) {
+        if (x.bytes.empty())
+            return true; // nothing of the application could be stored
         if (x.bytes.size() > 0x7FFF) {
             leftOut.push_back("extended data larger than an object holds");
             return true;
