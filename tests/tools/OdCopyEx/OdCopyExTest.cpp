@@ -211,11 +211,13 @@ TEST_F(OdCopyEx, BadInputFailsWithOneLineAndNoOutput)
         SCOPED_TRACE(c.name);
         std::string in = m_folder + "/" + c.name;
         cadtest::WriteFile(in, c.data);
-        std::string out = m_folder + "/bad out.dxf";
-        ProcessResult r = Run({in, out, "ACAD2018", "dxf"});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(OneLine(r.err)) << r.err;
-        EXPECT_FALSE(cadtest::FileExists(out));
+        for (const char* format : {"dxf", "dwg"}) {
+            std::string out = m_folder + "/bad out." + format;
+            ProcessResult r = Run({in, out, "ACAD2018", format});
+            EXPECT_EQ(r.exitCode, 1) << format;
+            EXPECT_TRUE(OneLine(r.err)) << r.err;
+            EXPECT_FALSE(cadtest::FileExists(out));
+        }
         EXPECT_EQ(cadtest::ReadFile(in), c.data);
     }
     // Nothing was left behind: only the inputs and the source drawing.
@@ -233,6 +235,8 @@ TEST_F(OdCopyEx, UsageErrorsAreRefused)
         {m_input, out, "ACAD2004", "pdf"},
         {m_input, m_input, "ACAD2004", "dxf"}, // would overwrite its own input
         {m_folder + "/missing.dxf", out, "ACAD2004", "dxf"},
+        {m_input, m_input, "ACAD2004", "dwg"}, // the same, as DWG
+        {m_input, m_folder + "/no such folder/out.dwg", "ACAD2018", "dwg"},
     };
     for (const auto& args : cases) {
         ProcessResult r = Run(args);
