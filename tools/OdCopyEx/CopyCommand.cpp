@@ -1,6 +1,7 @@
 #include "CopyCommand.h"
 #include <algorithm>
 #include <cad/Cad.h>
+#include <cad/dwg/WriteDwg.h>
 #include <filesystem>
 #include <outputfile/SameFile.h>
 
@@ -67,10 +68,47 @@ bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, st
     return true;
 }
 
+namespace {
+
+// The version a DWG is written in: the word's, else the input's where DWG has it (older
+// than R13 as 2000, 2007 as 2010, which `note` then tells).
+cad::Version DwgTarget(const std::string& word, cad::Version input, std::string& note) {
+    if (auto v = cad::VersionFromTargetWord(word))
+        return *v;
+    cad::Version v = input < cad::Version::AC1012    ? cad::Version::AC1015
+                     : input == cad::Version::AC1021 ? cad::Version::AC1024
+                                                     : input;
+    if (v != input)
+        note = "input " + std::string(cad::VersionName(input)) + " written as DWG " +
+               std::string(cad::VersionName(v));
+    return v;
+}
+
+cad::DxfWriteReport ReportOf(const cad::dwg::WriteNote& n) {
+    cad::DxfWriteReport r;
+    r.converted = n.converted;
+    r.dropped = n.dropped;
+    r.hollow = n.hollow;
+    return r;
+}
+
+std::string Joined(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts)
+        if (!p.empty())
+            out += (out.empty() ? "" : "; ") + p;
+    return out;
+}
+
+} // namespace
+
 int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note) {
     note.clear();
-    if (cmd.format == "dwg") {
-        error = "writing DWG is not supported; no output written";
+    const bool toDwg = cmd.format == "dwg";
+    if (auto word = cad::VersionFromTargetWord(cmd.versionWord);
+        toDwg && word && !cad::dwg::CanWriteDwg(*word)) {
+        error = "DWG " + std::string(cad::VersionName(*word)) + " (" + cmd.versionWord +
+                ") cannot be written; no output written";
         return 2;
     }
     std::error_code ec;
@@ -87,6 +125,22 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
     if (cad::Status s = cad::ReadDrawingFile(cmd.input, d, notes); !s) {
         error = s.message;
         return 1;
+    }
+    if (toDwg) {
+        std::string versionNote;
+        const cad::Version v = DwgTarget(cmd.versionWord, d.version, versionNote);
+        cad::dwg::WriteNote written;
+        if (cad::Status s = cad::dwg::WriteDwg(d, v, cmd.output, written); !s) {
+            error = s.message;
+            return 1;
+        }
+        std::string leftOut;
+        for (const auto& [kind, n] : written.leftOut)
+            leftOut += (leftOut.empty() ? "" : ", ") + kind + " x" + std::to_string(n);
+        note =
+            Joined({versionNote, DescribeReport(ReportOf(written), v, notes),
+                    leftOut.empty() ? "" : "the DWG writer cannot encode, left out: " + leftOut});
+        return 0;
     }
     cad::DxfWriteOptions opt;
     opt.version = d.version;

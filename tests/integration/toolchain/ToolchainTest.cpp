@@ -14,8 +14,8 @@
 #include "IndependentReader.h"
 #include "ToolchainRun.h"
 #include "conversion/ComboItems.h"
-#include "conversion/ConverterTools.h"
 #include "conversion/ConversionOptions.h"
+#include "conversion/ConverterTools.h"
 #include "conversion/PathText.h"
 #include "conversion/Pdf2CadSettings.h"
 #include "FileContents.h"
@@ -36,17 +36,20 @@ const std::string kAwkwardStem = "图纸 one";
 std::vector<std::string> EntriesOf(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 class Toolchain : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!ToolsPresent()) GTEST_SKIP() << "the converter programs are not built in " << ModuleDir();
+        if (!ToolsPresent())
+            GTEST_SKIP() << "the converter programs are not built in " << ModuleDir();
         corpus_ = CorpusDir();
-        if (!corpus_) GTEST_SKIP() << "no drawing corpus at " << QUILLON_CORPUS_DIR;
+        if (!corpus_)
+            GTEST_SKIP() << "no drawing corpus at " << QUILLON_CORPUS_DIR;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
@@ -54,27 +57,32 @@ protected:
         instant_ = InstantFor(name);
     }
 
-    std::vector<RowResult> Run(const PageState& page, const std::vector<std::string>& inputs) const {
+    std::vector<RowResult> Run(const PageState& page,
+                               const std::vector<std::string>& inputs) const {
         return RunConversion(page, inputs, instant_);
     }
 
     // Whatever the run did, the inputs are as they were and no half-written file is
     // left: the tools write under a hidden or ".tmp"/".part" name and rename at the end.
     void TearDown() override {
-        if (IsSkipped() || dir_.empty()) return;
+        if (IsSkipped() || dir_.empty())
+            return;
         for (const auto& [copy, source] : copies_)
             EXPECT_EQ(ReadFile(copy), ReadFile(source)) << "input changed: " << copy;
         std::error_code ec;
         for (const auto& e : fs::recursive_directory_iterator(dir_, ec)) {
             const std::string name = e.path().filename().string();
             const auto ends = [&](const std::string& tail) {
-                return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+                return name.size() >= tail.size() &&
+                       name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
             };
-            EXPECT_FALSE(name.front() == '.' || ends(".tmp") || ends(".part")) << "left behind: " << e.path();
+            EXPECT_FALSE(name.front() == '.' || ends(".tmp") || ends(".part"))
+                << "left behind: " << e.path();
         }
         // Page images of the large sizes take hundreds of megabytes; a failed test's
         // files stay for a look.
-        if (!HasFailure()) fs::remove_all(dir_, ec);
+        if (!HasFailure())
+            fs::remove_all(dir_, ec);
     }
 
     std::string Corpus(const std::string& rel, const std::string& as = {}) {
@@ -100,8 +108,8 @@ protected:
     }
 
     static void ExpectDone(const RowResult& r) {
-        EXPECT_TRUE(r.Done()) << "row shows '" << r.text << "' on " << r.colour << " at " << r.value << " for "
-                              << r.job.strCmdLine
+        EXPECT_TRUE(r.Done()) << "row shows '" << r.text << "' on " << r.colour << " at " << r.value
+                              << " for " << r.job.strCmdLine
                               << (r.job.strCmdLine2.empty() ? "" : " then " + r.job.strCmdLine2);
     }
 
@@ -118,6 +126,40 @@ protected:
         EXPECT_FALSE(fs::exists(r.job.strOutput)) << "left by the second run: " << r.job.strOutput;
     }
 
+    // A DWG output: of the version asked for, read by dwgread (exit 0, no CRC or checksum
+    // mismatch; its full verdict against the genuine drawings of each version is the DWG
+    // writer's own test) and converted by dwg2dxf into a DXF handed to `reader`, whose path
+    // is returned ("" when the independent DWG tools are absent).
+    std::string ExpectDwgOf(const std::string& path, const std::string& magic,
+                            IndependentReader& reader) {
+        EXPECT_EQ(ReadFile(path).substr(0, 6), magic) << path;
+        const fs::path tools =
+            fs::path(QUILLON_SOURCE_DIR) / ".." / "shared" / "tools" / "libredwg";
+        if (!fs::exists(tools / "dwgread")) {
+            std::printf("dwgread absent: %s is checked for its version only\n", path.c_str());
+            return "";
+        }
+        const ToolRun read =
+            RunKeepingStderr({(tools / "dwgread").string(), "-v2", path}, dir_ / "dwgread.txt");
+        EXPECT_EQ(read.exitCode, 0) << path << ": " << read.stderrText;
+        for (const char* bad : {"CRC32 mismatch", "check_CRC mismatch", "page checksum mismatch"})
+            EXPECT_EQ(read.stderrText.find(bad), std::string::npos)
+                << path << ": " << read.stderrText;
+        const std::string dxf =
+            (dir_ / (fs::path(path).stem().string() + ".libredwg.dxf")).string();
+        RunKeepingStderr({(tools / "dwg2dxf").string(), "-y", "-o", dxf, path},
+                         dir_ / "dwg2dxf.txt");
+        reader.Add(Reader::Dxf, dxf);
+        return dxf;
+    }
+
+    // What ezdxf makes of dwg2dxf's DXF: it loads, with entities (its audit speaks of
+    // dwg2dxf's own DXF writing, so it is not asked).
+    static void ExpectReadableDxf(const Findings& f, const std::string& path) {
+        EXPECT_TRUE(f.Ok()) << path << ": " << f.Describe();
+        EXPECT_GT(f.Number("entities"), 0) << path;
+    }
+
     static void ExpectCleanDxf(const Findings& f, const std::string& path) {
         EXPECT_TRUE(f.Ok()) << path << ": " << f.Describe();
         EXPECT_EQ(f.Get("errors"), "0") << path << ": " << f.Get("messages");
@@ -128,24 +170,27 @@ protected:
     std::optional<fs::path> corpus_;
     fs::path dir_;
     platform::LocalTime instant_;
-    std::vector<std::pair<std::string, fs::path>> copies_;  // input, its corpus file
+    std::vector<std::pair<std::string, fs::path>> copies_; // input, its corpus file
 };
 
 // ---------------------------------------------------------------- version conversion
 
 struct VersionCase {
-    int index;            // comboCADVersion
-    const char* acadver;  // what the DXF header must say
+    int index;           // comboCADVersion
+    const char* acadver; // what the DXF header must say
 };
 
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << *conversion::VersionWord(c.index); }
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << *conversion::VersionWord(c.index);
+}
 
 class VersionToDxf : public Toolchain, public ::testing::WithParamInterface<VersionCase> {
-protected:
+  protected:
     static std::vector<double> Extents(const Findings& f) {
         std::vector<double> v;
         std::stringstream in(f.Get("ext"));
-        for (std::string n; std::getline(in, n, ',');) v.push_back(std::stod(n));
+        for (std::string n; std::getline(in, n, ',');)
+            v.push_back(std::stod(n));
         return v;
     }
 
@@ -156,7 +201,8 @@ protected:
                            const std::string& cmd) const {
         SCOPED_TRACE(cmd);
         std::string from = source.Get("acadver");
-        if (from == "binary") from = source.Get("loaded");
+        if (from == "binary")
+            from = source.Get("loaded");
         const std::vector<double> a = Extents(source), b = Extents(out);
         ASSERT_EQ(a.size(), 4u) << source.Describe();
         ASSERT_EQ(b.size(), 4u) << out.Describe();
@@ -165,7 +211,9 @@ protected:
             if (everyEntity) {
                 EXPECT_EQ(out.Get("entities"), source.Get("entities"));
             }
-            for (int i = 0; i < 4; ++i) EXPECT_NEAR(b[i], a[i], tol) << "extents " << out.Get("ext") << " vs " << source.Get("ext");
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(b[i], a[i], tol)
+                    << "extents " << out.Get("ext") << " vs " << source.Get("ext");
         } else {
             EXPECT_LE(out.Number("entities"), source.Number("entities"));
             EXPECT_GE(b[0], a[0] - tol) << out.Get("ext") << " vs " << source.Get("ext");
@@ -185,8 +233,10 @@ TEST_P(VersionToDxf, EveryInputBecomesACleanDxfOfTheChosenVersion) {
     inputs.push_back(Corpus("dxf/example_r12.dxf"));
     // The DWG inputs' DXF twins from the same save: the same drawing to compare with.
     std::map<std::string, std::string> twins{
-        {(dir_ / "example_2018.dwg").string(), Corpus("dxf/example_2018.dxf", "twin example_2018.dxf")},
-        {(dir_ / "sample_2000.dwg").string(), Corpus("dxf/sample_2000.dxf", "twin sample_2000.dxf")}};
+        {(dir_ / "example_2018.dwg").string(),
+         Corpus("dxf/example_2018.dxf", "twin example_2018.dxf")},
+        {(dir_ / "sample_2000.dwg").string(),
+         Corpus("dxf/sample_2000.dxf", "twin sample_2000.dxf")}};
     const auto rows = Run(page, inputs);
     const auto sourceOf = [&](const std::string& input) {
         auto it = twins.find(input);
@@ -198,7 +248,8 @@ TEST_P(VersionToDxf, EveryInputBecomesACleanDxfOfTheChosenVersion) {
         ExpectDone(r);
         ExpectFirstStep(r, conversion::Tool::OdCopyEx);
         EXPECT_EQ(r.job.argvCmdLine.back(), "dxf");
-        EXPECT_EQ(r.job.strOutput.rfind(r.job.strInput, 0), 0u) << "beside its input: " << r.job.strOutput;
+        EXPECT_EQ(r.job.strOutput.rfind(r.job.strInput, 0), 0u)
+            << "beside its input: " << r.job.strOutput;
         reader.Add(Reader::Dxf, r.job.strOutput);
         reader.Add(Reader::Dxf, sourceOf(r.job.strInput));
     }
@@ -209,32 +260,59 @@ TEST_P(VersionToDxf, EveryInputBecomesACleanDxfOfTheChosenVersion) {
         EXPECT_EQ(f.Get("acadver"), GetParam().acadver) << r.job.strCmdLine;
         // The DWG reader leaves out entity kinds it does not decode yet (it says so on
         // stderr), so only the extents are compared for DWG inputs.
-        ExpectSameDrawing(found.at(sourceOf(r.job.strInput)), f, twins.count(r.job.strInput) == 0, r.job.strCmdLine);
+        ExpectSameDrawing(found.at(sourceOf(r.job.strInput)), f, twins.count(r.job.strInput) == 0,
+                          r.job.strCmdLine);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVersionWords, VersionToDxf,
-                         ::testing::Values(VersionCase{0, "AC1032"}, VersionCase{1, "AC1027"},
-                                           VersionCase{2, "AC1024"}, VersionCase{3, "AC1021"},
-                                           VersionCase{4, "AC1018"}, VersionCase{5, "AC1015"},
-                                           VersionCase{6, "AC1014"}, VersionCase{7, "AC1012"},
-                                           VersionCase{8, "AC1009"}),
-                         [](const auto& info) {
-                             return std::string(*conversion::VersionWord(info.param.index));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllVersionWords, VersionToDxf,
+    ::testing::Values(VersionCase{0, "AC1032"}, VersionCase{1, "AC1027"}, VersionCase{2, "AC1024"},
+                      VersionCase{3, "AC1021"}, VersionCase{4, "AC1018"}, VersionCase{5, "AC1015"},
+                      VersionCase{6, "AC1014"}, VersionCase{7, "AC1012"}, VersionCase{8, "AC1009"}),
+    [](const auto& info) { return std::string(*conversion::VersionWord(info.param.index)); });
 
-TEST_F(Toolchain, VersionConversionToDwgIsRefusedCleanly) {
-    PageState page;
-    page.mode = ConversionMode::Cad2Version;
-    page.options = {{std::string(names::kOptDwg), true}, {std::string(names::kOptDxf), false}};
-    page.indexes = {{std::string(names::kComboCadVersion), 4}};
-    const std::vector<std::string> inputs{Corpus("dxf/example_2000.dxf"), Corpus("dwg/sample_2000.dwg"),
-                                          Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")};
-    const auto rows = Run(page, inputs);
-    for (const auto& r : rows) {
-        ExpectFirstStep(r, conversion::Tool::OdCopyEx);
-        EXPECT_EQ(r.job.argvCmdLine.back(), "dwg");
-        ExpectRefused(r, r.job.argvCmdLine);
+// Version conversion to DWG: the default "AutoCAD 2018" (index 0) and "AutoCAD 2004"
+// (index 4) give DWG files of that version that the independent reader reads.
+TEST_F(Toolchain, VersionConversionToDwgGivesThatVersion) {
+    for (const auto& [index, magic] : {std::pair{0, "AC1032"}, std::pair{4, "AC1018"}}) {
+        SCOPED_TRACE(magic);
+        PageState page;
+        page.mode = ConversionMode::Cad2Version;
+        page.options = {{std::string(names::kOptDwg), true}, {std::string(names::kOptDxf), false}};
+        page.indexes = {{std::string(names::kComboCadVersion), index}};
+        const std::vector<std::string> inputs{Corpus("dxf/example_2000.dxf"),
+                                              Corpus("dwg/sample_2000.dwg"),
+                                              Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")};
+        const auto rows = Run(page, inputs);
+        IndependentReader reader;
+        std::vector<std::string> dxfs;
+        for (const auto& r : rows) {
+            ExpectDone(r);
+            ExpectFirstStep(r, conversion::Tool::OdCopyEx);
+            EXPECT_EQ(r.job.argvCmdLine.back(), "dwg");
+            ASSERT_TRUE(fs::exists(r.job.strOutput)) << r.job.strCmdLine;
+            dxfs.push_back(ExpectDwgOf(r.job.strOutput, magic, reader));
+        }
+        const auto found = reader.Run(dir_);
+        for (const std::string& dxf : dxfs)
+            if (!dxf.empty())
+                ExpectReadableDxf(found.at(dxf), dxf);
+    }
+}
+
+// "AutoCAD 2007" (index 3) and "AutoCAD 12" (index 8) have no DWG output: refused.
+TEST_F(Toolchain, VersionConversionToDwg2007OrR12IsRefusedCleanly) {
+    for (int index : {3, 8}) {
+        PageState page;
+        page.mode = ConversionMode::Cad2Version;
+        page.options = {{std::string(names::kOptDwg), true}, {std::string(names::kOptDxf), false}};
+        page.indexes = {{std::string(names::kComboCadVersion), index}};
+        const auto rows = Run(page, {Corpus("dxf/example_2000.dxf")});
+        for (const auto& r : rows) {
+            ExpectFirstStep(r, conversion::Tool::OdCopyEx);
+            ExpectRefused(r, r.job.argvCmdLine);
+        }
     }
 }
 
@@ -248,7 +326,9 @@ struct PdfCase {
     const char* quality;
 };
 
-void PrintTo(const PdfCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PdfCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CadToPdf : public Toolchain, public ::testing::WithParamInterface<PdfCase> {};
 
@@ -308,13 +388,15 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- CAD to images
 
 struct PicCase {
-    const char* type;      // comboOutputType item
-    const char* pageSize;  // comboPageSize item
+    const char* type;     // comboOutputType item
+    const char* pageSize; // comboPageSize item
     Reader reader;
-    std::set<std::string> formats;  // what the reader may call the file
+    std::set<std::string> formats; // what the reader may call the file
 };
 
-void PrintTo(const PicCase& c, std::ostream* os) { *os << c.type << " at " << c.pageSize; }
+void PrintTo(const PicCase& c, std::ostream* os) {
+    *os << c.type << " at " << c.pageSize;
+}
 
 class CadToPic : public Toolchain, public ::testing::WithParamInterface<PicCase> {};
 
@@ -328,7 +410,8 @@ TEST_P(CadToPic, OneImageFittedToThePageAndNoIntermediateLeft) {
     std::vector<std::string> inputs{Corpus("dwg/example_2018.dwg"),
                                     Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".dxf")};
     const bool small = std::string(c.pageSize) == "800 * 600";
-    if (small) inputs.push_back(Corpus("dxf/sample_AC1032_binary.dxf"));
+    if (small)
+        inputs.push_back(Corpus("dxf/sample_AC1032_binary.dxf"));
     const auto rows = Run(page, inputs);
     const auto size = conversion::SplitPageSize(c.pageSize);
     ASSERT_TRUE(size);
@@ -339,10 +422,12 @@ TEST_P(CadToPic, OneImageFittedToThePageAndNoIntermediateLeft) {
         ExpectDone(r);
         ExpectFirstStep(r, conversion::Tool::OdPdfExportEx);
         ASSERT_FALSE(r.job.argvCmdLine2.empty());
-        EXPECT_EQ(r.job.argvCmdLine2.front(), conversion::ToolPath(ModuleDir(), conversion::Tool::MuDraw));
+        EXPECT_EQ(r.job.argvCmdLine2.front(),
+                  conversion::ToolPath(ModuleDir(), conversion::Tool::MuDraw));
         EXPECT_EQ(fs::path(r.job.strTemp).parent_path(), fs::path(ModuleDir() + "output"));
         EXPECT_FALSE(fs::exists(r.job.strTemp)) << "intermediate PDF left: " << r.job.strTemp;
-        EXPECT_EQ(EntriesOf(r.job.strOutput), std::vector<std::string>{"1." + ext}) << r.job.strOutput;
+        EXPECT_EQ(EntriesOf(r.job.strOutput), std::vector<std::string>{"1." + ext})
+            << r.job.strOutput;
         reader.Add(c.reader, r.job.strOutput + "/1." + ext);
     }
     const auto found = reader.Run(dir_);
@@ -370,9 +455,12 @@ TEST_P(CadToPic, OneImageFittedToThePageAndNoIntermediateLeft) {
 
 std::vector<PicCase> PicCases() {
     const std::vector<PicCase> types{
-        {"PNG", "", Reader::Image, {"PNG"}},      {"JPG", "", Reader::Image, {"JPEG"}},
-        {"BMP", "", Reader::Image, {"BMP", "BMP3"}}, {"TIFF", "", Reader::Image, {"TIFF"}},
-        {"WMF", "", Reader::Image, {"WMF"}},      {"GIF", "", Reader::Image, {"GIF"}},
+        {"PNG", "", Reader::Image, {"PNG"}},
+        {"JPG", "", Reader::Image, {"JPEG"}},
+        {"BMP", "", Reader::Image, {"BMP", "BMP3"}},
+        {"TIFF", "", Reader::Image, {"TIFF"}},
+        {"WMF", "", Reader::Image, {"WMF"}},
+        {"GIF", "", Reader::Image, {"GIF"}},
         {"SVG", "", Reader::Svg, {}},
     };
     std::vector<PicCase> cases;
@@ -445,9 +533,11 @@ TEST_P(CadToPicColours, GreyAndBlackBackgroundShowInTheImages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, CadToPicColours,
-                         ::testing::Values(PicColourCase{"PNG", false, true}, PicColourCase{"TIFF", true, false}),
+                         ::testing::Values(PicColourCase{"PNG", false, true},
+                                           PicColourCase{"TIFF", true, false}),
                          [](const auto& info) {
-                             return std::string(info.param.type) + (info.param.colour ? "_Black" : "_Grey");
+                             return std::string(info.param.type) +
+                                    (info.param.colour ? "_Black" : "_Grey");
                          });
 
 // Sizes a format cannot hold: the renderer refuses them, the row fails, the folder
@@ -472,7 +562,8 @@ TEST_P(CadToPicTooLarge, IsRefusedWithOneLineAndNothingLeft) {
         const ToolRun second = RunKeepingStderr(r.job.argvCmdLine2, dir_ / "stderr.txt");
         fs::remove(r.job.strTemp);
         EXPECT_NE(second.exitCode, 0);
-        EXPECT_EQ(std::count(second.stderrText.begin(), second.stderrText.end(), '\n'), 1) << second.stderrText;
+        EXPECT_EQ(std::count(second.stderrText.begin(), second.stderrText.end(), '\n'), 1)
+            << second.stderrText;
         EXPECT_TRUE(EntriesOf(r.job.strOutput).empty()) << r.job.strOutput;
     }
 }
@@ -527,17 +618,32 @@ TEST_F(Toolchain, OldDwgIsRefusedCleanly) {
     }
 }
 
-TEST_F(Toolchain, DxfToDwgIsRefusedCleanly) {
+// dxf2dwg keeps the drawing's version (an R12 drawing would become 2000).
+TEST_F(Toolchain, DxfToDwgKeepsTheVersion) {
     PageState page;
     page.mode = ConversionMode::DwgDxf;
-    const std::vector<std::string> inputs{Corpus("dxf/example_r14.dxf"), Corpus("dxf/sample_AC1015_binary.dxf"),
-                                          Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".DXF")};
-    const auto rows = Run(page, inputs);
-    for (const auto& r : rows) {
+    const std::vector<std::pair<std::string, const char*>> inputs{
+        {Corpus("dxf/example_r14.dxf"), "AC1014"},
+        {Corpus("dxf/sample_AC1015_binary.dxf"), "AC1015"},
+        {Corpus("dxf/Leader_2018.dxf", kAwkwardStem + ".DXF"), "AC1032"}};
+    std::vector<std::string> paths;
+    for (const auto& [path, magic] : inputs)
+        paths.push_back(path);
+    const auto rows = Run(page, paths);
+    IndependentReader reader;
+    std::vector<std::string> dxfs;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        ExpectDone(r);
         ExpectFirstStep(r, conversion::Tool::OdCopyEx);
         EXPECT_EQ(r.job.argvCmdLine.back(), "dwg");
-        ExpectRefused(r, r.job.argvCmdLine);
+        ASSERT_TRUE(fs::exists(r.job.strOutput)) << r.job.strCmdLine;
+        dxfs.push_back(ExpectDwgOf(r.job.strOutput, inputs[i].second, reader));
     }
+    const auto found = reader.Run(dir_);
+    for (const std::string& dxf : dxfs)
+        if (!dxf.empty())
+            ExpectReadableDxf(found.at(dxf), dxf);
 }
 
 // ---------------------------------------------------------------- CAD and DWF
@@ -598,32 +704,38 @@ TEST_F(Toolchain, CadToDwfGivesPackagesTheIndependentReaderReads) {
 // PDF inputs made from corpus drawings: one single-page PDF and, under the awkward
 // name, a two-page one joined by poppler's pdfunite.
 class PdfToCad : public Toolchain {
-protected:
+  protected:
     void SetUp() override {
         Toolchain::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         settings_ = conversion::Pdf2CadSettingsPath(ModuleDir());
         if (fs::exists(settings_)) savedSettings_ = ReadFile(settings_);
 
         PageState page;
         page.mode = ConversionMode::Cad2Pdf;
-        page.options = {{std::string(names::kOptColor), true}, {std::string(names::kOptBkColor), true}};
+        page.options = {{std::string(names::kOptColor), true},
+                        {std::string(names::kOptBkColor), true}};
         page.texts = {{std::string(names::kComboPageSize), "1280 * 800"}};
-        const auto rows = Run(page, {Corpus("dxf/example_2000.dxf"), Corpus("dxf/sample_2018.dxf")});
+        const auto rows =
+            Run(page, {Corpus("dxf/example_2000.dxf"), Corpus("dxf/sample_2018.dxf")});
         ASSERT_EQ(rows.size(), 2u);
-        for (const auto& r : rows) ASSERT_TRUE(r.Done()) << r.job.strCmdLine;
+        for (const auto& r : rows)
+            ASSERT_TRUE(r.Done()) << r.job.strCmdLine;
         single_ = (dir_ / "single page.pdf").string();
         fs::copy_file(rows[0].job.strOutput, single_);
         twoPages_ = (dir_ / (kAwkwardStem + ".pdf")).string();
         const ToolRun unite =
-            RunKeepingStderr({"pdfunite", rows[0].job.strOutput, rows[1].job.strOutput, twoPages_}, dir_ / "unite.txt");
+            RunKeepingStderr({"pdfunite", rows[0].job.strOutput, rows[1].job.strOutput, twoPages_},
+                             dir_ / "unite.txt");
         ASSERT_EQ(unite.exitCode, 0) << unite.stderrText;
     }
 
     void TearDown() override {
         Toolchain::TearDown();
         // The settings file belongs to the build's PDF2CAD.exe; leave it as found.
-        if (settings_.empty()) return;
+        if (settings_.empty())
+            return;
         if (savedSettings_) {
             std::ofstream(settings_, std::ios::binary | std::ios::trunc) << *savedSettings_;
         } else {
@@ -683,33 +795,39 @@ TEST_F(PdfToCad, BothSettingsLinesGiveCleanDxfLaidOutAsAsked) {
 
     const auto found = reader.Run(dir_);
     for (const auto& list : files)
-        for (const auto& f : list) ExpectCleanDxf(found.at(f), f);
+        for (const auto& f : list)
+            ExpectCleanDxf(found.at(f), f);
     // Side by side without overlap: the joined drawing is at least as wide as its two
     // pages' drawings together.
     const double joinedWidth = found.at(files[1][0]).Number("width");
-    const double pageWidths = found.at(files[3][0]).Number("width") + found.at(files[3][1]).Number("width");
+    const double pageWidths =
+        found.at(files[3][0]).Number("width") + found.at(files[3][1]).Number("width");
     EXPECT_GE(joinedWidth, pageWidths * 0.999) << joinedWidth << " vs " << pageWidths;
 }
 
-TEST_F(PdfToCad, PdfToDwgRefusesItsSecondStepAndLeavesNoIntermediate) {
+TEST_F(PdfToCad, PdfToDwgWritesDwgAndLeavesNoIntermediate) {
     const auto rows = RunPdfToCad(true, false);
+    IndependentReader reader;
+    std::vector<std::string> dxfs;
     for (const auto& r : rows) {
+        ExpectDone(r);
         ExpectFirstStep(r, conversion::Tool::Pdf2Cad);
         ASSERT_FALSE(r.job.argvCmdLine2.empty());
-        EXPECT_EQ(r.job.argvCmdLine2[0], conversion::ToolPath(ModuleDir(), conversion::Tool::OdCopyEx));
+        EXPECT_EQ(r.job.argvCmdLine2[0],
+                  conversion::ToolPath(ModuleDir(), conversion::Tool::OdCopyEx));
         EXPECT_EQ(r.job.argvCmdLine[2], r.job.strTemp) << "PDF2CAD.exe writes the intermediate DXF";
         EXPECT_FALSE(fs::exists(r.job.strTemp)) << r.job.strTemp;
         EXPECT_FALSE(fs::exists(fs::path(r.job.strTemp).parent_path())) << "timestamp folder left";
+        ASSERT_TRUE(fs::exists(r.job.strOutput)) << r.job.strCmdLine2;
+        // DXF2DWG keeps the intermediate's version.
+        const std::string version = ReadFile(r.job.strOutput).substr(0, 6);
+        dxfs.push_back(ExpectDwgOf(r.job.strOutput, version, reader));
+        EXPECT_EQ(version.substr(0, 4), "AC10") << r.job.strOutput;
     }
-    // The refusal is OdCopyEx.exe's: rerun the first step, in a timestamp folder made
-    // again as the builder made it, to have its DXF once more.
-    for (const auto& r : rows) {
-        fs::create_directories(fs::path(r.job.strTemp).parent_path());
-        const ToolRun first = RunKeepingStderr(r.job.argvCmdLine, dir_ / "first.txt");
-        ASSERT_TRUE(fs::exists(r.job.strTemp)) << first.stderrText;
-        ExpectRefused(r, r.job.argvCmdLine2);
-        fs::remove_all(fs::path(r.job.strTemp).parent_path());
-    }
+    const auto found = reader.Run(dir_);
+    for (const std::string& dxf : dxfs)
+        if (!dxf.empty())
+            ExpectReadableDxf(found.at(dxf), dxf);
 }
 
 // ---------------------------------------------------------------- custom folder
@@ -721,7 +839,7 @@ TEST_F(Toolchain, ACustomFolderWithBlanksAndChineseTakesEveryKindsOutput) {
                                           Corpus("dwg/sample_2000.dwg")};
     struct Kind {
         PageState page;
-        std::string image;  // the page image inside the output folder, for cad2pic
+        std::string image; // the page image inside the output folder, for cad2pic
         Reader reader;
     };
     const auto base = [&](ConversionMode mode) {
@@ -736,10 +854,12 @@ TEST_F(Toolchain, ACustomFolderWithBlanksAndChineseTakesEveryKindsOutput) {
     kinds.back().page.options = {{std::string(names::kOptDwg), false}};
     kinds.back().page.indexes = {{std::string(names::kComboCadVersion), 2}};
     kinds.push_back({base(ConversionMode::Cad2Pdf), "", Reader::Pdf});
-    kinds.back().page.options = {{std::string(names::kOptColor), true}, {std::string(names::kOptBkColor), true}};
+    kinds.back().page.options = {{std::string(names::kOptColor), true},
+                                 {std::string(names::kOptBkColor), true}};
     kinds.back().page.texts = {{std::string(names::kComboPageSize), "1024 * 768"}};
     kinds.push_back({base(ConversionMode::Cad2Pic), "1.svg", Reader::Svg});
-    kinds.back().page.options = {{std::string(names::kOptColor), true}, {std::string(names::kOptBkColor), true}};
+    kinds.back().page.options = {{std::string(names::kOptColor), true},
+                                 {std::string(names::kOptBkColor), true}};
     kinds.back().page.texts = {{std::string(names::kComboPageSize), "1024 * 768"},
                                {std::string(names::kComboOutputType), "SVG"}};
 
@@ -750,14 +870,17 @@ TEST_F(Toolchain, ACustomFolderWithBlanksAndChineseTakesEveryKindsOutput) {
             ExpectDone(r);
             const std::string n(conversion::StemOf(r.job.strInput));
             EXPECT_EQ(fs::path(r.job.strOutput).parent_path(), custom) << r.job.strOutput;
-            EXPECT_EQ(fs::path(r.job.strOutput).filename().string().rfind(n, 0), 0u) << r.job.strOutput;
-            outputs.push_back(kind.image.empty() ? r.job.strOutput : r.job.strOutput + "/" + kind.image);
+            EXPECT_EQ(fs::path(r.job.strOutput).filename().string().rfind(n, 0), 0u)
+                << r.job.strOutput;
+            outputs.push_back(kind.image.empty() ? r.job.strOutput
+                                                 : r.job.strOutput + "/" + kind.image);
             reader.Add(kind.reader, outputs.back());
         }
     }
     const auto found = reader.Run(dir_);
-    for (const auto& o : outputs) EXPECT_TRUE(found.at(o).Ok()) << o << ": " << found.at(o).Describe();
+    for (const auto& o : outputs)
+        EXPECT_TRUE(found.at(o).Ok()) << o << ": " << found.at(o).Describe();
 }
 
-}  // namespace
-}  // namespace toolchain
+} // namespace
+} // namespace toolchain

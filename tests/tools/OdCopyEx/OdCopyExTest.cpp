@@ -79,15 +79,71 @@ TEST_F(OdCopyEx, WithoutATargetVersionTheInputVersionIsKept)
     }
 }
 
-TEST_F(OdCopyEx, DwgOutputIsRefusedWithoutAFile)
+TEST_F(OdCopyEx, DwgVersionWordsGiveThatDwgVersion)
 {
-    std::string out = m_folder + "/out.dwg";
-    for (const std::vector<std::string>& args : {std::vector<std::string>{m_input, out, "DXF2DWG", "dwg"},
-                                                 std::vector<std::string>{m_input, out, "ACAD2004", "dwg"}}) {
-        ProcessResult r = Run(args);
+    const std::pair<const char*, const char*> words[] = {
+        {"ACAD13", "AC1012"},   {"ACAD14", "AC1014"},   {"ACAD2000", "AC1015"}, {"ACAD2004", "AC1018"},
+        {"ACAD2010", "AC1024"}, {"ACAD2013", "AC1027"}, {"ACAD2018", "AC1032"}};
+    for (const auto& [word, magic] : words) {
+        SCOPED_TRACE(word);
+        std::string out = m_folder + "/out " + word + ".dwg";
+        ProcessResult r = Run({m_input, out, word, "dwg"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        EXPECT_EQ(cadtest::ReadFile(out).substr(0, 6), magic);
+        cad::Drawing d;
+        cad::Status st = cad::ReadDrawingFile(out, d);
+        ASSERT_TRUE(st) << st.message;
+        EXPECT_EQ(d.ModelSpace().entities.size(), 2u); // R13 holds the polyline as POLYLINE
+    }
+    EXPECT_EQ(cadtest::ReadFile(m_input), m_inputBytes);
+}
+
+TEST_F(OdCopyEx, DwgOfR12Or2007IsRefusedWithoutAFile)
+{
+    for (const char* word : {"ACAD12", "ACAD2007"}) {
+        SCOPED_TRACE(word);
+        std::string out = m_folder + "/out.dwg";
+        ProcessResult r = Run({m_input, out, word, "dwg"});
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(OneLine(r.err)) << r.err;
         EXPECT_FALSE(cadtest::FileExists(out));
+    }
+}
+
+// No word (or DXF2DWG) keeps the input's version where DWG has one, and says so where not.
+TEST_F(OdCopyEx, DwgWithoutAWordKeepsTheInputVersion)
+{
+    cad::Drawing d;
+    cad::Entity e;
+    e.data = cad::Line{{0, 0, 0}, {1, 2, 0}};
+    d.ModelSpace().entities.push_back(e);
+    struct Case {
+        cad::Version input;
+        const char* magic;
+        std::string says;
+    };
+    const Case cases[] = {{cad::Version::AC1015, "AC1015", ""},
+                          {cad::Version::AC1009, "AC1015", "input AC1009 written as DWG AC1015"},
+                          {cad::Version::AC1021, "AC1024", "input AC1021 written as DWG AC1024"},
+                          {cad::Version::AC1032, "AC1032", ""}};
+    for (const Case& c : cases) {
+        const std::string in = m_folder + "/in " + std::string(cad::VersionName(c.input)) + ".dxf";
+        ASSERT_TRUE(cad::WriteDxf(d, in, {c.input, false}));
+        for (const std::vector<std::string>& tail : {std::vector<std::string>{"dwg"},
+                                                     std::vector<std::string>{"DXF2DWG", "dwg"}}) {
+            SCOPED_TRACE(in + " " + tail.front());
+            const std::string out = m_folder + "/kept.dwg";
+            std::vector<std::string> args = {in, out};
+            args.insert(args.end(), tail.begin(), tail.end());
+            ProcessResult r = Run(args);
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(cadtest::ReadFile(out).substr(0, 6), c.magic);
+            if (c.says.empty())
+                EXPECT_EQ(r.out.find("written as"), std::string::npos) << r.out;
+            else
+                EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        }
     }
 }
 
@@ -155,11 +211,13 @@ TEST_F(OdCopyEx, BadInputFailsWithOneLineAndNoOutput)
         SCOPED_TRACE(c.name);
         std::string in = m_folder + "/" + c.name;
         cadtest::WriteFile(in, c.data);
-        std::string out = m_folder + "/bad out.dxf";
-        ProcessResult r = Run({in, out, "ACAD2018", "dxf"});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(OneLine(r.err)) << r.err;
-        EXPECT_FALSE(cadtest::FileExists(out));
+        for (const char* format : {"dxf", "dwg"}) {
+            std::string out = m_folder + "/bad out." + format;
+            ProcessResult r = Run({in, out, "ACAD2018", format});
+            EXPECT_EQ(r.exitCode, 1) << format;
+            EXPECT_TRUE(OneLine(r.err)) << r.err;
+            EXPECT_FALSE(cadtest::FileExists(out));
+        }
         EXPECT_EQ(cadtest::ReadFile(in), c.data);
     }
     // Nothing was left behind: only the inputs and the source drawing.
@@ -177,6 +235,8 @@ TEST_F(OdCopyEx, UsageErrorsAreRefused)
         {m_input, out, "ACAD2004", "pdf"},
         {m_input, m_input, "ACAD2004", "dxf"}, // would overwrite its own input
         {m_folder + "/missing.dxf", out, "ACAD2004", "dxf"},
+        {m_input, m_input, "ACAD2004", "dwg"}, // the same, as DWG
+        {m_input, m_folder + "/no such folder/out.dwg", "ACAD2018", "dwg"},
     };
     for (const auto& args : cases) {
         ProcessResult r = Run(args);

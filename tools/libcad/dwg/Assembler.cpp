@@ -201,6 +201,7 @@ class Builder {
             for (const DwgObject* o : Records(DwgObject::Kind::GenericRecord, type, control)) {
                 GenericRecord g;
                 Common(g, *o);
+                g.extra = o->tags; // the view values of VIEW, UCS and VPORT
                 tab.records.push_back(std::move(g));
             }
         };
@@ -654,7 +655,9 @@ class Builder {
                 for (int i = 0; i < 8; ++i)
                     h = (h << 8) | d[p + size_t(i)];
                 p += 8;
-                out.push_back(Tag(1000 + code, FormatHandle(h)));
+                // A layer (1003) is stored by its handle but given by its name.
+                std::string layer = code == 3 ? NameOf(h) : std::string();
+                out.push_back(Tag(1000 + code, layer.empty() ? FormatHandle(h) : layer));
                 break;
             }
             case 4: {

@@ -7,18 +7,11 @@
 #include "Streams.h"
 
 namespace cad::dwg {
-namespace {
-
-constexpr uint8_t kSentinel[16] = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
-                                   0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
-
-} // namespace
-
 bool ReadClasses(const std::vector<uint8_t>& sec, Version v, int maintenance, int codePage,
                  std::vector<ClassDef>& out, std::string& error,
                  std::vector<std::string>& warnings) {
     SectionBody frame;
-    if (!OpenSectionFrame(sec, kSentinel, v, maintenance, "classes", frame, error, warnings))
+    if (!OpenSectionFrame(sec, kClassesSentinel, v, maintenance, "classes", frame, error, warnings))
         return false;
     const uint32_t size = frame.size;
     Streams s(frame.Reader(sec, v, codePage));

@@ -9,9 +9,6 @@
 namespace cad::dwg {
 namespace {
 
-constexpr uint8_t kSentinel[16] = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
-                                   0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
-
 double JulianDate(BitReader& r) {
     double day = r.BL();
     double ms = r.BL();
@@ -146,8 +143,7 @@ void ParseVars(Streams& s, Version v, HeaderVars& h) {
     r.BD();
     r.BD(); // FACETRES CMLSCALE
     h.celtScale = r.BD();
-    if (!r2007p)
-        h.menuName = s.TV();
+    h.menuName = s.TV(); // every version stores it; 2007 and later in the string stream
     h.tdCreate = JulianDate(r);
     h.tdUpdate = JulianDate(r);
     if (r2004p) {
@@ -327,7 +323,7 @@ void ParseVars(Streams& s, Version v, HeaderVars& h) {
 bool ReadHeaderVars(const std::vector<uint8_t>& sec, Version v, int maintenance, int codePage,
                     HeaderVars& vars, std::string& error, std::vector<std::string>& warnings) {
     SectionBody frame;
-    if (!OpenSectionFrame(sec, kSentinel, v, maintenance, "header variables", frame, error,
+    if (!OpenSectionFrame(sec, kHeaderSentinel, v, maintenance, "header variables", frame, error,
                           warnings))
         return false;
     const uint32_t size = frame.size;

@@ -39,4 +39,24 @@ BitReader SectionBody::Reader(const std::vector<std::uint8_t>& sec, Version v, i
     return r;
 }
 
+std::vector<std::uint8_t> FrameSection(const std::uint8_t (&sentinel)[16],
+                                       const std::vector<std::uint8_t>& body, Version v,
+                                       int maintenance) {
+    std::vector<std::uint8_t> out(sentinel, sentinel + 16);
+    auto le32 = [&](std::uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(std::uint8_t(x >> (8 * i)));
+    };
+    le32(std::uint32_t(body.size()));
+    if ((v >= Version::R2010 && maintenance > 3) || v >= Version::R2018)
+        le32(0); // the high half of a 64-bit size
+    out.insert(out.end(), body.begin(), body.end());
+    const std::uint16_t crc = Crc16(0xC0C1, out.data() + 16, out.size() - 16);
+    out.push_back(std::uint8_t(crc));
+    out.push_back(std::uint8_t(crc >> 8));
+    for (std::uint8_t b : sentinel)
+        out.push_back(std::uint8_t(~b));
+    return out;
+}
+
 } // namespace cad::dwg

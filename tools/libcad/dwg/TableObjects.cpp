@@ -625,6 +625,36 @@ void ReadDictionaryVar(Streams& s, DwgObject& o) {
     o.decoded = true;
 }
 
+// SORTENTSTABLE: the draw order of a block's entities, as (entity, sort handle) pairs;
+// the sort handles sit in the data stream.
+void ReadSortentsTable(Streams& s, DwgObject& o) {
+    BitReader& r = s.dat;
+    uint32_t n = uint32_t(r.BL());
+    if (uint64_t(n) * 8 > r.bitsLeft())
+        throw DwgError("sort table larger than the object");
+    std::vector<uint64_t> sort;
+    for (uint32_t i = 0; i < n; ++i)
+        sort.push_back(r.H().value);
+    uint64_t block = s.Hd().Resolve(o.handle);
+    std::vector<uint64_t> ents = Handles(s, o, n);
+    o.tags = {Tag(100, "AcDbSortentsTable"), Tag(330, FormatHandle(block))};
+    for (uint32_t i = 0; i < n; ++i) {
+        o.tags.push_back(Tag(331, FormatHandle(ents[i])));
+        o.tags.push_back(Tag(5, FormatHandle(sort[i])));
+    }
+    o.decoded = true;
+}
+
+// RASTERVARIABLES: how images show (frame, quality, units).
+void ReadRasterVariables(Streams& s, DwgObject& o) {
+    BitReader& r = s.dat;
+    int version = r.BL();
+    int frame = r.BS(), quality = r.BS(), units = r.BS();
+    o.tags = {Tag(100, "AcDbRasterVariables"), Tag(90, version), Tag(70, frame), Tag(71, quality),
+              Tag(72, units)};
+    o.decoded = true;
+}
+
 void ReadWipeoutVariables(Streams& s, DwgObject& o) {
     o.tags = {Tag(100, "AcDbWipeoutVariables"), Tag(70, int(s.dat.BS()))};
     o.decoded = true;
@@ -639,6 +669,128 @@ void ReadScale(Streams& s, DwgObject& o) {
     o.tags = {Tag(100, "AcDbScale"), Tag(70, unknown),  Tag(300, name),
               Tag(140, paper),       Tag(141, drawing), Tag(290, unit)};
     o.decoded = true;
+}
+
+// VIEW, UCS and VPORT records: their values as the DXF groups of the record (angles in
+// degrees), in the order TableObjectsWriter.cpp stores them.
+void ViewMode(BitReader& r, Tags& t, int extra) {
+    int mode = (r.B() ? 1 : 0) | (r.B() ? 2 : 0) | (r.B() ? 4 : 0) | (r.B() ? 0 : 16);
+    t.push_back(Tag(71, mode | extra));
+}
+
+void Lighting(Streams& s, Tags& t) {
+    BitReader& r = s.dat;
+    t.push_back(Tag(292, r.B() ? 1 : 0));
+    t.push_back(Tag(282, int(r.RC())));
+    t.push_back(Tag(141, r.BD()));
+    t.push_back(Tag(142, r.BD()));
+    t.push_back(Tag(63, s.CMC().index));
+}
+
+void OwnUcs(BitReader& r, Tags& t) {
+    P3(t, 110, r.BD3());
+    P3(t, 111, r.BD3());
+    P3(t, 112, r.BD3());
+    t.push_back(Tag(146, r.BD()));
+    t.push_back(Tag(79, int(r.BS())));
+}
+
+void ReadView(Streams& s, DwgObject& o, Version v) {
+    BitReader& r = s.dat;
+    Tags& t = o.tags;
+    t.push_back(Tag(40, r.BD()));
+    t.push_back(Tag(41, r.BD()));
+    P2(t, 10, r.RD2());
+    P3(t, 12, r.BD3());
+    P3(t, 11, r.BD3());
+    t.push_back(Tag(50, Deg(r.BD())));
+    t.push_back(Tag(42, r.BD()));
+    t.push_back(Tag(43, r.BD()));
+    t.push_back(Tag(44, r.BD()));
+    ViewMode(r, t, 0);
+    if (v >= Version::R2000)
+        t.push_back(Tag(281, int(r.RC())));
+    if (v >= Version::R2007)
+        Lighting(s, t);
+    if (r.B())
+        o.flags |= 1; // paper space view
+    if (v >= Version::R2000) {
+        bool ucs = r.B();
+        t.push_back(Tag(72, ucs ? 1 : 0));
+        if (ucs)
+            OwnUcs(r, t);
+    }
+    if (v >= Version::R2007)
+        t.push_back(Tag(73, r.B() ? 1 : 0));
+}
+
+void ReadUcs(Streams& s, DwgObject& o, Version v) {
+    BitReader& r = s.dat;
+    Tags& t = o.tags;
+    P3(t, 10, r.BD3());
+    P3(t, 11, r.BD3());
+    P3(t, 12, r.BD3());
+    if (v >= Version::R2000) {
+        t.push_back(Tag(146, r.BD()));
+        t.push_back(Tag(79, int(r.BS())));
+        t.push_back(Tag(71, int(r.BS())));
+    }
+}
+
+void ReadVport(Streams& s, DwgObject& o, Version v) {
+    BitReader& r = s.dat;
+    Tags& t = o.tags;
+    double height = r.BD();
+    double aspect = r.BD(); // stored times the height
+    Point2 center = r.RD2();
+    Point3 target = r.BD3(), dir = r.BD3();
+    double twist = r.BD(), lens = r.BD(), front = r.BD(), back = r.BD();
+    Tags mode;
+    ViewMode(r, mode, 0);
+    Tags render;
+    if (v >= Version::R2000)
+        render.push_back(Tag(281, int(r.RC())));
+    if (v >= Version::R2007)
+        Lighting(s, render);
+    Point2 lower = r.RD2(), upper = r.RD2();
+    if (r.B())
+        mode.front().value = std::to_string(mode.front().AsInt() | 8); // UCSFOLLOW
+    t.push_back(Tag(72, int(r.BS())));
+    t.push_back(Tag(73, r.B() ? 1 : 0));
+    int icon = (r.B() ? 1 : 0) | (r.B() ? 2 : 0);
+    t.push_back(Tag(74, icon));
+    t.push_back(Tag(76, r.B() ? 1 : 0));
+    P2(t, 15, r.RD2());
+    t.push_back(Tag(75, r.B() ? 1 : 0));
+    t.push_back(Tag(77, r.B() ? 1 : 0));
+    t.push_back(Tag(78, int(r.BS())));
+    t.push_back(Tag(50, Deg(r.BD())));
+    P2(t, 13, r.RD2());
+    P2(t, 14, r.RD2());
+    if (v >= Version::R2000) {
+        r.B();
+        t.push_back(Tag(65, r.B() ? 1 : 0));
+        OwnUcs(r, t);
+    }
+    if (v >= Version::R2007) {
+        t.push_back(Tag(60, int(r.BS())));
+        t.push_back(Tag(61, int(r.BS())));
+    }
+    Tags head;
+    P2(head, 10, lower);
+    P2(head, 11, upper);
+    P2(head, 12, center);
+    P3(head, 16, dir);
+    P3(head, 17, target);
+    head.push_back(Tag(40, height));
+    head.push_back(Tag(41, height != 0 ? aspect / height : aspect));
+    head.push_back(Tag(42, lens));
+    head.push_back(Tag(43, front));
+    head.push_back(Tag(44, back));
+    head.push_back(Tag(51, Deg(twist)));
+    head.insert(head.end(), mode.begin(), mode.end());
+    head.insert(head.end(), render.begin(), render.end());
+    t.insert(t.begin(), head.begin(), head.end());
 }
 
 } // namespace
@@ -685,6 +837,12 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
         o.kind = DwgObject::Kind::GenericRecord;
         ReadRecordCommon(s, o);
         o.tableName = o.dxfName;
+        if (o.type == 61)
+            ReadView(s, o, v);
+        else if (o.type == 63)
+            ReadUcs(s, o, v);
+        else if (o.type == 65)
+            ReadVport(s, o, v);
         return;
     default:
         break;
@@ -698,12 +856,15 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
         ReadXRecord(s, o, v);
         return;
     }
-    if (o.dxfName == "DICTIONARYVAR" || o.dxfName == "SCALE" || o.dxfName == "WIPEOUTVARIABLES") {
+    if (o.dxfName == "DICTIONARYVAR" || o.dxfName == "SCALE" || o.dxfName == "WIPEOUTVARIABLES" ||
+        o.dxfName == "RASTERVARIABLES") {
         o.kind = DwgObject::Kind::OtherObject;
         if (o.dxfName == "SCALE")
             ReadScale(s, o);
         else if (o.dxfName == "WIPEOUTVARIABLES")
             ReadWipeoutVariables(s, o);
+        else if (o.dxfName == "RASTERVARIABLES")
+            ReadRasterVariables(s, o);
         else
             ReadDictionaryVar(s, o);
         return;
@@ -724,6 +885,11 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
     if (o.type == 73) {
         o.kind = DwgObject::Kind::OtherObject;
         ReadMLineStyle(s, o, v);
+        return;
+    }
+    if (o.dxfName == "SORTENTSTABLE") {
+        o.kind = DwgObject::Kind::OtherObject;
+        ReadSortentsTable(s, o);
         return;
     }
     if (o.dxfName == "LAYOUT") {

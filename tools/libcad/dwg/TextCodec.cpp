@@ -53,6 +53,37 @@ std::string Utf16ToUtf8(const uint8_t* p, size_t units) {
     return out;
 }
 
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    size_t i = 0, n = utf8.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 31u) : len == 3 ? (c & 15u) : (c & 7u);
+        bool ok = len > 0 && i + size_t(len) <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            unsigned char t = static_cast<unsigned char>(utf8[i + size_t(k)]);
+            ok = (t & 0xC0) == 0x80;
+            cp = (cp << 6) | (t & 63u);
+        }
+        if (!ok) {
+            out += char16_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        i += size_t(len);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += char16_t(0xD800 + (cp >> 10));
+            out += char16_t(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += char16_t(cp);
+        }
+    }
+    return out;
+}
+
 std::string CodePageToUtf8(const std::string& bytes, int codePage) {
     bool ascii = true;
     for (unsigned char c : bytes)
@@ -96,6 +127,11 @@ std::string CodePageToUtf8(const std::string& bytes, int codePage) {
 const char* CodePageName(int codePage) {
     const CodePage* cp = CodePageByNumber(codePage);
     return cp ? cp->dxfName.data() : "ANSI_1252";
+}
+
+int CodePageNumber(std::string_view dxfName) {
+    const CodePage* cp = CodePageByName(dxfName);
+    return cp ? cp->number : 30; // ANSI_1252
 }
 
 } // namespace cad::dwg

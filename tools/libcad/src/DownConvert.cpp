@@ -298,6 +298,10 @@ Tags R12ViewportXdata(const Viewport& vp, const Tags& otherXdata) {
 
 } // namespace
 
+Tags ViewportViewXdata(const Viewport& vp, const Tags& otherXdata) {
+    return R12ViewportXdata(vp, otherXdata);
+}
+
 std::vector<Vec3> SampleEllipse(const Ellipse& el, const Vec3& extrusion) {
     Vec3 n = Unit(extrusion);
     Vec3 minor = Cross(n, el.majorAxis) * el.ratio;

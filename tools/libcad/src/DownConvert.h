@@ -11,6 +11,10 @@ namespace cad {
 // when nothing can stand for it; `dropped` then names its kind).
 std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped);
 
+// A viewport's view as the extended data (ACAD, MVIEW) of versions whose VIEWPORT has no
+// groups for it (R12, and the R13/R14 DWG entity); other applications' data follows.
+Tags ViewportViewXdata(const Viewport& vp, const Tags& otherXdata);
+
 // MTEXT content without inline formatting, one string per paragraph.
 std::vector<std::string> PlainMTextLines(const std::string& value);
 

@@ -1,10 +1,9 @@
 #include "cad/DxfWriter.h"
+#include "cad/AtomicFile.h"
 #include "DxfEntityWriter.h"
 #include "DxfTagWriter.h"
 #include "PrepareForWrite.h"
-#include <fstream>
 #include <new>
-#include <outputfile/AtomicFile.h>
 
 namespace cad {
 
@@ -348,11 +347,6 @@ class DrawingOut {
     bool r12;
 };
 
-std::string Folder(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 } // namespace
 
 Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt,
@@ -387,21 +381,7 @@ Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions
     std::string data;
     if (Status s = WriteDxfToString(d, data, opt, report); !s)
         return s;
-    // Readers never see half a file, and a failure leaves nothing behind.
-    outputfile::AtomicFile file(path);
-    {
-        std::ofstream f(file.TempPath(), std::ios::binary | std::ios::trunc);
-        if (!f)
-            return Status::Error("cannot create output file in " + Folder(path));
-        f.write(data.data(), std::streamsize(data.size()));
-        f.flush();
-        if (!f)
-            return Status::Error("cannot write output file (disk full?): " + path);
-    }
-    std::string error;
-    if (!file.Commit(error))
-        return Status::Error(error);
-    return Status::Ok();
+    return WriteFileAtomically(path, data.data(), data.size());
 }
 
 } // namespace cad

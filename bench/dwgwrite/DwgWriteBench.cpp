@@ -1,0 +1,136 @@
+// Writing the largest corpus drawing and a synthetic drawing of 1,000,000 mixed entities as
+// DWG 2000 and 2018, against the DXF writer on the same drawing and version:
+//   bench/bench_dwg_write [entities]
+// Each case runs in a child process of its own, so that its peak resident memory is its
+// own: "model" is the resident size once the drawing is built, "peak" the most the process
+// held while writing (both MB); times are the best of three writes, in seconds.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "cad/DxfWriter.h"
+#include "cad/ReadDrawing.h"
+#include "cad/dwg/WriteDwg.h"
+
+namespace {
+
+double ResidentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakMB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+cad::Drawing Synthetic(int n) {
+    cad::Drawing d;
+    auto& es = d.ModelSpace().entities;
+    es.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        cad::Entity e;
+        double x = i % 1000, y = i / 1000;
+        switch (i % 5) {
+        case 0:
+            e.data = cad::Line{{x, y, 0}, {x + 0.5, y + 0.5, 0}};
+            break;
+        case 1:
+            e.data = cad::Circle{{x, y, 0}, 0.25};
+            break;
+        case 2:
+            e.data = cad::Arc{{x, y, 0}, 0.3, 10, 200};
+            break;
+        case 3:
+            e.data = cad::LwPolyline{{{x, y}, {x + 0.4, y}, {x + 0.4, y + 0.4}}, 1};
+            break;
+        default: {
+            cad::Text t;
+            t.insert = {x, y, 0};
+            t.height = 0.2;
+            t.value = "T" + std::to_string(i);
+            e.data = t;
+        }
+        }
+        es.push_back(std::move(e));
+    }
+    return d;
+}
+
+using Writer = std::function<std::size_t(const cad::Drawing&)>;
+
+// Runs one case in a child: build, then three writes; prints one line.
+void Case(const char* what, const std::function<cad::Drawing()>& make, const char* writerName,
+          const Writer& write) {
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        cad::Drawing d = make();
+        const double model = ResidentMB();
+        double best = 1e300;
+        std::size_t bytes = 0;
+        for (int k = 0; k < 3; ++k) {
+            auto t0 = std::chrono::steady_clock::now();
+            bytes = write(d);
+            best = std::min(
+                best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        std::printf("%-34s %-12s %8.3f s %10.1f MB out  model %7.1f MB  peak %7.1f MB\n", what,
+                    writerName, best, double(bytes) / (1024.0 * 1024.0), model, PeakMB());
+        std::fflush(stdout);
+        _exit(bytes ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::printf("%-34s %-12s failed\n", what, writerName);
+}
+
+Writer Dwg(cad::Version v) {
+    return [v](const cad::Drawing& d) {
+        std::vector<uint8_t> out;
+        cad::dwg::WriteNote note;
+        return cad::dwg::WriteDwgBuffer(d, v, out, note).ok ? out.size() : 0;
+    };
+}
+
+Writer Dxf(cad::Version v) {
+    return [v](const cad::Drawing& d) {
+        std::string out;
+        return cad::WriteDxfToString(d, out, {v, false}).ok ? out.size() : 0;
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const std::string largest = std::string(QUILLON_CORPUS_DIR) + "/dxf/sample_AC1021_ascii.dxf";
+    auto corpus = [&] {
+        cad::Drawing d;
+        if (!cad::ReadDrawingFile(largest, d).ok)
+            std::_Exit(1);
+        return d;
+    };
+    auto synthetic = [n] { return Synthetic(n); };
+    const std::string syntheticName = std::to_string(n) + " mixed entities";
+    for (cad::Version v : {cad::Version::AC1015, cad::Version::AC1032}) {
+        const std::string tag = std::string(cad::VersionName(v));
+        Case(("sample_AC1021_ascii.dxf " + tag).c_str(), corpus, "DWG", Dwg(v));
+        Case(("sample_AC1021_ascii.dxf " + tag).c_str(), corpus, "DXF (peer)", Dxf(v));
+        Case((syntheticName + " " + tag).c_str(), synthetic, "DWG", Dwg(v));
+        Case((syntheticName + " " + tag).c_str(), synthetic, "DXF (peer)", Dxf(v));
+    }
+    return 0;
+}

@@ -1,0 +1,215 @@
+// The file layer on its own: the compressor against our decompressor, the object map
+// against its reader, and the corpus drawings' own sections and objects laid out anew
+// in each organisation, read back by our reader and by dwgread.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "BitReader.h"
+#include "CorpusFiles.h"
+#include "FileSections.h"
+#include "IndependentReaders.h"
+#include "Lz77.h"
+#include "Lz77Compressor.h"
+#include "ObjectMap.h"
+#include "ObjectMapWriter.h"
+#include "WriterTypes.h"
+#include "cad/dwg/ReadDwg.h"
+
+using namespace cad::dwg;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& in, std::size_t& compressed) {
+    std::vector<uint8_t> packed = CompressR2004(in.data(), in.size());
+    compressed = packed.size();
+    std::vector<uint8_t> out(std::max<std::size_t>(in.size(), 4), 0);
+    std::string error;
+    EXPECT_TRUE(DecompressR2004(packed.data(), packed.size(), out.data(), out.size(), error))
+        << error;
+    out.resize(in.size());
+    return out;
+}
+
+std::vector<uint8_t> Random(std::size_t n, unsigned seed, int alphabet = 256) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> v(n);
+    for (uint8_t& b : v)
+        b = uint8_t(rng() % alphabet);
+    return v;
+}
+
+} // namespace
+
+TEST(DwgLz77Compressor, RoundTripsEveryShapeOfInput) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        double maxRatio; // compressed / original at most
+    };
+    std::vector<uint8_t> text;
+    for (int i = 0; i < 2000; ++i) {
+        std::string s = "LINE layer " + std::to_string(i % 37) + " 10 " + std::to_string(i * 7);
+        text.insert(text.end(), s.begin(), s.end());
+    }
+    std::vector<uint8_t> far = Random(0x5000, 7); // repeats beyond the window
+    std::vector<uint8_t> farCopy(far.begin(), far.begin() + 0x800);
+    far.insert(far.end(), farCopy.begin(), farCopy.end());
+    std::vector<uint8_t> runs;
+    for (int i = 0; i < 300; ++i)
+        runs.insert(runs.end(), std::size_t(1 + i * 7 % 400), uint8_t(i));
+    const std::vector<Case> cases = {
+        {"empty", {}, 100},
+        {"one byte", {7}, 100},
+        {"three bytes", {1, 2, 3}, 100},
+        {"four bytes", {1, 2, 3, 4}, 100},
+        {"zeros, one page", std::vector<uint8_t>(0x7400, 0), 0.01},
+        {"long run past every length code", std::vector<uint8_t>(200000, 0xAB), 0.01},
+        {"random", Random(0x7400, 1), 1.05},
+        {"small alphabet", Random(0x7400, 2, 4), 0.6},
+        {"text-like records", text, 0.3},
+        {"far repeats", far, 1.05},
+        {"runs of every length", runs, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t packed = 0;
+        EXPECT_EQ(RoundTrip(c.data, packed), c.data);
+        if (c.data.size() > 100)
+            EXPECT_LE(double(packed), c.maxRatio * double(c.data.size()));
+    }
+}
+
+TEST(DwgObjectMapWriter, ReadsBackInHandleOrderAcrossPieces) {
+    std::vector<MapEntry> in;
+    std::mt19937 rng(3);
+    uint64_t h = 0;
+    for (int i = 0; i < 5000; ++i) {
+        h += 1 + rng() % (i % 100 == 0 ? 100000 : 3);
+        in.push_back({h, int64_t(rng() % 50000000)}); // offsets go back and forth
+    }
+    in.push_back({0xFFFFFFFFFFull, 1});
+    std::vector<MapEntry> shuffled = in;
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    std::vector<uint8_t> map = WriteObjectMap(shuffled);
+    std::vector<MapEntry> out;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(ReadObjectMap(map, out, error, warnings)) << error;
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    ASSERT_EQ(out.size(), in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(out[i].handle, in[i].handle);
+        EXPECT_EQ(out[i].offset, in[i].offset);
+    }
+    // Pieces stay within the size readers accept.
+    for (std::size_t p = 0; p + 2 <= map.size();) {
+        std::size_t size = std::size_t(map[p] << 8 | map[p + 1]);
+        EXPECT_LE(size, 2032u);
+        p += size + 2;
+    }
+}
+
+namespace {
+
+// The corpus file's own sections and objects, ready to be laid out again.
+bool TakeApart(const std::vector<uint8_t>& file, EncodedDrawing& d, std::string& error) {
+    FileSections s;
+    std::span<const uint8_t> bytes(file);
+    Version v = VersionFromMagic(std::string_view(reinterpret_cast<const char*>(file.data()), 6));
+    const FileVersion* fv = FindFileVersion(v);
+    if (!fv)
+        return false;
+    if (!(fv->paged ? ReadSectionsR2004(bytes, s, error) : ReadSectionsR15(bytes, s, error)))
+        return false;
+    std::vector<MapEntry> map;
+    std::vector<std::string> warnings;
+    if (!ReadObjectMap(s.handles, map, error, warnings))
+        return false;
+    d.version = v;
+    d.codePage = s.codePage;
+    d.maintenance = s.maintenance;
+    d.header = s.header;
+    d.classes = s.classes;
+    for (const MapEntry& e : map) {
+        BitReader r(s.objects.data() + e.offset, s.objects.size() - std::size_t(e.offset), v);
+        std::size_t size = r.MS();
+        if (v >= Version::R2010)
+            r.UMC();
+        std::size_t total = r.bitPos() / 8 + size + 2;
+        const uint8_t* p = s.objects.data() + e.offset;
+        d.objects.push_back({e.handle, std::vector<uint8_t>(p, p + total)});
+        d.handseed = std::max(d.handseed, e.handle + 1);
+    }
+    return true;
+}
+
+std::map<std::string, std::size_t> Kinds(const cad::Drawing& d) {
+    std::map<std::string, std::size_t> out;
+    for (const auto& b : d.blocks)
+        for (const auto& e : b.entities)
+            ++out[e.DxfName()];
+    return out;
+}
+
+} // namespace
+
+TEST(DwgFileLayout, CorpusSectionsLaidOutAgainReadTheSame) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    const fs::path dir = fs::path(QUILLON_BINARY_DIR) / "tests" / "dwg_relayout";
+    fs::create_directories(dir);
+    int laidOut = 0;
+    for (const std::string& path : CorpusDwgFiles()) {
+        std::vector<uint8_t> file = ReadBytes(path);
+        EncodedDrawing d;
+        std::string error;
+        if (!TakeApart(file, d, error))
+            continue; // versions the writer does not produce
+        SCOPED_TRACE(path);
+        std::vector<uint8_t> out;
+        const FileVersion* fv = FindFileVersion(d.version);
+        ASSERT_TRUE(fv->paged ? LayOutFileR2004(d, out, error) : LayOutFileR15(d, out, error))
+            << error;
+        cad::Drawing a, b;
+        ReadReport ra, rb;
+        ASSERT_TRUE(ReadDwgBuffer(file.data(), file.size(), a, ra).ok);
+        cad::Status st = ReadDwgBuffer(out.data(), out.size(), b, rb);
+        ASSERT_TRUE(st.ok) << st.message;
+        EXPECT_EQ(rb.crcErrors, ra.crcErrors);
+        EXPECT_EQ(rb.warnings, ra.warnings);
+        EXPECT_EQ(rb.objects, ra.objects);
+        EXPECT_EQ(Kinds(b), Kinds(a));
+        const fs::path written = dir / fs::path(path).filename();
+        std::ofstream(written, std::ios::binary)
+            .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+        // dwgread finds fault with some corpus drawings themselves: the copy may have
+        // those faults, no others.
+        ReaderVerdict v = Dwgread(written.string());
+        if (v.available) {
+            std::multiset<std::string> own(v.problems.begin(), v.problems.end());
+            for (const std::string& l : Dwgread(path).problems)
+                if (auto it = own.find(l); it != own.end())
+                    own.erase(it);
+            std::string lines;
+            for (const std::string& l : own)
+                lines += l + "\n";
+            EXPECT_TRUE(own.empty()) << lines;
+        }
+        // The npm reader sees the same entities, and no more trouble than in the original
+        // (on the drawings of every version; the one-entity drawings add only time).
+        const bool sampled = fs::path(path).parent_path().filename() == "dwg";
+        ReaderCounts npm = sampled ? NpmCounts(written.string()) : ReaderCounts{};
+        if (npm.available) {
+            ReaderCounts before = NpmCounts(path);
+            EXPECT_EQ(npm.counts, before.counts);
+            EXPECT_EQ(npm.why, before.why);
+        }
+        ++laidOut;
+    }
+    EXPECT_GT(laidOut, 0);
+}

@@ -1,0 +1,130 @@
+#include "IndependentReaders.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTools = QUILLON_SOURCE_DIR "/../shared/tools/libredwg";
+const char* kPython = "/usr/bin/python3";
+
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// Output lines of a shell command and its exit status.
+std::vector<std::string> Run(const std::string& cmd, int& status) {
+    std::vector<std::string> lines;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        status = -1;
+        return lines;
+    }
+    char buf[4096];
+    while (fgets(buf, sizeof buf, p)) {
+        std::string l(buf);
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
+            l.pop_back();
+        lines.push_back(l);
+    }
+    int rc = pclose(p);
+    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return lines;
+}
+
+ReaderCounts ParseCounts(const std::vector<std::string>& lines, int status) {
+    ReaderCounts r;
+    r.available = true;
+    r.ok = status == 0;
+    for (const std::string& l : lines) {
+        std::istringstream s(l);
+        std::string kind;
+        long n = 0;
+        if (s >> kind >> n && kind.rfind("AUDIT", 0) != 0)
+            r.counts[kind] = n;
+        else
+            r.why += l + " "; // what the reader said besides the counts
+    }
+    if (!r.ok)
+        r.why += "exit status " + std::to_string(status);
+    return r;
+}
+
+bool HaveEzdxf() {
+    return fs::exists(kPython) &&
+           std::system((std::string(kPython) + " -c 'import ezdxf' 2>/dev/null").c_str()) == 0;
+}
+
+} // namespace
+
+ReaderVerdict Dwgread(const std::string& dwg) {
+    ReaderVerdict v;
+    if (!fs::exists(kTools + "/dwgread"))
+        return v;
+    v.available = true;
+    int status = 0;
+    auto lines = Run("timeout 60 " + kTools + "/dwgread -v2 " + Quote(dwg) + " 2>&1", status);
+    if (status != 0)
+        v.problems.push_back("exit status " + std::to_string(status));
+    for (const std::string& l : lines) {
+        if (l.find("ERROR") != std::string::npos || l.find("CRC32 mismatch") != std::string::npos ||
+            l.find("check_CRC mismatch") != std::string::npos ||
+            l.find("page checksum mismatch") != std::string::npos)
+            v.problems.push_back(l);
+    }
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        auto at = it->find("SUCCESS 0x");
+        if (at == std::string::npos)
+            continue;
+        unsigned long code = std::stoul(it->substr(at + 8), nullptr, 16);
+        if (code & 0x41)
+            v.problems.push_back(*it);
+        break;
+    }
+    v.ok = v.problems.empty();
+    return v;
+}
+
+ReaderCounts EzdxfCounts(const std::string& dxf) {
+    if (!HaveEzdxf())
+        return {};
+    int status = 0;
+    auto lines =
+        Run(std::string(kPython) + " " QUILLON_SOURCE_DIR "/tests/tools/dwg/ezdxf_counts.py " +
+                Quote(dxf) + " 2>&1",
+            status);
+    return ParseCounts(lines, status);
+}
+
+ReaderCounts Dwg2DxfEzdxfCounts(const std::string& dwg, const std::string& workDir) {
+    if (!fs::exists(kTools + "/dwg2dxf") || !HaveEzdxf())
+        return {};
+    const std::string dxf =
+        (fs::path(workDir) / (fs::path(dwg).stem().string() + ".ld.dxf")).string();
+    fs::remove(dxf);
+    int status = 0;
+    Run("timeout 60 " + kTools + "/dwg2dxf -y -o " + Quote(dxf) + " " + Quote(dwg) + " 2>&1",
+        status);
+    if (!fs::exists(dxf)) {
+        ReaderCounts r;
+        r.available = true;
+        r.why = "dwg2dxf wrote no DXF (exit " + std::to_string(status) + ")";
+        return r;
+    }
+    return EzdxfCounts(dxf);
+}
+
+ReaderCounts NpmCounts(const std::string& dwg) {
+    const fs::path module =
+        fs::path(QUILLON_BINARY_DIR) / "npm/node_modules/@mlightcad/libredwg-web";
+    int status = 0;
+    if (!fs::exists(module) || Run("command -v node", status).empty())
+        return {};
+    auto lines = Run("timeout 60 node " QUILLON_SOURCE_DIR "/tests/tools/dwgwrite/npm_counts.js " +
+                         Quote(module.string()) + " " + Quote(dwg) + " 2>&1",
+                     status);
+    return ParseCounts(lines, status);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The independent DWG readers, run as programs: dwgread (verdict), dwg2dxf + ezdxf and
+// the npm reader (entity counts per kind). Each returns `available == false` when its
+// program is absent, so that a test can skip saying so.
+#include <map>
+#include <string>
+#include <vector>
+
+struct ReaderVerdict {
+    bool available = false;
+    bool ok = false;
+    std::vector<std::string> problems; // the lines that make it a failure
+};
+
+// dwgread -v2: a failure is exit 1, an ERROR line, a CRC or checksum mismatch, or a final
+// SUCCESS value with the CRC (0x1) or invalid-value (0x40) bit.
+ReaderVerdict Dwgread(const std::string& dwg);
+
+struct ReaderCounts {
+    bool available = false;
+    bool ok = false;
+    std::string why;
+    std::map<std::string, long> counts; // entities of model and paper space by kind
+};
+
+// dwg2dxf, then ezdxf on its DXF.
+ReaderCounts Dwg2DxfEzdxfCounts(const std::string& dwg, const std::string& workDir);
+// ezdxf on a DXF of ours.
+ReaderCounts EzdxfCounts(const std::string& dxf);
+// The npm reader through tests/tools/dwgwrite/npm_counts.js.
+ReaderCounts NpmCounts(const std::string& dwg);

@@ -1,0 +1,153 @@
+// EncodeDrawing (WriterTypes.h): the plan, then every object of it encoded, the header and
+// classes sections built and the note filled in.
+#include <string>
+#include <unordered_map>
+
+#include "../src/TextCodec.h"
+#include "ClassesWriter.h"
+#include "EntityWriter.h"
+#include "TableWriters.h"
+#include "TextCodec.h"
+#include "WritePlan.h"
+
+namespace cad::dwg {
+namespace {
+
+struct BlockOut {
+    std::vector<EncodedObject> objects; // the entities and what they carry
+    std::vector<uint64_t> entities;     // handles of the entities written, in order
+};
+
+// The entities of one block in order. Up to 2000 each names its neighbours in the
+// block, so an entity the encoders cannot write makes the block be encoded once more
+// without it; the note counts the last pass and each entity left out once.
+BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContext& ctx) {
+    const int entmode = b.IsModelSpace() ? 2 : (b.name == "*Paper_Space" ? 1 : 0);
+    std::vector<const Entity*> todo;
+    for (const Entity& e : b.entities)
+        todo.push_back(&e);
+    for (;;) {
+        BlockOut out;
+        std::vector<EntityEncoding> results;
+        for (size_t i = 0; i < todo.size(); ++i) {
+            EntityPlace place;
+            place.owner = b.recordHandle;
+            place.entmode = entmode;
+            place.prev = i > 0 ? todo[i - 1]->handle : 0;
+            place.next = i + 1 < todo.size() ? todo[i + 1]->handle : 0;
+            results.push_back(EncodeEntity(*todo[i], place, ctx, out.objects));
+            if (results.back().encoded)
+                out.entities.push_back(todo[i]->handle);
+        }
+        bool failed = false;
+        for (size_t i = 0; i < todo.size(); ++i) {
+            const EntityEncoding& r = results[i];
+            if (r.encoded)
+                continue;
+            failed = true;
+            ++plan.note.leftOut[r.leftOut.empty() ? todo[i]->DxfName() : r.leftOut];
+            for (const std::string& n : r.notes)
+                ++plan.note.leftOut[n];
+            plan.Unplan(*todo[i]);
+        }
+        if (failed && plan.version < Version::R2004) {
+            std::vector<const Entity*> kept;
+            for (size_t i = 0; i < todo.size(); ++i)
+                if (results[i].encoded)
+                    kept.push_back(todo[i]);
+            todo = std::move(kept);
+            continue;
+        }
+        for (size_t i = 0; i < todo.size(); ++i) {
+            const EntityEncoding& r = results[i];
+            if (!r.encoded)
+                continue;
+            for (const std::string& n : r.notes)
+                ++plan.note.leftOut[n];
+            ++(r.convertedTo.empty() ? plan.note.written : plan.note.converted)[todo[i]->DxfName()];
+        }
+        return out;
+    }
+}
+
+// The stored type of an encoded object (after its sizes).
+int StoredType(const EncodedObject& o, Version v) {
+    BitReader r(o.bytes.data(), o.bytes.size(), v);
+    r.MS();
+    if (v >= Version::R2010)
+        r.UMC();
+    return r.OT();
+}
+
+double HeaderNumber(const Drawing& d, const char* name) {
+    const HeaderVar* h = d.FindHeader(name);
+    return h && !h->values.empty() ? h->values.front().AsDouble() : 0;
+}
+
+} // namespace
+
+bool EncodeDrawing(const Drawing& d, cad::Version target, EncodedDrawing& out, std::string& error) {
+    const FileVersion* fv = FindFileVersion(target);
+    if (!fv) {
+        error = "DWG " + std::string(cad::VersionName(target)) + " is not written";
+        return false;
+    }
+    WritePlan plan = MakeWritePlan(d, target);
+    ClassRegistry classes(plan.version, plan.drawing);
+    cad::TextEncoder text(CodePageName(plan.codePage));
+    EncodeContext ctx = plan.Context(classes, &text);
+
+    std::vector<BlockOut> blocks;
+    std::vector<BlockContents> contents(plan.drawing.blocks.size());
+    std::unordered_map<uint64_t, size_t> blockOfRecord;
+    for (size_t i = 0; i < plan.drawing.blocks.size(); ++i) {
+        const Block& b = plan.drawing.blocks[i];
+        blockOfRecord.emplace(b.recordHandle, i);
+        blocks.push_back(EncodeBlockEntities(b, plan, ctx));
+        contents[i].entities = blocks.back().entities;
+    }
+    // Each block record lists the inserts of its block.
+    for (const Block& b : plan.drawing.blocks)
+        for (const Entity& e : b.entities)
+            if (const auto* ins = e.As<Insert>(); ins && plan.Planned(e.handle))
+                if (auto it = blockOfRecord.find(plan.Find(RecordKind::Block, ins->blockName));
+                    it != blockOfRecord.end())
+                    contents[it->second].inserts.push_back(e.handle);
+    std::vector<EncodedObject> objects;
+    EncodeTables(plan, ctx, objects);
+    EncodeBlockRecords(plan, ctx, contents, objects);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const Block& b = plan.drawing.blocks[i];
+        objects.push_back(EncodeBlockBegin(b, ctx));
+        for (EncodedObject& o : blocks[i].objects)
+            objects.push_back(std::move(o));
+        objects.push_back(EncodeBlockEnd(b, ctx));
+    }
+    blocks.clear();
+    for (const Object& o : plan.drawing.objects) {
+        const bool written = plan.Planned(o.handle) && EncodeObject(o, plan, ctx, classes, objects);
+        if (plan.created.count(o.handle))
+            continue; // made by the plan, not the source's
+        ++(written ? plan.note.written : plan.note.leftOut)[ObjectNoteName(o.dxfName)];
+    }
+    for (const EncodedObject& o : objects)
+        classes.Count(StoredType(o, plan.version));
+
+    out = EncodedDrawing{};
+    out.version = plan.version;
+    out.maintenance = fv->maintenance;
+    out.codePage = plan.codePage;
+    out.handseed = plan.handseed();
+    out.header = WriteHeaderVarsSection(HeaderValuesOf(plan.drawing, plan, out.handseed),
+                                        plan.version, fv->maintenance, plan.codePage);
+    out.classes =
+        WriteClassesSection(classes.classes(), plan.version, fv->maintenance, plan.codePage);
+    out.objects = std::move(objects);
+    out.roots = plan.roots;
+    out.createDate = HeaderNumber(plan.drawing, "$TDCREATE");
+    out.updateDate = HeaderNumber(plan.drawing, "$TDUPDATE");
+    out.note = std::move(plan.note);
+    return true;
+}
+
+} // namespace cad::dwg
