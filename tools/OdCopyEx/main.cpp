@@ -3,8 +3,10 @@
 // requested version. Exit 0 only when the output was written.
 #include "CopyCommand.h"
 #include <cstdio>
+#include <new>
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     odcopy::CopyCommand cmd;
     std::string error;
@@ -21,4 +23,15 @@ int main(int argc, char** argv) {
     else if (!note.empty())
         std::printf("OdCopyEx: %s\n", note.c_str());
     return rc;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // A hostile file's fan-out ends as one line and a failure, not as an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "OdCopyEx: out of memory\n");
+        return 1;
+    }
 }

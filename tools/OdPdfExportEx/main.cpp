@@ -3,8 +3,10 @@
 // Exit 0 only when the PDF was written.
 #include "ExportCommand.h"
 #include <cstdio>
+#include <new>
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     odpdf::ExportCommand cmd;
     std::string error;
@@ -12,8 +14,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "OdPdfExportEx: %s\n", error.c_str());
         return 2;
     }
-    int rc = odpdf::RunExportCommand(cmd, error);
+    std::string note;
+    int rc = odpdf::RunExportCommand(cmd, error, note);
     if (rc != 0)
         std::fprintf(stderr, "OdPdfExportEx: %s\n", error.c_str());
+    else if (!note.empty())
+        std::printf("OdPdfExportEx: %s\n", note.c_str());
     return rc;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // A hostile file's fan-out ends as one line and a failure, not as an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "OdPdfExportEx: out of memory\n");
+        return 1;
+    }
 }

@@ -8,9 +8,11 @@
 #include "Pdf2Cad.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "PDF2CAD: usage: PDF2CAD.exe in.pdf out.dxf [settings.ini]\n");
         return 2;
@@ -25,4 +27,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // A hostile file's fan-out ends as one line and a failure, not as an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "PDF2CAD: out of memory\n");
+        return 1;
+    }
 }

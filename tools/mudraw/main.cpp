@@ -7,10 +7,12 @@
 #include "DrawRun.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = mudraw::parseDrawOptions(args, error);
@@ -25,4 +27,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // A hostile file's fan-out ends as one line and a failure, not as an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "mudraw: out of memory\n");
+        return 1;
+    }
 }

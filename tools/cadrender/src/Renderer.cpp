@@ -45,6 +45,8 @@ Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
     if (const cad::Block* ms = d.FindBlock("*Model_Space")) {
         for (const cad::Entity& e : ms->entities) {
             const size_t firstItem = scene.items.Size(), firstPoint = walker.PendingPoints().size();
+            if (walker.OverBudget())
+                break;
             walker.Draw(e, Context{});
             Box b = scene.items.Bounds(firstItem);
             for (size_t i = firstPoint; i < walker.PendingPoints().size(); ++i)
@@ -52,6 +54,7 @@ Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
             boxes.push_back(b);
         }
     }
+    scene.overBudget = walker.OverBudget();
     scene.extents = FitExtents(boxes, SavedViewWindow(d));
     // Point markers sized from the drawing come once its extents are known.
     if (!walker.PendingPoints().empty()) {
