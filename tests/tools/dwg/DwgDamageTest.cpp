@@ -116,6 +116,10 @@ TEST(DwgLocalDamage, OneBadObjectLeavesTheRestIntact) {
         cad::Status st = Read(bad, d, r);
         if (st.ok && r.crcErrors == 1) {
             EXPECT_GE(r.entities + 1, entities);
+            // The damaged object is left out, named, and the file called damaged.
+            EXPECT_TRUE(r.Damaged());
+            ASSERT_EQ(r.damagedLeftOut.size(), 1u);
+            EXPECT_EQ(r.damagedLeftOut.begin()->second, 1u);
             damaged = at;
         }
         at += 251; // try a few spread positions only
