@@ -9,6 +9,7 @@
 #include "pdfsupport/SameFile.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -30,11 +31,14 @@ bool drawPage(fz_context* ctx, fz_page* page, ImageType type, const PagePlan& pl
     return renderRaster(ctx, page, plan, bandHeight, *sink, error);
 }
 
-void removeAll(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
+// A writer's reason names the file it opened, the unnamed one behind /proc/self/fd: the
+// user needs to read the name the image was to get.
+std::string namingFinal(std::string error, const pdfsupport::AtomicFile& file) {
+    const std::string& temp = file.tempPath();
+    for (size_t at = error.find(temp); !temp.empty() && at != std::string::npos;
+         at = error.find(temp, at + file.finalPath().size()))
+        error.replace(at, temp.size(), file.finalPath());
+    return error;
 }
 
 } // namespace
@@ -83,25 +87,33 @@ bool drawDocument(const DrawOptions& options, std::string& error) {
         }
     }
 
-    std::vector<std::string> written;
+    // Every page gets its name only once all are drawn: a failed page leaves no image of
+    // the run, and costs no older file of a page's name.
+    std::vector<std::unique_ptr<pdfsupport::AtomicFile>> files;
     for (int i = 0; i < doc.pageCount(); ++i) {
         fz_page* page = doc.loadPage(i, error);
-        bool ok = page != nullptr;
-        if (ok) {
-            PageHandle handle{ctx, page};
-            pdfsupport::AtomicFile file(pagePath(options.outputPattern, i + 1, doc.pageCount()));
-            ok = drawPage(ctx, page, *type, plans[size_t(i)], options.bandHeight, file, error) &&
-                 file.commit(error);
-            if (ok)
-                written.push_back(file.finalPath());
-            else
-                error = "page " + std::to_string(i + 1) + ": " + error;
-        }
-        if (!ok) {
-            removeAll(written);
+        if (!page)
+            return false;
+        PageHandle handle{ctx, page};
+        files.push_back(std::make_unique<pdfsupport::AtomicFile>(
+            pagePath(options.outputPattern, i + 1, doc.pageCount())));
+        if (!drawPage(ctx, page, *type, plans[size_t(i)], options.bandHeight, *files.back(),
+                      error)) {
+            error = "page " + std::to_string(i + 1) + ": " + namingFinal(error, *files.back());
             return false;
         }
     }
+    // A name held by a folder would fail halfway, after earlier pages were replaced.
+    for (const auto& file : files)
+        if (std::filesystem::is_directory(file->finalPath())) {
+            error = "cannot write " + file->finalPath() + ": a folder has that name";
+            return false;
+        }
+    for (const auto& file : files)
+        if (!file->commit(error)) {
+            error = namingFinal(error, *file);
+            return false;
+        }
     return true;
 }
 

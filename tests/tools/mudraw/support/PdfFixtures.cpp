@@ -125,6 +125,22 @@ std::string assemblePdf(const std::vector<std::string>& objects)
     return pdf;
 }
 
+std::string linePagesPdf(int claimedCount, const std::vector<std::string>& mediaBoxes)
+{
+    std::string kids;
+    for (size_t i = 0; i < mediaBoxes.size(); ++i)
+        kids += std::to_string(3 + 2 * i) + " 0 R ";
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(claimedCount) + " >>"};
+    for (size_t i = 0; i < mediaBoxes.size(); ++i) {
+        const std::string content = "2 w 10 10 m 150 90 l S";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBoxes[i] + "] /Contents " +
+                          std::to_string(4 + 2 * i) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    return assemblePdf(objects);
+}
+
 void writeImageOnlyPdf(const std::string& path)
 {
     // A 4 x 4 RGB checker scaled over the page.
