@@ -49,6 +49,10 @@ std::string assemblePdf(const std::vector<std::string>& objects);
 // tree claims `claimedCount` pages (hostile files claim 2147483647).
 std::string linePagesPdf(int claimedCount, const std::vector<std::string>& mediaBoxes);
 
+// A one-page PDF whose forms fan out: each of `levels` forms draws the next `fan` times,
+// the last a line (fan^levels lines; no cycle, so readers follow it all).
+std::string fanOutFormsPdf(int levels, int fan);
+
 // A one-page PDF holding nothing but a raster image, written by hand.
 void writeImageOnlyPdf(const std::string& path);
 
