@@ -47,6 +47,8 @@ endfunction()
 # A fuzz target run by CTest for a fixed number of mutations (see tests/fuzz/README.md).
 function(quillon_fuzz name)
   cmake_parse_arguments(F "" "ITERATIONS;SECONDS" "SOURCES;LIBS;SEEDS" ${ARGN})
+  # Every target mutates with the shared dictionary of hostile values.
+  set(dict ${PROJECT_SOURCE_DIR}/tests/fuzz/hostile.dict)
   if(NOT F_ITERATIONS)
     set(F_ITERATIONS 3000)
   endif()
@@ -57,7 +59,7 @@ function(quillon_fuzz name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUILLON_TEST_BIN_DIR}/fuzz)
   add_test(NAME ${name}
-    COMMAND ${name} --iterations ${F_ITERATIONS} --seconds ${F_SECONDS} ${F_SEEDS}
+    COMMAND ${name} --iterations ${F_ITERATIONS} --seconds ${F_SECONDS} --dict ${dict} ${F_SEEDS}
     WORKING_DIRECTORY ${QUILLON_TEST_BIN_DIR}/fuzz)
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
