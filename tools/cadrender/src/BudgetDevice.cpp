@@ -3,8 +3,9 @@
 namespace cadrender {
 
 namespace {
-// What a recorded primitive costs besides its points: item, variant, bounds, vectors.
-constexpr std::size_t kPerItem = 160;
+// What a recorded primitive costs besides its points: the display list's item (about
+// 200 bytes) and the smallest heap blocks of its vectors.
+constexpr std::size_t kPerItem = 256;
 
 std::size_t SizeOf(const Path& p) {
     return kPerItem + p.Points().size() * sizeof(Vec2) + p.Ops().size();
