@@ -312,6 +312,7 @@ TEST_F(CompanionFlowTest, LinkAtThePartialNameLeavesItsTargetAlone) {
     WaitForDownloadEnd();
     EXPECT_EQ(ReadFile(target), "keep me");
     EXPECT_EQ(ReadFile(m_dir / "installer-ran"), "ran\n");
+    EXPECT_TRUE(EditorStarted()); // the flow has ended before the folder goes
 }
 
 // Without a download source there is nothing to wait for: one notice, no bar.

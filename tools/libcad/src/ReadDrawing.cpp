@@ -1,5 +1,6 @@
 #include "cad/ReadDrawing.h"
 #include "cad/DxfReader.h"
+#include "DamagedValues.h"
 #include <cstring>
 #include <fstream>
 #ifdef CAD_HAVE_DWG_READER
@@ -78,6 +79,9 @@ Status ReadAnyDrawing(const std::string& path, Drawing& out, ReadNotes& notes) {
         notes.undecodedObjects = std::move(report.undecodedObjects);
         notes.damaged = report.Damaged();
         notes.damagedLeftOut = std::move(report.damagedLeftOut);
+        if (s)
+            LeaveOutDamaged(out, notes.damagedLeftOut);
+        notes.damaged = notes.damaged || !notes.damagedLeftOut.empty();
         return s;
     }
 #else
