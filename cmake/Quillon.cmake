@@ -11,6 +11,8 @@ function(quillon_tool name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
+  # GuardedMain.h, the entry every tool shares.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tools)
   set_target_properties(${name} PROPERTIES
     OUTPUT_NAME ${name} SUFFIX ".exe"
     RUNTIME_OUTPUT_DIRECTORY ${T_OUTPUT_DIR})

@@ -2,8 +2,8 @@
 // Converts a DXF (or, with the DWG reader, a DWG) drawing to DXF of the
 // requested version. Exit 0 only when the output was written.
 #include "CopyCommand.h"
+#include "GuardedMain.h"
 #include <cstdio>
-#include <new>
 
 namespace {
 int Run(int argc, char** argv) {
@@ -27,11 +27,5 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A hostile file's fan-out ends as one line and a failure, not as an abort.
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "OdCopyEx: out of memory\n");
-        return 1;
-    }
+    return GuardedMain("OdCopyEx", [&] { return Run(argc, argv); });
 }

@@ -2,8 +2,8 @@
 // Writes the model space of a DXF (or DWG) drawing as a one-page vector PDF.
 // Exit 0 only when the PDF was written.
 #include "ExportCommand.h"
+#include "GuardedMain.h"
 #include <cstdio>
-#include <new>
 
 namespace {
 int Run(int argc, char** argv) {
@@ -25,11 +25,5 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A hostile file's fan-out ends as one line and a failure, not as an abort.
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "OdPdfExportEx: out of memory\n");
-        return 1;
-    }
+    return GuardedMain("OdPdfExportEx", [&] { return Run(argc, argv); });
 }

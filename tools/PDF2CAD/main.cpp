@@ -4,11 +4,11 @@
 // per page. Exit status 0 only when the output exists; otherwise one line on
 // stderr and no output file.
 
+#include "GuardedMain.h"
 #include "MultiPageMode.h"
 #include "Pdf2Cad.h"
 
 #include <cstdio>
-#include <new>
 #include <string>
 
 namespace {
@@ -31,11 +31,5 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A hostile file's fan-out ends as one line and a failure, not as an abort.
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "PDF2CAD: out of memory\n");
-        return 1;
-    }
+    return GuardedMain("PDF2CAD", [&] { return Run(argc, argv); });
 }

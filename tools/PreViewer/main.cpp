@@ -1,11 +1,11 @@
 // PreViewer.exe <file>: shows one drawing in one top-level window (the
 // preview window of the main program finds it by its process and embeds it).
 #include "DrawingView.h"
+#include "GuardedMain.h"
 #include "ViewerPath.h"
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
-#include <new>
 
 namespace {
 int Run(int argc, char** argv) {
@@ -22,11 +22,5 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A hostile file's fan-out ends as one line and a failure, not as an abort.
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "PreViewer: out of memory\n");
-        return 1;
-    }
+    return GuardedMain("PreViewer", [&] { return Run(argc, argv); });
 }

@@ -5,9 +5,9 @@
 
 #include "DrawOptions.h"
 #include "DrawRun.h"
+#include "GuardedMain.h"
 
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -31,11 +31,5 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A hostile file's fan-out ends as one line and a failure, not as an abort.
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "mudraw: out of memory\n");
-        return 1;
-    }
+    return GuardedMain("mudraw", [&] { return Run(argc, argv); });
 }

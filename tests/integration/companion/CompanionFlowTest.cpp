@@ -343,6 +343,7 @@ TEST_F(CompanionFlowTest, CaFileBesideTheExecutable) {
     Click();
     WaitForDownloadEnd();
     EXPECT_EQ(ReadFile(m_dir / "installer-ran"), "ran\n");
+    EXPECT_TRUE(EditorStarted()); // the flow has ended before the folder goes
 }
 
 TEST_F(CompanionFlowTest, StopAbortsARunningOrStalledDownloadAndJoins) {
