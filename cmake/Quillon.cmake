@@ -11,6 +11,8 @@ function(quillon_tool name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
+  # GuardedMain.h, the entry every tool shares.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tools)
   set_target_properties(${name} PROPERTIES
     OUTPUT_NAME ${name} SUFFIX ".exe"
     RUNTIME_OUTPUT_DIRECTORY ${T_OUTPUT_DIR})
@@ -49,6 +51,8 @@ endfunction()
 # A fuzz target run by CTest for a fixed number of mutations (see tests/fuzz/README.md).
 function(quillon_fuzz name)
   cmake_parse_arguments(F "" "ITERATIONS;SECONDS" "SOURCES;LIBS;SEEDS" ${ARGN})
+  # Every target mutates with the shared dictionary of hostile values.
+  set(dict ${PROJECT_SOURCE_DIR}/tests/fuzz/hostile.dict)
   if(NOT F_ITERATIONS)
     set(F_ITERATIONS 3000)
   endif()
@@ -59,7 +63,7 @@ function(quillon_fuzz name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUILLON_TEST_BIN_DIR}/fuzz)
   add_test(NAME ${name}
-    COMMAND ${name} --iterations ${F_ITERATIONS} --seconds ${F_SECONDS} ${F_SEEDS}
+    COMMAND ${name} --iterations ${F_ITERATIONS} --seconds ${F_SECONDS} --dict ${dict} ${F_SEEDS}
     WORKING_DIRECTORY ${QUILLON_TEST_BIN_DIR}/fuzz)
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

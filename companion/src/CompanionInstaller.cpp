@@ -77,7 +77,7 @@ void CCompanionInstaller::CompanionDownloadProc(std::stop_token stop, CBindCallb
         companion::LoadCompanionSettings(m_paths.moduleDir + companion::kSettingsFileName, m_paths.moduleDir);
     if (!settings) {
         QLOG_INFO("no companion download configured in " + m_paths.moduleDir + companion::kSettingsFileName);
-    } else if (companion::DownloadToFile({settings->url, settings->caFile, partial},
+    } else if (companion::DownloadToFile({settings->url, settings->caFile, partial, settings->maxBytes},
                                          [&](std::uint64_t got, std::uint64_t total) { callback.OnProgress(got, total); },
                                          stop)) {
         if (companion::Sha256OfFile(partial) != settings->sha256) {

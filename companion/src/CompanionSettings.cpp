@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 
 namespace companion {
@@ -35,6 +36,9 @@ std::optional<CompanionSettings> LoadCompanionSettings(const std::string& path, 
         if (key == "url") s.url = value;
         else if (key == "sha256") s.sha256 = value;
         else if (key == "cafile") s.caFile = value;
+        else if (key == "maxbytes" && !value.empty() &&
+                 std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            s.maxBytes = std::strtoull(value.c_str(), nullptr, 10);
     }
     std::transform(s.sha256.begin(), s.sha256.end(), s.sha256.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -15,12 +15,15 @@ namespace {
 
 struct Transfer {
     std::FILE* file = nullptr;
+    std::uint64_t written = 0, limit = 0;
     const DownloadProgress* progress = nullptr;
     std::stop_token stop;
 };
 
 size_t Write(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    t->written += size * count;
+    if (t->written > t->limit) return 0;  // a body without end: aborts the transfer
     return std::fwrite(data, size, count, t->file) * size;
 }
 
@@ -68,7 +71,10 @@ bool DownloadToFile(const DownloadRequest& request, const DownloadProgress& prog
     GlobalInit();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) return false;
-    Transfer t{std::fopen(request.destination.c_str(), "wb"), &progress, stop};
+    // Created exclusively ("x"): a link planted at the name is removed, never followed, and
+    // one planted again in between makes the open fail.
+    std::remove(request.destination.c_str());
+    Transfer t{std::fopen(request.destination.c_str(), "wbx"), 0, request.maxBytes, &progress, stop};
     if (!t.file) return false;
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
@@ -80,6 +86,7 @@ bool DownloadToFile(const DownloadRequest& request, const DownloadProgress& prog
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!request.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     // A stalled server ends the transfer instead of holding the thread forever.

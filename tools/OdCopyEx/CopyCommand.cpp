@@ -40,6 +40,8 @@ std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v,
     if (!undecoded.empty())
         out += std::string(out.empty() ? "" : "; ") +
                "not decoded from the input, left out: " + undecoded;
+    if (std::string damage = cad::DescribeDamage(notes); !damage.empty())
+        out += (out.empty() ? "" : "; ") + damage;
     return out;
 }
 

@@ -2,9 +2,11 @@
 // Converts a DXF (or, with the DWG reader, a DWG) drawing to DXF of the
 // requested version. Exit 0 only when the output was written.
 #include "CopyCommand.h"
+#include "GuardedMain.h"
 #include <cstdio>
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     odcopy::CopyCommand cmd;
     std::string error;
@@ -21,4 +23,9 @@ int main(int argc, char** argv) {
     else if (!note.empty())
         std::printf("OdCopyEx: %s\n", note.c_str());
     return rc;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    return GuardedMain("OdCopyEx", [&] { return Run(argc, argv); });
 }

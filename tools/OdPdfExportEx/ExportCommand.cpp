@@ -36,8 +36,10 @@ constexpr double kMaxPage = 200000;
 
 bool ParseExportCommand(const std::vector<std::string>& args, ExportCommand& cmd,
                         std::string& error) {
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
+    // Input and output come first and are paths whatever they look like ("-plan.dxf").
+    std::vector<std::string> positional(args.begin(),
+                                        args.begin() + std::min<size_t>(2, args.size()));
+    for (size_t i = positional.size(); i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0) {
             positional.push_back(a);
@@ -113,7 +115,8 @@ bool ParseExportCommand(const std::vector<std::string>& args, ExportCommand& cmd
     return true;
 }
 
-int RunExportCommand(const ExportCommand& cmd, std::string& error) {
+int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& note) {
+    note.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(cmd.input, ec)) {
         error = "input file not found: " + cmd.input;
@@ -124,13 +127,17 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error) {
         return 2;
     }
     cad::Drawing drawing;
-    if (cad::Status s = cad::ReadDrawingFile(cmd.input, drawing); !s) {
+    cad::ReadNotes notes;
+    if (cad::Status s = cad::ReadDrawingFile(cmd.input, drawing, notes); !s) {
         error = s.message;
         return 1;
     }
 
     cadrender::PangoMeasurer measurer;
     cadrender::Scene scene = cadrender::RenderModelSpace(drawing, measurer, cmd.render);
+    note = cad::DescribeDamage(notes);
+    if (scene.overBudget)
+        note += std::string(note.empty() ? "" : "; ") + cadrender::kOverBudgetNote;
 
     // Readers never see half a PDF, and a failure leaves nothing behind.
     outputfile::AtomicFile file(cmd.output);

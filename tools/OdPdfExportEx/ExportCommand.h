@@ -21,7 +21,8 @@ bool ParseExportCommand(const std::vector<std::string>& args, ExportCommand& cmd
                         std::string& error);
 
 // Runs the command: 0 written, 1 the input could not be read or the output not
-// written, 2 a request we refuse. `error` gets a one-line reason unless 0.
-int RunExportCommand(const ExportCommand& cmd, std::string& error);
+// written, 2 a request we refuse. `error` gets a one-line reason unless 0; `note`
+// says what the PDF leaves out of the drawing (empty when nothing).
+int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& note);
 
 } // namespace odpdf

@@ -2,9 +2,11 @@
 // Writes the model space of a DXF (or DWG) drawing as a one-page vector PDF.
 // Exit 0 only when the PDF was written.
 #include "ExportCommand.h"
+#include "GuardedMain.h"
 #include <cstdio>
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     odpdf::ExportCommand cmd;
     std::string error;
@@ -12,8 +14,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "OdPdfExportEx: %s\n", error.c_str());
         return 2;
     }
-    int rc = odpdf::RunExportCommand(cmd, error);
+    std::string note;
+    int rc = odpdf::RunExportCommand(cmd, error, note);
     if (rc != 0)
         std::fprintf(stderr, "OdPdfExportEx: %s\n", error.c_str());
+    else if (!note.empty())
+        std::printf("OdPdfExportEx: %s\n", note.c_str());
     return rc;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    return GuardedMain("OdPdfExportEx", [&] { return Run(argc, argv); });
 }

@@ -1,6 +1,7 @@
 #include "PageReader.h"
 
 #include "GraphicsDevice.h"
+#include "pdfsupport/RunDeadline.h"
 
 namespace pdf2cad {
 namespace {
@@ -20,10 +21,10 @@ const char* LayerNameIfHidden(fz_context* ctx, pdf_document* pdf, int i) {
     return name;
 }
 
-bool RunPage(fz_context* ctx, fz_page* page, fz_device* dev) {
+bool RunPage(fz_context* ctx, fz_page* page, fz_device* dev, fz_cookie* cookie) {
     bool ok = true;
     fz_try(ctx) {
-        fz_run_page(ctx, page, dev, fz_identity, nullptr);
+        fz_run_page(ctx, page, dev, fz_identity, cookie);
         fz_close_device(ctx, dev);
     }
     fz_catch(ctx) ok = false;
@@ -57,11 +58,15 @@ bool ReadPage(const pdfsupport::PdfDocument& doc, int index, PageGraphics& out,
     fz_rect bounds;
     bool ok = pdfsupport::PageBounds(ctx, page, bounds, error);
     if (ok) {
+        pdfsupport::RunDeadline deadline;
         fz_device* dev = NewGraphicsDevice(ctx, bounds, out);
-        ok = dev && RunPage(ctx, page, dev) && !GraphicsDeviceFailed(dev);
+        ok = dev && RunPage(ctx, page, dev, deadline.cookie()) && !GraphicsDeviceFailed(dev) &&
+             !deadline.expired();
         if (!ok)
             error = "cannot read page " + std::to_string(index + 1) + ": " +
-                    (dev ? pdfsupport::LastError(ctx) : std::string("out of memory"));
+                    (deadline.expired() ? deadline.reason()
+                     : dev              ? pdfsupport::LastError(ctx)
+                                        : std::string("out of memory"));
         fz_drop_device(ctx, dev);
     }
     fz_drop_page(ctx, page);

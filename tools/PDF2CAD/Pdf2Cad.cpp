@@ -2,6 +2,7 @@
 
 #include "CadBuilder.h"
 #include "PageReader.h"
+#include "StagedOutputs.h"
 #include "outputfile/SameFile.h"
 
 #include <cad/DxfWriter.h>
@@ -17,13 +18,6 @@ namespace {
 
 // AutoCAD 2013 DXF: true colours and lineweights, read by every current program.
 const cad::DxfWriteOptions kWriteOptions{cad::Version::AC1027, false};
-
-void RemoveAll(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-}
 
 // The horizontal reach of a page: its own width, widened by whatever of its content
 // lies past its left or right edge (partly clipped paths and text keep their whole
@@ -106,23 +100,23 @@ bool ConvertPdfToDxf(const std::string& inputPath, const std::string& outputPath
             error = "the output " + DrawingPath(outputPath, i) + " would replace the input";
             return false;
         }
-    std::vector<std::string> written;
+    StagedOutputs outputs;
     const bool ok = ConvertDocument(
         doc, mode,
         [&](const cad::Drawing& drawing, int index, std::string& why) {
             const std::string path = DrawingPath(outputPath, index);
-            const cad::Status status = cad::WriteDxf(drawing, path, kWriteOptions);
+            const std::string staged = outputs.stage(path, why);
+            if (staged.empty())
+                return false;
+            const cad::Status status = cad::WriteDxf(drawing, staged, kWriteOptions);
             if (!status) {
                 why = "cannot write " + path + ": " + status.message;
                 return false;
             }
-            written.push_back(path);
             return true;
         },
         error);
-    if (!ok)
-        RemoveAll(written);
-    return ok;
+    return ok && outputs.commit(error);
 }
 
 } // namespace pdf2cad

@@ -4,13 +4,15 @@
 // per page. Exit status 0 only when the output exists; otherwise one line on
 // stderr and no output file.
 
+#include "GuardedMain.h"
 #include "MultiPageMode.h"
 #include "Pdf2Cad.h"
 
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "PDF2CAD: usage: PDF2CAD.exe in.pdf out.dxf [settings.ini]\n");
         return 2;
@@ -25,4 +27,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    return GuardedMain("PDF2CAD", [&] { return Run(argc, argv); });
 }

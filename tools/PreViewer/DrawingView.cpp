@@ -8,6 +8,7 @@
 #include <cadrender/CairoDevice.h>
 #include <cadrender/PageOutput.h>
 #include <cmath>
+#include <cstdio>
 
 namespace previewer {
 
@@ -32,8 +33,9 @@ DrawingView::DrawingView(const std::string& path) {
     m_settle.setInterval(kSettleMs);
     QObject::connect(&m_settle, &QTimer::timeout, this, [this] { update(); });
     cad::Drawing drawing;
-    cad::Status status =
-        path.empty() ? cad::Status::Error("no file given") : cad::ReadDrawingFile(path, drawing);
+    cad::ReadNotes notes;
+    cad::Status status = path.empty() ? cad::Status::Error("no file given")
+                                      : cad::ReadDrawingFile(path, drawing, notes);
     if (!status) {
         m_message = QStringLiteral("无法读取此图纸文件\n%1\n\n%2")
                         .arg(name, QString::fromStdString(status.message));
@@ -41,6 +43,15 @@ DrawingView::DrawingView(const std::string& path) {
     }
     cadrender::PangoMeasurer measurer;
     m_scene = cadrender::RenderModelSpace(drawing, measurer, cadrender::RenderOptions{});
+    // What is not shown is said: in the title, and on stdout for the log.
+    std::string note = cad::DescribeDamage(notes);
+    if (m_scene->overBudget)
+        note += (note.empty() ? "" : "; ") + std::string(cadrender::kOverBudgetNote);
+    if (!note.empty()) {
+        std::printf("PreViewer: %s\n", note.c_str());
+        std::fflush(stdout);
+        setWindowTitle(windowTitle() + QStringLiteral(" — ") + QString::fromStdString(note));
+    }
     if (m_scene->items.Empty())
         m_message = QStringLiteral("此图纸的模型空间是空的\n%1").arg(name);
     Fit();

@@ -42,9 +42,13 @@ std::optional<DrawOptions> ParseDrawOptions(const std::vector<std::string>& args
                  : arg == "-w" ? options.width
                                : options.height) = number;
             }
-        } else if (arg.size() > 1 && arg[0] == '-') {
+        } else if (arg == "--") {
+            positional.insert(positional.end(), args.begin() + long(i) + 1, args.end());
+            break;
+        } else if (arg.size() > 1 && arg[0] == '-' && i + 1 < args.size()) {
             // Options of other renderers' command lines change nothing here; a
-            // value that follows one ends up among the positionals below.
+            // value that follows one ends up among the positionals below. The last
+            // argument is the input whatever it looks like ("-plan.pdf").
             options.warnings.push_back("ignoring unknown option " + arg);
         } else {
             positional.push_back(arg);

@@ -9,6 +9,7 @@
 #include "pdfsupport/PdfDocument.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -30,11 +31,14 @@ bool DrawPage(fz_context* ctx, fz_page* page, ImageType type, const PagePlan& pl
     return RenderRaster(ctx, page, plan, bandHeight, *sink, error);
 }
 
-void RemoveAll(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
+// A writer's reason names the file it opened, the unnamed one behind /proc/self/fd: the
+// user needs to read the name the image was to get.
+std::string NamingFinal(std::string error, const outputfile::AtomicFile& file) {
+    const std::string& temp = file.TempPath();
+    for (size_t at = error.find(temp); !temp.empty() && at != std::string::npos;
+         at = error.find(temp, at + file.FinalPath().size()))
+        error.replace(at, temp.size(), file.FinalPath());
+    return error;
 }
 
 } // namespace
@@ -83,25 +87,33 @@ bool DrawDocument(const DrawOptions& options, std::string& error) {
         }
     }
 
-    std::vector<std::string> written;
+    // Every page gets its name only once all are drawn: a failed page leaves no image of
+    // the run, and costs no older file of a page's name.
+    std::vector<std::unique_ptr<outputfile::AtomicFile>> files;
     for (int i = 0; i < doc.PageCount(); ++i) {
         fz_page* page = doc.LoadPage(i, error);
-        bool ok = page != nullptr;
-        if (ok) {
-            PageHandle handle{ctx, page};
-            outputfile::AtomicFile file(PagePath(options.outputPattern, i + 1, doc.PageCount()));
-            ok = DrawPage(ctx, page, *type, plans[size_t(i)], options.bandHeight, file, error) &&
-                 file.Commit(error);
-            if (ok)
-                written.push_back(file.FinalPath());
-            else
-                error = "page " + std::to_string(i + 1) + ": " + error;
-        }
-        if (!ok) {
-            RemoveAll(written);
+        if (!page)
+            return false;
+        PageHandle handle{ctx, page};
+        files.push_back(std::make_unique<outputfile::AtomicFile>(
+            PagePath(options.outputPattern, i + 1, doc.PageCount())));
+        if (!DrawPage(ctx, page, *type, plans[size_t(i)], options.bandHeight, *files.back(),
+                      error)) {
+            error = "page " + std::to_string(i + 1) + ": " + NamingFinal(error, *files.back());
             return false;
         }
     }
+    // A name held by a folder would fail halfway, after earlier pages were replaced.
+    for (const auto& file : files)
+        if (std::filesystem::is_directory(file->FinalPath())) {
+            error = "cannot write " + file->FinalPath() + ": a folder has that name";
+            return false;
+        }
+    for (const auto& file : files)
+        if (!file->Commit(error)) {
+            error = NamingFinal(error, *file);
+            return false;
+        }
     return true;
 }
 

@@ -18,7 +18,10 @@ size_t ExtensionDot(const std::string& path) {
 
 std::string PagePath(const std::string& pattern, int page, int PageCount) {
     const std::string number = std::to_string(page);
-    if (pattern.find("%d") == std::string::npos) {
+    // Only the file name's "%d" is the page number: a folder named "%d" stays as it is.
+    const size_t slash = pattern.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (pattern.find("%d", nameStart) == std::string::npos) {
         if (page == 1 || PageCount == 1)
             return pattern;
         std::string path = pattern;
@@ -26,8 +29,8 @@ std::string PagePath(const std::string& pattern, int page, int PageCount) {
         path.insert(dot == std::string::npos ? path.size() : dot, "_" + number);
         return path;
     }
-    std::string path;
-    for (size_t i = 0; i < pattern.size(); ++i) {
+    std::string path = pattern.substr(0, nameStart);
+    for (size_t i = nameStart; i < pattern.size(); ++i) {
         if (pattern.compare(i, 2, "%d") == 0) {
             path += number;
             ++i;

@@ -1,6 +1,7 @@
 #include "PageRenderer.h"
 
 #include "pdfsupport/FitzContext.h"
+#include "pdfsupport/RunDeadline.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,11 +9,22 @@
 namespace mudraw {
 namespace {
 
-fz_display_list* RecordPage(fz_context* ctx, fz_page* page) {
+fz_display_list* RecordPage(fz_context* ctx, fz_page* page, fz_cookie* cookie) {
     fz_display_list* list = nullptr;
+    fz_device* dev = nullptr;
     fz_var(list);
-    fz_try(ctx) list = fz_new_display_list_from_page(ctx, page);
-    fz_catch(ctx) list = nullptr;
+    fz_var(dev);
+    fz_try(ctx) {
+        list = fz_new_display_list(ctx, fz_bound_page(ctx, page));
+        dev = fz_new_list_device(ctx, list);
+        fz_run_page(ctx, page, dev, fz_identity, cookie);
+        fz_close_device(ctx, dev);
+    }
+    fz_always(ctx) fz_drop_device(ctx, dev);
+    fz_catch(ctx) {
+        fz_drop_display_list(ctx, list);
+        list = nullptr;
+    }
     return list;
 }
 
@@ -43,7 +55,8 @@ bool DrawBand(fz_context* ctx, fz_display_list* list, fz_matrix ctm, fz_pixmap* 
 
 // The SVG is assembled in memory: vectors are small, and its size attributes
 // are adjusted before the file is written.
-fz_buffer* SvgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h) {
+fz_buffer* SvgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h,
+                 fz_cookie* cookie) {
     fz_buffer* buffer = nullptr;
     fz_output* out = nullptr;
     fz_device* dev = nullptr;
@@ -54,7 +67,7 @@ fz_buffer* SvgOf(fz_context* ctx, fz_page* page, fz_matrix ctm, float w, float h
         buffer = fz_new_buffer(ctx, 64 * 1024);
         out = fz_new_output_with_buffer(ctx, buffer);
         dev = fz_new_svg_device(ctx, out, w, h, FZ_SVG_TEXT_AS_PATH, 1);
-        fz_run_page(ctx, page, dev, ctm, nullptr);
+        fz_run_page(ctx, page, dev, ctm, cookie);
         fz_close_device(ctx, dev);
         fz_close_output(ctx, out);
     }
@@ -89,9 +102,12 @@ bool RenderRaster(fz_context* ctx, fz_page* page, const PagePlan& plan, int band
     const int rows = std::max(
         1, std::min({bandHeight, height, int(std::max<std::size_t>(1, kMaxBandBytes / rowBytes))}));
 
-    fz_display_list* list = RecordPage(ctx, page);
-    if (!list) {
-        error = "cannot read the page: " + pdfsupport::LastError(ctx);
+    pdfsupport::RunDeadline deadline;
+    fz_display_list* list = RecordPage(ctx, page, deadline.cookie());
+    if (!list || deadline.expired()) {
+        error = deadline.expired() ? deadline.reason()
+                                   : "cannot read the page: " + pdfsupport::LastError(ctx);
+        fz_drop_display_list(ctx, list);
         return false;
     }
     fz_irect bandBox = plan.box;
@@ -126,9 +142,13 @@ bool RenderSvg(fz_context* ctx, fz_page* page, const PagePlan& plan, const std::
     // The page's origin is moved to the image's corner.
     const fz_matrix ctm =
         fz_concat(plan.ctm, fz_translate(float(-plan.box.x0), float(-plan.box.y0)));
-    fz_buffer* buffer = SvgOf(ctx, page, ctm, float(plan.Width()), float(plan.Height()));
-    if (!buffer) {
-        error = "cannot draw the page as SVG: " + pdfsupport::LastError(ctx);
+    pdfsupport::RunDeadline deadline;
+    fz_buffer* buffer =
+        SvgOf(ctx, page, ctm, float(plan.Width()), float(plan.Height()), deadline.cookie());
+    if (!buffer || deadline.expired()) {
+        error = deadline.expired() ? deadline.reason()
+                                   : "cannot draw the page as SVG: " + pdfsupport::LastError(ctx);
+        fz_drop_buffer(ctx, buffer);
         return false;
     }
     unsigned char* data = nullptr;

@@ -5,12 +5,14 @@
 
 #include "DrawOptions.h"
 #include "DrawRun.h"
+#include "GuardedMain.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = mudraw::ParseDrawOptions(args, error);
@@ -25,4 +27,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    return GuardedMain("mudraw", [&] { return Run(argc, argv); });
 }

@@ -3,7 +3,9 @@
 //   url=https://<host>/silent/penrill_quillon-tj.exe
 //   sha256=<64 hexadecimal digits of the installer>
 //   cafile=<optional CA bundle; relative to the executable's folder>
+//   maxbytes=<optional upper limit of the download in bytes; 1 GiB when not given>
 // There is no built-in server: without this file nothing is downloaded.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,7 @@ struct CompanionSettings {
     std::string url;
     std::string sha256;  // lower case
     std::string caFile;  // empty: the system's trust store
+    std::uint64_t maxBytes = std::uint64_t(1) << 30;
 };
 
 inline constexpr const char* kSettingsFileName = "companion.ini";

@@ -148,11 +148,12 @@ protected:
     }
     // companion.ini for a download through the server in `mode`.
     void Configure(const std::string& mode, const std::string& sha256 = g_server.installerSha256,
-                   const std::string& caFile = g_server.cert, const std::string& scheme = "https") {
+                   const std::string& caFile = g_server.cert, const std::string& scheme = "https",
+                   const std::string& extra = "") {
         std::ofstream(m_dir / "app" / "companion.ini")
             << "url=" << scheme << "://127.0.0.1:" << g_server.port << "/" << mode << "/silent/"
             << CCompanionInstaller::kInstallerFileName << "\nsha256=" << sha256 << "\n"
-            << (caFile.empty() ? "" : "cafile=" + caFile + "\n");
+            << (caFile.empty() ? "" : "cafile=" + caFile + "\n") << extra;
     }
     void Register(const std::string& exec) {
         fs::create_directories(m_entry.parent_path());
@@ -278,13 +279,15 @@ TEST_F(CompanionFlowTest, EveryFailureEndsWithNothingRun) {
         {"wrong checksum", "ok", true, true, "https", true},
         {"server error", "missing", false, true, "https", true},
         {"certificate not trusted", "ok", false, false, "https", true},
+        {"body without end", "endless", false, true, "https", true},
+        {"announced size beyond the limit", "huge", false, true, "https", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(m_dir / "app" / "companion.ini");
         if (c.configured)
             Configure(c.mode, c.wrongSum ? std::string(64, 'a') : g_server.installerSha256,
-                      c.trustServer ? g_server.cert : "", c.scheme);
+                      c.trustServer ? g_server.cert : "", c.scheme, "maxbytes=1048576\n");
         Click();
         EXPECT_TRUE(m_installer->IsDownloading());
         EXPECT_TRUE(m_row->IsOwnVisible());
@@ -293,6 +296,19 @@ TEST_F(CompanionFlowTest, EveryFailureEndsWithNothingRun) {
         ExpectNothingRun();
         EXPECT_FALSE(fs::exists(m_dir / "app" / (std::string(CCompanionInstaller::kInstallerFileName) + ".part")));
     }
+}
+
+// A link planted at the partial file's name is never written through.
+TEST_F(CompanionFlowTest, LinkAtThePartialNameLeavesItsTargetAlone) {
+    Configure("ok");
+    const fs::path target = m_dir / "victim";
+    std::ofstream(target) << "keep me";
+    fs::create_symlink(target, m_dir / "app" / (std::string(CCompanionInstaller::kInstallerFileName) + ".part"));
+    Click();
+    WaitForDownloadEnd();
+    EXPECT_EQ(ReadFile(target), "keep me");
+    EXPECT_EQ(ReadFile(m_dir / "installer-ran"), "ran\n");
+    EXPECT_TRUE(EditorStarted()); // the flow has ended before the folder goes
 }
 
 // Without a download source there is nothing to wait for: one notice, no bar.
@@ -323,6 +339,7 @@ TEST_F(CompanionFlowTest, CaFileBesideTheExecutable) {
     Click();
     WaitForDownloadEnd();
     EXPECT_EQ(ReadFile(m_dir / "installer-ran"), "ran\n");
+    EXPECT_TRUE(EditorStarted()); // the flow has ended before the folder goes
 }
 
 TEST_F(CompanionFlowTest, StopAbortsARunningOrStalledDownloadAndJoins) {

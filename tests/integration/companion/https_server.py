@@ -5,7 +5,8 @@ usage: https_server.py CERT KEY ROOT PORTFILE LOGFILE
 GET /<mode>/silent/<name> serves ROOT/<name>; each request path is appended to
 LOGFILE. Modes: "ok" (with Content-Length), "nolength" (no length, the end of the
 body is the end of the connection), "slow" (with length, in ten pieces 80 ms apart),
-"missing" (404), "stall" (answers nothing for 30 s). The chosen port is written to PORTFILE once the server listens.
+"missing" (404), "stall" (answers nothing for 30 s), "endless" (no length, the body
+never ends), "huge" (announces 2^40 bytes). The chosen port is written to PORTFILE once the server listens.
 """
 import http.server
 import os
@@ -27,6 +28,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if mode == "stall":
             time.sleep(30)
             return
+        if mode in ("endless", "huge"):
+            self.send_response(200)
+            if mode == "huge":
+                self.send_header("Content-Length", str(1 << 40))
+            self.end_headers()
+            try:
+                while True:
+                    self.wfile.write(b"\0" * 65536)
+            except OSError:
+                return
         path = os.path.join(ROOT, os.path.basename(self.path))
         if mode == "missing" or not os.path.isfile(path):
             self.send_error(404)

@@ -1,4 +1,6 @@
+#include "HostileDxf.h"
 #include "TestSupport.h"
+#include <cstdio>
 #include <cad/Cad.h>
 #include <gtest/gtest.h>
 
@@ -248,3 +250,42 @@ TEST_F(OdCopyEx, UsageErrorsAreRefused)
 }
 
 } // namespace
+
+// Damaged values never pass for sound: the entity is left out and named, the note says the
+// file is damaged; with nothing sound left the run fails without output.
+TEST_F(OdCopyEx, DamagedInputIsNamedOrRefused)
+{
+    using namespace cadtest;
+    struct Case {
+        const char* what;
+        std::vector<DxfEntity> entities;
+        int exitCode;
+        const char* note;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"one moved line end", {DxfLine("0", "0", "21.6", "3"), DxfLine("0", "0", "2.9e155", "3")}, 0,
+         "OdCopyEx: input is damaged; damaged, left out: LINE \xC3\x97" "1\n", 1},
+        {"huge arc angle", {DxfLine("0", "0", "21.6", "3"), DxfArc("1", "1.5e156", "10")}, 0,
+         "OdCopyEx: input is damaged; damaged, left out: ARC \xC3\x97" "1\n", 1},
+        {"nothing sound", {DxfLine("nan", "0", "1", "1")}, 1, "", 0},
+        {"sound", {DxfLine("0", "0", "21.6", "3")}, 0, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string in = m_folder + "/damaged.dxf", out = m_folder + "/damaged out.dxf";
+        cadtest::WriteFile(in, DxfText(c.entities));
+        ProcessResult r = Run({in, out, "ACAD2018", "dxf"});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(r.out, c.note);
+        EXPECT_EQ(cadtest::FileExists(out), c.exitCode == 0);
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(OneLine(r.err)) << r.err;
+            continue;
+        }
+        cad::Drawing d;
+        ASSERT_TRUE(cad::ReadDxf(out, d));
+        EXPECT_EQ(d.ModelSpace().entities.size(), c.lines);
+        std::remove(out.c_str());
+    }
+}

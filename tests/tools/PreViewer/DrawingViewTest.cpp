@@ -1,6 +1,7 @@
 // The viewer's window on Qt's offscreen platform: fit, zoom about the cursor,
 // pan, fit again, and the message for an unreadable file.
 #include "DrawingView.h"
+#include "HostileDxf.h"
 #include "RenderTestSupport.h"
 #include <QApplication>
 #include <QMouseEvent>
@@ -109,3 +110,29 @@ TEST_F(Viewer, UnreadableFileShowsAMessageNamingIt)
 }
 
 } // namespace
+
+// Hostile drawings open (the view's constructor walks the drawing) and what is not shown
+// is said in the title.
+TEST(ViewerHostile, HostileDrawingsOpenAndNameWhatIsLeftOut)
+{
+    struct Case {
+        const char* what;
+        std::string dxf;
+        const char* titleHas;
+    };
+    const Case cases[] = {
+        {"damaged line end",
+         cadtest::DxfText({cadtest::DxfLine("0", "0", "21.6", "3"), cadtest::DxfLine("0", "0", "2.9e155", "3")}),
+         "damaged, left out: LINE"},
+        {"block fan-out", cadtest::DxfFanOut(10, 10), "drawing too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rendertest::TempDir dir;
+        rendertest::WriteFile(dir / "hostile.dxf", c.dxf);
+        previewer::DrawingView view(dir / "hostile.dxf");
+        EXPECT_TRUE(view.Message().isEmpty()) << view.Message().toStdString();
+        EXPECT_NE(view.windowTitle().toStdString().find(c.titleHas), std::string::npos)
+            << view.windowTitle().toStdString();
+    }
+}

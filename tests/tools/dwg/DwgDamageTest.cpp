@@ -116,6 +116,10 @@ TEST(DwgLocalDamage, OneBadObjectLeavesTheRestIntact) {
         cad::Status st = Read(bad, d, r);
         if (st.ok && r.crcErrors == 1) {
             EXPECT_GE(r.entities + 1, entities);
+            // The damaged object is left out, named, and the file called damaged.
+            EXPECT_TRUE(r.Damaged());
+            ASSERT_EQ(r.damagedLeftOut.size(), 1u);
+            EXPECT_EQ(r.damagedLeftOut.begin()->second, 1u);
             damaged = at;
         }
         at += 251; // try a few spread positions only
@@ -142,9 +146,9 @@ void PutBits(std::vector<unsigned char>& b, size_t bit, int n, uint32_t v) {
 
 } // namespace
 
-// An entity whose body breaks off is kept under its own name, never as
-// geometry the file does not hold (a default LINE, a zero circle).
-TEST(DwgLocalDamage, BrokenEntityBodyIsKeptByNameNotInvented) {
+// An entity whose body breaks off fails its CRC: it is left out and named, never kept as
+// geometry the file does not hold (a default LINE, a zero circle), and nothing else is lost.
+TEST(DwgLocalDamage, BrokenEntityBodyIsLeftOutByNameNotInvented) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus folder not present";
     std::vector<unsigned char> file = Sample("sample_2000.dwg");
@@ -185,18 +189,14 @@ TEST(DwgLocalDamage, BrokenEntityBodyIsKeptByNameNotInvented) {
     cad::Drawing d;
     cad::dwg::ReadReport r;
     ASSERT_TRUE(Read(file, d, r).ok);
-    EXPECT_EQ(r.damagedObjects, 1u);
-    EXPECT_EQ(r.unknownEntities["CIRCLE"], 1u);
-    EXPECT_EQ(d.ModelSpace().entities.size(), good.ModelSpace().entities.size());
+    EXPECT_TRUE(r.Damaged());
+    EXPECT_EQ(r.damagedLeftOut["CIRCLE"], 1u);
+    EXPECT_EQ(d.ModelSpace().entities.size() + 1, good.ModelSpace().entities.size());
     size_t lines = 0, goodLines = 0;
     for (const auto& e : d.ModelSpace().entities) {
         lines += e.As<cad::Line>() != nullptr;
         EXPECT_EQ(e.As<cad::Circle>(), nullptr);
-        if (e.handle == circle->handle) {
-            auto* u = e.As<cad::UnknownEntity>();
-            ASSERT_NE(u, nullptr);
-            EXPECT_EQ(u->dxfName, "CIRCLE");
-        }
+        EXPECT_NE(e.handle, circle->handle);
     }
     for (const auto& e : good.ModelSpace().entities)
         goodLines += e.As<cad::Line>() != nullptr;

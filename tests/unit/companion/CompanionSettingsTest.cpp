@@ -70,3 +70,16 @@ TEST_F(CompanionSettingsTest, Sha256OfFiles) {
 }
 
 }  // namespace
+
+TEST_F(CompanionSettingsTest, DownloadLimitIsOneGibibyteUnlessGiven) {
+    const struct {
+        const char* line;
+        std::uint64_t limit;
+    } cases[] = {{"", 1ull << 30}, {"maxbytes=1048576\n", 1048576}, {"maxbytes=lots\n", 1ull << 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto s = Load("url=https://h/p\nsha256=" + kSum + "\n" + c.line);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->maxBytes, c.limit);
+    }
+}

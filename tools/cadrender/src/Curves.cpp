@@ -9,9 +9,9 @@ namespace {
 cad::Vec3 EvalNurbs(const cad::Spline& s, const std::vector<double>& U, double u) {
     const int p = s.degree;
     const int n = int(s.controlPoints.size()) - 1;
-    int k = p;
-    while (k < n && u >= U[k + 1])
-        ++k;
+    // The span holding u: the last knot in U[p .. n] not after it (binary search; a linear
+    // one made sampling quadratic in the control points).
+    const int k = int(std::upper_bound(U.begin() + p + 1, U.begin() + n + 1, u) - U.begin()) - 1;
     struct H {
         double x, y, z, w;
     };
@@ -66,7 +66,9 @@ std::vector<cad::Vec3> SmoothThrough(const std::vector<cad::Vec3>& points) {
 std::vector<cad::Vec3> SampleSpline(const cad::Spline& s) {
     const size_t nc = s.controlPoints.size();
     const int p = s.degree;
-    if (nc < 2 || p < 1 || s.knots.size() != nc + p + 1)
+    // Each point costs degree squared; a degree beyond any real curve's is damage.
+    constexpr int kMaxDegree = 32;
+    if (nc < 2 || p < 1 || p > kMaxDegree || s.knots.size() != nc + p + 1)
         return ThroughPoints(s.fitPoints.empty() ? s.controlPoints : s.fitPoints);
     for (size_t i = 1; i < s.knots.size(); ++i)
         if (!(s.knots[i] >= s.knots[i - 1]))

@@ -43,12 +43,15 @@ Scene RenderEntities(const cad::Drawing& d, const cad::Block& space, const Box& 
     std::vector<Box> boxes;
     for (const cad::Entity& e : space.entities) {
         const size_t firstItem = scene.items.Size(), firstPoint = walker.PendingPoints().size();
+        if (walker.OverBudget())
+            break;
         walker.Draw(e, Context{});
         Box b = scene.items.Bounds(firstItem);
         for (size_t i = firstPoint; i < walker.PendingPoints().size(); ++i)
             b.Add(walker.PendingPoints()[i].at);
         boxes.push_back(b);
     }
+    scene.overBudget = walker.OverBudget();
     scene.extents = FitExtents(boxes, savedView);
     // Point markers sized from the drawing come once its extents are known.
     if (!walker.PendingPoints().empty()) {

@@ -21,7 +21,7 @@ constexpr int kMaxDepth = 24;
 } // namespace
 
 Walker::Walker(const cad::Drawing& d, TextMeasurer& m, const RenderOptions& o, Device& out)
-    : m_d(d), m_measure(m), m_opt(o), m_out(out), m_linetypes(d) {
+    : m_d(d), m_measure(m), m_opt(o), m_out(out, o.budgetBytes), m_linetypes(d) {
     for (const auto& l : d.tables.layers.records)
         m_layers.emplace(Upper(l.name), &l);
     for (const auto& b : d.blocks)
@@ -153,8 +153,11 @@ void Walker::Fill(const Path& path, const Props& p) {
 }
 
 void Walker::Entities(const std::vector<cad::Entity>& list, const Context& ctx) {
-    for (const auto& e : list)
+    for (const auto& e : list) {
+        if (m_out.Exhausted())
+            return;
         Draw(e, ctx);
+    }
 }
 
 void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Props& p,
@@ -182,8 +185,8 @@ void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Prop
                       Xform::RotateZ(Radians(ins.rotation));
         Xform local = Xform::Scale(ins.scale) * Xform::Translate({-b.base.x, -b.base.y, -b.base.z});
         m_blockStack.push_back(&b);
-        for (int r = 0; r < (tooMany ? 1 : rows); ++r) {
-            for (int c = 0; c < (tooMany ? 1 : cols); ++c) {
+        for (int r = 0; r < (tooMany ? 1 : rows) && !m_out.Exhausted(); ++r) {
+            for (int c = 0; c < (tooMany ? 1 : cols) && !m_out.Exhausted(); ++c) {
                 child.xf = place *
                            Xform::Translate({c * ins.columnSpacing, r * ins.rowSpacing, 0}) * local;
                 Entities(b.entities, child);
@@ -293,10 +296,8 @@ void Walker::DrawKind(const cad::Arc& a, const Item& it) {
     if (!(a.radius > 0))
         return;
     double a0 = Radians(a.startAngle), a1 = Radians(a.endAngle);
-    while (a1 <= a0)
-        a1 += 2 * kPi;
-    while (a1 - a0 > 2 * kPi + 1e-12)
-        a1 -= 2 * kPi;
+    if (!CcwSweep(a0, a1))
+        return;
     Path path;
     path.Arc((it.ocs * Xform::Translate(a.center)).PlanAffine(), {0, 0}, a.radius, a0, a1, false);
     Emit(path, it.p, it.ctx.xf);
@@ -310,10 +311,8 @@ void Walker::DrawKind(const cad::Ellipse& el, const Item& it) {
     minor = {minor.x * ratio, minor.y * ratio, minor.z * ratio};
     Xform m = xf * Xform::FromAxes(el.majorAxis, minor, n, el.center);
     double t0 = el.startParam, t1 = el.endParam;
-    while (t1 <= t0)
-        t1 += 2 * kPi;
-    while (t1 - t0 > 2 * kPi + 1e-12)
-        t1 -= 2 * kPi;
+    if (!CcwSweep(t0, t1))
+        return;
     Path path;
     path.Arc(m.PlanAffine(), {0, 0}, 1, t0, t1, false);
     if (std::abs(t1 - t0 - 2 * kPi) < 1e-9)

@@ -1,4 +1,5 @@
 #pragma once
+#include "BudgetDevice.h"
 #include "Linetypes.h"
 #include "cadrender/Device.h"
 #include "cadrender/RenderOptions.h"
@@ -56,6 +57,8 @@ class Walker {
     void Draw(const cad::Entity& e, const Context& ctx);
     const std::vector<UnboundedLine>& Unbounded() const { return m_unbounded; }
     const std::vector<PendingPoint>& PendingPoints() const { return m_pendingPoints; }
+    // The primitives outgrew the budget of the options: what came after is left out.
+    bool OverBudget() const { return m_out.Exhausted(); }
     // Marker size of the pending points: 5% of the drawing's height, or -$PDSIZE percent.
     double PendingMarkerSize(const Box& extents) const;
     // The point marker of $PDMODE at `at`, `size` across (drawing units).
@@ -133,7 +136,7 @@ class Walker {
     const cad::Drawing& m_d;
     TextMeasurer& m_measure;
     RenderOptions m_opt;
-    Device& m_out;
+    BudgetDevice m_out;
     Linetypes m_linetypes;
     std::map<std::string, const cad::Layer*> m_layers; // upper-case names
     std::map<std::string, const cad::Block*> m_blocks; // upper-case names

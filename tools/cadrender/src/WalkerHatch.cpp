@@ -15,23 +15,15 @@ void Push(Loop& loop, Vec2 p) {
 }
 
 // Angles of an arc or ellipse edge (degrees as stored) as a sweep in radians;
-// clockwise edges store the complements of their angles.
-void EdgeSweep(const cad::HatchEdge& e, double& a0, double& a1) {
+// clockwise edges store the complements of their angles. False for angles not finite.
+bool EdgeSweep(const cad::HatchEdge& e, double& a0, double& a1) {
     a0 = Radians(e.startAngle);
     a1 = Radians(e.endAngle);
-    if (e.ccw) {
-        while (a1 <= a0)
-            a1 += 2 * kPi;
-        while (a1 - a0 > 2 * kPi + 1e-12)
-            a1 -= 2 * kPi;
-    } else {
-        a0 = -a0;
-        a1 = -a1;
-        while (a1 >= a0)
-            a1 -= 2 * kPi;
-        while (a0 - a1 > 2 * kPi + 1e-12)
-            a1 += 2 * kPi;
-    }
+    if (e.ccw)
+        return CcwSweep(a0, a1);
+    a0 = -a0;
+    a1 = -a1;
+    return CcwSweep(a1, a0); // clockwise from a0 down to a1
 }
 
 Loop PathLoop(const cad::HatchPath& path) {
@@ -58,7 +50,8 @@ Loop PathLoop(const cad::HatchPath& path) {
             break;
         case cad::HatchEdge::ArcEdge: {
             double a0, a1;
-            EdgeSweep(e, a0, a1);
+            if (!EdgeSweep(e, a0, a1))
+                break;
             std::vector<Vec2> pts;
             SampleEllipse(pts, {e.p1.x, e.p1.y}, {e.radius, 0}, 1, a0, a1);
             for (Vec2 q : pts)
@@ -67,7 +60,8 @@ Loop PathLoop(const cad::HatchPath& path) {
         }
         case cad::HatchEdge::EllipseEdge: {
             double a0, a1;
-            EdgeSweep(e, a0, a1);
+            if (!EdgeSweep(e, a0, a1))
+                break;
             std::vector<Vec2> pts;
             SampleEllipse(pts, {e.p1.x, e.p1.y}, {e.p2.x, e.p2.y}, e.radius > 0 ? e.radius : 1, a0,
                           a1);
@@ -121,7 +115,7 @@ bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops,
             double ka = smin / dn, kb = smax / dn;
             if (ka > kb)
                 std::swap(ka, kb);
-            if (kb - ka > double(kMaxPatternLines))
+            if (!(kb - ka <= double(kMaxPatternLines))) // NaN too
                 return false;
             tests += (kb - ka + 1) * double(edges);
             if (tests > kMaxCrossingTests)
@@ -154,6 +148,9 @@ bool PatternSegments(const cad::Hatch& h, const std::vector<Loop>& loops,
                         return false;
                     continue;
                 }
+                // Steps of a tiny period on a long span never end (or never advance).
+                if (!((t1 - t0) / period <= double(kMaxDashes)) || std::abs(t0) / period > 1e15)
+                    return false;
                 double pos = std::floor(t0 / period) * period;
                 while (pos < t1) {
                     for (double d : pl.dashes) {

@@ -14,6 +14,16 @@ namespace {
 // Larger files are refused rather than read into memory.
 constexpr std::uintmax_t kMaxFileSize = 1ull << 31;
 
+// Damage here leaves nothing to trust: the drawing's settings, the classes of its
+// custom objects, where its objects lie.
+bool Vital(const std::string& warning) {
+    for (const char* part : {"AcDb:Header", "AcDb:Classes", "AcDb:Handles", "header variables",
+                             "classes", "object map"})
+        if (warning.rfind(part, 0) == 0)
+            return true;
+    return false;
+}
+
 Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report) {
     if (file.size() < 6)
         return Status::Error("file too short for a DWG drawing");
@@ -52,6 +62,9 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
     std::vector<MapEntry> map;
     if (!ReadObjectMap(s.handles, map, err, report.warnings))
         return Status::Error(err);
+    for (const std::string& w : report.warnings)
+        if (Vital(w))
+            return Status::Error("damaged DWG file: " + w);
 
     ObjectReader reader(f.version, s.codePage, f.classes);
     // Objects take at least four bytes each; a longer map is damage.
@@ -67,8 +80,13 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
         }
         bool crcOk = true;
         DwgObject o = reader.Read(s.objects, size_t(e.offset), crcOk);
-        if (!crcOk)
+        if (!crcOk) {
+            // What fails its CRC never passes for sound: left out, and named.
             ++report.crcErrors;
+            ++report.damagedLeftOut[o.dxfName.empty() ? "object of type " + std::to_string(o.type)
+                                                      : o.dxfName];
+            o = DwgObject{};
+        }
         if (o.handle != e.handle && o.kind != DwgObject::Kind::Unread) {
             // The map and the object disagree: trust neither.
             o = DwgObject{};

@@ -1,4 +1,5 @@
 #include "cad/DxfReader.h"
+#include "DamagedValues.h"
 #include "DxfEntityReader.h"
 #include "DxfTagReader.h"
 #include "TextCodec.h"
@@ -32,7 +33,8 @@ bool IsStrayFollower(const Entity& e) {
 
 class DxfParser {
   public:
-    DxfParser(const Tags& tags, Drawing& d) : m_t(tags), m_d(d) {}
+    DxfParser(const Tags& tags, Drawing& d, RefusedEntities& refused)
+        : m_t(tags), m_d(d), m_refused(refused) {}
 
     Status Run() {
         std::size_t i = 0, n = m_t.size();
@@ -424,7 +426,7 @@ class DxfParser {
                 }
                 Entity ent;
                 std::size_t next = ReadEntity(m_t, i, e, ent);
-                if (!IsStrayFollower(ent))
+                if (!IsStrayFollower(ent) && Sound(i, next))
                     bl.entities.push_back(std::move(ent));
                 i = next > i ? next : i + 1;
             }
@@ -452,14 +454,23 @@ class DxfParser {
             Entity ent;
             std::size_t next = ReadEntity(m_t, i, e, ent);
             std::size_t target = ent.paperSpace ? psIndex : msIndex;
-            if (!IsStrayFollower(ent))
+            if (!IsStrayFollower(ent) && Sound(i, next))
                 m_d.blocks[target].entities.push_back(std::move(ent));
             i = next > i ? next : i + 1;
         }
     }
 
+    // An entity holding a damaged value is refused and counted by kind.
+    bool Sound(std::size_t b, std::size_t e) {
+        if (!HoldsDamagedValue(m_t, b, e))
+            return true;
+        ++m_refused[m_t[b].value];
+        return false;
+    }
+
     const Tags& m_t;
     Drawing& m_d;
+    RefusedEntities& m_refused;
 };
 
 std::string HeaderValue(const Tags& tags, std::string_view var) {
@@ -475,6 +486,12 @@ std::string HeaderValue(const Tags& tags, std::string_view var) {
 } // namespace
 
 Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out) {
+    RefusedEntities refused;
+    return ReadDxfBuffer(data, size, out, refused);
+}
+
+Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out, RefusedEntities& refused) {
+    refused.clear();
     out = Drawing{};
     if (size == 0)
         return Status::Error("input file is empty");
@@ -505,7 +522,7 @@ Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out) {
             if (ty == TagType::String)
                 dec.Decode(t.value);
         }
-        DxfParser p(tags, out);
+        DxfParser p(tags, out, refused);
         Status s = p.Run();
         if (!s)
             out = Drawing{}; // nothing half-read is handed out
@@ -520,6 +537,11 @@ Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out) {
 }
 
 Status ReadDxf(const std::string& path, Drawing& out) {
+    RefusedEntities refused;
+    return ReadDxf(path, out, refused);
+}
+
+Status ReadDxf(const std::string& path, Drawing& out, RefusedEntities& refused) {
     std::ifstream f(path, std::ios::binary | std::ios::ate);
     if (!f)
         return Status::Error("cannot open input file: " + path);
@@ -532,7 +554,7 @@ Status ReadDxf(const std::string& path, Drawing& out) {
     f.seekg(0);
     if (!f.read(buf.data(), size))
         return Status::Error("cannot read input file: " + path);
-    return ReadDxfBuffer(buf.data(), buf.size(), out);
+    return ReadDxfBuffer(buf.data(), buf.size(), out, refused);
 }
 
 } // namespace cad

@@ -1,5 +1,6 @@
 #include "cad/ReadDrawing.h"
 #include "cad/DxfReader.h"
+#include "DamagedValues.h"
 #include <cstring>
 #include <fstream>
 #ifdef CAD_HAVE_DWG_READER
@@ -40,23 +41,47 @@ bool HaveDwgReader() {
 #endif
 }
 
+std::string DescribeDamage(const ReadNotes& notes) {
+    if (!notes.damaged)
+        return {};
+    std::string s = "input is damaged";
+    if (notes.damagedLeftOut.empty())
+        return s;
+    s += "; damaged, left out:";
+    const char* sep = " ";
+    for (const auto& [kind, n] : notes.damagedLeftOut) {
+        s += sep + kind + " ×" + std::to_string(n);
+        sep = ", ";
+    }
+    return s;
+}
+
 Status ReadDrawingFile(const std::string& path, Drawing& out) {
     ReadNotes notes;
     return ReadDrawingFile(path, out, notes);
 }
 
-Status ReadDrawingFile(const std::string& path, Drawing& out, ReadNotes& notes) {
+namespace {
+Status ReadAnyDrawing(const std::string& path, Drawing& out, ReadNotes& notes) {
     notes = {};
     switch (DetectFileKind(path)) {
     case FileKind::Dxf:
-    case FileKind::BinaryDxf:
-        return ReadDxf(path, out);
+    case FileKind::BinaryDxf: {
+        Status s = ReadDxf(path, out, notes.damagedLeftOut);
+        notes.damaged = !notes.damagedLeftOut.empty();
+        return s;
+    }
     case FileKind::Dwg:
 #ifdef CAD_HAVE_DWG_READER
     {
         dwg::ReadReport report;
         Status s = dwg::ReadDwg(path, out, report);
         notes.undecodedObjects = std::move(report.undecodedObjects);
+        notes.damaged = report.Damaged();
+        notes.damagedLeftOut = std::move(report.damagedLeftOut);
+        if (s)
+            LeaveOutDamaged(out, notes.damagedLeftOut);
+        notes.damaged = notes.damaged || !notes.damagedLeftOut.empty();
         return s;
     }
 #else
@@ -71,6 +96,22 @@ Status ReadDrawingFile(const std::string& path, Drawing& out, ReadNotes& notes) 
     if (f.peek() == std::char_traits<char>::eof())
         return Status::Error("input file is empty: " + path);
     return Status::Error("input is neither DXF nor DWG: " + path);
+}
+
+bool HasEntities(const Drawing& d) {
+    for (const Block& b : d.blocks)
+        if (!b.entities.empty())
+            return true;
+    return false;
+}
+} // namespace
+
+Status ReadDrawingFile(const std::string& path, Drawing& out, ReadNotes& notes) {
+    Status s = ReadAnyDrawing(path, out, notes);
+    // Damage that took every entity leaves nothing to convert.
+    if (s && notes.damaged && !notes.damagedLeftOut.empty() && !HasEntities(out))
+        return Status::Error("input is damaged and holds nothing usable: " + path);
+    return s;
 }
 
 } // namespace cad

@@ -21,18 +21,20 @@ Tag::Tag(int c, double v) : code(c), value(FormatDouble(v)) {}
 Tag::Tag(int c, int v) : code(c), value(std::to_string(v)) {}
 Tag::Tag(int c, long long v) : code(c), value(std::to_string(v)) {}
 
-double Tag::AsDouble() const {
+std::errc Tag::ParseDouble(double& out) const {
     const char* b = value.data();
     const char* e = b + value.size();
     while (b < e && (*b == ' ' || *b == '\t'))
         ++b;
     if (b < e && *b == '+')
         ++b;
+    out = 0;
+    return std::from_chars(b, e, out).ec;
+}
+
+double Tag::AsDouble() const {
     double v = 0;
-    auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc())
-        return 0;
-    return v;
+    return ParseDouble(v) == std::errc() ? v : 0;
 }
 
 long long Tag::AsInt() const {

@@ -1,12 +1,46 @@
 #include "pdfsupport/FitzContext.h"
 
+#include <atomic>
+#include <cstdlib>
+#include <malloc.h>
+
 namespace pdfsupport {
 namespace {
 void IgnoreMessage(void*, const char*) {}
+
+// MuPDF's allocations, bounded: a document whose content fans out fails with
+// MuPDF's out-of-memory error instead of taking the machine's memory.
+std::atomic<std::size_t> g_allocated{0};
+
+void* LimitedMalloc(void*, size_t size) {
+    if (g_allocated.load() + size > kMemoryLimit)
+        return nullptr;
+    void* p = std::malloc(size);
+    if (p)
+        g_allocated += malloc_usable_size(p);
+    return p;
+}
+void* LimitedRealloc(void*, void* old, size_t size) {
+    const size_t before = old ? malloc_usable_size(old) : 0;
+    if (size > before && g_allocated.load() + (size - before) > kMemoryLimit)
+        return nullptr;
+    void* p = std::realloc(old, size);
+    if (p || size == 0)
+        g_allocated -= before;
+    if (p)
+        g_allocated += malloc_usable_size(p);
+    return p;
+}
+void LimitedFree(void*, void* p) {
+    if (p)
+        g_allocated -= malloc_usable_size(p);
+    std::free(p);
+}
+fz_alloc_context g_limited = {nullptr, LimitedMalloc, LimitedRealloc, LimitedFree};
 } // namespace
 
 Context::Context() {
-    m_ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    m_ctx = fz_new_context(&g_limited, nullptr, FZ_STORE_DEFAULT);
     if (!m_ctx)
         return;
     fz_set_warning_callback(m_ctx, IgnoreMessage, nullptr);

@@ -1,5 +1,6 @@
 #include "pdfsupport/PdfDocument.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace pdfsupport {
@@ -12,6 +13,29 @@ PdfDocument::~PdfDocument() {
 namespace {
 
 enum class OpenResult { Ok, Failed, NeedsPassword, NoPages, NoContext };
+
+// Leaves of the page tree below `node`, as the file really holds them: a claimed /Count
+// (2147483647 in a hostile file) is not trusted. May throw (fz_try of the caller).
+int countLeaves(fz_context* ctx, pdf_obj* node, int depth) {
+    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    if (!pdf_is_array(ctx, kids))
+        return 1;
+    if (depth > 64 || pdf_mark_obj(ctx, node)) // a loop of the tree
+        return 0;
+    int n = 0;
+    for (int i = 0, k = pdf_array_len(ctx, kids); i < k; ++i)
+        n += countLeaves(ctx, pdf_array_get(ctx, kids, i), depth + 1);
+    pdf_unmark_obj(ctx, node);
+    return n;
+}
+
+int realPageCount(fz_context* ctx, fz_document* doc, int claimed) {
+    pdf_document* pdf = pdf_specifics(ctx, doc);
+    if (!pdf)
+        return claimed;
+    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, pdf), "Root/Pages");
+    return root ? std::min(claimed, countLeaves(ctx, root, 0)) : claimed;
+}
 
 // `path` names a file, or is null for the `size` bytes at `data`.
 OpenResult OpenDocument(fz_context* ctx, const char* path, const unsigned char* data, size_t size,
@@ -30,7 +54,7 @@ OpenResult OpenDocument(fz_context* ctx, const char* path, const unsigned char* 
         if (fz_needs_password(ctx, doc) && !fz_authenticate_password(ctx, doc, ""))
             result = OpenResult::NeedsPassword;
         else {
-            pages = fz_count_pages(ctx, doc);
+            pages = realPageCount(ctx, doc, fz_count_pages(ctx, doc));
             if (pages <= 0)
                 result = OpenResult::NoPages;
         }

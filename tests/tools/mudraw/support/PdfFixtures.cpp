@@ -112,6 +112,47 @@ std::string assemblePdf(const std::vector<std::string>& objects)
     return pdf;
 }
 
+std::string linePagesPdf(int claimedCount, const std::vector<std::string>& mediaBoxes)
+{
+    std::string kids;
+    for (size_t i = 0; i < mediaBoxes.size(); ++i)
+        kids += std::to_string(3 + 2 * i) + " 0 R ";
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(claimedCount) + " >>"};
+    for (size_t i = 0; i < mediaBoxes.size(); ++i) {
+        const std::string content = "2 w 10 10 m 150 90 l S";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBoxes[i] + "] /Contents " +
+                          std::to_string(4 + 2 * i) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    return assemblePdf(objects);
+}
+
+std::string fanOutFormsPdf(int levels, int fan)
+{
+    auto stream = [](const std::string& dict, const std::string& content) {
+        return "<< " + dict + " /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    };
+    auto repeat = [&](const std::string& op) {
+        std::string s;
+        for (int k = 0; k < fan; ++k)
+            s += op + " ";
+        return s;
+    };
+    // Objects: 1 catalog, 2 pages, 3 page, 4 contents, 5.. forms (5 is the outermost).
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R /Resources << /XObject << /F 5 0 R >> >> >>",
+        stream("", "/F Do")};
+    for (int i = 0; i < levels; ++i) {
+        const bool last = i + 1 == levels;
+        const std::string res = last ? "" : "/Resources << /XObject << /F " + std::to_string(6 + i) + " 0 R >> >>";
+        objects.push_back(stream("/Type /XObject /Subtype /Form /BBox [0 0 200 100] " + res,
+                                 last ? "10 10 m 150 90 l S" : repeat("/F Do")));
+    }
+    return assemblePdf(objects);
+}
+
 void writeImageOnlyPdf(const std::string& path)
 {
     // A 4 x 4 RGB checker scaled over the page.

@@ -41,6 +41,14 @@ void encryptPdf(const std::string& in, const std::string& out, const std::string
 // correct cross-reference table.
 std::string assemblePdf(const std::vector<std::string>& objects);
 
+// A PDF of one page per media box ("0 0 200 100"), each with a diagonal line, whose page
+// tree claims `claimedCount` pages (hostile files claim 2147483647).
+std::string linePagesPdf(int claimedCount, const std::vector<std::string>& mediaBoxes);
+
+// A one-page PDF whose forms fan out: each of `levels` forms draws the next `fan` times,
+// the last a line (fan^levels lines; no cycle, so readers follow it all).
+std::string fanOutFormsPdf(int levels, int fan);
+
 // A one-page PDF holding nothing but a raster image, written by hand.
 void writeImageOnlyPdf(const std::string& path);
 

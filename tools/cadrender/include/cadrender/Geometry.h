@@ -105,4 +105,20 @@ inline double Radians(double deg) {
     return deg * kPi / 180.0;
 }
 
+// A counter-clockwise sweep from a0 to a1 (radians) as a1 in (a0, a0 + 2 pi]; equal angles are
+// a full turn. Reduced with fmod, not by stepping: a damaged file may hold 1e156. False when
+// either angle is not finite.
+inline bool CcwSweep(double& a0, double& a1) {
+    if (!std::isfinite(a0) || !std::isfinite(a1))
+        return false;
+    const double turn = 2 * kPi;
+    if (std::abs(a0) > turn)
+        a0 = std::fmod(a0, turn);
+    double d = std::fmod(std::fmod(a1, turn) - a0, turn);
+    if (d <= 1e-12)
+        d += turn;
+    a1 = a0 + d;
+    return true;
+}
+
 } // namespace cadrender

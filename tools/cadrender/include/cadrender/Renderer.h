@@ -9,7 +9,13 @@ namespace cadrender {
 struct Scene {
     DisplayList items;
     Box extents; // of the finite entities; rays and construction lines are clipped to it
+    // The drawing made more than RenderOptions::budgetBytes of primitives; the rest is not drawn.
+    bool overBudget = false;
 };
+
+// What a converter's note says of a scene that is overBudget.
+inline constexpr const char* kOverBudgetNote =
+    "drawing too large to draw in full (block references fan out): the rest is left out";
 
 // Walks the model space (blocks, arrays, attributes, dimensions, hatches,
 // text ...) and records what it shows in the colours `options` ask for.

@@ -2,6 +2,7 @@
 #include "cad/Drawing.h"
 #include "cad/Status.h"
 #include <cstddef>
+#include <map>
 #include <string>
 
 namespace cad {
@@ -11,5 +12,9 @@ namespace cad {
 // Damaged input gives an error with a one-line reason, never a crash.
 Status ReadDxf(const std::string& path, Drawing& out);
 Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out);
+// Entities refused for a damaged value (not finite, or beyond any drawing's range), by kind.
+using RefusedEntities = std::map<std::string, std::size_t>;
+Status ReadDxf(const std::string& path, Drawing& out, RefusedEntities& refused);
+Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out, RefusedEntities& refused);
 
 } // namespace cad

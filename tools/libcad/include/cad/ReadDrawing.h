@@ -19,7 +19,13 @@ Status ReadDrawingFile(const std::string& path, Drawing& out);
 // the writer reports those without content as DxfWriteReport::hollow.)
 struct ReadNotes {
     std::map<std::string, std::size_t> undecodedObjects;
+    // The file is damaged (checksums, values); what the damage hit is left out, by kind.
+    bool damaged = false;
+    std::map<std::string, std::size_t> damagedLeftOut;
 };
+// The part of a converter's note that says the input is damaged and what was left out
+// ("input is damaged; damaged, left out: LINE ×1"); empty for a sound file.
+std::string DescribeDamage(const ReadNotes& notes);
 Status ReadDrawingFile(const std::string& path, Drawing& out, ReadNotes& notes);
 bool HaveDwgReader();
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "cad/Vec3.h"
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace cad {
@@ -21,6 +22,9 @@ struct Tag {
     Tag(int c, long long v);
 
     double AsDouble() const; // 0 when not a number
+    // The value as a real: std::errc() when it is one, result_out_of_range when it lies
+    // beyond a double, invalid_argument when it is no number.
+    std::errc ParseDouble(double& out) const;
     long long AsInt() const; // 0 when not a number
 };
 

@@ -2,9 +2,13 @@
 
 #include "Fitz.h"
 
+#include <cstddef>
 #include <string>
 
 namespace pdfsupport {
+
+// What MuPDF may allocate in all (bytes): several times the largest real page.
+inline constexpr std::size_t kMemoryLimit = std::size_t(2) << 30;
 
 // One MuPDF context with document handlers registered and MuPDF's own console
 // chatter silenced: the tools print a single line of their own on failure.

@@ -27,7 +27,10 @@ struct ReadReport {
     std::size_t damagedObjects = 0;    // decoding stopped early (kept as far as read)
     std::size_t unreadableObjects = 0; // nothing usable; skipped
     std::size_t crcErrors = 0;         // objects whose CRC did not match
-    std::vector<std::string> warnings; // section-level problems, one line each
+    // Objects whose CRC did not match, left out of the drawing, by DXF name.
+    std::map<std::string, std::size_t> damagedLeftOut;
+    std::vector<std::string> warnings; // section-level problems (damage), one line each
+    bool Damaged() const { return crcErrors > 0 || !warnings.empty(); }
 };
 
 // Reads a DWG drawing (R13 .. 2018) into out, replacing it. Never throws;

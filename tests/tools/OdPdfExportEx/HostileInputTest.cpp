@@ -1,0 +1,57 @@
+// OdPdfExportEx on damaged and hostile drawings: no wrong success, and names that look
+// like options are still paths.
+#include "BuilderArgs.h"
+#include "HostileDxf.h"
+#include "RenderTestSupport.h"
+#include "TestSupport.h"
+#include <gtest/gtest.h>
+
+using namespace cadtest;
+
+TEST(OdPdfExportExHostile, DamagedInputIsNamedOrRefused) {
+    struct Case {
+        const char* what;
+        std::string dxf;
+        int exitCode;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"one moved line end",
+         DxfText({DxfLine("0", "0", "21.6", "3"), DxfLine("0", "0", "2.9e155", "3")}), 0,
+         "OdPdfExportEx: input is damaged; damaged, left out: LINE \xC3\x97"
+         "1\n"},
+        {"arc at 1.5e156 degrees", DxfText({DxfArc("1", "1.5e156", "10")}), 1, ""},
+        {"sound", DxfText({DxfArc("1", "7200", "10")}), 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string in = (dir / "in.dxf"), out = (dir / "out.pdf");
+        WriteFile(in, c.dxf);
+        ProcessResult r = RunProgram({rendertest::ExporterPath(), in, out});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(r.out, c.note);
+        EXPECT_EQ(FileExists(out), c.exitCode == 0);
+        if (c.exitCode == 0) {
+            std::string info = rendertest::CommandOutput("pdfinfo " + rendertest::Quote(out));
+            EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+        } else {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+}
+
+// Input and output come first and are paths, however they begin.
+TEST(OdPdfExportExHostile, NamesStartingWithADashArePaths) {
+    TempDir dir;
+    WriteFile((dir / "-plan.dxf"), DxfText({DxfLine("0", "0", "21.6", "3")}));
+    for (const char* out : {"-plan.pdf", "--outputcolor.pdf"}) {
+        SCOPED_TRACE(out);
+        ProcessResult r = RunProgram({"/bin/sh", "-c",
+                                      "cd " + rendertest::Quote(dir.Path()) + " && exec " +
+                                          rendertest::Quote(rendertest::ExporterPath()) +
+                                          " -plan.dxf " + out + " --bkcolor black"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(FileExists((dir / out)));
+    }
+}

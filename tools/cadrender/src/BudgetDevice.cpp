@@ -1,0 +1,39 @@
+#include "BudgetDevice.h"
+
+namespace cadrender {
+
+namespace {
+// What a recorded primitive costs besides its points: the display list's item (about
+// 200 bytes) and the smallest heap blocks of its vectors.
+constexpr std::size_t kPerItem = 256;
+
+std::size_t SizeOf(const Path& p) {
+    return kPerItem + p.Points().size() * sizeof(Vec2) + p.Ops().size();
+}
+} // namespace
+
+bool BudgetDevice::Take(std::size_t bytes) {
+    if (m_exhausted || bytes > m_left) {
+        m_exhausted = true;
+        return false;
+    }
+    m_left -= bytes;
+    return true;
+}
+
+void BudgetDevice::StrokePath(const Path& path, const Stroke& stroke) {
+    if (Take(SizeOf(path) + stroke.dashes.size() * sizeof(double)))
+        m_out.StrokePath(path, stroke);
+}
+
+void BudgetDevice::FillPath(const Path& path, const Rgb& color) {
+    if (Take(SizeOf(path)))
+        m_out.FillPath(path, color);
+}
+
+void BudgetDevice::DrawText(const TextRun& run) {
+    if (Take(kPerItem + run.utf8.size() + run.font.family.size()))
+        m_out.DrawText(run);
+}
+
+} // namespace cadrender
