@@ -3,6 +3,7 @@
 
 #include "ObjectReader.h"
 #include "SplineFit.h"
+#include "TextCodec.h"
 
 namespace cad::dwg {
 namespace {
@@ -410,7 +411,7 @@ void ReadMText(Streams& s, DwgObject& o, Version v) {
     m.drawingDirection = r.BS();
     r.BD();
     r.BD(); // extents
-    m.value = s.TV();
+    m.value = MTextBreaksAsCodes(s.TV());
     o.styleH = s.Hd().Resolve(o.handle);
     if (v >= Version::R2000) {
         m.lineSpacingStyle = r.BS();
