@@ -1,4 +1,5 @@
 #include "ExportCommand.h"
+#include "PageSource.h"
 #include <cad/ReadDrawing.h>
 #include <cadrender/CairoDevice.h>
 #include <charconv>
@@ -113,7 +114,8 @@ bool ParseExportCommand(const std::vector<std::string>& args, ExportCommand& cmd
     return true;
 }
 
-int RunExportCommand(const ExportCommand& cmd, std::string& error) {
+int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& note) {
+    note.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(cmd.input, ec)) {
         error = "input file not found: " + cmd.input;
@@ -130,7 +132,8 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error) {
     }
 
     cadrender::PangoMeasurer measurer;
-    cadrender::Scene scene = cadrender::RenderModelSpace(drawing, measurer, cmd.render);
+    const PageSource page = ChoosePageSource(drawing, measurer, cmd.render);
+    const cadrender::Scene& scene = page.scene;
 
     // Readers never see half a PDF, and a failure leaves nothing behind.
     outputfile::AtomicFile file(cmd.output);
@@ -138,7 +141,11 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error) {
         error = s.message;
         return 1;
     }
-    return file.Commit(error) ? 0 : 1;
+    if (!file.Commit(error))
+        return 1;
+    for (const std::string& line : PageNotes(drawing, page))
+        note += (note.empty() ? "" : "; ") + line;
+    return 0;
 }
 
 } // namespace odpdf

@@ -21,7 +21,9 @@ bool ParseExportCommand(const std::vector<std::string>& args, ExportCommand& cmd
                         std::string& error);
 
 // Runs the command: 0 written, 1 the input could not be read or the output not
-// written, 2 a request we refuse. `error` gets a one-line reason unless 0.
-int RunExportCommand(const ExportCommand& cmd, std::string& error);
+// written, 2 a request we refuse. `error` gets a one-line reason unless 0;
+// `note` what the page shows when that is not the plain model space, and a
+// warning when it is blank although the drawing has entities.
+int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& note);
 
 } // namespace odpdf

@@ -1,5 +1,6 @@
 // OdPdfExportEx.exe <input> <output.pdf> [options]
-// Writes the model space of a DXF (or DWG) drawing as a one-page vector PDF.
+// Writes the model space of a DXF (or DWG) drawing as a one-page vector PDF
+// (the first layout that draws something when the model space draws nothing).
 // Exit 0 only when the PDF was written.
 #include "ExportCommand.h"
 #include <cstdio>
@@ -12,8 +13,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "OdPdfExportEx: %s\n", error.c_str());
         return 2;
     }
-    int rc = odpdf::RunExportCommand(cmd, error);
+    std::string note;
+    int rc = odpdf::RunExportCommand(cmd, error, note);
     if (rc != 0)
         std::fprintf(stderr, "OdPdfExportEx: %s\n", error.c_str());
+    else if (!note.empty())
+        std::printf("OdPdfExportEx: %s\n", note.c_str());
     return rc;
 }
