@@ -1,6 +1,8 @@
 #include "PageSource.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace odpdf {
 
@@ -22,11 +24,43 @@ std::string LayoutName(const cad::Drawing& d, const cad::Block& b) {
     return b.name;
 }
 
+using Counts = std::map<std::string, std::size_t>;
+
+struct Shortfall {
+    Counts notDrawn, frameOnly;
+};
+
+// Walks a space and, once each, the blocks its inserts reach.
+void CountShortfall(const cad::Drawing& d, const cad::Block& b, bool layout,
+                    std::set<const cad::Block*>& seen, Shortfall& out) {
+    if (!seen.insert(&b).second)
+        return;
+    for (const cad::Entity& e : b.entities) {
+        if (const auto* u = e.As<cad::UnknownEntity>(); u && !cadrender::DrawsRawEntity(*u))
+            ++out.notDrawn[u->dxfName];
+        else if (e.As<cad::Viewport>() && layout)
+            ++out.notDrawn["VIEWPORT"]; // its view of the model is not drawn
+        else if (e.As<cad::Image>())
+            ++out.frameOnly["IMAGE"];
+        else if (const auto* ins = e.As<cad::Insert>())
+            if (const cad::Block* inner = d.FindBlock(ins->blockName))
+                CountShortfall(d, *inner, false, seen, out);
+    }
+}
+
+std::string List(const Counts& m) {
+    std::string s;
+    for (const auto& [k, n] : m)
+        s += (s.empty() ? "" : ", ") + k + " x" + std::to_string(n);
+    return s;
+}
+
 } // namespace
 
 PageSource ChoosePageSource(const cad::Drawing& d, cadrender::TextMeasurer& measurer,
                             const cadrender::RenderOptions& options) {
-    PageSource page{cadrender::RenderModelSpace(d, measurer, options), {}};
+    PageSource page{
+        cadrender::RenderModelSpace(d, measurer, options), d.FindBlock("*Model_Space"), {}};
     if (!page.scene.items.Empty())
         return page;
     std::vector<const cad::Block*> layouts;
@@ -40,7 +74,7 @@ PageSource ChoosePageSource(const cad::Drawing& d, cadrender::TextMeasurer& meas
     for (const cad::Block* b : layouts) {
         cadrender::Scene scene = cadrender::RenderLayout(d, *b, measurer, options);
         if (!scene.items.Empty())
-            return {std::move(scene), LayoutName(d, *b)};
+            return {std::move(scene), b, LayoutName(d, *b)};
     }
     return page;
 }
@@ -50,6 +84,15 @@ std::vector<std::string> PageNotes(const cad::Drawing& d, const PageSource& page
     if (!page.layout.empty())
         notes.push_back("the model space draws nothing: the page shows layout '" + page.layout +
                         "'");
+    if (page.block) {
+        std::set<const cad::Block*> seen;
+        Shortfall s;
+        CountShortfall(d, *page.block, !page.layout.empty(), seen, s);
+        if (!s.notDrawn.empty())
+            notes.push_back("not drawn, left out of the page: " + List(s.notDrawn));
+        if (!s.frameOnly.empty())
+            notes.push_back("pictures left out, frames drawn: " + List(s.frameOnly));
+    }
     if (!page.scene.items.Empty())
         return notes;
     std::size_t entities = 0;

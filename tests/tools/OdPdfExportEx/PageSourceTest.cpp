@@ -46,6 +46,15 @@ TEST(PageSource, ModelSpaceLayoutOrWarning) {
              d.PaperSpace().entities.push_back(LineFrom({0, 0, 0}, {10, 5, 0}));
          },
          "the model space draws nothing: the page shows layout '", true},
+        {"a kind the page cannot show",
+         [](cad::Drawing& d) {
+             d.ModelSpace().entities.push_back(LineFrom({0, 0, 0}, {10, 5, 0}));
+             cad::Entity solid;
+             solid.data = cad::UnknownEntity{
+                 "3DSOLID", {cad::Tag(100, "AcDbModelerGeometry"), cad::Tag(70, 1)}};
+             d.ModelSpace().entities.push_back(solid);
+         },
+         "not drawn, left out of the page: 3DSOLID x1", true},
         {"nothing that draws",
          [](cad::Drawing& d) {
              cad::Entity e = LineFrom({0, 0, 0}, {10, 5, 0});
