@@ -1,4 +1,5 @@
 #include "CopyCommand.h"
+#include "CopyNote.h"
 #include <algorithm>
 #include <cad/Cad.h>
 #include <cad/dwg/WriteDwg.h>
@@ -19,31 +20,6 @@ std::string Upper(std::string s) {
     return s;
 }
 } // namespace
-
-std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v,
-                           const cad::ReadNotes& notes) {
-    auto list = [](const std::map<std::string, std::size_t>& m) {
-        std::string s;
-        for (const auto& [k, n] : m)
-            s += (s.empty() ? "" : ", ") + k + " x" + std::to_string(n);
-        return s;
-    };
-    std::string out;
-    std::string version(cad::VersionName(v));
-    if (!r.converted.empty())
-        out += version + " converted " + list(r.converted);
-    if (!r.dropped.empty())
-        out += std::string(out.empty() ? "" : "; ") + version + " cannot hold " + list(r.dropped);
-    std::string undecoded = list(r.hollow);
-    if (!notes.undecodedObjects.empty())
-        undecoded += (undecoded.empty() ? "objects " : ", objects ") + list(notes.undecodedObjects);
-    if (!undecoded.empty())
-        out += std::string(out.empty() ? "" : "; ") +
-               "not decoded from the input, left out: " + undecoded;
-    if (std::string damage = cad::DescribeDamage(notes); !damage.empty())
-        out += (out.empty() ? "" : "; ") + damage;
-    return out;
-}
 
 bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, std::string& error) {
     if (args.size() < 3 || args.size() > 4) {
@@ -140,7 +116,7 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         for (const auto& [kind, n] : written.leftOut)
             leftOut += (leftOut.empty() ? "" : ", ") + kind + " x" + std::to_string(n);
         note =
-            Joined({versionNote, DescribeReport(ReportOf(written), v, notes),
+            Joined({versionNote, DescribeReport(d, ReportOf(written), v, notes, written.leftOut),
                     leftOut.empty() ? "" : "the DWG writer cannot encode, left out: " + leftOut});
         return 0;
     }
@@ -153,7 +129,7 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         error = s.message;
         return 1;
     }
-    note = DescribeReport(report, opt.version, notes);
+    note = DescribeReport(d, report, opt.version, notes);
     return 0;
 }
 

@@ -21,14 +21,7 @@ bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, st
 // Runs the command. Returns the process exit status: 0 written, 1 the input
 // could not be read or the output not written, 2 a request we refuse.
 // `error` gets a one-line reason whenever the status is not 0; `note` says
-// in one line what the target version could not hold (empty: everything).
+// in one line what was converted, kept raw or left out (see CopyNote.h).
 int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note);
-
-// "AC1009 converted LWPOLYLINE x3; AC1009 cannot hold RAY x1; not decoded
-// from the input, left out: ACAD_TABLE x1, objects VISUALSTYLE x2" or empty.
-// What the target version cannot hold and what the reader could not decode
-// are told apart: the latter no version would change.
-std::string DescribeReport(const cad::DxfWriteReport& r, cad::Version v,
-                           const cad::ReadNotes& notes = {});
 
 } // namespace odcopy

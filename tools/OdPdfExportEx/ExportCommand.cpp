@@ -1,4 +1,5 @@
 #include "ExportCommand.h"
+#include "PageSource.h"
 #include <cad/ReadDrawing.h>
 #include <cadrender/CairoDevice.h>
 #include <charconv>
@@ -134,7 +135,8 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& 
     }
 
     cadrender::PangoMeasurer measurer;
-    cadrender::Scene scene = cadrender::RenderModelSpace(drawing, measurer, cmd.render);
+    const PageSource page = ChoosePageSource(drawing, measurer, cmd.render);
+    const cadrender::Scene& scene = page.scene;
     note = cad::DescribeDamage(notes);
     if (scene.overBudget)
         note += std::string(note.empty() ? "" : "; ") + cadrender::kOverBudgetNote;
@@ -145,7 +147,11 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& 
         error = s.message;
         return 1;
     }
-    return file.Commit(error) ? 0 : 1;
+    if (!file.Commit(error))
+        return 1;
+    for (const std::string& line : PageNotes(drawing, page))
+        note += (note.empty() ? "" : "; ") + line;
+    return 0;
 }
 
 } // namespace odpdf

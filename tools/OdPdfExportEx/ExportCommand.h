@@ -22,7 +22,9 @@ bool ParseExportCommand(const std::vector<std::string>& args, ExportCommand& cmd
 
 // Runs the command: 0 written, 1 the input could not be read or the output not
 // written, 2 a request we refuse. `error` gets a one-line reason unless 0; `note`
-// says what the PDF leaves out of the drawing (empty when nothing).
+// says what the PDF leaves out of the drawing, what the page shows when that is
+// not the plain model space, and a warning when it is blank although the drawing
+// has entities (empty when there is nothing to say).
 int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& note);
 
 } // namespace odpdf

@@ -1,5 +1,6 @@
 // OdPdfExportEx.exe <input> <output.pdf> [options]
-// Writes the model space of a DXF (or DWG) drawing as a one-page vector PDF.
+// Writes the model space of a DXF (or DWG) drawing as a one-page vector PDF
+// (the first layout that draws something when the model space draws nothing).
 // Exit 0 only when the PDF was written.
 #include "ExportCommand.h"
 #include "GuardedMain.h"

@@ -1,6 +1,7 @@
 #include "CadBuilder.h"
 
 #include "CurveFit.h"
+#include "PageBackground.h"
 
 #include <algorithm>
 #include <cctype>
@@ -107,7 +108,12 @@ void CadBuilder::AddPage(const PageGraphics& page, Point offset) {
     m_drawing.SetHeader("$LIMMIN", lowLimit);
     m_drawing.SetHeader("$LIMMAX", highLimit);
 
+    // Only what lies under everything else is the page's background.
+    bool underAll = true;
     for (const Shape& shape : page.shapes) {
+        underAll = underAll && IsPageBackground(shape, page);
+        if (underAll)
+            continue;
         const std::string layer = LayerFor(page, shape.layer);
         if (shape.filled)
             AddFill(shape, layer, offset);

@@ -549,3 +549,51 @@ TEST_F(Pdf2Cad, RepairableAndOwnerLockedInputsConvert)
 }
 
 } // namespace
+
+// The white rectangle of the page's size that PDF writers lay under everything
+// is paper, not a hatch; white fills of other sizes and fills of other
+// colours stay. (A page-sized fill over content cannot be made here: the PDF
+// library drops whatever an opaque page-sized fill covers.)
+TEST_F(Pdf2Cad, OnlyThePagesOwnWhiteBackgroundIsNoHatch)
+{
+    auto fill = [](cairo_t* cr, double grey, double x, double y, double w, double h) {
+        cairo_set_source_rgb(cr, grey, grey, grey);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+    };
+    auto line = [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_move_to(cr, 50, 50);
+        cairo_line_to(cr, 350, 50);
+        cairo_stroke(cr);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(cairo_t*)> draw;
+        std::vector<long> hatchColours;
+    } const cases[] = {
+        {"white page under a line", [&](cairo_t* cr) { fill(cr, 1, 0, 0, kW, kH); line(cr); }, {}},
+        {"white page under a grey box",
+         [&](cairo_t* cr) { fill(cr, 1, 0, 0, kW, kH); fill(cr, 0.5, 250, 80, 50, 40); },
+         {0x808080}},
+        {"grey page", [&](cairo_t* cr) { fill(cr, 0.5, 0, 0, kW, kH); line(cr); }, {0x808080}},
+        {"smaller white box", [&](cairo_t* cr) { fill(cr, 1, 10, 10, 100, 80); line(cr); }, {0xFFFFFF}},
+    };
+    TempDir dir;
+    std::vector<pdftest::PdfPage> pages;
+    for (const Case& c : cases)
+        pages.push_back({kW, kH, c.draw});
+    const std::string pdf = dir / "fills.pdf";
+    pdftest::writeCairoPdf(pdf, pages);
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "fills.dxf", settings(dir, "multipagedxf(SINGLE)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = i == 0 ? "fills.dxf" : "fills_" + std::to_string(i + 1) + ".dxf";
+        const DxfProbe probe = probeDxf(dir / name);
+        ASSERT_TRUE(probe.read) << cases[i].what;
+        std::vector<long> colours;
+        for (const ProbedEntity& h : probe.OfType("HATCH"))
+            colours.push_back(h.rgb == 0x7F7F7F ? 0x808080 : h.rgb); // grey rounds either way
+        EXPECT_EQ(colours, cases[i].hatchColours) << cases[i].what;
+    }
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/MTextBreaks.h"
 #include "BitReader.h"
 #include "Checksums.h"
 #include "Lz77.h"
@@ -146,4 +147,18 @@ TEST(DwgText, CodePagesAndUtf16BecomeUtf8) {
                                     "A");
     const uint8_t lone[] = {0x00, 0xD8};
     EXPECT_EQ(Utf16ToUtf8(lone, 1), "\xEF\xBF\xBD");
+}
+
+// Paragraph breaks stored as raw control characters become the \P code that
+// a DXF value can carry; text without them and other codes stay as they are.
+TEST(DwgText, RawMTextBreaksBecomeParagraphCodes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"this is a Mtext with\r\ntwo lines", "this is a Mtext with\\Ptwo lines"},
+        {"one\ntwo\rthree", "one\\Ptwo\\Pthree"},
+        {"blank\r\n\r\nline", "blank\\P\\Pline"},
+        {"ends\r\n", "ends\\P"},
+        {"kept\\Pas coded {\\C1;red}", "kept\\Pas coded {\\C1;red}"},
+        {"", ""}};
+    for (const auto& [in, want] : cases)
+        EXPECT_EQ(cad::MTextBreaksAsCodes(in), want) << in;
 }

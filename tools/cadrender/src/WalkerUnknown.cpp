@@ -2,6 +2,8 @@
 // dimension kinds through their anonymous blocks, multileaders from their
 // context data.
 #include "Walker.h"
+#include <algorithm>
+#include <cadrender/Renderer.h>
 #include <cmath>
 
 namespace cadrender {
@@ -113,16 +115,23 @@ MLeaderData ParseMLeader(const cad::Tags& tags) {
 }
 } // namespace
 
+bool DrawsRawEntity(const cad::UnknownEntity& u) {
+    static constexpr std::string_view kShown[] = {"MULTILEADER", "MLEADER", "ACAD_TABLE",
+                                                  "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"};
+    const std::string kind = Upper(u.dxfName);
+    return !u.tags.empty() && std::ranges::find(kShown, kind) != std::end(kShown);
+}
+
 void Walker::DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p,
                          const Context& ctx) {
+    if (!DrawsRawEntity(u))
+        return;
     std::string kind = Upper(u.dxfName);
     if (kind == "MULTILEADER" || kind == "MLEADER") {
         DrawMLeader(u, e, p, ctx);
         return;
     }
     bool table = kind == "ACAD_TABLE";
-    if (!table && kind != "ARC_DIMENSION" && kind != "LARGE_RADIAL_DIMENSION")
-        return;
     // A table is a block reference at its insertion point along its direction;
     // the dimension kinds carry their block in drawing coordinates.
     cad::Insert ins;

@@ -21,14 +21,18 @@ bool ReadClasses(const std::vector<uint8_t>& sec, Version v, int maintenance, in
             endBit = size_t(uint32_t(s.dat.RL()));
             endBit = s.LocateStrings(endBit);
         }
+        // From 2004 on the section declares its highest class number: the list
+        // ends with that class, so trailing padding cannot pass for one.
+        int maxNumber = -1;
         if (v >= Version::R2004) {
-            s.dat.BS();
+            maxNumber = s.dat.BS();
             s.dat.RC();
             s.dat.RC();
             s.dat.B();
         }
         // Stop a little before the end: the last bits are padding.
-        while (s.dat.bitPos() + 18 < endBit) {
+        while (s.dat.bitPos() + 18 < endBit &&
+               (maxNumber < 0 || out.empty() || out.back().number < maxNumber)) {
             ClassDef c;
             c.number = s.dat.BS();
             c.proxyFlags = s.dat.BS();
@@ -56,6 +60,17 @@ bool ReadClasses(const std::vector<uint8_t>& sec, Version v, int maintenance, in
         warnings.push_back(std::string("classes truncated: ") + e.what());
     }
     return true;
+}
+
+const ClassDef* FindClass(const std::vector<ClassDef>& classes, int type) {
+    // Usually the n-th class has number 500 + n: try that first.
+    const size_t i = size_t(type - 500);
+    if (type >= 500 && i < classes.size() && classes[i].number == type)
+        return &classes[i];
+    for (const ClassDef& c : classes)
+        if (c.number == type)
+            return &c;
+    return nullptr;
 }
 
 } // namespace cad::dwg

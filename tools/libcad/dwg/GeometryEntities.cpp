@@ -1,8 +1,10 @@
 // Geometry of the drawing entities (everything but the TEXT family).
 #include <cmath>
 
+#include "cad/MTextBreaks.h"
 #include "ObjectReader.h"
 #include "SplineFit.h"
+#include "TextCodec.h"
 
 namespace cad::dwg {
 namespace {
@@ -410,7 +412,7 @@ void ReadMText(Streams& s, DwgObject& o, Version v) {
     m.drawingDirection = r.BS();
     r.BD();
     r.BD(); // extents
-    m.value = s.TV();
+    m.value = cad::MTextBreaksAsCodes(s.TV());
     o.styleH = s.Hd().Resolve(o.handle);
     if (v >= Version::R2000) {
         m.lineSpacingStyle = r.BS();

@@ -165,10 +165,9 @@ bool FixedIsEntity(int t) {
 
 bool ObjectReader::IsEntityType(int type, std::string& dxfName) const {
     if (type >= 500) {
-        size_t i = size_t(type - 500);
-        if (i < m_classes.size()) {
-            dxfName = m_classes[i].dxfName;
-            return m_classes[i].isEntity;
+        if (const ClassDef* c = FindClass(m_classes, type)) {
+            dxfName = c->dxfName;
+            return c->isEntity;
         }
         dxfName = "UNKNOWN_CLASS_" + std::to_string(type);
         return false;

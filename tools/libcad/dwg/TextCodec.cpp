@@ -134,4 +134,5 @@ int CodePageNumber(std::string_view dxfName) {
     return cp ? cp->number : 30; // ANSI_1252
 }
 
+
 } // namespace cad::dwg

@@ -16,6 +16,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 // header) to UTF-8. Pure ASCII passes through untouched.
 std::string CodePageToUtf8(const std::string& bytes, int codePage);
 
+
 // The DXF name of a code page number, e.g. 30 -> "ANSI_1252".
 const char* CodePageName(int codePage);
 // The number of a code page's DXF name (case-insensitive), 30 (ANSI_1252) when unknown.

@@ -1,4 +1,5 @@
 #include "DxfEntityReader.h"
+#include "cad/MTextBreaks.h"
 #include <algorithm>
 #include <cmath>
 
@@ -297,6 +298,7 @@ void ReadOwn(const Tags& own, Tags& extra, MText& m) {
     });
     if (!chunks.empty())
         m.value = chunks + m.value;
+    m.value = MTextBreaksAsCodes(std::move(m.value));
 }
 
 void ReadOwn(const Tags& own, Tags& extra, LwPolyline& p) {

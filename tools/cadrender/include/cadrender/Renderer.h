@@ -25,4 +25,8 @@ Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer, const Rend
 Scene RenderLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
                    const RenderOptions& options);
 
+// Whether an entity the model keeps raw (as its groups) shows: multileaders,
+// tables and the later dimension kinds do, when their groups are there.
+bool DrawsRawEntity(const cad::UnknownEntity& u);
+
 } // namespace cadrender

@@ -1,0 +1,54 @@
+// The copy's note: per kind and with counts, what was converted, kept raw or
+// left out, entities told apart from objects, nothing counted twice.
+#include "CopyNote.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+cad::Entity Raw(const char* kind, bool withGroups) {
+    cad::Entity e;
+    cad::UnknownEntity u{kind, {}};
+    if (withGroups)
+        u.tags.push_back(cad::Tag(10, 1.0));
+    e.data = u;
+    return e;
+}
+
+} // namespace
+
+TEST(CopyNote, EachKindInOneClauseWithItsCount) {
+    cad::Drawing d;
+    auto& ms = d.ModelSpace().entities;
+    ms = {Raw("ACAD_TABLE", true), Raw("ACAD_TABLE", true), Raw("LIGHT", false),
+          Raw("MULTILEADER", false)};
+    struct Case {
+        const char* what;
+        cad::DxfWriteReport report;
+        cad::Version version;
+        const char* note;
+    } const cases[] = {
+        {"written as it was",
+         {{}, {}, {{"LIGHT", 1}, {"MULTILEADER", 1}, {"VISUALSTYLE", 2}}},
+         cad::Version::AC1032,
+         "kept raw as read: entities ACAD_TABLE x2; not decoded from the input, left out: "
+         "entities LIGHT x1, MULTILEADER x1, objects MATERIAL x4, VISUALSTYLE x2"},
+        {"a version that holds none of them",
+         {{{"LWPOLYLINE", 3}},
+          {{"ACAD_TABLE", 2}, {"LIGHT", 1}, {"MULTILEADER", 1}},
+          {{"VISUALSTYLE", 2}}},
+         cad::Version::AC1009,
+         "AC1009 converted LWPOLYLINE x3; AC1009 cannot hold ACAD_TABLE x2, LIGHT x1, "
+         "MULTILEADER x1; not decoded from the input, left out: objects MATERIAL x4, "
+         "VISUALSTYLE x2"},
+    };
+    cad::ReadNotes notes;
+    notes.undecodedObjects = {{"MATERIAL", 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(odcopy::DescribeReport(d, c.report, c.version, notes), c.note) << c.what;
+}
+
+TEST(CopyNote, NothingToSayIsEmpty) {
+    cad::Drawing d;
+    d.ModelSpace();
+    EXPECT_EQ(odcopy::DescribeReport(d, {}, cad::Version::AC1032), "");
+}

@@ -1,0 +1,72 @@
+#include "CopyNote.h"
+
+#include <algorithm>
+#include <map>
+
+namespace odcopy {
+
+namespace {
+
+using Counts = std::map<std::string, std::size_t>;
+
+std::string List(const Counts& m) {
+    std::string s;
+    for (const auto& [k, n] : m)
+        if (n > 0)
+            s += (s.empty() ? "" : ", ") + k + " x" + std::to_string(n);
+    return s;
+}
+
+// Entities the model keeps as their groups: with groups they are written as
+// read, without any (a reader that knew only the kind) they cannot be.
+void CountRaw(const cad::Drawing& d, Counts& raw, Counts& hollow) {
+    for (const cad::Block& b : d.blocks)
+        for (const cad::Entity& e : b.entities)
+            if (const auto* u = e.As<cad::UnknownEntity>())
+                ++(u->tags.empty() ? hollow : raw)[u->dxfName];
+}
+
+void Clause(std::string& out, const std::string& head, const std::string& list) {
+    if (!list.empty())
+        out += (out.empty() ? "" : "; ") + head + list;
+}
+
+} // namespace
+
+std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, cad::Version v,
+                           const cad::ReadNotes& notes, const Counts& leftOutByWriter) {
+    Counts raw, hollowEntities;
+    CountRaw(d, raw, hollowEntities);
+    // What the writer could not encode is named in a clause of its own.
+    for (const auto& [kind, n] : leftOutByWriter)
+        if (auto it = raw.find(kind); it != raw.end())
+            it->second -= std::min(it->second, n);
+    // The writer's hollow records are entities and objects alike; entities
+    // a version cannot hold are among its dropped ones instead.
+    Counts hollowObjects = r.hollow;
+    for (auto& [kind, n] : hollowEntities) {
+        n = std::min(n, hollowObjects[kind]);
+        hollowObjects[kind] -= n;
+    }
+    for (const auto& [kind, n] : r.dropped)
+        if (auto it = raw.find(kind); it != raw.end())
+            it->second -= std::min(it->second, n);
+    for (const auto& [kind, n] : notes.undecodedObjects)
+        hollowObjects[kind] += n;
+
+    const std::string version(cad::VersionName(v));
+    std::string out;
+    Clause(out, version + " converted ", List(r.converted));
+    Clause(out, version + " cannot hold ", List(r.dropped));
+    Clause(out, "kept raw as read: entities ", List(raw));
+    std::string undecoded = List(hollowEntities);
+    if (!undecoded.empty())
+        undecoded = "entities " + undecoded;
+    if (const std::string objects = List(hollowObjects); !objects.empty())
+        undecoded += (undecoded.empty() ? "objects " : ", objects ") + objects;
+    Clause(out, "not decoded from the input, left out: ", undecoded);
+    Clause(out, "", cad::DescribeDamage(notes));
+    return out;
+}
+
+} // namespace odcopy
