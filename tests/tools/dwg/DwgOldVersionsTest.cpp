@@ -1,0 +1,188 @@
+// Drawings older than R13, each saved both as DWG and as DXF by the program
+// that made them: every entity the DWG reader finds equals the one the DXF
+// reader finds in the twin, block by block, in stored order.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "CorpusFiles.h"
+#include "cad/DxfReader.h"
+#include "cad/dwg/ReadDwg.h"
+
+using namespace cad;
+
+namespace {
+
+std::string V(const Vec3& v) {
+    char b[96];
+    snprintf(b, sizeof b, "(%.6g %.6g %.6g)", v.x, v.y, v.z);
+    return b;
+}
+
+std::string TextDesc(const Text& t) {
+    std::ostringstream s;
+    s << V(t.insert) << V(t.alignPoint) << " h=" << t.height << " r=" << t.rotation
+      << " w=" << t.widthFactor << " ob=" << t.oblique << " [" << t.value << "] st=" << t.style
+      << " al=" << t.hAlign << "," << t.vAlign << " g=" << t.generation;
+    return s.str();
+}
+
+std::string Desc(const Entity& e) {
+    std::ostringstream s;
+    s << e.DxfName() << " L=" << e.layer << " lt=" << e.linetype << " c=" << e.color.index
+      << " th=" << e.thickness << " ext=" << V(e.extrusion);
+    if (auto* x = e.As<Line>())
+        s << " " << V(x->start) << V(x->end);
+    if (auto* x = e.As<Point>())
+        s << " " << V(x->position);
+    if (auto* x = e.As<Circle>())
+        s << " " << V(x->center) << " r=" << x->radius;
+    if (auto* x = e.As<Arc>())
+        s << " " << V(x->center) << " r=" << x->radius << " " << x->startAngle << ".."
+          << x->endAngle;
+    if (auto* x = e.As<Text>())
+        s << " " << TextDesc(*x);
+    if (auto* x = e.As<Attrib>())
+        s << " " << TextDesc(*x) << " tag=" << x->tag << " f=" << x->attFlags;
+    if (auto* x = e.As<AttDef>())
+        s << " " << TextDesc(*x) << " tag=" << x->tag << " prompt=" << x->prompt
+          << " f=" << x->attFlags;
+    if (auto* x = e.As<Insert>()) {
+        s << " " << x->blockName << " " << V(x->insert) << V(x->scale) << " r=" << x->rotation
+          << " " << x->columns << "x" << x->rows;
+        for (const Entity& a : x->attribs)
+            s << " {" << Desc(a) << "}";
+    }
+    if (auto* x = e.As<Polyline>()) {
+        s << " f=" << x->flags << " el=" << x->elevation << " w=" << x->startWidth << ","
+          << x->endWidth;
+        for (const Vertex& v : x->vertices)
+            s << " " << V(v.position) << "f" << v.flags << "b" << v.bulge;
+    }
+    if (auto* x = e.As<Dimension>())
+        s << " " << x->blockName << " st=" << x->style << " t=" << x->dimType << " "
+          << V(x->defPoint) << V(x->textMid) << V(x->defPoint2) << V(x->defPoint3) << " ["
+          << x->text << "]";
+    auto corners = [&](const std::array<Vec3, 4>& c) {
+        for (const Vec3& p : c)
+            s << " " << V(p);
+    };
+    if (auto* x = e.As<Solid>())
+        corners(x->corners);
+    if (auto* x = e.As<Trace>())
+        corners(x->corners);
+    if (auto* x = e.As<Face3D>()) {
+        corners(x->corners);
+        s << " inv=" << x->invisibleEdges;
+    }
+    if (auto* x = e.As<UnknownEntity>())
+        for (const Tag& t : x->tags)
+            s << " " << t.code << "=" << (TypeOfCode(t.code) == TagType::Double
+                                              ? std::to_string(t.AsDouble())
+                                              : t.value);
+    return s.str();
+}
+
+std::vector<std::string> Descs(const Block& b) {
+    std::vector<std::string> out;
+    for (const Entity& e : b.entities)
+        out.push_back(Desc(e));
+    return out;
+}
+
+struct Twin {
+    const char* dwg;
+    const char* dxf;
+    const char* version;
+};
+constexpr Twin kTwins[] = {
+    {"pre13_r11_entities-2d.dwg", "pre13_r11_entities-2d.dxf", "AC1009"},
+    {"pre13_r10_entities.dwg", "pre13_r10_entities.dxf", "AC1006"},
+};
+
+class DwgOldVersions : public ::testing::TestWithParam<Twin> {
+  protected:
+    void SetUp() override {
+        if (CorpusDir().empty())
+            GTEST_SKIP() << "corpus not present";
+        Twin t = GetParam();
+        dwgStatus = dwg::ReadDwg(CorpusDir() + "/dwg/" + t.dwg, fromDwg, report);
+        ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/" + t.dxf, fromDxf).ok) << t.dxf;
+    }
+    Drawing fromDwg, fromDxf;
+    dwg::ReadReport report;
+    Status dwgStatus;
+};
+
+// Shapes are stored by number: their name needs the shape file.
+std::string WithoutShapeName(std::string d) {
+    if (d.rfind("SHAPE", 0) != 0)
+        return d;
+    size_t at = d.find(" 2=");
+    return at == std::string::npos ? d : d.erase(at, d.find(' ', at + 3) - at);
+}
+
+TEST_P(DwgOldVersions, EveryEntityEqualsItsDxfTwin) {
+    ASSERT_TRUE(dwgStatus.ok) << dwgStatus.message;
+    EXPECT_EQ(report.version, GetParam().version);
+    EXPECT_EQ(report.unknownEntities.size(), 0u);
+    EXPECT_EQ(report.damagedObjects, 0u);
+    EXPECT_EQ(report.orphanEntities, 0u);
+    for (const Block& want : fromDxf.blocks) {
+        const Block* got = fromDwg.FindBlock(want.name);
+        ASSERT_NE(got, nullptr) << "block " << want.name;
+        EXPECT_EQ(got->flags & 7, want.flags & 7) << want.name;
+        EXPECT_EQ(V(got->base), V(want.base)) << want.name;
+        std::vector<std::string> w = Descs(want), g = Descs(*got);
+        for (std::string& d : w)
+            d = WithoutShapeName(d);
+        EXPECT_EQ(g, w) << "block " << want.name;
+    }
+    EXPECT_EQ(fromDwg.blocks.size(), fromDxf.blocks.size());
+}
+
+TEST_P(DwgOldVersions, TablesAndHeaderEqualTheTwin) {
+    ASSERT_TRUE(dwgStatus.ok) << dwgStatus.message;
+    auto names = [](const auto& table) {
+        std::vector<std::string> out;
+        for (const auto& r : table.records)
+            out.push_back(r.name + "/" + std::to_string(r.flags));
+        return out;
+    };
+    EXPECT_EQ(names(fromDwg.tables.layers), names(fromDxf.tables.layers));
+    EXPECT_EQ(names(fromDwg.tables.linetypes), names(fromDxf.tables.linetypes));
+    EXPECT_EQ(names(fromDwg.tables.styles), names(fromDxf.tables.styles));
+    EXPECT_EQ(names(fromDwg.tables.vports), names(fromDxf.tables.vports));
+    EXPECT_EQ(names(fromDwg.tables.appids), names(fromDxf.tables.appids));
+    for (size_t i = 0; i < fromDxf.tables.layers.records.size() &&
+                       i < fromDwg.tables.layers.records.size();
+         ++i) {
+        const Layer& a = fromDwg.tables.layers.records[i];
+        const Layer& b = fromDxf.tables.layers.records[i];
+        EXPECT_EQ(a.color.index, b.color.index) << a.name;
+        EXPECT_EQ(a.linetype, b.linetype) << a.name;
+    }
+    for (size_t i = 0; i < fromDxf.tables.styles.records.size() &&
+                       i < fromDwg.tables.styles.records.size();
+         ++i) {
+        const TextStyle& a = fromDwg.tables.styles.records[i];
+        const TextStyle& b = fromDxf.tables.styles.records[i];
+        EXPECT_EQ(a.font, b.font);
+        EXPECT_DOUBLE_EQ(a.widthFactor, b.widthFactor);
+        EXPECT_DOUBLE_EQ(a.lastHeight, b.lastHeight);
+    }
+    for (const char* var : {"$ACADVER", "$INSBASE", "$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"}) {
+        const HeaderVar* a = fromDwg.FindHeader(var);
+        const HeaderVar* b = fromDxf.FindHeader(var);
+        ASSERT_TRUE(a && b) << var;
+        ASSERT_EQ(a->values.size(), b->values.size()) << var;
+        for (size_t i = 0; i < a->values.size(); ++i)
+            EXPECT_NEAR(a->values[i].AsDouble(), b->values[i].AsDouble(), 1e-6) << var;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, DwgOldVersions, ::testing::ValuesIn(kTwins),
+                         [](const auto& info) { return std::string(info.param.version); });
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "Pre13Read.h"
+
+#include <array>
+#include <set>
+
+#include "Pre13Cursor.h"
+#include "Pre13Entities.h"
+#include "Pre13Tables.h"
+#include "TextCodec.h"
+
+namespace cad::dwg {
+namespace {
+
+// The drawings of the corpus give no sign of a stored code page: their texts
+// are taken as the one DXF exports of those releases name.
+constexpr int kCodePage = 30;
+
+// Header variables at fixed offsets: points of 2 or 3 coordinates. The
+// extents hold a z in both versions, which R10 does not export.
+struct HeaderRow {
+    const char* name;
+    size_t offset;
+    bool stored3d, shown3dR10;
+};
+constexpr std::array<HeaderRow, 5> kHeader{{
+    {"$INSBASE", 0x60, true, true},
+    {"$EXTMIN", 0x78, true, false},
+    {"$EXTMAX", 0x90, true, false},
+    {"$LIMMIN", 0xa8, false, false},
+    {"$LIMMAX", 0xb8, false, false},
+}};
+
+void ReadHeader(std::span<const uint8_t> file, Pre13Version v, std::string_view magic,
+                Drawing& out) {
+    out.SetHeader("$ACADVER", {Tag(1, std::string(magic))});
+    for (const HeaderRow& h : kHeader) {
+        Pre13Cursor c(file, h.offset, file.size());
+        Vec3 p;
+        p.x = c.D();
+        p.y = c.D();
+        p.z = h.stored3d ? c.D() : 0;
+        Tags t;
+        AppendPoint(t, 10, p, v == Pre13Version::R10 ? h.shown3dR10 : h.stored3d);
+        out.SetHeader(h.name, std::move(t));
+    }
+}
+
+class ListReader {
+  public:
+    ListReader(std::span<const uint8_t> file, const Pre13Layout& layout, const Pre13Context& ctx,
+               ReadReport& report)
+        : file_(file), layout_(layout), ctx_(ctx), report_(report) {}
+
+    // The records of a list from `pos` on, following its JUMPs, up to the end
+    // of the section it ends in (or its ENDBLK). Erased records are left out.
+    std::vector<Pre13Item> Walk(size_t pos, bool untilEndBlk) {
+        std::vector<Pre13Item> items;
+        std::set<size_t> jumpedTo;
+        while (true) {
+            size_t end = SectionEnd(pos);
+            if (pos >= end)
+                break;
+            Pre13Item item;
+            try {
+                item = ReadPre13Item(file_, pos, end, ctx_);
+            } catch (const DwgError& e) {
+                report_.warnings.push_back("entity list damaged at offset " +
+                                           std::to_string(pos) + ": " + e.what());
+                break;
+            }
+            if (item.type == pre13::kJump) {
+                std::optional<size_t> to = layout_.Resolve(item.jump);
+                if (!to || !jumpedTo.insert(*to).second) {
+                    report_.warnings.push_back("entity list jumps to a bad address at offset " +
+                                               std::to_string(pos));
+                    break;
+                }
+                pos = *to;
+                continue;
+            }
+            pos += item.size;
+            if (item.erased)
+                continue;
+            bool last = untilEndBlk && item.type == pre13::kEndBlk;
+            items.push_back(std::move(item));
+            if (last)
+                break;
+        }
+        return items;
+    }
+
+    // Entities of a list into a block: vertices into their polyline,
+    // attributes into their insert.
+    void Place(std::vector<Pre13Item>& items, Block& into) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            Pre13Item& it = items[i];
+            if (it.type == pre13::kBlock || it.type == pre13::kEndBlk ||
+                it.type == pre13::kSeqEnd)
+                continue;
+            if (it.type == pre13::kVertex || it.type == pre13::kAttrib) {
+                ++report_.orphanEntities;
+                continue;
+            }
+            Count(it);
+            if (it.followers && it.problem.empty())
+                i = TakeFollowers(items, i);
+            into.entities.push_back(std::move(it.entity));
+            ++report_.entities;
+        }
+    }
+
+  private:
+    size_t SectionEnd(size_t pos) const {
+        for (const Pre13Section* s : {&layout_.entities, &layout_.blocks, &layout_.extras})
+            if (pos >= s->start && pos < s->start + s->size)
+                return s->start + s->size;
+        return 0;
+    }
+
+    void Count(const Pre13Item& it) {
+        const auto* u = it.entity.As<UnknownEntity>();
+        if (!u)
+            return;
+        if (!it.problem.empty()) {
+            ++report_.unknownEntities[u->dxfName];
+            if (it.problem != "not decoded")
+                ++report_.damagedObjects;
+        } else if (u->dxfName == "SHAPE") {
+            ++shapesWithoutName_;
+        }
+    }
+
+    // The ATTRIBs or VERTEXes after items[i] up to their SEQEND; returns the
+    // index of the last one taken.
+    size_t TakeFollowers(std::vector<Pre13Item>& items, size_t i) {
+        Entity& owner = items[i].entity;
+        size_t j = i + 1;
+        for (; j < items.size() && items[j].type != pre13::kSeqEnd; ++j) {
+            Pre13Item& f = items[j];
+            auto* poly = owner.As<Polyline>();
+            auto* insert = owner.As<Insert>();
+            auto* vertex = f.entity.As<Polyline>();
+            if (poly && f.type == pre13::kVertex && vertex) {
+                poly->vertices.push_back(vertex->vertices.front());
+            } else if (insert && f.type == pre13::kAttrib && f.entity.As<Attrib>()) {
+                insert->attribs.push_back(std::move(f.entity));
+            } else {
+                Count(f);
+                ++report_.damagedObjects;
+            }
+        }
+        return j < items.size() ? j : items.size() - 1;
+    }
+
+  public:
+    size_t shapesWithoutName_ = 0;
+
+  private:
+    std::span<const uint8_t> file_;
+    const Pre13Layout& layout_;
+    const Pre13Context& ctx_;
+    ReadReport& report_;
+};
+
+void ReadBlocks(ListReader& lists, const Pre13Layout& layout, const Pre13Names& names,
+                Drawing& out, ReadReport& report) {
+    for (const Pre13BlockRecord& r : names.blocks) {
+        if (r.erased)
+            continue;
+        std::optional<size_t> at = layout.Resolve(r.address);
+        if (!at || *at < layout.blocks.start) {
+            report.warnings.push_back("block " + r.name + " has no definition");
+            continue;
+        }
+        std::vector<Pre13Item> items = lists.Walk(*at, true);
+        Block& b = out.AddBlock(r.name);
+        b.flags = r.flags;
+        if (!items.empty() && items.front().type == pre13::kBlock)
+            if (const auto* base = items.front().entity.As<Point>())
+                b.base = base->position;
+        if (items.empty() || items.back().type != pre13::kEndBlk)
+            report.warnings.push_back("block " + r.name + " ends early");
+        lists.Place(items, b);
+    }
+}
+
+} // namespace
+
+Status ReadPre13(std::span<const uint8_t> file, Pre13Version v, std::string_view magic,
+                 Drawing& out, ReadReport& report) {
+    Pre13Layout layout;
+    std::string err;
+    if (!ReadPre13Layout(file, v, layout, err))
+        return Status::Error(err);
+    out = Drawing{};
+    out.version = Version::AC1009;
+    out.codepage = CodePageName(kCodePage);
+    ReadHeader(file, v, magic, out);
+    Pre13Names names;
+    ReadPre13Tables(file, layout, kCodePage, out, names, report.warnings);
+    Pre13Context ctx{v, names, kCodePage};
+    ListReader lists(file, layout, ctx, report);
+    out.ModelSpace();
+    out.PaperSpace();
+    std::vector<Pre13Item> items = lists.Walk(layout.entities.start, false);
+    lists.Place(items, out.ModelSpace());
+    ReadBlocks(lists, layout, names, out, report);
+    if (lists.shapesWithoutName_)
+        report.warnings.push_back(std::to_string(lists.shapesWithoutName_) +
+                                  " SHAPE entities lack their name (it lives in the shape file)");
+    return Status::Ok();
+}
+
+} // namespace cad::dwg
