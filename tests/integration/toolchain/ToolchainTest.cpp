@@ -513,7 +513,9 @@ TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
 }
 
 // Drawings older than R13 are not read yet: a red row, one line from the tool.
-TEST_F(Toolchain, OldDwgIsRefusedCleanly) {
+// DWG drawings from R10 on convert like newer ones; the releases before R10
+// are refused with their reason.
+TEST_F(Toolchain, OldDwgConvertsFromR10OnAndOlderIsRefusedCleanly) {
     std::vector<std::string> inputs;
     for (const auto& e : fs::directory_iterator(*corpus_ / "dwg"))
         if (e.path().extension() == ".dwg" && ReadFile(e.path().string()).compare(0, 6, "AC1012") < 0)
@@ -521,7 +523,23 @@ TEST_F(Toolchain, OldDwgIsRefusedCleanly) {
     if (inputs.empty()) GTEST_SKIP() << "no DWG older than R13 in the corpus";
     PageState page;
     page.mode = ConversionMode::DwgDxf;
-    for (const auto& r : Run(page, inputs)) {
+    const auto rows = Run(page, inputs);
+    IndependentReader reader;
+    for (const auto& r : rows) {
+        ExpectDone(r);
+        ExpectFirstStep(r, conversion::Tool::OdCopyEx);
+        reader.Add(Reader::Dxf, r.job.strOutput);
+    }
+    const auto found = reader.Run(dir_);
+    for (const auto& r : rows) {
+        const Findings& f = found.at(r.job.strOutput);
+        ExpectCleanDxf(f, r.job.strCmdLine);
+        EXPECT_EQ(f.Get("acadver"), "AC1009") << r.job.strCmdLine;
+    }
+
+    const std::string r9 = (dir_ / "release9.dwg").string();
+    std::ofstream(r9, std::ios::binary) << "AC1004" << std::string(0x800, '\xff');
+    for (const auto& r : Run(page, {r9})) {
         ExpectFirstStep(r, conversion::Tool::OdCopyEx);
         ExpectRefused(r, r.job.argvCmdLine);
     }

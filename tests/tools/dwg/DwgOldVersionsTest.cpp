@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "CorpusFiles.h"
@@ -179,6 +180,27 @@ TEST_P(DwgOldVersions, TablesAndHeaderEqualTheTwin) {
         ASSERT_EQ(a->values.size(), b->values.size()) << var;
         for (size_t i = 0; i < a->values.size(); ++i)
             EXPECT_NEAR(a->values[i].AsDouble(), b->values[i].AsDouble(), 1e-6) << var;
+    }
+}
+
+// Releases before R10 are not read: the one-line reason names the version as
+// an old DWG version, whatever follows the version string.
+TEST(DwgOldReleases, BeforeR10AreRefusedNamingTheirVersion) {
+    struct Case {
+        const char* magic;
+        const char* release;
+    };
+    for (Case c : {Case{"AC1004", "R9"}, Case{"AC1003", "R2.6"}, Case{"AC1002", "R2.6"},
+                   Case{"AC1001", "R2.5"}, Case{"AC2.10", "R2.10"}, Case{"AC1.50", "R2.05"},
+                   Case{"AC1.40", "R1.4"}}) {
+        std::vector<uint8_t> file(0x800, 0xff);
+        std::memcpy(file.data(), c.magic, 6);
+        Drawing d;
+        dwg::ReadReport r;
+        Status st = dwg::ReadDwgBuffer(file.data(), file.size(), d, r);
+        EXPECT_FALSE(st.ok) << c.magic;
+        EXPECT_EQ(st.message, std::string("old DWG version ") + c.magic + " (" + c.release +
+                                  ", before R13) cannot be read yet");
     }
 }
 
