@@ -204,6 +204,79 @@ TEST(DwgOldReleases, BeforeR10AreRefusedNamingTheirVersion) {
     }
 }
 
+// Damage to an old file: the read ends with one line or reads around it and
+// says so in the report; it never passes for a sound drawing.
+class DwgOldDamage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (CorpusDir().empty())
+            GTEST_SKIP() << "corpus not present";
+        r10 = ReadBytes(CorpusDir() + "/dwg/pre13_r10_entities.dwg");
+        ASSERT_GT(r10.size(), 0x1000u);
+    }
+    Status Read(const std::vector<uint8_t>& b) {
+        Drawing d;
+        report = {};
+        return dwg::ReadDwgBuffer(b.data(), b.size(), d, report);
+    }
+    static void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = uint8_t(v >> (8 * i));
+    }
+    std::vector<uint8_t> r10;
+    dwg::ReadReport report;
+};
+
+TEST_F(DwgOldDamage, TruncatedFileFailsWithOneLine) {
+    for (size_t cut : {size_t(7), size_t(0x30), size_t(0x400), size_t(0x900), r10.size() - 1}) {
+        std::vector<uint8_t> b(r10.begin(), r10.begin() + cut);
+        Status st = Read(b);
+        EXPECT_FALSE(st.ok) << cut;
+        EXPECT_FALSE(st.message.empty()) << cut;
+        EXPECT_EQ(st.message.find('\n'), std::string::npos) << st.message;
+    }
+}
+
+struct Patch {
+    const char* what;
+    size_t at;
+    uint32_t value;
+    int bytes;
+};
+// The R10 drawing: its entity list jumps at 0x847 into the extras and back.
+constexpr Patch kPatches[] = {
+    {"a jump to itself", 0x84b, 0x847, 4},
+    {"a jump past every section", 0x84b, 0x3fffffff, 4},
+    {"an entity of size 0", 0x5a4, 0, 2},
+    {"an entity larger than its list", 0x5a4, 0xfff0, 2},
+    {"a layer index past the table", 0x5a6, 0x7000, 2},
+    {"a block index past the table", 0x650, 0x0900, 2},
+};
+
+TEST_F(DwgOldDamage, DamagedListIsReadAroundAndTold) {
+    for (const Patch& p : kPatches) {
+        std::vector<uint8_t> b = r10;
+        for (int i = 0; i < p.bytes; ++i)
+            b[p.at + i] = uint8_t(p.value >> (8 * i));
+        Status st = Read(b);
+        ASSERT_TRUE(st.ok) << p.what << ": " << st.message;
+        EXPECT_GT(report.warnings.size() + report.damagedObjects, 0u) << p.what;
+    }
+}
+
+TEST_F(DwgOldDamage, TableCountsAndSectionsPastTheFileAreRefused) {
+    for (size_t at : {size_t(0x2e), size_t(0x38), size_t(0x508)}) { // counts: blocks, layers, vports
+        std::vector<uint8_t> b = r10;
+        b[at] = b[at + 1] = 0xff;
+        Status st = Read(b);
+        EXPECT_FALSE(st.ok) << at;
+        EXPECT_NE(st.message.find("table"), std::string::npos) << st.message;
+    }
+    std::vector<uint8_t> b = r10;
+    Put32(b, 0x18, 0x7fffffff); // the entity list's end
+    EXPECT_FALSE(Read(b).ok);
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, DwgOldVersions, ::testing::ValuesIn(kTwins),
                          [](const auto& info) { return std::string(info.param.version); });
 
