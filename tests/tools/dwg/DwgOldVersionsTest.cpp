@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "CorpusFiles.h"
@@ -181,6 +183,39 @@ TEST_P(DwgOldVersions, TablesAndHeaderEqualTheTwin) {
         for (size_t i = 0; i < a->values.size(); ++i)
             EXPECT_NEAR(a->values[i].AsDouble(), b->values[i].AsDouble(), 1e-6) << var;
     }
+}
+
+// A second opinion: the independent reader's DXF export of the same DWG
+// holds as many entities of each kind, in model space and in the blocks.
+// Vertices are left out: after the R10 drawing's jump back from the extras
+// that reader loses the closed polyline's vertices (its twin has them).
+std::map<std::string, int> KindsIn(const Drawing& d) {
+    std::map<std::string, int> n;
+    for (const Block& b : d.blocks)
+        for (const Entity& e : b.entities) {
+            std::string name = e.DxfName();
+            ++n[name == "3DLINE" ? "LINE" : name];
+            if (auto* i = e.As<Insert>())
+                n["ATTRIB"] += int(i->attribs.size());
+        }
+    return n;
+}
+
+TEST_P(DwgOldVersions, IndependentReaderFindsTheSameKinds) {
+    ASSERT_TRUE(dwgStatus.ok) << dwgStatus.message;
+    const std::string tool = CorpusDir() + "/../tools/libredwg/dwg2dxf";
+    if (!std::filesystem::exists(tool))
+        GTEST_SKIP() << "independent reader not present";
+    const std::filesystem::path out = std::filesystem::path(QUILLON_BINARY_DIR) / "tests" /
+                                      (std::string("old_") + GetParam().version + ".dxf");
+    std::filesystem::create_directories(out.parent_path());
+    std::filesystem::remove(out);
+    std::string cmd = tool + " -y -o '" + out.string() + "' '" + CorpusDir() + "/dwg/" +
+                      GetParam().dwg + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Drawing theirs;
+    ASSERT_TRUE(ReadDxf(out.string(), theirs).ok);
+    EXPECT_EQ(KindsIn(fromDwg), KindsIn(theirs));
 }
 
 // Releases before R10 are not read: the one-line reason names the version as
