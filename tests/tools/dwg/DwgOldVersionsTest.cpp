@@ -132,6 +132,7 @@ TEST_P(DwgOldVersions, EveryEntityEqualsItsDxfTwin) {
     EXPECT_EQ(report.unknownEntities.size(), 0u);
     EXPECT_EQ(report.damagedObjects, 0u);
     EXPECT_EQ(report.orphanEntities, 0u);
+    EXPECT_EQ(report.crcErrors, 0u);
     for (const Block& want : fromDxf.blocks) {
         const Block* got = fromDwg.FindBlock(want.name);
         ASSERT_NE(got, nullptr) << "block " << want.name;
@@ -297,6 +298,20 @@ TEST_F(DwgOldDamage, DamagedListIsReadAroundAndTold) {
         ASSERT_TRUE(st.ok) << p.what << ": " << st.message;
         EXPECT_GT(report.warnings.size() + report.damagedObjects, 0u) << p.what;
     }
+}
+
+// R11 records carry a CRC: a changed coordinate is read but counted.
+TEST_F(DwgOldDamage, ChangedR11RecordFailsItsCrc) {
+    std::vector<uint8_t> r11 = ReadBytes(CorpusDir() + "/dwg/pre13_r11_entities-2d.dwg");
+    ASSERT_GT(r11.size(), 0xc00u);
+    for (size_t at : {size_t(0x6d8), size_t(0xc17)}) { // the POINT's x, layer 0's colour
+        std::vector<uint8_t> b = r11;
+        b[at] ^= 0x10;
+        ASSERT_TRUE(Read(b).ok);
+        EXPECT_EQ(report.crcErrors, 1u) << at;
+    }
+    ASSERT_TRUE(Read(r11).ok);
+    EXPECT_EQ(report.crcErrors, 0u);
 }
 
 TEST_F(DwgOldDamage, TableCountsAndSectionsPastTheFileAreRefused) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <numbers>
 
+#include "Checksums.h"
 #include "Pre13Cursor.h"
 #include "TextCodec.h"
 
@@ -317,6 +318,8 @@ Pre13Item ReadPre13Item(std::span<const uint8_t> file, size_t pos, size_t end,
     if (item.size < 4 + crc || item.size > end - pos)
         throw DwgError("an entity's size does not fit its list");
     Pre13Cursor c(file, pos + 4, pos + item.size - crc);
+    if (crc)
+        item.crcOk = Pre13CrcOk(file.subspan(pos, item.size));
     if (item.type == pre13::kJump) {
         item.jump = c.U32();
         return item;

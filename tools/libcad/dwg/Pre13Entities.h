@@ -21,6 +21,7 @@ struct Pre13Item {
     bool erased = false;  // left in the list by an erase; not part of the drawing
     bool followers = false; // attributes or vertices follow, up to a SEQEND
     size_t size = 0;      // bytes of the record
+    bool crcOk = true;    // R11: the record's CRC matches
     uint32_t jump = 0;    // JUMP: where the list goes on
     // A kind the reader does not decode, or fields it cannot read: the entity
     // stays an UnknownEntity of its DXF name, and this says why.

@@ -1,5 +1,6 @@
 #include "Pre13Layout.h"
 
+#include "Checksums.h"
 #include "DwgError.h"
 #include "Pre13Cursor.h"
 
@@ -50,6 +51,13 @@ std::optional<size_t> Pre13Layout::Resolve(uint32_t a) const {
     if (off >= s->size)
         return std::nullopt;
     return s->start + off;
+}
+
+bool Pre13CrcOk(std::span<const uint8_t> r) {
+    if (r.size() < 2)
+        return false;
+    size_t n = r.size() - 2;
+    return Crc16(0xC0C1, r.data(), n) == uint16_t(r[n] | r[n + 1] << 8);
 }
 
 bool ReadPre13Layout(std::span<const uint8_t> file, Pre13Version v, Pre13Layout& out,

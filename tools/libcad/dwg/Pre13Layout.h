@@ -39,6 +39,9 @@ struct Pre13Layout {
     std::optional<size_t> Resolve(uint32_t address) const;
 };
 
+// R11 records end in a CRC-16 of their other bytes (seed 0xC0C1).
+bool Pre13CrcOk(std::span<const uint8_t> record);
+
 bool ReadPre13Layout(std::span<const uint8_t> file, Pre13Version v, Pre13Layout& out,
                      std::string& error);
 

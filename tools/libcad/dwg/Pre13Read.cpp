@@ -79,6 +79,8 @@ class ListReader {
                 continue;
             }
             pos += item.size;
+            if (!item.crcOk)
+                ++report_.crcErrors;
             if (item.erased)
                 continue;
             bool last = untilEndBlk && item.type == pre13::kEndBlk;
@@ -197,7 +199,7 @@ Status ReadPre13(std::span<const uint8_t> file, Pre13Version v, std::string_view
     out.codepage = CodePageName(kCodePage);
     ReadHeader(file, v, magic, out);
     Pre13Names names;
-    ReadPre13Tables(file, layout, kCodePage, out, names, report.warnings);
+    ReadPre13Tables(file, layout, kCodePage, out, names, report.warnings, report.crcErrors);
     Pre13Context ctx{v, names, kCodePage};
     ListReader lists(file, layout, ctx, report);
     out.ModelSpace();

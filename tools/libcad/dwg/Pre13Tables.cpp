@@ -17,6 +17,7 @@ struct RecordReader {
     std::span<const uint8_t> file;
     const Pre13Layout& layout;
     int codePage;
+    size_t& crcErrors;
 
     std::string Text(Pre13Cursor& c, size_t n) const { return CodePageToUtf8(c.Fixed(n), codePage); }
     // Calls body(cursor, record) for record i of table t; the cursor ends
@@ -27,6 +28,8 @@ struct RecordReader {
         for (size_t i = 0; i < t.count; ++i) {
             size_t at = t.offset + i * t.recordSize;
             Pre13Cursor c(file, at, at + t.recordSize - std::min<size_t>(crc, t.recordSize));
+            if (crc && !Pre13CrcOk(file.subspan(at, t.recordSize)))
+                ++crcErrors;
             TableRecord r;
             r.flags = c.U8();
             r.name = Text(c, kNameSize);
@@ -161,8 +164,9 @@ template <class F> void Guarded(const char* table, std::vector<std::string>& war
 } // namespace
 
 void ReadPre13Tables(std::span<const uint8_t> file, const Pre13Layout& layout, int codePage,
-                     Drawing& out, Pre13Names& names, std::vector<std::string>& warnings) {
-    RecordReader rr{file, layout, codePage};
+                     Drawing& out, Pre13Names& names, std::vector<std::string>& warnings,
+                     size_t& crcErrors) {
+    RecordReader rr{file, layout, codePage, crcErrors};
     Tables& t = out.tables;
     Guarded("LTYPE", warnings, [&] { ReadLinetypes(rr, out, names); });
     Guarded("LAYER", warnings, [&] { ReadLayers(rr, out, names); });

@@ -24,8 +24,10 @@ struct Pre13Names {
 };
 
 // Reads every table into out.tables and the names by index. A damaged table
-// costs that table (a warning), not the drawing.
+// costs that table (a warning), not the drawing; records whose CRC fails are
+// kept and counted.
 void ReadPre13Tables(std::span<const uint8_t> file, const Pre13Layout& layout, int codePage,
-                     Drawing& out, Pre13Names& names, std::vector<std::string>& warnings);
+                     Drawing& out, Pre13Names& names, std::vector<std::string>& warnings,
+                     size_t& crcErrors);
 
 } // namespace cad::dwg
