@@ -81,9 +81,8 @@ std::string Desc(const Entity& e) {
     }
     if (auto* x = e.As<UnknownEntity>())
         for (const Tag& t : x->tags)
-            s << " " << t.code << "=" << (TypeOfCode(t.code) == TagType::Double
-                                              ? std::to_string(t.AsDouble())
-                                              : t.value);
+            s << " " << t.code << "="
+              << (TypeOfCode(t.code) == TagType::Double ? std::to_string(t.AsDouble()) : t.value);
     return s.str();
 }
 
@@ -159,16 +158,16 @@ TEST_P(DwgOldVersions, TablesAndHeaderEqualTheTwin) {
     EXPECT_EQ(names(fromDwg.tables.styles), names(fromDxf.tables.styles));
     EXPECT_EQ(names(fromDwg.tables.vports), names(fromDxf.tables.vports));
     EXPECT_EQ(names(fromDwg.tables.appids), names(fromDxf.tables.appids));
-    for (size_t i = 0; i < fromDxf.tables.layers.records.size() &&
-                       i < fromDwg.tables.layers.records.size();
+    for (size_t i = 0;
+         i < fromDxf.tables.layers.records.size() && i < fromDwg.tables.layers.records.size();
          ++i) {
         const Layer& a = fromDwg.tables.layers.records[i];
         const Layer& b = fromDxf.tables.layers.records[i];
         EXPECT_EQ(a.color.index, b.color.index) << a.name;
         EXPECT_EQ(a.linetype, b.linetype) << a.name;
     }
-    for (size_t i = 0; i < fromDxf.tables.styles.records.size() &&
-                       i < fromDwg.tables.styles.records.size();
+    for (size_t i = 0;
+         i < fromDxf.tables.styles.records.size() && i < fromDwg.tables.styles.records.size();
          ++i) {
         const TextStyle& a = fromDwg.tables.styles.records[i];
         const TextStyle& b = fromDxf.tables.styles.records[i];
@@ -176,7 +175,10 @@ TEST_P(DwgOldVersions, TablesAndHeaderEqualTheTwin) {
         EXPECT_DOUBLE_EQ(a.widthFactor, b.widthFactor);
         EXPECT_DOUBLE_EQ(a.lastHeight, b.lastHeight);
     }
-    for (const char* var : {"$ACADVER", "$INSBASE", "$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"}) {
+    for (const char* var :
+         {"$ACADVER",  "$INSBASE",  "$EXTMIN",    "$EXTMAX",   "$LIMMIN", "$LIMMAX", "$LTSCALE",
+          "$TEXTSIZE", "$TRACEWID", "$SKETCHINC", "$DIMSCALE", "$DIMASZ", "$DIMEXO", "$DIMDLI",
+          "$DIMEXE",   "$DIMTP",    "$DIMTM",     "$DIMTXT",   "$DIMCEN", "$DIMTSZ"}) {
         const HeaderVar* a = fromDwg.FindHeader(var);
         const HeaderVar* b = fromDxf.FindHeader(var);
         ASSERT_TRUE(a && b) << var;
@@ -315,7 +317,8 @@ TEST_F(DwgOldDamage, ChangedR11RecordFailsItsCrc) {
 }
 
 TEST_F(DwgOldDamage, TableCountsAndSectionsPastTheFileAreRefused) {
-    for (size_t at : {size_t(0x2e), size_t(0x38), size_t(0x508)}) { // counts: blocks, layers, vports
+    for (size_t at :
+         {size_t(0x2e), size_t(0x38), size_t(0x508)}) { // counts: blocks, layers, vports
         std::vector<uint8_t> b = r10;
         b[at] = b[at + 1] = 0xff;
         Status st = Read(b);

@@ -22,7 +22,9 @@ UnknownEntity Named(std::string dxfName) {
     return u;
 }
 
-double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
+double Degrees(double radians) {
+    return radians * 180 / std::numbers::pi;
+}
 
 // The fields of one entity after the common part. `opts` says which optional
 // fields follow; kFlat makes the points 2D at the entity's elevation.
@@ -99,7 +101,9 @@ void ReadLine(Fields& f, Entity& e) {
     l.end = f.P();
     e.data = l;
 }
-void ReadPoint(Fields& f, Entity& e) { e.data = Point{.position = f.P()}; }
+void ReadPoint(Fields& f, Entity& e) {
+    e.data = Point{.position = f.P()};
+}
 void ReadCircle(Fields& f, Entity& e) {
     Circle c;
     c.center = f.P2();
@@ -217,7 +221,9 @@ void ReadVertex(Fields& f, Entity& e) {
     e.data = std::move(p);
 }
 // SEQEND stores where its sequence began; the order of the list says as much.
-void ReadSeqEnd(Fields& f, Entity&) { f.c.U32(); }
+void ReadSeqEnd(Fields& f, Entity&) {
+    f.c.U32();
+}
 void ReadNothing(Fields&, Entity&) {}
 void ReadDimension(Fields& f, Entity& e) {
     Dimension d;
@@ -284,7 +290,9 @@ const KindRow* FindKind(int type) {
 
 // LINE, POINT, 3DLINE and 3DFACE carry 3D points; the others 2D points at
 // an elevation that the common part stores.
-bool HasPlanarPoints(int type) { return type == 1 || type == 2 || type == 21 || type == 22; }
+bool HasPlanarPoints(int type) {
+    return type == 1 || type == 2 || type == 21 || type == 22;
+}
 
 void ReadBlockStart(Fields& f, Pre13Item& item) {
     item.entity.data = Point{.position = f.P2()}; // the base point
@@ -343,8 +351,7 @@ Pre13Item ReadPre13Item(std::span<const uint8_t> file, size_t pos, size_t end,
         if (flag & kHasColor)
             e.color = Color::Index(c.U8());
         if (flag & kHasLinetype)
-            e.linetype =
-                Linetype(ctx.version == Pre13Version::R11 ? c.I16() : c.U8(), ctx);
+            e.linetype = Linetype(ctx.version == Pre13Version::R11 ? c.I16() : c.U8(), ctx);
         Fields f{c, ctx, opts, bool(flag & kFlat)};
         if ((flag & kFlat) && !HasPlanarPoints(item.type))
             f.elevation = c.D();

@@ -17,12 +17,12 @@ constexpr int kBlock = 12, kEndBlk = 13, kInsert = 14, kAttrib = 16, kSeqEnd = 1
 
 // One record of an entity list as stored.
 struct Pre13Item {
-    int type = 0;         // type code without the erased bit
-    bool erased = false;  // left in the list by an erase; not part of the drawing
+    int type = 0;           // type code without the erased bit
+    bool erased = false;    // left in the list by an erase; not part of the drawing
     bool followers = false; // attributes or vertices follow, up to a SEQEND
-    size_t size = 0;      // bytes of the record
-    bool crcOk = true;    // R11: the record's CRC matches
-    uint32_t jump = 0;    // JUMP: where the list goes on
+    size_t size = 0;        // bytes of the record
+    bool crcOk = true;      // R11: the record's CRC matches
+    uint32_t jump = 0;      // JUMP: where the list goes on
     // A kind the reader does not decode, or fields it cannot read: the entity
     // stays an UnknownEntity of its DXF name, and this says why.
     std::string problem;

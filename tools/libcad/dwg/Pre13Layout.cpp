@@ -66,8 +66,7 @@ bool ReadPre13Layout(std::span<const uint8_t> file, Pre13Version v, Pre13Layout&
         out = Pre13Layout{};
         out.version = v;
         Pre13Cursor c(file, 0x14, file.size());
-        uint32_t es = c.U32(), ee = c.U32(), bs = c.U32(), bz = c.U32(), xs = c.U32(),
-                 xz = c.U32();
+        uint32_t es = c.U32(), ee = c.U32(), bs = c.U32(), bz = c.U32(), xs = c.U32(), xz = c.U32();
         if (ee < es)
             throw DwgError("the entity list ends before it begins");
         out.entities = SectionOf(es, ee - es, file.size());

@@ -15,19 +15,22 @@ namespace {
 // are taken as the one DXF exports of those releases name.
 constexpr int kCodePage = 30;
 
-// Header variables at fixed offsets: points of 2 or 3 coordinates. The
-// extents hold a z in both versions, which R10 does not export.
+// Header variables at fixed offsets: reals (group 40) and points of 2 or 3
+// coordinates (group 10). The extents hold a z in both versions, which R10
+// does not export.
 struct HeaderRow {
     const char* name;
     size_t offset;
-    bool stored3d, shown3dR10;
+    int stored, shownR10; // coordinates: 1 real, 2 or 3 a point
 };
-constexpr std::array<HeaderRow, 5> kHeader{{
-    {"$INSBASE", 0x60, true, true},
-    {"$EXTMIN", 0x78, true, false},
-    {"$EXTMAX", 0x90, true, false},
-    {"$LIMMIN", 0xa8, false, false},
-    {"$LIMMAX", 0xb8, false, false},
+constexpr std::array<HeaderRow, 19> kHeader{{
+    {"$INSBASE", 0x60, 3, 3},   {"$EXTMIN", 0x78, 3, 2},    {"$EXTMAX", 0x90, 3, 2},
+    {"$LIMMIN", 0xa8, 2, 2},    {"$LIMMAX", 0xb8, 2, 2},    {"$LTSCALE", 0x132, 1, 1},
+    {"$TEXTSIZE", 0x13a, 1, 1}, {"$TRACEWID", 0x142, 1, 1}, {"$SKETCHINC", 0x17a, 1, 1},
+    {"$DIMSCALE", 0x1a3, 1, 1}, {"$DIMASZ", 0x1ab, 1, 1},   {"$DIMEXO", 0x1b3, 1, 1},
+    {"$DIMDLI", 0x1bb, 1, 1},   {"$DIMEXE", 0x1c3, 1, 1},   {"$DIMTP", 0x1cb, 1, 1},
+    {"$DIMTM", 0x1d3, 1, 1},    {"$DIMTXT", 0x1db, 1, 1},   {"$DIMCEN", 0x1e3, 1, 1},
+    {"$DIMTSZ", 0x1eb, 1, 1},
 }};
 
 void ReadHeader(std::span<const uint8_t> file, Pre13Version v, std::string_view magic,
@@ -35,12 +38,15 @@ void ReadHeader(std::span<const uint8_t> file, Pre13Version v, std::string_view 
     out.SetHeader("$ACADVER", {Tag(1, std::string(magic))});
     for (const HeaderRow& h : kHeader) {
         Pre13Cursor c(file, h.offset, file.size());
-        Vec3 p;
-        p.x = c.D();
-        p.y = c.D();
-        p.z = h.stored3d ? c.D() : 0;
+        std::array<double, 3> x{};
+        for (int i = 0; i < h.stored; ++i)
+            x[size_t(i)] = c.D();
+        int shown = v == Pre13Version::R10 ? h.shownR10 : h.stored;
         Tags t;
-        AppendPoint(t, 10, p, v == Pre13Version::R10 ? h.shown3dR10 : h.stored3d);
+        if (shown == 1)
+            t.emplace_back(40, x[0]);
+        else
+            AppendPoint(t, 10, {x[0], x[1], x[2]}, shown == 3);
         out.SetHeader(h.name, std::move(t));
     }
 }
@@ -64,8 +70,8 @@ class ListReader {
             try {
                 item = ReadPre13Item(file_, pos, end, ctx_);
             } catch (const DwgError& e) {
-                report_.warnings.push_back("entity list damaged at offset " +
-                                           std::to_string(pos) + ": " + e.what());
+                report_.warnings.push_back("entity list damaged at offset " + std::to_string(pos) +
+                                           ": " + e.what());
                 break;
             }
             if (item.type == pre13::kJump) {
@@ -96,8 +102,7 @@ class ListReader {
     void Place(std::vector<Pre13Item>& items, Block& into) {
         for (size_t i = 0; i < items.size(); ++i) {
             Pre13Item& it = items[i];
-            if (it.type == pre13::kBlock || it.type == pre13::kEndBlk ||
-                it.type == pre13::kSeqEnd)
+            if (it.type == pre13::kBlock || it.type == pre13::kEndBlk || it.type == pre13::kSeqEnd)
                 continue;
             if (it.type == pre13::kVertex || it.type == pre13::kAttrib) {
                 ++report_.orphanEntities;
@@ -164,8 +169,8 @@ class ListReader {
     ReadReport& report_;
 };
 
-void ReadBlocks(ListReader& lists, const Pre13Layout& layout, const Pre13Names& names,
-                Drawing& out, ReadReport& report) {
+void ReadBlocks(ListReader& lists, const Pre13Layout& layout, const Pre13Names& names, Drawing& out,
+                ReadReport& report) {
     for (const Pre13BlockRecord& r : names.blocks) {
         if (r.erased)
             continue;

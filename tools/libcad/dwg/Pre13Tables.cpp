@@ -19,7 +19,9 @@ struct RecordReader {
     int codePage;
     size_t& crcErrors;
 
-    std::string Text(Pre13Cursor& c, size_t n) const { return CodePageToUtf8(c.Fixed(n), codePage); }
+    std::string Text(Pre13Cursor& c, size_t n) const {
+        return CodePageToUtf8(c.Fixed(n), codePage);
+    }
     // Calls body(cursor, record) for record i of table t; the cursor ends
     // before the record's CRC.
     template <class Body> void Each(Pre13TableId id, Body body) const {
