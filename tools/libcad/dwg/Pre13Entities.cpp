@@ -252,11 +252,14 @@ struct KindRow {
     Reader read;         // nullptr: not decoded
     // Which option bits the reader knows; other bits leave the entity undecoded.
     unsigned knownOpts;
+    // 3D points, 2D when the entity is flat; the other kinds store 2D points
+    // at an elevation that the common part gives.
+    bool planar = false;
 };
 // The entity types of the old formats, one row each.
 constexpr std::array<KindRow, 24> kKinds{{
-    {1, "LINE", ReadLine, 0},
-    {2, "POINT", ReadPoint, 0},
+    {1, "LINE", ReadLine, 0, true},
+    {2, "POINT", ReadPoint, 0, true},
     {3, "CIRCLE", ReadCircle, 0},
     {4, "SHAPE", ReadShape, 0x03},
     {5, "REPEAT", nullptr, 0},
@@ -275,8 +278,8 @@ constexpr std::array<KindRow, 24> kKinds{{
     {pre13::kJump, "JUMP", nullptr, 0},
     {pre13::kPolyline, "POLYLINE", ReadPolyline, 0x07},
     {pre13::kVertex, "VERTEX", ReadVertex, 0x1f},
-    {21, "3DLINE", ReadLine, 0},
-    {22, "3DFACE", ReadFace, 0x01},
+    {21, "3DLINE", ReadLine, 0, true},
+    {22, "3DFACE", ReadFace, 0x01, true},
     {23, "DIMENSION", ReadDimension, 0x1e},
     {24, "VIEWPORT", nullptr, 0},
 }};
@@ -288,16 +291,10 @@ const KindRow* FindKind(int type) {
     return nullptr;
 }
 
-// LINE, POINT, 3DLINE and 3DFACE carry 3D points; the others 2D points at
-// an elevation that the common part stores.
-bool HasPlanarPoints(int type) {
-    return type == 1 || type == 2 || type == 21 || type == 22;
-}
-
 void ReadBlockStart(Fields& f, Pre13Item& item) {
     item.entity.data = Point{.position = f.P2()}; // the base point
     if (f.Opt(0x04))
-        item.blockName = f.Text();
+        f.Text(); // the name as stored ("*D" for "*D2"): the table's name wins
 }
 
 std::string Linetype(int i, const Pre13Context& ctx) {
@@ -353,7 +350,7 @@ Pre13Item ReadPre13Item(std::span<const uint8_t> file, size_t pos, size_t end,
         if (flag & kHasLinetype)
             e.linetype = Linetype(ctx.version == Pre13Version::R11 ? c.I16() : c.U8(), ctx);
         Fields f{c, ctx, opts, bool(flag & kFlat)};
-        if ((flag & kFlat) && !HasPlanarPoints(item.type))
+        if ((flag & kFlat) && !kind->planar)
             f.elevation = c.D();
         if (flag & kHasThickness)
             e.thickness = c.D();

@@ -26,8 +26,7 @@ struct Pre13Item {
     // A kind the reader does not decode, or fields it cannot read: the entity
     // stays an UnknownEntity of its DXF name, and this says why.
     std::string problem;
-    Entity entity;
-    std::string blockName; // BLOCK: the name it stores
+    Entity entity; // BLOCK: a Point at its base
 };
 
 struct Pre13Context {
