@@ -175,17 +175,31 @@ TEST_P(DwgOldVersions, TablesAndHeaderEqualTheTwin) {
         EXPECT_DOUBLE_EQ(a.widthFactor, b.widthFactor);
         EXPECT_DOUBLE_EQ(a.lastHeight, b.lastHeight);
     }
-    for (const char* var :
-         {"$ACADVER",  "$INSBASE",  "$EXTMIN",    "$EXTMAX",   "$LIMMIN", "$LIMMAX", "$LTSCALE",
-          "$TEXTSIZE", "$TRACEWID", "$SKETCHINC", "$DIMSCALE", "$DIMASZ", "$DIMEXO", "$DIMDLI",
-          "$DIMEXE",   "$DIMTP",    "$DIMTM",     "$DIMTXT",   "$DIMCEN", "$DIMTSZ"}) {
-        const HeaderVar* a = fromDwg.FindHeader(var);
-        const HeaderVar* b = fromDxf.FindHeader(var);
-        ASSERT_TRUE(a && b) << var;
-        ASSERT_EQ(a->values.size(), b->values.size()) << var;
-        for (size_t i = 0; i < a->values.size(); ++i)
-            EXPECT_NEAR(a->values[i].AsDouble(), b->values[i].AsDouble(), 1e-6) << var;
+    // Every variable the DXF export shows that the reader carries, but the
+    // time of the save (the twins were saved at different moments).
+    size_t compared = 0;
+    for (const HeaderVar& want : fromDxf.header) {
+        const HeaderVar* got = fromDwg.FindHeader(want.name);
+        if (!got)
+            continue;
+        ++compared;
+        if (want.name == "$TDUPDATE")
+            continue;
+        ASSERT_EQ(got->values.size(), want.values.size()) << want.name;
+        for (size_t i = 0; i < want.values.size(); ++i) {
+            EXPECT_EQ(got->values[i].code, want.values[i].code) << want.name;
+            if (TypeOfCode(want.values[i].code) == TagType::Double)
+                EXPECT_NEAR(got->values[i].AsDouble(), want.values[i].AsDouble(), 1e-6)
+                    << want.name;
+            else
+                EXPECT_EQ(got->values[i].AsInt() ? std::to_string(got->values[i].AsInt())
+                                                 : got->values[i].value,
+                          want.values[i].AsInt() ? std::to_string(want.values[i].AsInt())
+                                                 : want.values[i].value)
+                    << want.name;
+        }
     }
+    EXPECT_EQ(compared, fromDwg.header.size());
 }
 
 // A second opinion: the independent reader's DXF export of the same DWG

@@ -1,6 +1,7 @@
 #include "Pre13Read.h"
 
 #include <array>
+#include <numbers>
 #include <set>
 
 #include "Pre13Cursor.h"
@@ -15,39 +16,122 @@ namespace {
 // are taken as the one DXF exports of those releases name.
 constexpr int kCodePage = 30;
 
-// Header variables at fixed offsets: reals (group 40) and points of 2 or 3
-// coordinates (group 10). The extents hold a z in both versions, which R10
-// does not export.
+// Header variables at fixed offsets, in the form their DXF groups take.
+// The extents hold a z in both versions, which R10 does not export.
+enum class HeaderKind {
+    Real,
+    Angle,
+    Point2,
+    Point3,
+    Extents,
+    Int,
+    Layer,
+    Style,
+    Linetype,
+    Color,
+    Date
+};
 struct HeaderRow {
     const char* name;
     size_t offset;
-    int stored, shownR10; // coordinates: 1 real, 2 or 3 a point
+    HeaderKind kind;
 };
-constexpr std::array<HeaderRow, 19> kHeader{{
-    {"$INSBASE", 0x60, 3, 3},   {"$EXTMIN", 0x78, 3, 2},    {"$EXTMAX", 0x90, 3, 2},
-    {"$LIMMIN", 0xa8, 2, 2},    {"$LIMMAX", 0xb8, 2, 2},    {"$LTSCALE", 0x132, 1, 1},
-    {"$TEXTSIZE", 0x13a, 1, 1}, {"$TRACEWID", 0x142, 1, 1}, {"$SKETCHINC", 0x17a, 1, 1},
-    {"$DIMSCALE", 0x1a3, 1, 1}, {"$DIMASZ", 0x1ab, 1, 1},   {"$DIMEXO", 0x1b3, 1, 1},
-    {"$DIMDLI", 0x1bb, 1, 1},   {"$DIMEXE", 0x1c3, 1, 1},   {"$DIMTP", 0x1cb, 1, 1},
-    {"$DIMTM", 0x1d3, 1, 1},    {"$DIMTXT", 0x1db, 1, 1},   {"$DIMCEN", 0x1e3, 1, 1},
-    {"$DIMTSZ", 0x1eb, 1, 1},
+constexpr std::array<HeaderRow, 48> kHeader{{
+    {"$INSBASE", 0x60, HeaderKind::Point3},   {"$EXTMIN", 0x78, HeaderKind::Extents},
+    {"$EXTMAX", 0x90, HeaderKind::Extents},   {"$LIMMIN", 0xa8, HeaderKind::Point2},
+    {"$LIMMAX", 0xb8, HeaderKind::Point2},    {"$ORTHOMODE", 0x128, HeaderKind::Int},
+    {"$REGENMODE", 0x12a, HeaderKind::Int},   {"$FILLMODE", 0x12c, HeaderKind::Int},
+    {"$QTEXTMODE", 0x12e, HeaderKind::Int},   {"$DRAGMODE", 0x130, HeaderKind::Int},
+    {"$LTSCALE", 0x132, HeaderKind::Real},    {"$TEXTSIZE", 0x13a, HeaderKind::Real},
+    {"$TRACEWID", 0x142, HeaderKind::Real},   {"$CLAYER", 0x14a, HeaderKind::Layer},
+    {"$LUNITS", 0x164, HeaderKind::Int},      {"$LUPREC", 0x166, HeaderKind::Int},
+    {"$AXISMODE", 0x168, HeaderKind::Int},    {"$AXISUNIT", 0x16a, HeaderKind::Point2},
+    {"$SKETCHINC", 0x17a, HeaderKind::Real},  {"$FILLETRAD", 0x182, HeaderKind::Real},
+    {"$AUNITS", 0x18a, HeaderKind::Int},      {"$AUPREC", 0x18c, HeaderKind::Int},
+    {"$TEXTSTYLE", 0x18e, HeaderKind::Style}, {"$OSMODE", 0x190, HeaderKind::Int},
+    {"$ATTMODE", 0x192, HeaderKind::Int},     {"$DIMSCALE", 0x1a3, HeaderKind::Real},
+    {"$DIMASZ", 0x1ab, HeaderKind::Real},     {"$DIMEXO", 0x1b3, HeaderKind::Real},
+    {"$DIMDLI", 0x1bb, HeaderKind::Real},     {"$DIMEXE", 0x1c3, HeaderKind::Real},
+    {"$DIMTP", 0x1cb, HeaderKind::Real},      {"$DIMTM", 0x1d3, HeaderKind::Real},
+    {"$DIMTXT", 0x1db, HeaderKind::Real},     {"$DIMCEN", 0x1e3, HeaderKind::Real},
+    {"$DIMTSZ", 0x1eb, HeaderKind::Real},     {"$LIMCHECK", 0x1fa, HeaderKind::Int},
+    {"$ELEVATION", 0x229, HeaderKind::Real},  {"$THICKNESS", 0x231, HeaderKind::Real},
+    {"$BLIPMODE", 0x2e3, HeaderKind::Int},    {"$DIMRND", 0x2e6, HeaderKind::Real},
+    {"$DIMDLE", 0x2ee, HeaderKind::Real},     {"$COORDS", 0x319, HeaderKind::Int},
+    {"$CECOLOR", 0x31b, HeaderKind::Color},   {"$CELTYPE", 0x31d, HeaderKind::Linetype},
+    {"$TDCREATE", 0x31f, HeaderKind::Date},   {"$TDUPDATE", 0x327, HeaderKind::Date},
+    {"$ANGBASE", 0x353, HeaderKind::Angle},   {"$ANGDIR", 0x35b, HeaderKind::Int},
 }};
 
+// The current linetype stores these for no record.
+constexpr int kCurrentByBlock = 255, kCurrentByLayer = 256;
+
+std::string Named(const std::vector<std::string>& names, int i) {
+    if (i < 0 || size_t(i) >= names.size())
+        throw DwgError("a header variable names a missing record");
+    return names[size_t(i)];
+}
+
+Tags HeaderValue(Pre13Cursor& c, HeaderKind kind, Pre13Version v, const Pre13Names& names) {
+    Tags t;
+    switch (kind) {
+    case HeaderKind::Real:
+        t.emplace_back(40, c.D());
+        break;
+    case HeaderKind::Angle:
+        t.emplace_back(50, c.D() * 180 / std::numbers::pi);
+        break;
+    case HeaderKind::Point2:
+    case HeaderKind::Point3:
+    case HeaderKind::Extents: {
+        Vec3 p;
+        p.x = c.D();
+        p.y = c.D();
+        bool z = kind != HeaderKind::Point2;
+        if (z)
+            p.z = c.D();
+        AppendPoint(t, 10, p, z && !(kind == HeaderKind::Extents && v == Pre13Version::R10));
+        break;
+    }
+    case HeaderKind::Int:
+        t.emplace_back(70, int(c.I16()));
+        break;
+    case HeaderKind::Layer:
+        t.emplace_back(8, Named(names.layers, c.I16()));
+        break;
+    case HeaderKind::Style:
+        t.emplace_back(7, Named(names.styles, c.I16()));
+        break;
+    case HeaderKind::Linetype: {
+        int i = c.I16();
+        t.emplace_back(6, i == kCurrentByLayer   ? std::string("BYLAYER")
+                          : i == kCurrentByBlock ? std::string("BYBLOCK")
+                                                 : Named(names.linetypes, i));
+        break;
+    }
+    case HeaderKind::Color:
+        t.emplace_back(62, int(c.I16()));
+        break;
+    case HeaderKind::Date: {
+        double days = c.U32();
+        t.emplace_back(40, days + c.U32() / 86400000.0);
+        break;
+    }
+    }
+    return t;
+}
+
+// A variable that cannot be read is left out with a warning.
 void ReadHeader(std::span<const uint8_t> file, Pre13Version v, std::string_view magic,
-                Drawing& out) {
+                const Pre13Names& names, Drawing& out, std::vector<std::string>& warnings) {
     out.SetHeader("$ACADVER", {Tag(1, std::string(magic))});
     for (const HeaderRow& h : kHeader) {
-        Pre13Cursor c(file, h.offset, file.size());
-        std::array<double, 3> x{};
-        for (int i = 0; i < h.stored; ++i)
-            x[size_t(i)] = c.D();
-        int shown = v == Pre13Version::R10 ? h.shownR10 : h.stored;
-        Tags t;
-        if (shown == 1)
-            t.emplace_back(40, x[0]);
-        else
-            AppendPoint(t, 10, {x[0], x[1], x[2]}, shown == 3);
-        out.SetHeader(h.name, std::move(t));
+        try {
+            Pre13Cursor c(file, h.offset, file.size());
+            out.SetHeader(h.name, HeaderValue(c, h.kind, v, names));
+        } catch (const DwgError& e) {
+            warnings.push_back(std::string("header variable ") + h.name + ": " + e.what());
+        }
     }
 }
 
@@ -202,9 +286,9 @@ Status ReadPre13(std::span<const uint8_t> file, Pre13Version v, std::string_view
     out = Drawing{};
     out.version = Version::AC1009;
     out.codepage = CodePageName(kCodePage);
-    ReadHeader(file, v, magic, out);
     Pre13Names names;
     ReadPre13Tables(file, layout, kCodePage, out, names, report.warnings, report.crcErrors);
+    ReadHeader(file, v, magic, names, out, report.warnings);
     Pre13Context ctx{v, names, kCodePage};
     ListReader lists(file, layout, ctx, report);
     out.ModelSpace();
