@@ -2,6 +2,8 @@
 
 #include <array>
 #include <numbers>
+#include <type_traits>
+#include <utility>
 
 #include "Checksums.h"
 #include "Pre13Cursor.h"
@@ -62,7 +64,8 @@ struct Fields {
 };
 
 // Text fields after the text itself; attributes store a field length first,
-// which moves the other bits one up.
+// which moves the other bits one up. The vertical alignment of TEXT is bit
+// 0x100 (of attributes it is not known).
 void TextOptions(Fields& f, Text& t, unsigned shift) {
     unsigned o = f.opts >> shift;
     if (o & 0x01)
@@ -79,7 +82,7 @@ void TextOptions(Fields& f, Text& t, unsigned shift) {
         t.hAlign = f.c.U8();
     if (o & 0x40)
         t.alignPoint = f.P2();
-    if (o & 0x80)
+    if (shift == 0 && (o & 0x100))
         t.vAlign = f.c.U8();
 }
 
@@ -95,11 +98,18 @@ void AttribOptions(Fields& f, Attrib& a) {
     TextOptions(f, a, 1);
 }
 
+// LINE, CIRCLE and SOLID store their extrusion last, under option bit 1.
+void Extrusion(Fields& f, Entity& e) {
+    if (f.Opt(0x01))
+        e.extrusion = f.P3();
+}
+
 void ReadLine(Fields& f, Entity& e) {
     Line l;
     l.start = f.P();
     l.end = f.P();
     e.data = l;
+    Extrusion(f, e);
 }
 void ReadPoint(Fields& f, Entity& e) {
     e.data = Point{.position = f.P()};
@@ -109,6 +119,7 @@ void ReadCircle(Fields& f, Entity& e) {
     c.center = f.P2();
     c.radius = f.D();
     e.data = c;
+    Extrusion(f, e);
 }
 void ReadArc(Fields& f, Entity& e) {
     Arc a;
@@ -130,6 +141,10 @@ void ReadShape(Fields& f, Entity& e) {
         f.Style(f.c.U8()); // the shape file
     if (rotation != 0)
         u.tags.emplace_back(50, rotation);
+    if (f.Opt(0x04))
+        u.tags.emplace_back(41, f.D());
+    if (f.Opt(0x08))
+        u.tags.emplace_back(51, f.Angle());
     e.data = std::move(u);
 }
 void ReadText(Fields& f, Entity& e) {
@@ -160,6 +175,8 @@ template <class T> void ReadCorners(Fields& f, Entity& e) {
     for (Vec3& p : t.corners)
         p = f.P2();
     e.data = t;
+    if constexpr (std::is_same_v<T, Solid>)
+        Extrusion(f, e);
 }
 void ReadFace(Fields& f, Entity& e) {
     Face3D t;
@@ -200,6 +217,13 @@ void ReadPolyline(Fields& f, Entity& e) {
         p.startWidth = f.D();
     if (f.Opt(0x04))
         p.endWidth = f.D();
+    if (f.Opt(0x08))
+        e.extrusion = f.P3();
+    for (auto [bit, field] :
+         {std::pair{0x10u, &p.meshM}, std::pair{0x20u, &p.meshN}, std::pair{0x40u, &p.smoothM},
+          std::pair{0x80u, &p.smoothN}, std::pair{0x100u, &p.curveType}})
+        if (f.Opt(bit))
+            *field = f.c.I16();
     e.data = std::move(p);
 }
 // A vertex travels as a one-vertex polyline until its POLYLINE takes it.
@@ -216,6 +240,9 @@ void ReadVertex(Fields& f, Entity& e) {
         v.flags = f.c.U8();
     if (f.Opt(0x10))
         v.tangent = f.Angle();
+    for (size_t i = 0; i < v.faceIndices.size(); ++i)
+        if (f.Opt(0x20u << i))
+            v.faceIndices[i] = f.c.I16();
     Polyline p;
     p.vertices.push_back(v);
     e.data = std::move(p);
@@ -229,20 +256,37 @@ void ReadDimension(Fields& f, Entity& e) {
     Dimension d;
     d.blockName = f.Block(f.c.I16());
     d.defPoint = f.P3();
+    d.textMid = f.P2();
+    if (f.Opt(0x01))
+        d.insert = f.P2();
     if (f.Opt(0x02))
-        d.textMid = f.P2();
-    if (f.Opt(0x04))
         d.dimType = f.c.U8();
-    if (f.Opt(0x08)) {
+    if (f.Opt(0x04)) {
         d.text = f.Text();
         if (d.text == " ") // what the writing program exports as no text
             d.text.clear();
     }
-    if (f.Opt(0x10)) {
+    if (f.Opt(0x08))
         d.defPoint2 = f.P3();
+    if (f.Opt(0x10))
         d.defPoint3 = f.P3();
-    }
+    if (f.Opt(0x20))
+        d.defPoint4 = f.P3();
+    if (f.Opt(0x40))
+        d.defPoint5 = f.P2();
+    if (f.Opt(0x100))
+        d.angle = f.Angle();
+    if (f.Opt(0x400))
+        d.textRotation = f.Angle();
     e.data = std::move(d);
+}
+void ReadViewport(Fields& f, Entity& e) {
+    Viewport v;
+    v.center = f.P3();
+    v.width = f.D();
+    v.height = f.D();
+    v.id = f.c.I16();
+    e.data = std::move(v);
 }
 
 using Reader = void (*)(Fields&, Entity&);
@@ -258,30 +302,30 @@ struct KindRow {
 };
 // The entity types of the old formats, one row each.
 constexpr std::array<KindRow, 24> kKinds{{
-    {1, "LINE", ReadLine, 0, true},
+    {1, "LINE", ReadLine, 0x01, true},
     {2, "POINT", ReadPoint, 0, true},
-    {3, "CIRCLE", ReadCircle, 0},
-    {4, "SHAPE", ReadShape, 0x03},
+    {3, "CIRCLE", ReadCircle, 0x01},
+    {4, "SHAPE", ReadShape, 0x0f},
     {5, "REPEAT", nullptr, 0},
     {6, "ENDREP", nullptr, 0},
-    {7, "TEXT", ReadText, 0xff},
+    {7, "TEXT", ReadText, 0x17f},
     {8, "ARC", ReadArc, 0},
     {9, "TRACE", ReadCorners<Trace>, 0},
     {10, "LOAD", nullptr, 0},
-    {11, "SOLID", ReadCorners<Solid>, 0},
+    {11, "SOLID", ReadCorners<Solid>, 0x01},
     {pre13::kBlock, "BLOCK", ReadNothing, 0xffff},
     {pre13::kEndBlk, "ENDBLK", ReadNothing, 0},
     {pre13::kInsert, "INSERT", ReadInsert, 0xff},
-    {15, "ATTDEF", ReadAttDef, 0x1ff},
-    {pre13::kAttrib, "ATTRIB", ReadAttrib, 0x1ff},
+    {15, "ATTDEF", ReadAttDef, 0xff},
+    {pre13::kAttrib, "ATTRIB", ReadAttrib, 0xff},
     {pre13::kSeqEnd, "SEQEND", ReadSeqEnd, 0},
     {pre13::kJump, "JUMP", nullptr, 0},
-    {pre13::kPolyline, "POLYLINE", ReadPolyline, 0x07},
-    {pre13::kVertex, "VERTEX", ReadVertex, 0x1f},
-    {21, "3DLINE", ReadLine, 0, true},
+    {pre13::kPolyline, "POLYLINE", ReadPolyline, 0x1ff},
+    {pre13::kVertex, "VERTEX", ReadVertex, 0x1ff},
+    {21, "3DLINE", ReadLine, 0x01, true},
     {22, "3DFACE", ReadFace, 0x01, true},
-    {23, "DIMENSION", ReadDimension, 0x1e},
-    {24, "VIEWPORT", nullptr, 0},
+    {23, "DIMENSION", ReadDimension, 0x57f},
+    {24, "VIEWPORT", ReadViewport, 0},
 }};
 
 const KindRow* FindKind(int type) {
@@ -349,11 +393,11 @@ Pre13Item ReadPre13Item(std::span<const uint8_t> file, size_t pos, size_t end,
             e.color = Color::Index(c.U8());
         if (flag & kHasLinetype)
             e.linetype = Linetype(ctx.version == Pre13Version::R11 ? c.I16() : c.U8(), ctx);
+        if (flag & kHasThickness)
+            e.thickness = c.D();
         Fields f{c, ctx, opts, bool(flag & kFlat)};
         if ((flag & kFlat) && !kind->planar)
             f.elevation = c.D();
-        if (flag & kHasThickness)
-            e.thickness = c.D();
         if (item.type == pre13::kBlock)
             ReadBlockStart(f, item);
         else
