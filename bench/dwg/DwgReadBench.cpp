@@ -36,6 +36,7 @@ template <class Read> void Run(benchmark::State& state, const std::string& path,
         return;
     }
     long long peak = 0;
+    size_t entities = 0;
     for (auto _ : state) {
         long long base = g_live.load();
         g_peak.store(base);
@@ -45,12 +46,18 @@ template <class Read> void Run(benchmark::State& state, const std::string& path,
             return;
         }
         benchmark::DoNotOptimize(d.blocks.size());
+        entities = 0;
+        for (const cad::Block& b : d.blocks)
+            entities += b.entities.size();
         peak = std::max(peak, g_peak.load() - base);
     }
     auto bytes = static_cast<double>(std::filesystem::file_size(path));
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
     state.counters["peak_heap_MB"] = double(peak) / (1024.0 * 1024.0);
     state.counters["file_MB"] = bytes / (1024.0 * 1024.0);
+    // Old drawings are small: compare versions per entity, not per file.
+    state.counters["entities_per_s"] = benchmark::Counter(
+        double(entities) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void ReadDwgFile(benchmark::State& state, const char* rel) {
@@ -83,6 +90,8 @@ void operator delete(void* p, std::size_t) noexcept {
     operator delete(p);
 }
 
+BENCHMARK_CAPTURE(ReadDwgFile, r10, "dwg/pre13_r10_entities.dwg")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadDwgFile, r11, "dwg/pre13_r11_entities-2d.dwg")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ReadDwgFile, r13, "dwg/example_r13.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadDwgFile, r14, "dwg/example_r14.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadDwgFile, r2000, "dwg/example_2000.dwg")->Unit(benchmark::kMillisecond);

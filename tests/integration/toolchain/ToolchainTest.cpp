@@ -579,7 +579,7 @@ TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
     std::vector<std::string> inputs;
     for (const auto& dir : {*corpus_ / "dwg", *corpus_ / "dwg" / "entities-2018"})
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".dwg" && ReadFile(e.path().string()).compare(0, 6, "AC1012") >= 0)
+            if (e.path().extension() == ".dwg")
                 inputs.push_back(Corpus(fs::relative(e.path(), *corpus_).string(),
                                         dir.filename().string() + "_" + e.path().filename().string()));
     std::sort(inputs.begin(), inputs.end());
@@ -599,20 +599,20 @@ TEST_F(Toolchain, EveryCorpusDwgBecomesACleanDxfOfItsOwnVersion) {
         const Findings& f = found.at(r.job.strOutput);
         ExpectCleanDxf(f, r.job.strCmdLine);
         // DWG2DXF keeps the drawing's version; a DWG file names it in its first bytes.
-        EXPECT_EQ(f.Get("acadver"), ReadFile(r.job.strInput).substr(0, 6)) << r.job.strCmdLine;
+        // Drawings older than R13 become R12 DXF, the oldest that DXF export writes.
+        const std::string magic = ReadFile(r.job.strInput).substr(0, 6);
+        EXPECT_EQ(f.Get("acadver"), magic < "AC1012" ? "AC1009" : magic) << r.job.strCmdLine;
     }
 }
 
-// Drawings older than R13 are not read yet: a red row, one line from the tool.
-TEST_F(Toolchain, OldDwgIsRefusedCleanly) {
-    std::vector<std::string> inputs;
-    for (const auto& e : fs::directory_iterator(*corpus_ / "dwg"))
-        if (e.path().extension() == ".dwg" && ReadFile(e.path().string()).compare(0, 6, "AC1012") < 0)
-            inputs.push_back(Corpus(fs::relative(e.path(), *corpus_).string()));
-    if (inputs.empty()) GTEST_SKIP() << "no DWG older than R13 in the corpus";
+// DWG drawings from R10 on convert (above); the releases before R10 are
+// refused: a red row, one line from the tool.
+TEST_F(Toolchain, DwgBeforeR10IsRefusedCleanly) {
+    const std::string r9 = (dir_ / "release9.dwg").string();
+    std::ofstream(r9, std::ios::binary) << "AC1004" << std::string(0x800, '\xff');
     PageState page;
     page.mode = ConversionMode::DwgDxf;
-    for (const auto& r : Run(page, inputs)) {
+    for (const auto& r : Run(page, {r9})) {
         ExpectFirstStep(r, conversion::Tool::OdCopyEx);
         ExpectRefused(r, r.job.argvCmdLine);
     }

@@ -98,8 +98,9 @@ TEST_F(Exporter, DwgDrawingsExportThroughTheSameReaderDispatch)
     if (files.empty()) GTEST_SKIP() << "no DWG corpus";
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
-        if (ReadFile(f).compare(0, 6, "AC1012") < 0) {
-            // Older than R13: refused with one line, no PDF.
+        const std::string magic = ReadFile(f).substr(0, 6);
+        if (magic < "AC1012" && magic != "AC1009" && magic != "AC1006") {
+            // Older than R10: refused with one line, no PDF.
             BuiltCommand c = BuildPdfCommand(f, m_out.Path(), {});
             RunResult r = rendertest::Run(ExporterPath(), c.argv);
             EXPECT_NE(r.exitCode, 0);

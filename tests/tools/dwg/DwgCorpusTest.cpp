@@ -93,15 +93,18 @@ TEST_F(DwgCorpus, EveryFileReadsWithoutError) {
     }
 }
 
-// Drawings older than R13 are not read yet: the reason names the old version.
-TEST_F(DwgCorpus, OlderThanR13IsRefusedNamingItsVersion) {
+// Drawings older than R13 are read from R10 on (their entities are checked
+// against their DXF twins in DwgOldVersionsTest); older ones are refused there.
+TEST_F(DwgCorpus, OlderThanR13IsReadFromR10On) {
     for (const std::string& f : CorpusOldDwgFiles()) {
         cad::Drawing d;
-        cad::Status st = cad::dwg::ReadDwg(f, d);
-        EXPECT_FALSE(st.ok) << f;
-        EXPECT_NE(st.message.find("old DWG version AC10"), std::string::npos) << st.message;
-        EXPECT_NE(st.message.find("before R13"), std::string::npos) << st.message;
-        EXPECT_EQ(st.message.find('\n'), std::string::npos) << st.message;
+        cad::dwg::ReadReport r;
+        cad::Status st = cad::dwg::ReadDwg(f, d, r);
+        ASSERT_TRUE(st.ok) << f << ": " << st.message;
+        EXPECT_TRUE(r.version == "AC1009" || r.version == "AC1006") << f;
+        EXPECT_GT(r.entities, 0u) << f;
+        EXPECT_EQ(r.damagedObjects + r.orphanEntities + r.unknownEntities.size(), 0u) << f;
+        EXPECT_FALSE(d.tables.layers.records.empty()) << f;
     }
 }
 

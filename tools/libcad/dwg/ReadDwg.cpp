@@ -7,6 +7,7 @@
 #include "FileSections.h"
 #include "ObjectMap.h"
 #include "ObjectReader.h"
+#include "Pre13Read.h"
 
 namespace cad::dwg {
 namespace {
@@ -108,6 +109,11 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
 Status ReadDwgBuffer(const std::uint8_t* data, std::size_t size, Drawing& out, ReadReport& report) {
     report = ReadReport{};
     try {
+        std::string_view magic(reinterpret_cast<const char*>(data), std::min<size_t>(size, 6));
+        if (std::optional<Pre13Version> old = Pre13VersionFromMagic(magic)) {
+            report.version = std::string(magic);
+            return ReadPre13(std::span<const uint8_t>(data, size), *old, magic, out, report);
+        }
         DecodedFile f;
         Status st = Decode(std::span<const uint8_t>(data, size), f, report);
         if (!st)
