@@ -6,9 +6,7 @@
 
 namespace conversion {
 
-namespace {
-
-ConvertJob BuildJob(const std::string& input, const ConversionOptions& options,
+ConvertJob BuildConvertJob(const std::string& input, const ConversionOptions& options,
                     const BuildEnv& env, UniqueTimeStamps& stamps) {
     ConvertJob job;
     job.strInput = input;
@@ -33,8 +31,6 @@ ConvertJob BuildJob(const std::string& input, const ConversionOptions& options,
     return job;
 }
 
-}  // namespace
-
 JobTableBuild OnGenerateInforToMap(const std::vector<JobRow>& rows,
                                    const ConversionOptions& options, const BuildEnv& env,
                                    const platform::Clock& clock,
@@ -49,7 +45,7 @@ JobTableBuild OnGenerateInforToMap(const std::vector<JobRow>& rows,
         const int key = static_cast<int>(i);
         ConvertJob job;
         if (!row.sourcePath->empty()) {
-            job = BuildJob(*row.sourcePath, options, env, stamps);
+            job = BuildConvertJob(*row.sourcePath, options, env, stamps);
             build.rowOutputs[key] = job.strOutput;
         }
         job.pProgress = row.progress;
