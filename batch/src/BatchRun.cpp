@@ -149,6 +149,7 @@ void BatchRun::Run(const std::vector<InputFile>& files, const RecordSink& sink) 
     conversion::JobQueue queue;
     conversion::JobTable table;
     std::map<std::string, PendingFile> pending; // by input
+    ExistingOutputs earlier;
     for (const InputFile& file : files) {
         if (m_stop.load())
             break;
@@ -157,7 +158,7 @@ void BatchRun::Run(const std::vector<InputFile>& files, const RecordSink& sink) 
         if (!kind)
             continue; // the input scan lets in only files of the mode
         if (m_request.skipExisting) {
-            if (auto output = FreshOutput(file.path, *kind, options)) {
+            if (auto output = earlier.FreshOutput(file.path, *kind, options)) {
                 FileRecord r;
                 r.input = file.path;
                 r.output = *output;

@@ -47,8 +47,20 @@ bool IsStampedName(std::string_view name, std::string_view prefix, std::string_v
     return IsStamp(name.substr(prefix.size(), conversion::kStampBytes));
 }
 
-std::optional<std::string> FreshOutput(const std::string& input, conversion::ConversionKind kind,
-                                       const conversion::ConversionOptions& options) {
+const std::vector<std::string>& ExistingOutputs::NamesIn(const std::string& folder) {
+    const auto [it, added] = m_names.try_emplace(folder);
+    if (!added)
+        return it->second;
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : fs::path(folder), ec), end;
+         !ec && entry != end; entry.increment(ec))
+        it->second.push_back(entry->path().filename().string());
+    return it->second;
+}
+
+std::optional<std::string>
+ExistingOutputs::FreshOutput(const std::string& input, conversion::ConversionKind kind,
+                             const conversion::ConversionOptions& options) {
     const conversion::KindRow& row = conversion::RowOf(kind);
     const fs::path in(input);
     const std::string stem(conversion::StemOf(input));
@@ -63,12 +75,10 @@ std::optional<std::string> FreshOutput(const std::string& input, conversion::Con
     const auto inputTime = fs::last_write_time(in, ec);
     if (ec)
         return std::nullopt;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (const std::string& name : NamesIn(folder.string())) {
         if (!IsStampedName(name, prefix, suffix))
             continue;
-        fs::path output = it->path();
+        fs::path output = folder / name;
         switch (row.output) {
         case conversion::OutputForm::File:
             break;

@@ -43,9 +43,11 @@ TEST(ExistingOutput, OnlyAnOutputNewerThanTheInputCounts) {
     Write(out);
     const auto options = batch::DefaultOptions(conversion::ConversionMode::Cad2Pdf);
     fs::last_write_time(in, fs::last_write_time(out) - std::chrono::seconds(10));
-    EXPECT_EQ(batch::FreshOutput(in.string(), ConversionKind::Cad2Pdf, options), out.string());
+    EXPECT_EQ(batch::ExistingOutputs().FreshOutput(in.string(), ConversionKind::Cad2Pdf, options),
+              out.string());
     fs::last_write_time(in, fs::last_write_time(out) + std::chrono::seconds(10));
-    EXPECT_FALSE(batch::FreshOutput(in.string(), ConversionKind::Cad2Pdf, options));
+    EXPECT_FALSE(
+        batch::ExistingOutputs().FreshOutput(in.string(), ConversionKind::Cad2Pdf, options));
 }
 
 TEST(ExistingOutput, InACustomFolderAndAsAFolderOfPages) {
@@ -59,9 +61,11 @@ TEST(ExistingOutput, InACustomFolderAndAsAFolderOfPages) {
     const fs::path pages = fs::path(options.customFolder) / "a2024-03-07_09_05_41_007";
     fs::create_directories(pages);
     // An empty folder of pages is what a stopped run leaves before its first page.
-    EXPECT_FALSE(batch::FreshOutput(in.string(), ConversionKind::Cad2Pic, options));
+    EXPECT_FALSE(
+        batch::ExistingOutputs().FreshOutput(in.string(), ConversionKind::Cad2Pic, options));
     Write(pages / "1.png");
-    EXPECT_EQ(batch::FreshOutput(in.string(), ConversionKind::Cad2Pic, options), pages.string());
+    EXPECT_EQ(batch::ExistingOutputs().FreshOutput(in.string(), ConversionKind::Cad2Pic, options),
+              pages.string());
 }
 
 } // namespace
