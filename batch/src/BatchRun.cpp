@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "batch/ExistingOutput.h"
+#include "batch/RunWorkFolder.h"
 #include "conversion/ConversionWorker.h"
 #include "conversion/ConverterTools.h"
 #include "conversion/JobQueue.h"
@@ -102,7 +103,7 @@ void RemoveOutput(const conversion::ConvertJob& job, conversion::ConversionKind 
     }
 }
 
-// A job that never ran leaves no folder its build made for it.
+// A job that never ran, or failed, leaves no empty folder its build made for it.
 void RemoveUnusedFolders(const conversion::ConvertJob& job, conversion::ConversionKind kind) {
     std::error_code ec;
     const auto form = conversion::RowOf(kind).output;
@@ -137,7 +138,12 @@ void BatchRun::Stop() {
 
 void BatchRun::Run(const std::vector<InputFile>& files, const RecordSink& sink) {
     const platform::FileSystem& realFs = platform::RealFileSystem();
-    const conversion::BuildEnv env{m_moduleDir, realFs, {}};
+    const RunWorkFolder work(m_moduleDir);
+    if (work.Path().empty()) {
+        m_problem = "cannot make a work folder in " + m_moduleDir + "output/";
+        return;
+    }
+    const conversion::BuildEnv env{m_moduleDir, realFs, {}, work.Path()};
     const conversion::ConversionMode mode = m_request.mode;
     if (mode == conversion::ConversionMode::Pdf2Cad)
         conversion::WritePdf2CadMultiPage(conversion::Pdf2CadSettingsPath(m_moduleDir),
@@ -199,6 +205,9 @@ void BatchRun::Run(const std::vector<InputFile>& files, const RecordSink& sink) 
                 if (r.reason.empty())
                     r.reason = "stopped before the converter ended";
             }
+            // A failed job leaves nothing, not even the folder made for its pages.
+            if (r.status == FileStatus::Failed)
+                RemoveUnusedFolders(job, it->second.kind);
             pending.erase(it);
             sink(r);
         }};

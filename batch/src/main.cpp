@@ -90,6 +90,10 @@ int Convert(const batch::BatchRequest& request) {
             view->FileEnded(record, counts);
         });
     }
+    if (!run.Problem().empty()) {
+        std::cerr << "quillon-batch: " << run.Problem() << "\n";
+        return kSomeNot;
+    }
     view->RunEnded(counts);
     return counts.AllConverted() && !run.Stopped() ? kAllConverted : kSomeNot;
 }

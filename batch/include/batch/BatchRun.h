@@ -29,6 +29,8 @@ class BatchRun {
     // From any thread, also a signal's: no new converter starts, the running ones end.
     void Stop();
     bool Stopped() const { return m_stop.load(); }
+    // Why nothing could run; empty when the run could start.
+    const std::string& Problem() const { return m_problem; }
 
   private:
     class NoRows final : public conversion::RowUpdates {
@@ -41,6 +43,7 @@ class BatchRun {
     const BatchRequest& m_request;
     std::string m_moduleDir;
     std::atomic<bool> m_stop{false};
+    std::string m_problem;
     NoRows m_rows;
     conversion::CToolRunner m_runner;
 };

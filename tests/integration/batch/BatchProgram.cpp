@@ -83,6 +83,15 @@ Report ReadReport(const std::string& path) {
     return report;
 }
 
+std::string PrivateProgram(const std::string& folder) {
+    const fs::path build = fs::path(QUILLON_BATCH).parent_path();
+    fs::create_directories(folder);
+    fs::copy_file(QUILLON_BATCH, fs::path(folder) / "quillon-batch");
+    fs::create_directory_symlink(build / "Tools", fs::path(folder) / "Tools");
+    fs::create_symlink(build / "mudraw.exe", fs::path(folder) / "mudraw.exe");
+    return (fs::path(folder) / "quillon-batch").string();
+}
+
 void WriteTinyDxf(const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary)

@@ -33,6 +33,10 @@ struct Report {
 };
 Report ReadReport(const std::string& path);
 
+// A copy of quillon-batch in `folder` with the build's converters, so that its work
+// folder (`folder`/output) is its own; returns the program's path.
+std::string PrivateProgram(const std::string& folder);
+
 // A small drawing the converters read: one line on layer 0.
 void WriteTinyDxf(const std::string& path);
 // Regular files under `folder`, relative to it, sorted.

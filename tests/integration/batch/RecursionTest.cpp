@@ -6,6 +6,8 @@
 #include <regex>
 
 #include "BatchProgram.h"
+#include "FileContents.h"
+#include "IndependentReader.h"
 #include "TempDir.h"
 
 namespace {
@@ -89,6 +91,34 @@ TEST(BatchFolders, WithoutRecursiveOnlyTheFolderItselfAndOutputsBesideTheInputs)
     EXPECT_TRUE(IsPdfNamedAfter(a->output, t.in, "a.dxf")) << a->output;
     EXPECT_FALSE(fs::exists(t.out));
     EXPECT_EQ(FilesUnder(t.in + "/sub").size(), 2u); // nothing written below
+}
+
+TEST(BatchFolders, PagesGoToAFolderPerDrawingAndNoIntermediateOrEmptyFolderStays) {
+    Tree t;
+    const std::string program = PrivateProgram(t.dir / "prog");
+    const Ran ran = RunBatch(
+        {"--mode", "cad2pic", "--recursive", "--out", t.out, "--report", t.report, t.in}, program);
+    EXPECT_EQ(ran.exitCode, 1) << ran.out << ran.err;
+    const Report report = ReadReport(t.report);
+    toolchain::IndependentReader reader;
+    for (const FileLine& f : report.files) {
+        if (f.status != "done")
+            continue;
+        EXPECT_EQ(test_support::FileNamesIn(f.output), std::vector<std::string>{"1.png"})
+            << f.output;
+        reader.Add(toolchain::Reader::Image, f.output + "/1.png");
+    }
+    EXPECT_EQ(report.Of(t.in + "/broken.dxf")->status, "failed");
+    for (const auto& [path, findings] : reader.Run(t.dir.Path()))
+        EXPECT_TRUE(findings.Ok()) << path << ": " << findings.Describe();
+    // Three folders of pages and the tree's two folders; none for the broken drawing.
+    std::size_t folders = 0;
+    for (const auto& e : fs::recursive_directory_iterator(t.out))
+        folders += e.is_directory();
+    EXPECT_EQ(folders, 5u);
+    // The intermediate PDFs went, and with them the run's own work folder.
+    EXPECT_EQ(FilesUnder(t.dir / "prog/output"), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_empty(t.dir / "prog/output"));
 }
 
 TEST(BatchFolders, SkipExistingConvertsOnlyFilesWithoutANewerOutput) {
