@@ -24,6 +24,7 @@ std::string ResultLine(const FileRecord& r) {
 class PlainLines final : public ProgressView {
   public:
     explicit PlainLines(std::ostream& out) : m_out(out) {}
+    void RunStarted(const RunCounts& c) override { m_out << c.total << " files" << std::endl; }
     void FileEnded(const FileRecord& r, const RunCounts&) override {
         m_out << ResultLine(r) << std::endl;
     }
@@ -36,6 +37,8 @@ class PlainLines final : public ProgressView {
 class TerminalBar final : public ProgressView {
   public:
     explicit TerminalBar(std::ostream& out) : m_out(out), m_start(Clock::now()) {}
+
+    void RunStarted(const RunCounts& c) override { Draw(c); }
 
     void FileEnded(const FileRecord& r, const RunCounts& c) override {
         // Anything but a plain success stays on the screen above the bar.

@@ -79,6 +79,7 @@ int Convert(const batch::BatchRequest& request) {
     counts.total = files.size();
     const auto view = batch::MakeProgressView(platform::StdoutIsTerminal(), std::cout);
     std::mutex viewMutex;
+    view->RunStarted(counts);
     batch::BatchRun run(request, platform::GetModuleDir());
     {
         // Before any worker exists, so that the signals reach only the watcher.

@@ -14,6 +14,7 @@ namespace batch {
 class ProgressView {
   public:
     virtual ~ProgressView() = default;
+    virtual void RunStarted(const RunCounts& counts) = 0;
     virtual void FileEnded(const FileRecord& record, const RunCounts& counts) = 0;
     virtual void RunEnded(const RunCounts& counts) = 0;
 };
