@@ -53,16 +53,22 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 }
 
 TEST(BatchStop, EndsTheConvertersRemovesTheirHalfOutputsAndReportsWhatRan) {
-    for (int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+    struct Case {
+        const char* name;
+        int signal;
+        bool wholeGroup; // as a terminal's Ctrl-C: the converters get it too
+    };
+    for (const Case& c : {Case{"SIGINT", SIGINT, false}, Case{"SIGTERM", SIGTERM, false},
+                          Case{"Ctrl-C", SIGINT, true}}) {
+        SCOPED_TRACE(c.name);
         test_support::TempDir dir;
         const std::string program = ProgramWithHangingConverter(dir);
         for (const char* name : {"a", "b", "c", "d", "e"})
             WriteTinyDxf(dir / "in/" + name + ".dxf");
 
         auto batch = platform::Process::Start(
-            {.argv = {program, "--mode", "cad2pdf", "--jobs", "2", "--out", dir / "out", "--report",
-                      dir / "r.jsonl", dir / "in"},
+            {.argv = {"setsid", program, "--mode", "cad2pdf", "--jobs", "2", "--out", dir / "out",
+                      "--report", dir / "r.jsonl", dir / "in"},
              .workingDir = {},
              .keepStdio = false,
              .captureOutput = true});
@@ -78,7 +84,9 @@ TEST(BatchStop, EndsTheConvertersRemovesTheirHalfOutputsAndReportsWhatRan) {
                 return Pids(dir / "prog/pids").size() == 2 && FilesUnder(dir / "out").size() == 2;
             },
             20s));
-        ::kill(batch->Pid(), signal);
+        // setsid, not a group leader itself here, made the batch (same pid) the leader of a
+        // process group of its own.
+        ::kill(c.wholeGroup ? -batch->Pid() : batch->Pid(), c.signal);
         const auto status = batch->WaitFor(20s, sink);
         ASSERT_TRUE(status) << "still running after the stop";
         EXPECT_EQ(*status, 1) << out;
