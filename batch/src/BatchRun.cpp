@@ -138,16 +138,22 @@ void BatchRun::Stop() {
 
 void BatchRun::Run(const std::vector<InputFile>& files, const RecordSink& sink) {
     const platform::FileSystem& realFs = platform::RealFileSystem();
+    const conversion::ConversionMode mode = m_request.mode;
     const RunWorkFolder work(m_moduleDir);
     if (work.Path().empty()) {
         m_problem = "cannot make a work folder in " + m_moduleDir + "output/";
         return;
     }
-    const conversion::BuildEnv env{m_moduleDir, realFs, {}, work.Path()};
-    const conversion::ConversionMode mode = m_request.mode;
-    if (mode == conversion::ConversionMode::Pdf2Cad)
-        conversion::WritePdf2CadMultiPage(conversion::Pdf2CadSettingsPath(m_moduleDir),
-                                          m_request.options.severalFiles.value_or(false));
+    // PDF2CAD.exe's settings as installed, with this run's page layout, in the run's own
+    // folder: neither the window nor another batch sees the choice change under it.
+    std::string settings;
+    if (mode == conversion::ConversionMode::Pdf2Cad) {
+        settings = work.Path() + "pdf2cad.ini";
+        std::error_code ec;
+        fs::copy_file(conversion::Pdf2CadSettingsPath(m_moduleDir), settings, ec);
+        conversion::WritePdf2CadMultiPage(settings, m_request.options.severalFiles.value_or(false));
+    }
+    const conversion::BuildEnv env{m_moduleDir, realFs, {}, work.Path(), settings};
 
     // One set of stamps for every job, so that no two share an output or an
     // intermediate name whatever folder they write to.
@@ -220,6 +226,8 @@ void BatchRun::Run(const std::vector<InputFile>& files, const RecordSink& sink) 
         for (std::size_t i = 0; i < workers; ++i)
             threads.emplace_back([&] { proc(ctx); });
     }
+    if (!settings.empty())
+        fs::remove(settings);
     for (const auto& [key, job] : queue.mapJobs)
         if (const auto it = pending.find(job.strInput); it != pending.end())
             RemoveUnusedFolders(job, it->second.kind);

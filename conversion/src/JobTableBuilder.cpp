@@ -18,7 +18,9 @@ ConvertJob BuildConvertJob(const std::string& input, const ConversionOptions& op
     CommandLine cmd;
     cmd.Quoted(ToolPath(env.moduleDir, tool));
     cmd.Text(" ").Append(r.args);
-    if (tool == Tool::Pdf2Cad) cmd.Text(" ").Quoted(Pdf2CadSettingsPath(env.moduleDir));
+    if (tool == Tool::Pdf2Cad)
+        cmd.Text(" ").Quoted(env.pdf2cadSettings.empty() ? Pdf2CadSettingsPath(env.moduleDir)
+                                                         : env.pdf2cadSettings);
     job.SetCmdLine(cmd);
 
     job.strOutput = r.output;

@@ -28,6 +28,8 @@ struct BuildEnv {
     // A program that runs beside others from the same folder takes one of its own, so
     // that no two name the same intermediate file.
     std::string workDir = {};
+    // The settings file PDF2CAD.exe is given; empty: the one beside it in Tools/.
+    std::string pdf2cadSettings = {};
 };
 
 // The folder of the intermediate files (created when it is the module's "output/").
