@@ -103,6 +103,7 @@ int Convert(const batch::BatchRequest& request) {
 
 int main(int argc, char** argv) {
     platform::SilenceLog();
+    platform::IgnoreClosedOutput();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const batch::ParsedCommandLine parsed = batch::ParseCommandLine(args);
     if (!parsed.request)

@@ -121,6 +121,19 @@ TEST(BatchFolders, PagesGoToAFolderPerDrawingAndNoIntermediateOrEmptyFolderStays
     EXPECT_TRUE(fs::is_empty(t.dir / "prog/output"));
 }
 
+TEST(BatchFolders, AReaderThatStopsReadingDoesNotEndTheRun) {
+    Tree t;
+    const std::string program = PrivateProgram(t.dir / "prog");
+    // head leaves after the first line; the batch's later lines go to a closed pipe.
+    const Ran ran = RunBatch(
+        {"-c", "\"$0\" --mode cad2pdf --recursive --jobs 1 --report \"$1\" \"$2\" | head -1",
+         program, t.report, t.in},
+        "/bin/sh");
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_EQ(ReadReport(t.report).files.size(), 4u);
+    EXPECT_TRUE(fs::is_empty(t.dir / "prog/output"));
+}
+
 TEST(BatchFolders, SkipExistingConvertsOnlyFilesWithoutANewerOutput) {
     Tree t(false);
     const std::vector<std::string> args{"--mode",   "cad2pdf", "--recursive",     "--out", t.out,
