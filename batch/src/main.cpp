@@ -59,7 +59,8 @@ int Merge(const batch::BatchRequest& request) {
 }
 
 int Convert(const batch::BatchRequest& request) {
-    batch::InputScan scan = batch::CollectInputs(request.mode, request.paths, request.recursive);
+    batch::InputScan scan =
+        batch::CollectInputs(request.mode, request.paths, request.recursive, request.outDir);
     if (!scan.error.empty())
         return UsageError(scan.error);
     batch::RunPlan plan{std::string(batch::ModeWord(request.mode)), request.shard, {}};

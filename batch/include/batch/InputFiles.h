@@ -21,7 +21,9 @@ struct InputScan {
     std::string error;            // a path that is missing or not an input; one line
 };
 
+// A folder scan passes over `outputFolder` (when not empty): a batch whose outputs go
+// inside its input tree never takes them for inputs the next time.
 InputScan CollectInputs(conversion::ConversionMode mode, const std::vector<std::string>& paths,
-                        bool recursive);
+                        bool recursive, const std::string& outputFolder = {});
 
 } // namespace batch

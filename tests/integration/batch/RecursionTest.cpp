@@ -134,6 +134,21 @@ TEST(BatchFolders, AReaderThatStopsReadingDoesNotEndTheRun) {
     EXPECT_TRUE(fs::is_empty(t.dir / "prog/output"));
 }
 
+TEST(BatchFolders, OutputsInsideTheInputTreeAreNotTakenForInputsNextTime) {
+    Tree t(false);
+    const std::string out = t.in + "/converted";
+    const std::vector<std::string> args{"--mode",      "cad2version", "--format", "dxf",
+                                        "--recursive", "--out",       out,        "--report",
+                                        t.report,      t.in};
+    ASSERT_EQ(RunBatch(args).exitCode, 0);
+    const std::vector<std::string> first = ReadReport(t.report).inputs;
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(FilesUnder(out).size(), 3u);
+    EXPECT_EQ(RunBatch(args).exitCode, 0);
+    EXPECT_EQ(ReadReport(t.report).inputs, first);
+    EXPECT_EQ(FilesUnder(out).size(), 6u);
+}
+
 TEST(BatchFolders, SkipExistingConvertsOnlyFilesWithoutANewerOutput) {
     Tree t(false);
     const std::vector<std::string> args{"--mode",   "cad2pdf", "--recursive",     "--out", t.out,
