@@ -141,7 +141,8 @@ void BatchRun::Run(const std::vector<InputFile>& files, const RecordSink& sink) 
     const conversion::ConversionMode mode = m_request.mode;
     const RunWorkFolder work(m_moduleDir);
     if (work.Path().empty()) {
-        m_problem = "cannot make a work folder in " + m_moduleDir + "output/";
+        m_problem =
+            "cannot make a work folder in " + m_moduleDir + "output/ nor in the temporary folder";
         return;
     }
     // PDF2CAD.exe's settings as installed, with this run's page layout, in the run's own

@@ -23,7 +23,7 @@ constexpr int kSomeNot = 1;
 constexpr int kUsage = 2;
 
 int UsageError(const std::string& line) {
-    std::cerr << "quillon-batch: " << line << "\n(quillon-batch --help tells the options)\n";
+    std::cerr << "quillon-batch: " << line << " (see --help)\n";
     return kUsage;
 }
 

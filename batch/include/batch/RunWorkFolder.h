@@ -1,7 +1,8 @@
 #pragma once
-// A folder of intermediate files for one run alone, inside the program's work folder:
-// several batches (the tasks of a job array on one node, or a batch beside the window)
-// then never name the same intermediate file. Removed at the end when empty.
+// A folder of intermediate files for one run alone, inside the program's work folder
+// (or the system's temporary folder where an installation is read-only): several batches (the tasks
+// of a job array on one node, or a batch beside the window) then never name the same intermediate
+// file. Removed at the end when empty.
 #include <string>
 
 namespace batch {

@@ -44,7 +44,8 @@ TEST(BatchExitCodes, TellHowTheRunWent) {
         const std::string& told = c.exitCode == 2 ? ran.err : ran.out;
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
         if (c.exitCode == 2) {
-            EXPECT_EQ(ran.err.substr(0, ran.err.find('\n')).find("quillon-batch: "), 0u) << ran.err;
+            EXPECT_TRUE(ran.err.starts_with("quillon-batch: ")) << ran.err;
+            EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
             EXPECT_EQ(ran.out, "");
         }
     }
