@@ -181,8 +181,10 @@ void BatchRun::Run(const std::vector<InputFile>& files, const RecordSink& sink) 
                 continue;
             }
         }
+        // A folder that cannot be made fails the job: the converter reports why.
+        std::error_code ec;
         if (!options.customFolder.empty())
-            fs::create_directories(options.customFolder);
+            fs::create_directories(options.customFolder, ec);
         const int key = static_cast<int>(table.size());
         table[key] = conversion::BuildConvertJob(file.path, options, env, stamps);
         pending[file.path] = {file.path, *kind};
