@@ -248,7 +248,8 @@ def main(batch, source, corpus):
         outputs = sum(len(files) for _, _, files in os.walk(out))
         check(outputs == len(converted), f"{outputs} outputs for {len(converted)} converted files", failures)
         for r in converted:
-            check(os.path.isfile(r["output"]), f"{r['output']} missing", failures)
+            read = subprocess.run(["pdfinfo", r["output"]], capture_output=True, text=True, timeout=60)
+            check(read.returncode == 0, f"pdfinfo rejects {r['output']}: {read.stderr.strip()}", failures)
 
         merged = os.path.join(root, "all.jsonl")
         m = subprocess.run([batch, "--merge-reports", "--report", merged] +
