@@ -4,6 +4,7 @@
 #include "conversion/PathText.h"
 #include "conversion/UniqueTimeStamps.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 namespace conversion {
 
@@ -53,6 +54,10 @@ std::string OutTypeOf(const KindRow& row, const std::string& in, const Conversio
 }
 
 } // namespace
+
+std::string WorkFolderOf(const BuildEnv& env) {
+    return env.workDir.empty() ? platform::OutputFolderOf(env.moduleDir, env.fs) : env.workDir;
+}
 
 CmdLineResult OnGenerateCmdLine(const std::string& in, const ConversionOptions& o,
                                 const BuildEnv& env, UniqueTimeStamps& stamps) {

@@ -6,9 +6,7 @@
 
 namespace conversion {
 
-namespace {
-
-ConvertJob BuildJob(const std::string& input, const ConversionOptions& options,
+ConvertJob BuildConvertJob(const std::string& input, const ConversionOptions& options,
                     const BuildEnv& env, UniqueTimeStamps& stamps) {
     ConvertJob job;
     job.strInput = input;
@@ -20,7 +18,9 @@ ConvertJob BuildJob(const std::string& input, const ConversionOptions& options,
     CommandLine cmd;
     cmd.Quoted(ToolPath(env.moduleDir, tool));
     cmd.Text(" ").Append(r.args);
-    if (tool == Tool::Pdf2Cad) cmd.Text(" ").Quoted(Pdf2CadSettingsPath(env.moduleDir));
+    if (tool == Tool::Pdf2Cad)
+        cmd.Text(" ").Quoted(env.pdf2cadSettings.empty() ? Pdf2CadSettingsPath(env.moduleDir)
+                                                         : env.pdf2cadSettings);
     job.SetCmdLine(cmd);
 
     job.strOutput = r.output;
@@ -32,8 +32,6 @@ ConvertJob BuildJob(const std::string& input, const ConversionOptions& options,
     }
     return job;
 }
-
-}  // namespace
 
 JobTableBuild OnGenerateInforToMap(const std::vector<JobRow>& rows,
                                    const ConversionOptions& options, const BuildEnv& env,
@@ -49,7 +47,7 @@ JobTableBuild OnGenerateInforToMap(const std::vector<JobRow>& rows,
         const int key = static_cast<int>(i);
         ConvertJob job;
         if (!row.sourcePath->empty()) {
-            job = BuildJob(*row.sourcePath, options, env, stamps);
+            job = BuildConvertJob(*row.sourcePath, options, env, stamps);
             build.rowOutputs[key] = job.strOutput;
         }
         job.pProgress = row.progress;

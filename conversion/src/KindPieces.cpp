@@ -38,7 +38,7 @@ void OutputAnd(CmdLineResult& r, std::string word) {
 
 // The work folder without its final "/", as mudraw.exe takes it.
 std::string WorkFolderBare(const BuildEnv& env) {
-    std::string work = platform::OutputFolderOf(env.moduleDir, env.fs);
+    std::string work = WorkFolderOf(env);
     if (!work.empty() && work.back() == '/')
         work.pop_back();
     return work;
@@ -61,7 +61,7 @@ void Cad2PdfPieces(const KindInput& k, CmdLineResult& r) {
 void Cad2PicPieces(const KindInput& k, CmdLineResult& r) {
     // The intermediate PDF lies in the work folder, named like the output.
     constexpr std::string_view kPdf = ".pdf";
-    std::string temp = platform::OutputFolderOf(k.env.moduleDir, k.env.fs);
+    std::string temp = WorkFolderOf(k.env);
     if (!k.options.toInputFolder)
         temp = FitLastComponent(temp + std::string(k.stem), kStampBytes + kPdf.size());
     temp += k.stamps.Take([&](const std::string& t) { return temp + t + std::string(kPdf); });
@@ -71,7 +71,7 @@ void Cad2PicPieces(const KindInput& k, CmdLineResult& r) {
 }
 
 void Pdf2DwgPieces(const KindInput& k, CmdLineResult& r) {
-    const std::string work = platform::OutputFolderOf(k.env.moduleDir, k.env.fs);
+    const std::string work = WorkFolderOf(k.env);
     const std::string folder = work + k.stamps.Take([&](const std::string& t) { return work + t; });
     k.env.fs.CreateDirectory(folder);
     r.strTempPath = folder + "/" + k.stamps.Take([&](const std::string& t) {

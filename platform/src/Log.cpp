@@ -20,6 +20,8 @@ bool LogInfoEnabled() {
     return log4cplus::Logger::getRoot().isEnabledFor(log4cplus::INFO_LOG_LEVEL);
 }
 
+void SilenceLog() { log4cplus::Logger::getRoot().setLogLevel(log4cplus::OFF_LOG_LEVEL); }
+
 void LogInfo(const char* sourceName, int line, const char* function, const std::string& text) {
     // The logger serialises appends; each record is built whole before it is handed over.
     log4cplus::Logger::getRoot().forcedLog(log4cplus::INFO_LOG_LEVEL, text, sourceName, line,

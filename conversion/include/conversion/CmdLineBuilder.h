@@ -24,7 +24,16 @@ struct BuildEnv {
     std::string moduleDir; // with trailing "/"
     const platform::FileSystem& fs;
     LogSink log; // may be empty
+    // Folder of the intermediate files, with trailing "/"; empty: moduleDir + "output/".
+    // A program that runs beside others from the same folder takes one of its own, so
+    // that no two name the same intermediate file.
+    std::string workDir = {};
+    // The settings file PDF2CAD.exe is given; empty: the one beside it in Tools/.
+    std::string pdf2cadSettings = {};
 };
+
+// The folder of the intermediate files (created when it is the module's "output/").
+std::string WorkFolderOf(const BuildEnv& env);
 
 struct CmdLineResult {
     CommandLine args; // starts with Q(in); empty without a mode page

@@ -16,6 +16,14 @@ class Clock;
 
 namespace conversion {
 
+class UniqueTimeStamps;
+
+// One input's job: its command lines, output and intermediate names. Folders its names
+// need are created. A caller building jobs with several option values shares `stamps`
+// among them, so that no two jobs share a name.
+ConvertJob BuildConvertJob(const std::string& input, const ConversionOptions& options,
+                           const BuildEnv& env, UniqueTimeStamps& stamps);
+
 // What the builder needs of one list row.
 struct JobRow {
     // User data of the row's "filename" control; nullopt when the row has none.

@@ -12,6 +12,8 @@ namespace platform {
 // folder or extension.
 std::string LogSourceName(const char* file);
 bool LogInfoEnabled();
+// No records from now on: for programs whose own report says what happened.
+void SilenceLog();
 void LogInfo(const char* sourceName, int line, const char* function, const std::string& text);
 
 }  // namespace platform

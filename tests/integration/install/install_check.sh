@@ -13,9 +13,13 @@ grep -qxF "Exec=\"$prefix/quillon\" %F" "$entry" || fail "Exec does not take fil
 grep -qxF "MimeType=image/vnd.dwg;image/vnd.dxf;application/pdf;model/vnd.dwf;" "$entry" || fail "MimeType"
 grep -q "^Name\[zh_CN\]=." "$entry" || fail "no Chinese name"
 grep -q "^Comment\[zh_CN\]=." "$entry" || fail "no Chinese comment"
-for f in quillon mudraw.exe Tools/OdCopyEx.exe Tools/OdPdfExportEx.exe Tools/PDF2CAD.exe; do
+for f in quillon quillon-batch mudraw.exe Tools/OdCopyEx.exe Tools/OdPdfExportEx.exe Tools/PDF2CAD.exe; do
   [ -x "$prefix/$f" ] || fail "$f missing or not executable"
 done
+# The installed batch program runs the installed converters beside it.
+printf '0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n' >"$prefix/t.dxf"
+"$prefix/quillon-batch" --mode cad2pdf "$prefix/t.dxf" >/dev/null || fail "the installed quillon-batch did not convert"
+ls "$prefix"/t.dxf*.pdf >/dev/null 2>&1 || fail "the installed quillon-batch wrote no PDF"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -f "$icon" ] || fail "icon $icon missing"
 echo "install: $prefix holds the program, its tools and a valid desktop entry"

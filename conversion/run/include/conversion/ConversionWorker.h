@@ -5,9 +5,11 @@
 // disk, and finally reports that it has ended.
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include "conversion/ConversionMode.h"
 #include "conversion/ConvertJob.h"
+#include "conversion/JobOutcome.h"
 #include "conversion/JobQueue.h"
 #include "conversion/RowUpdates.h"
 #include "conversion/ToolRunner.h"
@@ -26,6 +28,9 @@ struct WorkerContext {
     RowUpdates& rows;
     const platform::FileSystem& fs;
     std::function<void()> postWorkerDone;  // posts UM_WORKERDONE
+    // Told every job's steps and how it was judged, on the worker's thread; may be empty.
+    std::function<void(const ConvertJob&, const std::vector<StepReport>&, const JobOutcome&)>
+        onJobEnd = {};
 };
 
 // Conversion worker: modes other than PDF to CAD.
