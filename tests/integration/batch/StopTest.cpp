@@ -92,8 +92,10 @@ TEST(BatchStop, EndsTheConvertersRemovesTheirHalfOutputsAndReportsWhatRan) {
         EXPECT_EQ(*status, 1) << out;
 
         EXPECT_EQ(FilesUnder(dir / "out"), std::vector<std::string>{});
+        // An ended converter is reaped at once; one adopted by init is reaped a little later.
         for (int pid : Pids(dir / "prog/pids"))
-            EXPECT_NE(::kill(pid, 0), 0) << "converter " << pid << " lives";
+            EXPECT_TRUE(WaitUntil([&] { return ::kill(pid, 0) != 0; }, 5s))
+                << "converter " << pid << " lives";
 
         const Report report = ReadReport(dir / "r.jsonl");
         ASSERT_TRUE(report.read);
