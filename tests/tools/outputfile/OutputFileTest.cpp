@@ -42,6 +42,23 @@ TEST(AtomicFile, LeavesNothingWhenNotCommittedOrTheFolderIsMissing) {
     EXPECT_TRUE(FileNamesIn(dir.Path()).empty());
 }
 
+// A name at the file system's limit (255 bytes) is written like any other, by both ways
+// of writing: unnamed first where the folder allows it, under a hidden name otherwise.
+TEST(AtomicFile, ANameAtTheFileSystemsLimitIsWritten) {
+    TempDir dir;
+    std::string name;
+    while (name.size() + 3 + 4 <= 255)
+        name += "图";
+    name += ".dxf";
+    ASSERT_LE(name.size(), 255u);
+    outputfile::AtomicFile file(dir / name);
+    std::ofstream(file.TempPath(), std::ios::binary) << "drawing";
+    std::string error;
+    ASSERT_TRUE(file.Commit(error)) << error;
+    EXPECT_EQ(ReadFile(dir / name), "drawing");
+    EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{name});
+}
+
 TEST(SameFile, AnOutputThatWouldOverwriteItsInputIsRecognised) {
     TempDir dir;
     WriteFile(dir / "in.pdf", "x");

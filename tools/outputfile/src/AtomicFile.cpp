@@ -14,8 +14,9 @@ AtomicFile::AtomicFile(std::string finalPath) : m_finalPath(std::move(finalPath)
     const std::filesystem::path target(m_finalPath);
     // Same folder as the target so that the rename cannot cross file systems;
     // a leading dot keeps the name out of the caller's listing.
-    const std::string name =
-        "." + target.filename().string() + "." + std::to_string(std::random_device{}()) + ".part";
+    // Short whatever the output's name: a name near the file system's limit must not
+    // make its temporary one too long.
+    const std::string name = ".quillon-" + std::to_string(std::random_device{}()) + ".part";
     m_hiddenPath = (target.parent_path() / name).string();
     const std::string folder =
         target.parent_path().empty() ? std::string(".") : target.parent_path().string();
