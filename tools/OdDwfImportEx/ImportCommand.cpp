@@ -2,9 +2,7 @@
 #include "DwfImport.h"
 #include "cad/DxfWriter.h"
 #include "dwf/DwfReader.h"
-#ifdef DWFIMPORT_HAVE_DWG_WRITER
 #include "cad/dwg/WriteDwg.h"
-#endif
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -72,16 +70,8 @@ bool ParseImportCommand(const std::vector<std::string>& args, ImportCommand& cmd
 
 std::string RefuseOutput(const std::string& path) {
     std::string ext = LowerExtension(path);
-    if (ext == ".dxf")
+    if (ext == ".dxf" || ext == ".dwg")
         return {};
-#ifndef DWFIMPORT_HAVE_DWG_WRITER
-    if (ext == ".dwg")
-        return "DWG output is not available yet (no DWG writer in this build); name the output "
-               ".dxf to get a DXF drawing";
-#else
-    if (ext == ".dwg")
-        return {};
-#endif
     return "the output must end in .dwg or .dxf: " + path;
 }
 
@@ -91,7 +81,6 @@ cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path,
         for (const auto& [kind, n] : m)
             leftOut[kind + " (" + why + ")"] += n;
     };
-#ifdef DWFIMPORT_HAVE_DWG_WRITER
     if (LowerExtension(path) == ".dwg") {
         cad::dwg::WriteNote note;
         cad::Status s = cad::dwg::WriteDwg(d, cad::Version::AC1032, path, note);
@@ -100,7 +89,6 @@ cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path,
         add(note.hollow, "nothing but its kind");
         return s;
     }
-#endif
     cad::DxfWriteReport report;
     cad::Status s = cad::WriteDxf(d, path, cad::DxfWriteOptions{}, &report); // newest version
     add(report.dropped, "DXF cannot hold it");

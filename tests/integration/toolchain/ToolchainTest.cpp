@@ -648,10 +648,8 @@ TEST_F(Toolchain, DxfToDwgKeepsTheVersion) {
 
 // ---------------------------------------------------------------- CAD and DWF
 
-// dwf2dwg: the importer reads the DWF and writes a DWG that LibreDWG reads; in a
-// build without the DWG writer the ".dwg" output is refused (with its reason, and
-// no file).
-TEST_F(Toolchain, DwfToDwgGivesADwgOrIsRefusedCleanlyWithoutTheWriter) {
+// dwf2dwg: the importer reads the DWF and writes a DWG that LibreDWG reads.
+TEST_F(Toolchain, DwfToDwgGivesADwgTheIndependentReaderReads) {
     if (!fs::exists(conversion::ToolPath(ModuleDir(), conversion::Tool::OdDwfImportEx)))
         GTEST_SKIP() << "OdDwfImportEx.exe is not built";
     const fs::path ocean = *corpus_ / "dwf/ocean.dwf";
@@ -664,19 +662,12 @@ TEST_F(Toolchain, DwfToDwgGivesADwgOrIsRefusedCleanlyWithoutTheWriter) {
         ExpectFirstStep(r, conversion::Tool::OdDwfImportEx);
         ASSERT_EQ(r.job.argvCmdLine.size(), 3u) << r.job.strCmdLine;
         EXPECT_EQ(fs::path(r.job.argvCmdLine[2]).extension(), ".dwg");
-#ifdef QUILLON_HAVE_DWG_WRITER
         ExpectDone(r);
         const fs::path dwgread = fs::path(QUILLON_SOURCE_DIR) / "../shared/tools/libredwg/dwgread";
         if (!fs::exists(dwgread)) continue;  // the row's own check above stands
         const ToolRun read = RunKeepingStderr({dwgread.string(), "-v2", r.job.strOutput}, dir_ / "dwgread.txt");
         EXPECT_EQ(read.exitCode, 0) << r.job.strOutput;
         EXPECT_EQ(read.stderrText.find("ERROR:"), std::string::npos) << read.stderrText.substr(0, 400);
-#else
-        ExpectRefused(r, r.job.argvCmdLine);
-        const ToolRun again = RunKeepingStderr(r.job.argvCmdLine, dir_ / "stderr.txt");
-        EXPECT_NE(again.stderrText.find("DWG output is not available"), std::string::npos) << again.stderrText;
-        EXPECT_EQ(again.exitCode, 2);
-#endif
     }
 }
 

@@ -141,15 +141,14 @@ TEST(OdDwfImportEx, RastersBecomeImagesWithTheirPicturesBeside) {
     EXPECT_TRUE(cadtest::FileNamesIn(other.Path()).empty());
 }
 
-// A DWG output: written by the DWG writer (and read by LibreDWG) when the build
-// holds it, else refused with its reason and no file.
-TEST(OdDwfImportEx, DwgOutputNeedsTheDwgWriter) {
+// A DWG output: written by the DWG writer in the newest version it holds, and read
+// by the independent reader.
+TEST(OdDwfImportEx, DwgOutputIsADwgTheIndependentReaderReads) {
     if (!std::filesystem::exists(kOcean))
         GTEST_SKIP() << "corpus file absent: " << kOcean;
     cadtest::TempDir dir;
     std::string out = (dir / "ocean.dwg");
     ProcessResult r = Import(kOcean, out);
-#ifdef QUILLON_HAVE_DWG_WRITER
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(cadtest::ReadFile(out).substr(0, 6), "AC1032");
     const std::string dwgread =
@@ -159,12 +158,6 @@ TEST(OdDwfImportEx, DwgOutputNeedsTheDwgWriter) {
     ProcessResult read = RunProgram({dwgread, "-v2", out});
     EXPECT_EQ(read.exitCode, 0);
     EXPECT_EQ(read.err.find("ERROR:"), std::string::npos) << read.err.substr(0, 400);
-#else
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(OneLine(r.err)) << r.err;
-    EXPECT_NE(r.err.find("DWG output is not available"), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(out));
-#endif
 }
 
 dwf::SheetPart Sheet(const std::string& title, bool cut, const char* units = "mm") {
