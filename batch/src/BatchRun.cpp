@@ -190,6 +190,7 @@ void BatchRun::Run(const std::vector<InputFile>& files, const RecordSink& sink) 
         pending[file.path] = {file.path, *kind};
     }
     queue.Load(std::move(table));
+    m_runner.SetWatchdogLimits(conversion::LoadWatchdogLimits(m_moduleDir));
 
     std::mutex endedMutex; // guards pending and the sink
     const conversion::WorkerContext ctx{

@@ -73,6 +73,8 @@ void CMainFrameWnd::StartConversion() {
     for (const auto& [index, output] : build.rowOutputs)
         if (ui::Control* item = list->GetItemAt(index)) item->SetUserData(output);
     run.queue.Load(std::move(build.jobs));
+    // Read once per run, so an edited file counts from the next run on.
+    m_toolRunner.SetWatchdogLimits(conversion::LoadWatchdogLimits(moduleDir));
 
     StartWorkers(run, workers);
 }

@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <thread>
 
@@ -52,6 +55,27 @@ int OpenPidFd(pid_t pid) {
     return -1;
 }
 
+// utime + stime + cutime + cstime of /proc/<pid>/stat, and its process group; false
+// when the process is gone.
+bool ReadStat(const std::string& pid, long long& ticks, long long& group) {
+    std::ifstream in("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    // The name in parentheses may hold blanks and parentheses of its own.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream fields(line.substr(close + 1));
+    std::string f[15];
+    // After the name: state(3) ppid pgrp session tty tpgid flags minflt cminflt majflt
+    // cmajflt utime(14) stime cutime cstime(17).
+    for (auto& x : f)
+        if (!(fields >> x)) return false;
+    group = std::atoll(f[2].c_str());
+    ticks = std::atoll(f[11].c_str()) + std::atoll(f[12].c_str()) + std::atoll(f[13].c_str()) +
+            std::atoll(f[14].c_str());
+    return true;
+}
+
 }  // namespace
 
 std::string FindProgram(const std::string& name) {
@@ -81,6 +105,7 @@ struct Process::Impl {
     std::mutex mutex;
     bool reaped = false;
     bool detached = false;
+    bool ownGroup = false;
     int status = -1;
     int termSignal = 0;
     // Read ends of the stdout and stderr pipes while they are open (captureOutput).
@@ -94,6 +119,15 @@ struct Process::Impl {
         if (reaped) return true;
         siginfo_t info{};
         int r;
+        if (ownGroup) {
+            // While the leader is an unreaped zombie its pid cannot be reused, so the
+            // group's remaining members can be ended without hitting a stranger.
+            do {
+                r = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+            } while (r < 0 && errno == EINTR);
+            if (r == 0 && info.si_pid == pid) kill(-pid, SIGKILL);
+            info = {};
+        }
         do {
             r = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG);
         } while (r < 0 && errno == EINTR);
@@ -236,7 +270,12 @@ std::unique_ptr<Process> Process::Start(const ProcessSpec& spec) {
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (spec.ownGroup) {
+        posix_spawnattr_setpgroup(&attr, 0);  // a group of its own, led by the child
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attr, flags);
 
     std::vector<char*> argv;
     argv.reserve(spec.argv.size() + 1);
@@ -257,6 +296,7 @@ std::unique_ptr<Process> Process::Start(const ProcessSpec& spec) {
 
     auto impl = std::make_unique<Impl>();
     impl->pid = pid;
+    impl->ownGroup = spec.ownGroup;
     impl->pidfd = OpenPidFd(pid);
     for (int fd : {outPipe[0], errPipe[0]})
         if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -306,7 +346,26 @@ bool Process::HasEnded() {
 
 void Process::Kill() {
     std::lock_guard lock(m_impl->mutex);
-    if (!m_impl->TryReapLocked()) kill(m_impl->pid, SIGKILL);
+    if (m_impl->TryReapLocked()) return;
+    // The leader is unreaped, so the group id is still ours.
+    kill(m_impl->ownGroup ? -m_impl->pid : m_impl->pid, SIGKILL);
+}
+
+long long Process::ProcessorTicks() {
+    std::lock_guard lock(m_impl->mutex);
+    if (m_impl->TryReapLocked()) return 0;
+    const std::string self = std::to_string(m_impl->pid);
+    long long ticks = 0, group = 0;
+    if (!m_impl->ownGroup) return ReadStat(self, ticks, group) ? ticks : 0;
+    DIR* proc = opendir("/proc");
+    if (!proc) return 0;
+    long long total = 0;
+    while (const dirent* e = readdir(proc)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        if (ReadStat(e->d_name, ticks, group) && group == m_impl->pid) total += ticks;
+    }
+    closedir(proc);
+    return total;
 }
 
 void Process::Detach() {

@@ -80,6 +80,7 @@ bool StepFailed(const ToolResult& r) { return !r.started || r.signal != 0 || r.e
 std::string ReasonOf(const StepReport& step) {
     const ToolResult& r = step.result;
     if (!r.started) return "无法启动转换程序" + (step.tool.empty() ? "" : " " + step.tool);
+    if (r.timedOut) return kTimedOutText;
     if (r.signal) return "转换程序异常退出 (signal " + std::to_string(r.signal) + ")";
     if (std::string line = LastLine(r.err); !line.empty()) return line;
     return "转换程序出错退出 (退出码 " + std::to_string(r.exitCode) + ")";
@@ -118,23 +119,28 @@ JobOutcome JudgeJob(const std::vector<StepReport>& steps, bool outputExists) {
     for (std::size_t i = 0; i < steps.size() && failed == steps.size(); ++i)
         if (StepFailed(steps[i].result)) failed = i;
     if (!outputExists) {
-        if (failed < steps.size()) return {JobEnd::Failed, WithStep(steps, failed, ReasonOf(steps[failed]))};
+        if (failed < steps.size())
+            return {JobEnd::Failed, WithStep(steps, failed, ReasonOf(steps[failed])),
+                    steps[failed].result.timedOut};
         const std::size_t last = steps.empty() ? 0 : steps.size() - 1;
         return {JobEnd::Failed, steps.empty() ? "没有生成输出文件" : WithStep(steps, last, "没有生成输出文件")};
     }
     std::string lossy;
+    bool timedOut = false;
+    if (failed < steps.size()) timedOut = steps[failed].result.timedOut;
     if (failed < steps.size()) lossy = WithStep(steps, failed, ReasonOf(steps[failed]));
     for (std::size_t i = 0; i < steps.size(); ++i)
         if (std::string losses = LossesOf(steps[i].result.out); !losses.empty())
             lossy += (lossy.empty() ? "" : "\n") + WithStep(steps, i, losses);
     if (lossy.empty()) return {};
-    return {JobEnd::Lossy, "部分内容未转换：\n" + lossy};
+    return {JobEnd::Lossy, "部分内容未转换：\n" + lossy, timedOut};
 }
 
 std::string DescribeStep(const StepReport& step) {
     const ToolResult& r = step.result;
     std::string text = "<<" + step.tool;
     if (!r.started) return text + " could not be started";
+    if (r.timedOut) text += " timed out (" + std::string(kTimedOutText) + "),";
     text += r.signal ? " ended by signal " + std::to_string(r.signal)
                      : " exit " + std::to_string(r.exitCode);
     text += " after " + std::to_string(r.elapsed.count()) + " ms";

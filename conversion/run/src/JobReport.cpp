@@ -29,7 +29,7 @@ void EndJob(const WorkerContext& ctx, const ConvertJob& job, const std::vector<S
         ctx.rows.SetAttribute(job.pProgressValue, "bkimage", row_style::kLossMark);
     ctx.rows.SetAttribute(job.pProgress, "tooltip", outcome.text);
     ctx.rows.SetAttribute(job.pProgressValue, "tooltip", outcome.text);
-    ctx.queue.tally.Count(outcome.end);
+    ctx.queue.tally.Count(outcome.end, outcome.timedOut);
     if (ctx.onJobEnd) ctx.onJobEnd(job, steps, outcome);
 }
 

@@ -20,6 +20,10 @@ struct ProcessSpec {
     bool captureOutput = false;     // true: stdout and stderr go to pipes that only the
                                     // waits read: wait for such a process, or it stalls
                                     // once a pipe is full
+    bool ownGroup = false;          // true: the child leads a process group of its own;
+                                    // Kill() then ends the whole group, and members left
+                                    // when the child ends are ended with it (a member that
+                                    // made a group or session of its own escapes)
 };
 
 enum class OutputStream { Out, Err };
@@ -54,8 +58,13 @@ public:
     // The signal that ended the process; 0 when it exited or has not ended.
     int TermSignal();
     bool HasEnded();
-    // SIGKILL; harmless after the process has ended. Thread-safe.
+    // SIGKILL (to the whole group with ownGroup); harmless after the process has ended.
+    // Thread-safe.
     void Kill();
+    // Processor time (user + system, in clock ticks) used so far by the process and,
+    // with ownGroup, by every live member of its group, each with its reaped children.
+    // Read from /proc; 0 once the process has ended.
+    long long ProcessorTicks();
     // Lets the child run on after this object is gone: the destructor then neither
     // kills nor waits (the system reaps it once this process ends).
     void Detach();

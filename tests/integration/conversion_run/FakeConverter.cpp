@@ -5,6 +5,9 @@
 //   nothing           write nothing
 //   crash             end by a signal
 //   hang              never end
+//   forkhang PIDFILE  start a child that never ends, write its pid to PIDFILE, never end
+//   forkexit PIDFILE  start a child that never ends, write its pid to PIDFILE, exit 0
+//   spin              use the processor without end
 //   fail CODE LINE... write each LINE to stderr, exit with CODE
 //   note TEXT OUT     write OUT, TEXT on stdout
 //   flood N TEXT      write TEXT N times to stdout and to stderr, then "end" to each
@@ -61,6 +64,24 @@ int main(int argc, char** argv) {
         std::puts("end");
         std::fputs("end\n", stderr);
         return 0;
+    }
+    if ((what == "forkhang" || what == "forkexit") && argc > 2) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (;;) ::pause();
+        }
+        {
+            // Written whole under another name first, so a reader never sees half of it.
+            const std::string part = std::string(argv[2]) + ".part";
+            std::ofstream(part) << child << '\n';
+            std::rename(part.c_str(), argv[2]);
+        }
+        if (what == "forkexit") return 0;
+        for (;;) ::pause();
+    }
+    if (what == "spin") {
+        volatile unsigned long n = 0;
+        for (;;) n = n + 1;
     }
     if (what == "hang") {
         for (;;) ::pause();

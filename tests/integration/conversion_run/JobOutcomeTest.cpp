@@ -78,6 +78,34 @@ TEST(JobOutcome, JudgedFromStepsAndOutput) {
     }
 }
 
+StepReport TimedOut(std::string tool, std::string err = {}) {
+    StepReport s = Signalled(std::move(tool), SIGKILL);
+    s.result.timedOut = true;
+    s.result.err = std::move(err);
+    return s;
+}
+
+TEST(JobOutcome, AStepTheWatchdogEndedFailsWithTheTimeout) {
+    const JudgeCase cases[] = {
+        {"one step, whatever it said last", {TimedOut("OdCopyEx.exe", "OdCopyEx: reading a.dwg\n")},
+         false, JobEnd::Failed, "转换超时"},
+        {"the second of two", {Exited("OdPdfExportEx.exe", 0), TimedOut("mudraw.exe")}, false,
+         JobEnd::Failed, "第 2 步（mudraw.exe）：转换超时"},
+        {"with a partial output", {Exited("OdPdfExportEx.exe", 0), TimedOut("mudraw.exe")}, true,
+         JobEnd::Lossy, "部分内容未转换：\n第 2 步（mudraw.exe）：转换超时"},
+    };
+    for (const JudgeCase& c : cases) {
+        const JobOutcome o = JudgeJob(c.steps, c.outputExists);
+        EXPECT_EQ(o.end, c.end) << c.name;
+        EXPECT_EQ(o.text, c.text) << c.name;
+        EXPECT_TRUE(o.timedOut) << c.name;
+    }
+    EXPECT_FALSE(JudgeJob({Signalled("mudraw.exe", SIGKILL)}, false).timedOut);
+    StepReport s = TimedOut("mudraw.exe");
+    s.result.elapsed = 1500ms;
+    EXPECT_EQ(DescribeStep(s), "<<mudraw.exe timed out (转换超时), ended by signal 9 after 1500 ms");
+}
+
 TEST(JobOutcome, LogRecordsEndTimeAndLastLines) {
     StepReport s = Exited("OdCopyEx.exe", 0, "warning: old header\n", "OdCopyEx: AC1009 cannot hold RAY x1\n");
     s.result.elapsed = 1234ms;

@@ -274,3 +274,85 @@ TEST(ProcessCaptureTest, ATimedWaitEndsOnTimeWhileTheProcessWritesWithoutPause) 
     c.process->Kill();
     EXPECT_EQ(c.process->Wait(), 128 + SIGKILL);
 }
+
+namespace {
+
+// A zombie adopted by init until it is reaped counts as gone.
+bool GoneSoon(pid_t pid) {
+    for (int i = 0; i < 400; ++i) {
+        if (kill(pid, 0) != 0) return true;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close != std::string::npos && line.compare(close + 2, 1, "Z") == 0) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+// Starts /bin/sh in a group of its own, with a background child whose pid it writes.
+std::unique_ptr<Process> StartGroup(const std::string& script) {
+    ProcessSpec spec;
+    spec.argv = {"/bin/sh", "-c", script};
+    spec.ownGroup = true;
+    return Process::Start(spec);
+}
+
+pid_t ReadPid(const std::string& file) {
+    for (int i = 0; i < 2000; ++i) {
+        std::ifstream in(file);
+        pid_t pid = 0;
+        if (in >> pid && pid > 0) return pid;
+        std::this_thread::sleep_for(5ms);
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(ProcessGroupTest, ChildLeadsItsOwnGroupAndKillEndsTheMembers) {
+    TempDir dir;
+    const std::string file = dir.Path() + "/child";
+    auto p = StartGroup("sleep 60 & echo $! > " + file + ".part && mv " + file + ".part " + file + "; wait");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(getpgid(p->Pid()), p->Pid());
+    EXPECT_NE(getpgid(p->Pid()), getpgrp());
+    const pid_t child = ReadPid(file);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(getpgid(child), p->Pid());
+    p->Kill();
+    EXPECT_EQ(p->Wait(), 128 + SIGKILL);
+    EXPECT_TRUE(GoneSoon(child));
+}
+
+TEST(ProcessGroupTest, MembersLeftWhenTheLeaderExitsEndWithIt) {
+    TempDir dir;
+    const std::string file = dir.Path() + "/child";
+    auto p = StartGroup("sleep 60 & echo $! > " + file + ".part && mv " + file + ".part " + file);
+    ASSERT_NE(p, nullptr);
+    const pid_t child = ReadPid(file);
+    EXPECT_EQ(p->Wait(), 0);
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(GoneSoon(child));
+}
+
+TEST(ProcessGroupTest, ProcessorTicksGrowOnlyWhileTheGroupWorks) {
+    auto busy = StartGroup("while :; do :; done");
+    auto idle = StartGroup("sleep 60");
+    ASSERT_NE(busy, nullptr);
+    ASSERT_NE(idle, nullptr);
+    long long ticks = 0;
+    for (int i = 0; i < 1000 && ticks == 0; ++i) {
+        std::this_thread::sleep_for(10ms);
+        ticks = busy->ProcessorTicks();
+    }
+    EXPECT_GT(ticks, 0);
+    std::this_thread::sleep_for(100ms);  // past its start-up
+    const long long idleBefore = idle->ProcessorTicks();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(idle->ProcessorTicks(), idleBefore);
+    busy->Kill();
+    busy->Wait();
+    EXPECT_EQ(busy->ProcessorTicks(), 0);
+}

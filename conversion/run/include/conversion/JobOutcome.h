@@ -21,7 +21,11 @@ struct StepReport {
 struct JobOutcome {
     JobEnd end = JobEnd::Done;
     std::string text;  // Failed: why; Lossy: what was left out; Done: empty
+    bool timedOut = false;  // the step it names was ended by the watchdog
 };
+
+// The reason of a step the watchdog ended.
+inline constexpr const char* kTimedOutText = "转换超时";
 
 // The job has failed when its output is missing. A step that failed although the
 // output is there (a partial result) makes the job lossy, as does a note that names

@@ -39,6 +39,7 @@ struct ToolResult {
     static constexpr std::size_t kOutputTail = 8 * 1024;
 
     bool started = false;  // false: the tool could not be started, the rest is unset
+    bool timedOut = false; // the watchdog ended it (idle or over its time limit)
     int exitCode = -1;     // when it exited
     int signal = 0;        // the signal that ended it; 0 when it exited
     std::chrono::milliseconds elapsed{0};  // from its start to its end
@@ -47,6 +48,21 @@ struct ToolResult {
 
     explicit operator bool() const { return started; }
 };
+
+// When the runner ends a hung tool: after `total` from its start, or once it has used no
+// processor time (its process group as a whole) for `idle`. Zero turns a check off.
+struct WatchdogLimits {
+    std::chrono::milliseconds total = std::chrono::minutes(30);
+    std::chrono::milliseconds idle = std::chrono::minutes(5);
+};
+
+inline constexpr const char* kRunSettingsFileName = "quillon.ini";
+// The limits of "quillon.ini" in `moduleDir` (with its trailing "/"):
+//   tool_timeout_minutes=30
+//   tool_idle_minutes=5
+// in minutes, fractions allowed; a missing file, key or unreadable value keeps the
+// default.
+WatchdogLimits LoadWatchdogLimits(const std::string& moduleDir);
 
 // A registered tool: the job copy with the process that runs it.
 struct RunningTool {
@@ -82,6 +98,9 @@ public:
     std::size_t PdfProcessCount() const;
 
     void SetFractionSource(FractionSource source) { m_fraction = std::move(source); }
+    // Steps that start from now on are watched with these limits.
+    void SetWatchdogLimits(WatchdogLimits limits);
+    WatchdogLimits GetWatchdogLimits() const;
     std::stop_token StopToken() const { return m_stop.get_token(); }
 
 private:
@@ -91,7 +110,8 @@ private:
     const platform::FileSystem& m_fs;
     FractionSource m_fraction;
     std::stop_source m_stop;
-    mutable std::mutex m_mutex;  // guards both registries
+    mutable std::mutex m_mutex;  // guards both registries and the limits
+    WatchdogLimits m_limits;
     std::map<int, RunningTool> m_mapCadProcesses;
     std::map<int, RunningTool> m_mapPdfProcesses;
 };
