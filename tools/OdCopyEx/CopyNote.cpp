@@ -37,10 +37,12 @@ std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, 
                            const cad::ReadNotes& notes, const Counts& leftOutByWriter) {
     Counts raw, hollowEntities;
     CountRaw(d, raw, hollowEntities);
-    // What the writer could not encode is named in a clause of its own.
-    for (const auto& [kind, n] : leftOutByWriter)
-        if (auto it = raw.find(kind); it != raw.end())
-            it->second -= std::min(it->second, n);
+    // What the writer could not encode, or wrote as another kind, is named in a
+    // clause of its own ("3DSOLID (modeler data)" is a 3DSOLID).
+    for (const Counts* told : {&leftOutByWriter, &r.converted})
+        for (const auto& [kind, n] : *told)
+            if (auto it = raw.find(kind.substr(0, kind.find(" ("))); it != raw.end())
+                it->second -= std::min(it->second, n);
     // The writer's hollow records are entities and objects alike; entities
     // a version cannot hold are among its dropped ones instead.
     Counts hollowObjects = r.hollow;
@@ -65,6 +67,10 @@ std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, 
     if (const std::string objects = List(hollowObjects); !objects.empty())
         undecoded += (undecoded.empty() ? "objects " : ", objects ") + objects;
     Clause(out, "not decoded from the input, left out: ", undecoded);
+    std::string partly;
+    for (const std::string& r : notes.remarks)
+        partly += (partly.empty() ? "" : ", ") + r;
+    Clause(out, "read in part: ", partly);
     Clause(out, "", cad::DescribeDamage(notes));
     return out;
 }

@@ -85,6 +85,7 @@ cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path,
         cad::dwg::WriteNote note;
         cad::Status s = cad::dwg::WriteDwg(d, cad::Version::AC1032, path, note);
         add(note.dropped, "DWG cannot hold it");
+        add(note.unowned, "no longer owned");
         add(note.leftOut, "the DWG writer cannot encode it");
         add(note.hollow, "nothing but its kind");
         return s;

@@ -620,7 +620,7 @@ TEST(WritePlan, ObjectsLetGoAreNamed) {
     d.objects.push_back(x);
     EncodedDrawing enc;
     WriteAndRead(d, cad::Version::AC1015, &enc);
-    EXPECT_EQ(enc.note.dropped["objects XRECORD"], 1u);
+    EXPECT_EQ(enc.note.unowned["objects XRECORD"], 1u);
     EXPECT_EQ(enc.note.written.count("objects XRECORD"), 0u);
 }
 

@@ -104,9 +104,12 @@ Tags HeaderValue(Pre13Cursor& c, HeaderKind kind, Pre13Version v, const Pre13Nam
         break;
     case HeaderKind::Linetype: {
         int i = c.I16();
-        t.emplace_back(6, i == kCurrentByLayer   ? std::string("BYLAYER")
-                          : i == kCurrentByBlock ? std::string("BYBLOCK")
-                                                 : Named(names.linetypes, i));
+        // R10 stores ByLayer and ByBlock in a byte's terms, R11 in 16 bits.
+        const bool byLayer = i == kCurrentByLayer || i == 0x7fff;
+        const bool byBlock = i == kCurrentByBlock || i == 0x7ffe;
+        t.emplace_back(6, byLayer   ? std::string("BYLAYER")
+                          : byBlock ? std::string("BYBLOCK")
+                                    : Named(names.linetypes, i));
         break;
     }
     case HeaderKind::Color:
@@ -287,7 +290,8 @@ Status ReadPre13(std::span<const uint8_t> file, Pre13Version v, std::string_view
     out.version = Version::AC1009;
     out.codepage = CodePageName(kCodePage);
     Pre13Names names;
-    ReadPre13Tables(file, layout, kCodePage, out, names, report.warnings, report.crcErrors);
+    ReadPre13Tables(file, layout, kCodePage, out, names, report.warnings, report.remarks,
+                    report.crcErrors);
     ReadHeader(file, v, magic, names, out, report.warnings);
     Pre13Context ctx{v, names, kCodePage};
     ListReader lists(file, layout, ctx, report);
@@ -297,7 +301,7 @@ Status ReadPre13(std::span<const uint8_t> file, Pre13Version v, std::string_view
     lists.Place(items, out.ModelSpace());
     ReadBlocks(lists, layout, names, out, report);
     if (lists.shapesWithoutName_)
-        report.warnings.push_back(std::to_string(lists.shapesWithoutName_) +
+        report.remarks.push_back(std::to_string(lists.shapesWithoutName_) +
                                   " SHAPE entities lack their name (it lives in the shape file)");
     return Status::Ok();
 }

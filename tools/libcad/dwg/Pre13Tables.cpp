@@ -167,7 +167,7 @@ template <class F> void Guarded(const char* table, std::vector<std::string>& war
 
 void ReadPre13Tables(std::span<const uint8_t> file, const Pre13Layout& layout, int codePage,
                      Drawing& out, Pre13Names& names, std::vector<std::string>& warnings,
-                     size_t& crcErrors) {
+                     std::vector<std::string>& remarks, size_t& crcErrors) {
     RecordReader rr{file, layout, codePage, crcErrors};
     Tables& t = out.tables;
     Guarded("LTYPE", warnings, [&] { ReadLinetypes(rr, out, names); });
@@ -193,8 +193,8 @@ void ReadPre13Tables(std::span<const uint8_t> file, const Pre13Layout& layout, i
     for (auto [n, name] : {std::pair{t.views.records.size(), "VIEW"},
                            std::pair{t.dimstyles.records.size(), "DIMSTYLE"}})
         if (n)
-            warnings.push_back(std::to_string(n) + " " + name +
-                               " records are read by name and flags only");
+            remarks.push_back(std::to_string(n) + " " + name +
+                              " records are read by name and flags only");
 }
 
 } // namespace cad::dwg

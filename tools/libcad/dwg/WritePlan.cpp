@@ -391,7 +391,7 @@ WritePlan MakeWritePlan(const Drawing& d, cad::Version target) {
             --it->second;
     for (const auto& [k, n] : gone)
         if (n)
-            plan.note.dropped[ObjectNoteName(k)] += n;
+            plan.note.unowned[ObjectNoteName(k)] += n;
     // An object without a handle of its own, or with one another object has, is numbered
     // anew: the file's map holds each handle once.
     std::unordered_set<uint64_t> seen;

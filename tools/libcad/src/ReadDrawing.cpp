@@ -79,6 +79,7 @@ Status ReadAnyDrawing(const std::string& path, Drawing& out, ReadNotes& notes) {
         notes.undecodedObjects = std::move(report.undecodedObjects);
         notes.damaged = report.Damaged();
         notes.damagedLeftOut = std::move(report.damagedLeftOut);
+        notes.remarks = std::move(report.remarks);
         if (s)
             LeaveOutDamaged(out, notes.damagedLeftOut);
         notes.damaged = notes.damaged || !notes.damagedLeftOut.empty();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace cad {
 
@@ -22,6 +23,8 @@ struct ReadNotes {
     // The file is damaged (checksums, values); what the damage hit is left out, by kind.
     bool damaged = false;
     std::map<std::string, std::size_t> damagedLeftOut;
+    // What a sound file gives only in part ("1 SHAPE entities lack their name …").
+    std::vector<std::string> remarks;
 };
 // The part of a converter's note that says the input is damaged and what was left out
 // ("input is damaged; damaged, left out: LINE ×1"); empty for a sound file.

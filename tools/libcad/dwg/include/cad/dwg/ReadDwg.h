@@ -30,6 +30,7 @@ struct ReadReport {
     // Objects whose CRC did not match, left out of the drawing, by DXF name.
     std::map<std::string, std::size_t> damagedLeftOut;
     std::vector<std::string> warnings; // section-level problems (damage), one line each
+    std::vector<std::string> remarks;  // what a sound file gives only in part, one line each
     bool Damaged() const { return crcErrors > 0 || !warnings.empty(); }
 };
 

@@ -24,6 +24,10 @@ struct WriteNote {
     std::map<std::string, std::size_t> dropped;
     std::map<std::string, std::size_t> leftOut;
     std::map<std::string, std::size_t> hollow;
+    // Objects left out because nothing written owns them: their owner was left out
+    // (the extension dictionaries and records of an object the writer cannot encode),
+    // or the source gave them none.
+    std::map<std::string, std::size_t> unowned;
 };
 
 // Whether `v` is a version this writer produces.
