@@ -58,14 +58,17 @@ void BitWriter::WriteBits(uint64_t value, int n) {
         return;
     }
     // Bits past m_bit are always zero, so or-ing them in is enough; the bits go to the
-    // top of a 64-bit window that starts at the current byte.
+    // top of a 64-bit window that starts at the current byte, which is new when aligned.
     const int off = int(m_bit & 7);
-    const size_t at = m_bit >> 3;
-    const uint64_t window = (value & ((uint64_t(1) << n) - 1)) << (64 - off - n);
+    uint64_t window = (value & ((uint64_t(1) << n) - 1)) << (64 - off - n);
+    if (off != 0) {
+        m_buf.back() = uint8_t(m_buf.back() | uint8_t(window >> 56));
+        window <<= 8;
+    }
+    const int fresh = int((m_bit + size_t(n) + 7) >> 3) - int((m_bit + 7) >> 3);
+    for (int i = 0; i < fresh; ++i, window <<= 8)
+        m_buf.push_back(uint8_t(window >> 56));
     m_bit += size_t(n);
-    m_buf.resize((m_bit + 7) >> 3);
-    for (size_t i = at, shift = 56; i < m_buf.size(); ++i, shift -= 8)
-        m_buf[i] = uint8_t(m_buf[i] | uint8_t(window >> shift));
 }
 
 void BitWriter::WriteB3(uint8_t v) {
