@@ -306,7 +306,6 @@ const KnownFault kKnownFaults[] = {
     {"LEADER", {75}, "LEADER hook line flag read back 0"},
     {"SPLINE", {70}, "SPLINE flags read back 0 (2013 on)"},
     {"SPLINE", {11, 12, 13, 44, 74}, "SPLINE with control and fit points loses the fit data"},
-    {"HATCH", {47, 63}, "HATCH pixel size (47) and colour 63 not kept"},
     {"MTEXT",
      {11, 40, 42, 43, 44, 45, 46, 48, 49, 50, 70, 71, 72, 73, 74, 75, 76, 78, 79, 101},
      "MTEXT of a 2018 source: direction, extents and columns not kept"},

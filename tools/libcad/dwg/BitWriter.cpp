@@ -52,17 +52,23 @@ void BitWriter::Clear() {
 void BitWriter::WriteBits(uint64_t value, int n) {
     if (n <= 0)
         return;
-    // Bits past m_bit are always zero, so or-ing them in is enough.
-    while (n > 0) {
-        int off = int(m_bit & 7);
-        if (off == 0)
-            m_buf.push_back(0);
-        int take = 8 - off < n ? 8 - off : n;
-        auto bits = uint8_t((value >> (n - take)) & ((1u << take) - 1));
-        m_buf.back() = uint8_t(m_buf.back() | (bits << (8 - off - take)));
-        m_bit += size_t(take);
-        n -= take;
+    if (n > 56) { // one 64-bit window holds at most 56 bits past a partial byte
+        WriteBits(value >> 32, n - 32);
+        WriteBits(value, 32);
+        return;
     }
+    // Bits past m_bit are always zero, so or-ing them in is enough; the bits go to the
+    // top of a 64-bit window that starts at the current byte, which is new when aligned.
+    const int off = int(m_bit & 7);
+    uint64_t window = (value & ((uint64_t(1) << n) - 1)) << (64 - off - n);
+    if (off != 0) {
+        m_buf.back() = uint8_t(m_buf.back() | uint8_t(window >> 56));
+        window <<= 8;
+    }
+    const int fresh = int((m_bit + size_t(n) + 7) >> 3) - int((m_bit + 7) >> 3);
+    for (int i = 0; i < fresh; ++i, window <<= 8)
+        m_buf.push_back(uint8_t(window >> 56));
+    m_bit += size_t(n);
 }
 
 void BitWriter::WriteB3(uint8_t v) {

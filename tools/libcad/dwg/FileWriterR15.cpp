@@ -1,9 +1,10 @@
 // R13-R2000 organisation: file header with section locators, (R2000) aux header,
 // preview, header variables, classes, the objects at absolute offsets, the object map,
-// the template.
+// the second file header, the template.
 #include "Checksums.h"
 #include "FileParts.h"
 #include "ObjectMapWriter.h"
+#include "SecondHeaderR15.h"
 #include "WriterTypes.h"
 
 namespace cad::dwg {
@@ -19,6 +20,20 @@ enum Locator { kHeaderVars, kClasses, kObjectMap, kFreeSpace, kTemplate, kAuxHea
 struct Placed {
     uint32_t at = 0, size = 0;
 };
+
+std::vector<SectionLocator> Locators(const Placed* loc, int count) {
+    std::vector<SectionLocator> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(SectionLocator{uint8_t(i), loc[i].at, loc[i].size});
+    return out;
+}
+
+SecondHeaderHandles HandlesOf(const EncodedDrawing& d) {
+    const RootHandles& r = d.roots;
+    return {d.handseed,    r.blockControl, r.layerControl,   r.styleControl, r.linetypeControl,
+            r.viewControl, r.ucsControl,   r.vportControl,   r.appidControl, r.dimstyleControl,
+            r.vxControl,   r.namedObjects, r.mlineStyleDict, r.groupDict};
+}
 
 Placed Append(std::vector<uint8_t>& file, const std::vector<uint8_t>& part) {
     Placed p{uint32_t(file.size()), uint32_t(part.size())};
@@ -58,7 +73,18 @@ bool LayOutFileR15(const EncodedDrawing& d, std::vector<uint8_t>& file, std::str
     if (!AppendObjects(d.objects, file, map, error))
         return false;
     loc[kObjectMap] = Append(file, map);
-    loc[kTemplate] = Append(file, TemplateBytes(d));
+
+    // The second header repeats the locators, the template's among them, and comes
+    // before it: its size does not depend on the addresses it holds.
+    const std::vector<uint8_t> tmpl = TemplateBytes(d);
+    loc[kTemplate].size = uint32_t(tmpl.size());
+    SecondHeaderR15 second{
+        uint32_t(file.size()),   d.version,   d.maintenance, file[0x11], uint16_t(d.codePage),
+        Locators(loc, locators), HandlesOf(d)};
+    loc[kTemplate].at = second.at + uint32_t(SecondHeaderBytes(second).size());
+    second.sections = Locators(loc, locators);
+    Append(file, SecondHeaderBytes(second));
+    Append(file, tmpl);
 
     for (int i = 0; i < locators; ++i) {
         std::size_t p = 0x19 + std::size_t(i) * 9;

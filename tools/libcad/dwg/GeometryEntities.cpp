@@ -553,12 +553,12 @@ void ReadHatch(Streams& s, DwgObject& o, Version v) {
         }
         for (uint32_t i = 0; i < nc; ++i) {
             double val = r.BD();
-            r.BS();
+            int index = r.BS(); // the index a true colour keeps, 0 when none
             uint32_t rgb = uint32_t(r.BL());
             r.RC();
             if (grad) {
                 h.gradient.push_back(Tag(463, val));
-                h.gradient.push_back(Tag(63, 256));
+                h.gradient.push_back(Tag(63, index > 0 && index < 256 ? index : 256));
                 h.gradient.push_back(Tag(421, int(rgb & 0xFFFFFF)));
             }
         }
@@ -672,7 +672,7 @@ void ReadHatch(Streams& s, DwgObject& o, Version v) {
         }
     }
     if (anyDerived)
-        r.BD();
+        o.entity.extra.push_back(Tag(47, r.BD())); // pixel size
     uint32_t nseed = Count(r, uint32_t(r.BL()), 128);
     for (uint32_t i = 0; i < nseed; ++i)
         h.seeds.push_back(V2(r.RD2()));

@@ -802,13 +802,22 @@ bool Encode(EntityJob& j, const cad::Hatch& h) {
                     return t.AsDouble();
             return def;
         };
-        std::vector<std::pair<double, int32_t>> colours;
+        // Each colour: its value, its index (63, 256 when only the true colour is given)
+        // and its true colour (421).
+        struct GradientColour {
+            double value = 0;
+            int index = 256;
+            int32_t rgb = 0;
+        };
+        std::vector<GradientColour> colours;
         std::string name;
         for (size_t i = 0; i < g.size(); ++i) {
             if (g[i].code == 463)
-                colours.push_back({g[i].AsDouble(), 0});
+                colours.push_back({g[i].AsDouble()});
+            else if (g[i].code == 63 && !colours.empty())
+                colours.back().index = int(g[i].AsInt());
             else if (g[i].code == 421 && !colours.empty())
-                colours.back().second = int32_t(g[i].AsInt());
+                colours.back().rgb = int32_t(g[i].AsInt());
             else if (g[i].code == 470)
                 name = g[i].value;
         }
@@ -821,10 +830,11 @@ bool Encode(EntityJob& j, const cad::Hatch& h) {
         r.WriteBD(val(462, 0));
         r.WriteBL(grad ? int32_t(colours.size()) : 0);
         if (grad)
-            for (const auto& [value, rgb] : colours) {
-                r.WriteBD(value);
-                r.WriteBS(0);
-                r.WriteBL(int32_t(0xC2000000u | (uint32_t(rgb) & 0xFFFFFF)));
+            for (const GradientColour& c : colours) {
+                r.WriteBD(c.value);
+                // A true colour keeps its index in the short before it, as in WriteCMC.
+                r.WriteBS(c.index > 0 && c.index < 256 ? c.index : 0);
+                r.WriteBL(int32_t(0xC2000000u | (uint32_t(c.rgb) & 0xFFFFFF)));
                 r.WriteRC(0);
             }
         j.w.TV(grad ? name : "");
@@ -935,7 +945,7 @@ bool Encode(EntityJob& j, const cad::Hatch& h) {
         }
     }
     if (anyDerived)
-        r.WriteBD(0); // pixel size
+        r.WriteBD(ExtraValue(j.e, 47, 0)); // pixel size
     r.WriteBL(int32_t(h.seeds.size()));
     for (const auto& s : h.seeds)
         r.WriteRD2(P2(s));

@@ -1,6 +1,8 @@
 #include "Lz77Compressor.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace cad::dwg {
 namespace {
@@ -60,6 +62,22 @@ uint32_t Hash3(const uint8_t* p) {
     return (v * 2654435761u) >> (32 - kHashBits);
 }
 
+// How many bytes a and b have in common, up to limit; eight at a time.
+std::size_t CommonLength(const uint8_t* a, const uint8_t* b, std::size_t limit) {
+    std::size_t n = 0;
+    while (n + 8 <= limit) {
+        uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y)
+            return n + std::size_t(std::countr_zero(x ^ y) / 8); // little-endian
+        n += 8;
+    }
+    while (n < limit && a[n] == b[n])
+        ++n;
+    return n;
+}
+
 class Matcher {
   public:
     Matcher(const uint8_t* data, std::size_t size)
@@ -85,9 +103,11 @@ class Matcher {
             std::size_t distance = i - cand;
             if (distance > kWindow)
                 break;
-            std::size_t n = 0;
-            while (n < limit && m_data[cand + n] == m_data[i + n])
-                ++n;
+            // A candidate that differs where the best so far ends cannot beat it.
+            if (best.length > 0 &&
+                (best.length >= limit || m_data[cand + best.length] != m_data[i + best.length]))
+                continue;
+            const std::size_t n = CommonLength(m_data + cand, m_data + i, limit);
             if (n >= kMinMatch && n > best.length) {
                 best = {n, distance};
                 if (n == limit)

@@ -1,7 +1,6 @@
 #include "ObjectMapWriter.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "Checksums.h"
 
@@ -80,18 +79,28 @@ bool AppendObjects(const std::vector<EncodedObject>& objects, std::vector<uint8_
                    std::vector<uint8_t>& map, std::string& error) {
     std::vector<MapEntry> entries;
     entries.reserve(objects.size());
-    std::unordered_set<uint64_t> seen;
+    std::size_t total = out.size();
+    for (const EncodedObject& o : objects)
+        total += o.bytes.size();
+    if (total > 0x7FFFFFFF) {
+        error = "drawing too large for a DWG file (2 GB)";
+        return false;
+    }
+    out.reserve(total + total / 16); // room for the map and what follows
     for (const EncodedObject& o : objects) {
-        if (o.handle == 0 || !seen.insert(o.handle).second) {
-            error = "object handle " + std::to_string(o.handle) + " is not unique";
-            return false;
-        }
         entries.push_back({o.handle, int64_t(out.size())});
         out.insert(out.end(), o.bytes.begin(), o.bytes.end());
-        if (out.size() > 0x7FFFFFFF) {
-            error = "drawing too large for a DWG file (2 GB)";
-            return false;
-        }
+    }
+    // Sorted by handle, a repeated or null handle sits at the front or beside its twin.
+    std::vector<uint64_t> handles(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        handles[i] = objects[i].handle;
+    std::sort(handles.begin(), handles.end());
+    auto twin = std::adjacent_find(handles.begin(), handles.end());
+    if (!handles.empty() && (handles.front() == 0 || twin != handles.end())) {
+        error =
+            "object handle " + std::to_string(handles.front() == 0 ? 0 : *twin) + " is not unique";
+        return false;
     }
     map = WriteObjectMap(std::move(entries));
     return true;

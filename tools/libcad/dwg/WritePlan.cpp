@@ -306,6 +306,11 @@ void WritePlan::Index() {
     table(T.layers);
     table(T.styles);
     table(T.dimstyles);
+    // One rehash-free set for every handle (entities dominate a large drawing).
+    std::size_t handles = m_planned.size() + drawing.objects.size() + 3 * drawing.blocks.size();
+    for (const Block& b : drawing.blocks)
+        handles += b.entities.size();
+    m_planned.reserve(handles + 2);
     Plan(T.blockRecordTable);
     Plan(vxControl);
     for (const Block& b : drawing.blocks) {
