@@ -105,18 +105,16 @@ bool ConvertPdfToDxf(const std::string& inputPath, const std::string& outputPath
         doc, mode,
         [&](const cad::Drawing& drawing, int index, std::string& why) {
             const std::string path = DrawingPath(outputPath, index);
-            const std::string staged = outputs.stage(path, why);
-            if (staged.empty())
-                return false;
-            const cad::Status status = cad::WriteDxf(drawing, staged, kWriteOptions);
+            std::string bytes;
+            const cad::Status status = cad::WriteDxfToString(drawing, bytes, kWriteOptions);
             if (!status) {
                 why = "cannot write " + path + ": " + status.message;
                 return false;
             }
-            return true;
+            return outputs.Stage(path, bytes, why);
         },
         error);
-    return ok && outputs.commit(error);
+    return ok && outputs.Commit(error);
 }
 
 } // namespace pdf2cad

@@ -1,47 +1,37 @@
 #include "StagedOutputs.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
+#include <fstream>
 
 namespace pdf2cad {
 
-StagedOutputs::~StagedOutputs() {
-    for (const auto& [staged, final] : m_staged)
-        std::remove(staged.c_str());
-}
-
-std::string StagedOutputs::stage(const std::string& finalPath, std::string& error) {
-    const std::filesystem::path folder = std::filesystem::path(finalPath).parent_path();
-    std::string name = (folder.empty() ? std::filesystem::path(".") : folder) / ".pdf2cad-XXXXXX";
-    const int fd = mkstemp(name.data()); // exclusive: never a file or link that was there
-    if (fd < 0) {
+bool StagedOutputs::Stage(const std::string& finalPath, const std::string& bytes,
+                          std::string& error) {
+    m_files.push_back(std::make_unique<outputfile::AtomicFile>(finalPath));
+    std::ofstream out(m_files.back()->TempPath(), std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
         error = "cannot create a file beside " + finalPath + ": " + std::strerror(errno);
-        return {};
+        return false;
     }
-    close(fd);
-    m_staged.emplace_back(name, finalPath);
-    return name;
+    if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
+        error = "cannot write " + finalPath + " (disk full?)";
+        return false;
+    }
+    return true;
 }
 
-bool StagedOutputs::commit(std::string& error) {
+bool StagedOutputs::Commit(std::string& error) {
     // A name held by a folder would fail halfway, after earlier files were replaced.
-    for (const auto& [staged, final] : m_staged)
-        if (std::filesystem::is_directory(final)) {
-            error = "cannot write " + final + ": a folder has that name";
+    for (const auto& f : m_files)
+        if (std::filesystem::is_directory(f->FinalPath())) {
+            error = "cannot write " + f->FinalPath() + ": a folder has that name";
             return false;
         }
-    while (!m_staged.empty()) {
-        const auto& [staged, final] = m_staged.front();
-        if (std::rename(staged.c_str(), final.c_str()) != 0) {
-            error = "cannot write " + final + ": " + std::strerror(errno);
+    for (const auto& f : m_files)
+        if (!f->Commit(error))
             return false;
-        }
-        m_staged.erase(m_staged.begin());
-    }
     return true;
 }
 

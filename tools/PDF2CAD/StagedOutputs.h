@@ -1,28 +1,26 @@
 #pragma once
 
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "outputfile/AtomicFile.h"
 
 namespace pdf2cad {
 
-// The files of one run appear under their final names together, at commit(), or not at
-// all: a page that fails never costs an older file the run had already replaced.
-// Each file is written under a short hidden name of its own in its final folder.
+// The files of one run appear under their final names together, at Commit(), or not at
+// all: a page that fails never costs an older file the run had already replaced. Each
+// file waits as an output file of its own (unnamed where the file system allows it), so
+// even a killed run leaves nothing behind.
 class StagedOutputs {
   public:
-    StagedOutputs() = default;
-    ~StagedOutputs(); // removes whatever was not committed
-    StagedOutputs(const StagedOutputs&) = delete;
-    StagedOutputs& operator=(const StagedOutputs&) = delete;
-
-    // A fresh name beside `finalPath` to write that file under; empty with `error`.
-    std::string stage(const std::string& finalPath, std::string& error);
-    // Renames every staged file to its final name; false with `error`.
-    bool commit(std::string& error);
+    // Writes `bytes` as what `finalPath` will hold; false with `error`.
+    bool Stage(const std::string& finalPath, const std::string& bytes, std::string& error);
+    // Gives every staged file its final name; false with `error`.
+    bool Commit(std::string& error);
 
   private:
-    std::vector<std::pair<std::string, std::string>> m_staged; // staged, final
+    std::vector<std::unique_ptr<outputfile::AtomicFile>> m_files;
 };
 
 } // namespace pdf2cad
