@@ -43,7 +43,7 @@ struct CmdLineResult {
     // The whole second command line of a two-step kind; empty for the others.
     CommandLine second;
 
-    // The specified out-values, derived from the kind's row: strOutPath is the
+    // The out-values callers read by name, derived from the kind's row: strOutPath is the
     // output except for pdf2dwg (B); strOutType the image type, the output's or the
     // input's extension as the row says; strPageSize the page size when it holds " * ".
     std::string strOutPath;

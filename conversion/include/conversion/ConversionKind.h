@@ -46,7 +46,7 @@ enum class OutputForm {
     FileInFolder, // a new folder B holding the input's stem + extension
 };
 
-// What the specified out-value strOutType holds for the kind.
+// What the out-value strOutType holds for the kind.
 enum class OutTypeSource { None, ImageType, OutputExtension, InputExtension };
 
 struct KindRow {

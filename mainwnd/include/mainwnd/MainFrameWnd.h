@@ -76,7 +76,7 @@ public:
     filelist::PathRegistry m_mapCadFiles;
     filelist::PathRegistry m_mapPdfFiles;
     filelist::PathRegistry m_mapDwfFiles;
-    // One run per job table kind. Their fields carry the specified members:
+    // One run per job table kind. Their fields carry the window's named members:
     // m_cadRun.queue.mapJobs is m_mapCadJobs, .csJobs m_csCadJobs, .nNextJob
     // m_nCadNextJob, m_cadRun.phWorkers m_phCadWorkers, .nWorkers m_nCadWorkers;
     // m_pdfRun likewise for the PDF-to-CAD members.
@@ -89,7 +89,7 @@ public:
         conversion::JobQueue queue;
         std::vector<std::thread> phWorkers;
         int nWorkers = 0;  // 0: no run of this kind is active
-        // Beyond the specified members: the list the run disabled and how many of its
+        // Beyond those members: the list the run disabled and how many of its
         // workers have reported their end.
         ui::List* list = nullptr;
         int workersDone = 0;
