@@ -91,12 +91,12 @@ void ViewerHost::Run(std::stop_token stop, State* s) {
         if (stop.stop_requested()) return;
         s->viewer = platform::Process::Start({s->argv});
         viewer = s->viewer.get();
+        if (viewer) s->pid = viewer->Pid();
     }
     if (!viewer) {
         QLOG_INFO("viewer could not be started: " + s->argv.front());
         return;  // the preview keeps its waiting animation
     }
-    s->pid = viewer->Pid();
     // A head start for the viewer to open its window; Stop ends it early by
     // ending the viewer.
     viewer->WaitFor(std::chrono::milliseconds(ViewerHost::kHeadStartMs));

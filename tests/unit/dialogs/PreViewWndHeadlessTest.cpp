@@ -84,7 +84,8 @@ protected:
 TEST_F(PreViewWndHeadlessTest, ViewerGetsThePathAsOneArgumentWhileThePreviewWaits) {
     const std::string file = (m_dir / "a drawing with blanks.dwg").string();
     CPreViewWnd* wnd = Open(file, Viewer("exec sleep 30"));
-    ASSERT_TRUE(PumpUntil([&] { return fs::exists(m_argsFile); }));
+    // The viewer may write its arguments before its starter has noted its pid.
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(m_argsFile) && wnd->GetViewerHost()->ViewerPid() > 0; }));
     EXPECT_EQ(ViewerArgs(), std::vector<std::string>{file});
 
     // Past the head start and a few polls: nothing found, still searching, waiting.
@@ -128,7 +129,7 @@ TEST_F(PreViewWndHeadlessTest, EmptyPathStartsNoViewer) {
 
 TEST_F(PreViewWndHeadlessTest, StopAllPreviewsEndsSearchesAndViewers) {
     CPreViewWnd* wnd = Open((m_dir / "a.dwg").string(), Viewer("exec sleep 30"));
-    ASSERT_TRUE(PumpUntil([&] { return fs::exists(m_argsFile); }));
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(m_argsFile) && wnd->GetViewerHost()->ViewerPid() > 0; }));
     const int pid = wnd->GetViewerHost()->ViewerPid();
     StopAllPreviews();
     EXPECT_FALSE(wnd->GetViewerHost()->IsSearching());
