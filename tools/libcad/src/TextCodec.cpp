@@ -1,5 +1,6 @@
 #include "TextCodec.h"
 #include "cad/CodePage.h"
+#include "cad/Hex.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,22 +54,12 @@ const char* MbcsName(char n) {
     }
 }
 
-int HexVal(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool Hex4(std::string_view s, std::size_t at, unsigned& v) {
     if (at + 4 > s.size())
         return false;
     v = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        int h = HexVal(s[at + i]);
+        int h = HexDigit(s[at + i]);
         if (h < 0)
             return false;
         v = v * 16 + unsigned(h);

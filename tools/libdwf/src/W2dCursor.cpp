@@ -1,18 +1,10 @@
 #include "W2dCursor.h"
 #include "dwf/Utf.h"
+
+#include "cad/Hex.h"
 #include <charconv>
 
 namespace dwf::w2d {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void Cursor::Seek(std::size_t pos) {
     if (pos > m_bytes.size())
@@ -123,7 +115,7 @@ std::string Cursor::Text() {
         while (Peek() != '"') {
             std::uint32_t unit = 0;
             for (int i = 0; i < 4; ++i) {
-                int d = HexDigit(Get());
+                int d = cad::HexDigit(Get());
                 if (d < 0)
                     throw Break{"a damaged Unicode string at offset " + std::to_string(m_pos)};
                 unit = unit << 4 | std::uint32_t(d);

@@ -11,8 +11,6 @@ struct Break {
     std::string why;
 };
 
-// The value of a hexadecimal digit; -1 for any other byte.
-int HexDigit(char c);
 
 class Cursor {
   public:

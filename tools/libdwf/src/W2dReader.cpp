@@ -1,3 +1,4 @@
+#include "cad/Hex.h"
 #include "Inflate.h"
 #include "W2dCursor.h"
 #include "W2dHistoryDecode.h"
@@ -420,7 +421,7 @@ class Reader {
         }
     }
     static int Hex(char ch) {
-        int d = HexDigit(ch);
+        int d = cad::HexDigit(ch);
         if (d < 0)
             throw Break{"damaged hexadecimal image data"};
         return d;
