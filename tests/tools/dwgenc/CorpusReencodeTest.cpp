@@ -17,6 +17,7 @@
 #include "BitReader.h"
 #include "Classes.h"
 #include "CorpusFiles.h"
+#include "CorpusSections.h"
 #include "EntityWriter.h"
 #include "FileSections.h"
 #include "IndependentReaders.h"
@@ -104,37 +105,19 @@ struct Reencoded {
 bool Reencode(const std::vector<uint8_t>& bytes, const cad::Drawing& drawing, Reencoded& out,
               std::string& error) {
     FileSections s;
-    Version v = VersionFromMagic(std::string_view(reinterpret_cast<const char*>(bytes.data()), 6));
-    const FileVersion* fv = FindFileVersion(v);
-    if (!fv)
+    EncodedDrawing& d = out.file;
+    if (!TakeApart(bytes, d, s, error))
         return false;
-    std::span<const uint8_t> file(bytes);
-    if (!(fv->paged ? ReadSectionsR2004(file, s, error) : ReadSectionsR15(file, s, error)))
-        return false;
-    std::vector<MapEntry> map;
+    const Version v = d.version;
     std::vector<std::string> warnings;
     std::vector<ClassDef> classes;
-    if (!ReadObjectMap(s.handles, map, error, warnings) ||
-        !ReadClasses(s.classes, v, s.maintenance, s.codePage, classes, error, warnings))
+    if (!ReadClasses(s.classes, v, s.maintenance, s.codePage, classes, error, warnings))
         return false;
-    EncodedDrawing& d = out.file;
-    d.version = v;
-    d.codePage = s.codePage;
-    d.maintenance = s.maintenance;
-    d.header = s.header;
-    d.classes = s.classes;
     std::unordered_map<uint64_t, size_t> index;
     std::unordered_set<uint64_t> present;
-    for (const MapEntry& e : map) {
-        BitReader r(s.objects.data() + e.offset, s.objects.size() - size_t(e.offset), v);
-        size_t size = r.MS();
-        if (v >= Version::R2010)
-            r.UMC();
-        const uint8_t* p = s.objects.data() + e.offset;
-        index[e.handle] = d.objects.size();
-        present.insert(e.handle);
-        d.objects.push_back({e.handle, std::vector<uint8_t>(p, p + r.bitPos() / 8 + size + 2)});
-        d.handseed = std::max(d.handseed, e.handle + 1);
+    for (size_t i = 0; i < d.objects.size(); ++i) {
+        index[d.objects[i].handle] = i;
+        present.insert(d.objects[i].handle);
     }
 
     Names names(drawing);

@@ -10,6 +10,7 @@
 
 #include "BitReader.h"
 #include "CorpusFiles.h"
+#include "CorpusSections.h"
 #include "FileSections.h"
 #include "IndependentReaders.h"
 #include "Lz77.h"
@@ -116,38 +117,6 @@ TEST(DwgObjectMapWriter, ReadsBackInHandleOrderAcrossPieces) {
 
 namespace {
 
-// The corpus file's own sections and objects, ready to be laid out again.
-bool TakeApart(const std::vector<uint8_t>& file, EncodedDrawing& d, std::string& error) {
-    FileSections s;
-    std::span<const uint8_t> bytes(file);
-    Version v = VersionFromMagic(std::string_view(reinterpret_cast<const char*>(file.data()), 6));
-    const FileVersion* fv = FindFileVersion(v);
-    if (!fv)
-        return false;
-    if (!(fv->paged ? ReadSectionsR2004(bytes, s, error) : ReadSectionsR15(bytes, s, error)))
-        return false;
-    std::vector<MapEntry> map;
-    std::vector<std::string> warnings;
-    if (!ReadObjectMap(s.handles, map, error, warnings))
-        return false;
-    d.version = v;
-    d.codePage = s.codePage;
-    d.maintenance = s.maintenance;
-    d.header = s.header;
-    d.classes = s.classes;
-    for (const MapEntry& e : map) {
-        BitReader r(s.objects.data() + e.offset, s.objects.size() - std::size_t(e.offset), v);
-        std::size_t size = r.MS();
-        if (v >= Version::R2010)
-            r.UMC();
-        std::size_t total = r.bitPos() / 8 + size + 2;
-        const uint8_t* p = s.objects.data() + e.offset;
-        d.objects.push_back({e.handle, std::vector<uint8_t>(p, p + total)});
-        d.handseed = std::max(d.handseed, e.handle + 1);
-    }
-    return true;
-}
-
 std::map<std::string, std::size_t> Kinds(const cad::Drawing& d) {
     std::map<std::string, std::size_t> out;
     for (const auto& b : d.blocks)
@@ -167,8 +136,9 @@ TEST(DwgFileLayout, CorpusSectionsLaidOutAgainReadTheSame) {
     for (const std::string& path : CorpusDwgFiles()) {
         std::vector<uint8_t> file = ReadBytes(path);
         EncodedDrawing d;
+        FileSections s;
         std::string error;
-        if (!TakeApart(file, d, error))
+        if (!TakeApart(file, d, s, error))
             continue; // versions the writer does not produce
         SCOPED_TRACE(path);
         std::vector<uint8_t> out;
