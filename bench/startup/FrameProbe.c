@@ -1,6 +1,7 @@
 // Preloaded into a Qt program on the xcb platform: the first image the program
 // puts on the X server is its first frame. The probe lets that request through,
-// flushes it, writes the monotonic time to the file named by FRAME_PROBE_OUT and
+// flushes it, writes the monotonic time and the loaded libraries to the file named by
+// FRAME_PROBE_OUT and
 // ends the process, so the process's lifetime is its time to the first frame.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -16,22 +17,21 @@
 
 static atomic_flag g_seen = ATOMIC_FLAG_INIT;
 
-// Shared objects mapped into the process (distinct paths ending in .so or .so.N).
-static int SharedLibraries(void) {
+// Writes the shared objects mapped into the process (distinct paths ending in .so
+// or .so.N) to `list`.
+static void SharedLibraries(FILE* list) {
     FILE* maps = fopen("/proc/self/maps", "r");
-    if (!maps) return -1;
+    if (!maps) return;
     char line[4096], last[4096] = "";
-    int count = 0;
     while (fgets(line, sizeof line, maps)) {
         char* path = strchr(line, '/');
         if (!path || !strstr(path, ".so")) continue;
         path[strcspn(path, "\n")] = 0;
         if (strcmp(path, last) == 0) continue; // a library's segments are adjacent
         strcpy(last, path);
-        ++count;
+        fprintf(list, "%s\n", path);
     }
     fclose(maps);
-    return count;
 }
 
 static void FirstFrame(xcb_connection_t* c) {
@@ -43,7 +43,8 @@ static void FirstFrame(xcb_connection_t* c) {
     if (out && *out) {
         FILE* f = fopen(out, "w");
         if (f) {
-            fprintf(f, "%lld.%09ld %d\n", (long long)t.tv_sec, t.tv_nsec, SharedLibraries());
+            fprintf(f, "%lld.%09ld\n", (long long)t.tv_sec, t.tv_nsec);
+            SharedLibraries(f);
             fclose(f);
         }
     }

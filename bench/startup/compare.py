@@ -42,9 +42,11 @@ def first_frame(argv, env, probe, out):
     env = dict(env, LD_PRELOAD=str(probe), FRAME_PROBE_OUT=str(out))
     out.unlink(missing_ok=True)
     start = time.monotonic()
-    subprocess.run(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-    stamp, libraries = out.read_text().split()
-    return float(stamp) - start, int(libraries)
+    child = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    child.returncode = 0
+    stamp, *libraries = out.read_text().split("\n")
+    return float(stamp) - start, usage.ru_utime + usage.ru_stime, {Path(l).name for l in libraries if l}
 
 
 def visible_texts(dump):
@@ -90,20 +92,25 @@ def main():
             out = Path(tmp) / "frame"
             cases = {"quillon": [str(quillon)], "bare Qt": [str(bare), str(picture), str(texts)]}
             times = {name: [] for name in cases}
+            cpu = {name: [] for name in cases}
             libs = {}
             for _ in range(a.runs):  # interleaved, so a busy moment hits both
                 for name, argv in cases.items():
-                    t, n = first_frame(argv, env, probe, out)
+                    t, c, n = first_frame(argv, env, probe, out)
                     times[name].append(t)
+                    cpu[name].append(c)
                     libs[name] = n
     finally:
         xvfb.kill()
         xvfb.wait()
-    print(f"{'program':10} {'median s':>9} {'min s':>7} {'libraries':>9}")
+    print(f"{'program':10} {'median s':>9} {'min s':>7} {'cpu s':>7} {'libraries':>9}")
     for name in cases:
-        print(f"{name:10} {statistics.median(times[name]):9.4f} {min(times[name]):7.4f} {libs[name]:9d}")
-    ratio = statistics.median(times["quillon"]) / statistics.median(times["bare Qt"])
-    print(f"ratio of medians: {ratio:.2f}")
+        print(f"{name:10} {statistics.median(times[name]):9.4f} {min(times[name]):7.4f} "
+              f"{statistics.median(cpu[name]):7.4f} {len(libs[name]):9d}")
+    for label, values in (("time to first frame", times), ("cpu time", cpu)):
+        ratio = statistics.median(values["quillon"]) / statistics.median(values["bare Qt"])
+        print(f"ratio of medians, {label}: {ratio:.2f}")
+    print("libraries only quillon loads:", " ".join(sorted(libs["quillon"] - libs["bare Qt"])) or "none")
 
 
 if __name__ == "__main__":
