@@ -69,6 +69,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build")
     ap.add_argument("--runs", type=int, default=30)
+    ap.add_argument("--before", help="another build's quillon, measured beside (e.g. the last release)")
     a = ap.parse_args()
     build = Path(a.build).resolve()
     probe, bare, quillon = build / "bench/libframe_probe.so", build / "bench/bare_frame", build / "quillon"
@@ -91,6 +92,8 @@ def main():
             texts.write_text("".join(f"{l} {t} {r} {b}\t{text}\n" for (l, t, r, b), text in visible_texts(dump)))
             out = Path(tmp) / "frame"
             cases = {"quillon": [str(quillon)], "bare Qt": [str(bare), str(picture), str(texts)]}
+            if a.before:
+                cases["before"] = [str(Path(a.before).resolve())]
             times = {name: [] for name in cases}
             cpu = {name: [] for name in cases}
             libs = {}
@@ -110,6 +113,9 @@ def main():
     for label, values in (("time to first frame", times), ("cpu time", cpu)):
         ratio = statistics.median(values["quillon"]) / statistics.median(values["bare Qt"])
         print(f"ratio of medians, {label}: {ratio:.2f}")
+        if a.before:
+            ratio = statistics.median(values["before"]) / statistics.median(values["bare Qt"])
+            print(f"  before: {ratio:.2f}")
     print("libraries only quillon loads:", " ".join(sorted(libs["quillon"] - libs["bare Qt"])) or "none")
 
 
