@@ -41,10 +41,10 @@ fi
 
 PACKAGES=(
   # build, tests, benchmarks
-  cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libxcb-shm0-dev
   # window host
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n libx11-dev fonts-noto-cjk
-  # skin, log, download
+  # skin (libzip: the tests' independent reader of the built archive), log, download
   libpugixml-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev liblog4cplus-dev libcurl4-openssl-dev libssl-dev libxcb1-dev
   # converter programs: PDF reading, vector output, image codecs
   libmupdf-dev libfreetype-dev libharfbuzz-dev libjbig2dec0-dev libopenjp2-7-dev

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "ui/SkinImages.h"
+
 namespace ui {
 
 namespace {
@@ -19,6 +21,10 @@ Host& Host::Current() {
 
 bool Host::IsInstalled() { return Slot() != nullptr; }
 
-void Host::Install(std::unique_ptr<Host> host) { Slot() = std::move(host); }
+void Host::Install(std::unique_ptr<Host> host) {
+    // Pictures decoded by the old host are of its kind; the new one decodes its own.
+    SkinImages::Clear();
+    Slot() = std::move(host);
+}
 
 }  // namespace ui

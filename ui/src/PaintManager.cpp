@@ -6,6 +6,7 @@
 #include "ui/Container.h"
 #include "ui/Button.h"
 #include "ui/SkinArchive.h"
+#include "ui/SkinImages.h"
 
 namespace ui {
 
@@ -97,15 +98,11 @@ const PaintManager::AttributeList* PaintManager::GetDefaultAttributes(std::strin
 }
 
 std::shared_ptr<Image> PaintManager::GetImage(const std::string& file) {
-    if (file.empty()) return nullptr;
-    auto it = m_images.find(file);
-    if (it != m_images.end()) return it->second;
-    std::shared_ptr<Image> img;
-    if (auto bytes = SkinArchive::Global().Read(file); bytes && Host::IsInstalled())
-        img = Host::Current().DecodeImage(*bytes);
-    // Misses are remembered too: a missing image is not looked up every frame.
-    m_images.emplace(file, img);
-    return img;
+    if (m_imageRequests && !file.empty() && !SkinImages::IsDecoded(file)) {
+        m_imageRequests->push_back(file);
+        return nullptr;
+    }
+    return SkinImages::Get(file);
 }
 
 void PaintManager::SetClientSize(Size s) {
@@ -144,11 +141,38 @@ void PaintManager::EnsureLayoutOf(Control* c) {
     if (auto* box = dynamic_cast<Container*>(c)) box->EnsureLayout();
 }
 
+namespace {
+// Draws nothing: the first frame's rehearsal, which only asks for pictures.
+class NoRenderer final : public Renderer {
+public:
+    void PushClip(const Rect&) override {}
+    void PopClip() override {}
+    void FillRect(const Rect&, Color) override {}
+    void FillRoundRect(const Rect&, int, int, Color) override {}
+    void DrawRect(const Rect&, int, Color) override {}
+    void DrawRoundRect(const Rect&, int, int, int, Color) override {}
+    void DrawLine(Point, Point, int, Color) override {}
+    void DrawText(const Rect&, std::string_view, const FontSpec&, Color, unsigned) override {}
+    void DrawImage(const Image&, int, const Rect&, const Rect&, int) override {}
+};
+}  // namespace
+
+void PaintManager::PrepareImages(const Rect& dirty) {
+    m_imagesPrepared = true;
+    std::vector<std::string> wanted;
+    NoRenderer none;
+    m_imageRequests = &wanted;
+    m_root->DoPaint(none, dirty);
+    m_imageRequests = nullptr;
+    SkinImages::Prepare(wanted);
+}
+
 void PaintManager::Paint(Renderer& r, const Rect& dirty) {
     Rect d = dirty;
     if (LayoutIfNeeded(false)) d = {0, 0, m_clientSize.cx, m_clientSize.cy};
     if (!m_root || d.IsEmpty()) return;
     Rect all{0, 0, m_clientSize.cx, m_clientSize.cy};
+    if (!m_imagesPrepared) PrepareImages(d);
     r.PushClip(d);
     if (m_skinInfo.bkColor) r.FillRect(d, m_skinInfo.bkColor);
     m_root->DoPaint(r, d);

@@ -6,8 +6,8 @@
 #include "dwf/PackageWriter.h"
 #include "dwf/W2dStream.h"
 #include "dwf/W2dWriter.h"
-#include "dwf/ZipReader.h"
-#include "dwf/ZipWriter.h"
+#include "archive/ZipReader.h"
+#include "archive/ZipWriter.h"
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -225,7 +225,7 @@ TEST(W2dReader, RefusesWhatIsNoStream) {
 
 std::string Package(const std::vector<std::pair<std::string, std::string>>& entries,
                     std::string_view prefix = "(DWF V06.00)") {
-    dwf::ZipWriter zip(prefix, 0);
+    archive::ZipWriter zip(prefix, 0);
     for (const auto& [name, text] : entries)
         EXPECT_TRUE(zip.Add(name, text));
     return AsString(zip.Finish());
@@ -233,7 +233,7 @@ std::string Package(const std::vector<std::pair<std::string, std::string>>& entr
 
 TEST(ZipReader, ChecksWhatTheArchiveClaims) {
     std::string good = Package({{"a.txt", std::string(5000, 'a')}, {"b\\c.txt", "hello"}});
-    dwf::ZipReader zip;
+    archive::ZipReader zip;
     std::string error, text;
     ASSERT_TRUE(zip.Open(good, error)) << error;
     ASSERT_EQ(zip.Entries().size(), 2u);
@@ -264,7 +264,7 @@ TEST(ZipReader, ChecksWhatTheArchiveClaims) {
         std::string bad = good;
         for (int i = 0; i < 4; ++i)
             bad[central + l.centralField + i] = char(l.value >> (8 * i) & 0xFF);
-        dwf::ZipReader z;
+        archive::ZipReader z;
         ASSERT_TRUE(z.Open(bad, error)) << error;
         EXPECT_FALSE(z.Read(z.Entries()[0], text, error));
         EXPECT_NE(error.find(l.reason), std::string::npos) << error;

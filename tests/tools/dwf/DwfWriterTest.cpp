@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "dwf/PackageWriter.h"
 #include "dwf/W2dWriter.h"
-#include "dwf/ZipWriter.h"
+#include "archive/ZipWriter.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -151,8 +151,8 @@ TEST(ZipWriter, AnIndependentReaderFindsEveryEntryIntact) {
     std::vector<std::uint8_t> big(200000);
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = std::uint8_t((i * 7919) >> 3);
-    dwf::ZipWriter zip("(DWF V06.00)", 1700000000);
-    ASSERT_TRUE(zip.Add("stored.txt", "kept as it is", dwf::ZipWriter::Method::Stored));
+    archive::ZipWriter zip("(DWF V06.00)", 1700000000);
+    ASSERT_TRUE(zip.Add("stored.txt", "kept as it is", archive::ZipWriter::Method::Stored));
     ASSERT_TRUE(zip.Add("dir/deflated.bin", big));
     ASSERT_TRUE(zip.Add("empty", std::string_view()));
     EXPECT_FALSE(zip.Add("stored.txt", "twice")) << "a name is there once";

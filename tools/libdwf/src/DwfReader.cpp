@@ -1,5 +1,5 @@
 #include "dwf/DwfReader.h"
-#include "dwf/ZipReader.h"
+#include "archive/ZipReader.h"
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -88,11 +88,11 @@ Resource ReadResource(pugi::xml_node n) {
 // one large entry many times, so the whole package has a bound, not only each entry.
 struct Archive {
     static constexpr std::uint64_t MaxBytes = 1ull << 30;
-    const ZipReader& zip;
+    const archive::ZipReader& zip;
     std::uint64_t left = MaxBytes;
 
     bool Read(const std::string& name, std::string& out, std::string& error) {
-        const ZipEntry* e = zip.Find(name);
+        const archive::ZipEntry* e = zip.Find(name);
         if (!e) {
             error = "damaged DWF package: " + name + " is listed but not in the archive";
             return false;
@@ -180,12 +180,12 @@ bool ReadSheet(Archive& zip, pugi::xml_node section, Sheet& sheet, DwfFile& file
 }
 
 bool ReadPackage(std::string_view bytes, DwfFile& out, std::string& error) {
-    ZipReader zip;
+    archive::ZipReader zip;
     if (!zip.Open(bytes, error)) {
         error = "damaged DWF package: " + error;
         return false;
     }
-    for (const ZipEntry& e : zip.Entries())
+    for (const archive::ZipEntry& e : zip.Entries())
         if (e.Encrypted()) {
             error = "an encrypted (password-protected) DWF: its package cannot be read";
             return false;
@@ -227,7 +227,7 @@ bool ReadPackage(std::string_view bytes, DwfFile& out, std::string& error) {
 bool ReadDwf(std::string_view bytes, DwfFile& out, std::string& error) {
     out = {};
     if (bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4)) {
-        ZipReader zip;
+        archive::ZipReader zip;
         std::string ignored;
         bool opc = zip.Open(bytes, ignored) && zip.Find("[Content_Types].xml");
         error = opc ? "a DWFx file (XPS package): only DWF is read"

@@ -1,5 +1,5 @@
 #include "dwf/PackageWriter.h"
-#include "dwf/ZipWriter.h"
+#include "archive/ZipWriter.h"
 
 #include <cstdio>
 #include <pugixml.hpp>
@@ -170,18 +170,18 @@ bool WritePackage(const std::vector<SheetPart>& sheets, const PackageInfo& info,
         error = "a package needs at least one sheet";
         return false;
     }
-    ZipWriter zip(kVersionHeader, info.written);
+    archive::ZipWriter zip(kVersionHeader, info.written);
     // The reader finds its way by the manifest: it goes first.
     bool ok = zip.Add("manifest.xml", Manifest(sheets, info));
     // Marks the package as ePlot for readers that look before they parse.
     ok = ok && zip.Add(std::string(kEPlotInterfaceId) + ".TYPEINFO", std::string_view(),
-                       ZipWriter::Method::Stored);
+                       archive::ZipWriter::Method::Stored);
     for (std::size_t i = 0; ok && i < sheets.size(); ++i) {
         const SheetNames n = NamesOf(info, i);
         ok = zip.Add(n.descriptor, Descriptor(sheets[i], n, i + 1, info)) &&
              zip.Add(n.w2d, sheets[i].w2d) &&
              (sheets[i].thumbnailPng.empty() ||
-              zip.Add(n.thumbnail, sheets[i].thumbnailPng, ZipWriter::Method::Stored));
+              zip.Add(n.thumbnail, sheets[i].thumbnailPng, archive::ZipWriter::Method::Stored));
     }
     if (!ok) {
         error = "the drawing's sheets are too large for one DWF package (4 GB)";

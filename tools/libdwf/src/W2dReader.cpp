@@ -1,5 +1,5 @@
 #include "cad/Hex.h"
-#include "Inflate.h"
+#include "archive/Inflate.h"
 #include "W2dCursor.h"
 #include "W2dHistoryDecode.h"
 #include "dwf/W2dLinePatterns.h"
@@ -750,14 +750,14 @@ class Reader {
         std::string out;
         std::size_t used = 0;
         std::size_t room = m_inflated < MaxInflated ? MaxInflated - m_inflated : 0;
-        InflateResult result = Inflate(in, false, room, out, used);
+        archive::InflateResult result = archive::Inflate(in, false, room, out, used);
         m_inflated += out.size();
         // What did inflate runs first, even when the compressed data breaks off.
         bool ended = Run(out, nesting + 1);
         if (ended)
             throw EndSeen{};
-        if (result != InflateResult::Done)
-            throw Break{result == InflateResult::TooLarge
+        if (result != archive::InflateResult::Done)
+            throw Break{result == archive::InflateResult::TooLarge
                             ? "compressed data inflates beyond " +
                                   std::to_string(MaxInflated >> 20) + " MiB"
                             : "compressed data is damaged or breaks off"};

@@ -74,7 +74,8 @@ public:
     const AttributeList* GetDefaultAttributes(std::string_view className) const;
     // The "VScrollBar" default, parsed; nullptr when the skin gives none.
     const ScrollBarSkin* GetVScrollBarSkin() const { return m_vscrollSkin ? &*m_vscrollSkin : nullptr; }
-    // Decoded through the host from the skin archive; cached; nullptr when missing.
+    // Decoded through the host from the skin archive, once for the program
+    // (SkinImages); nullptr when missing.
     std::shared_ptr<Image> GetImage(const std::string& file);
     WindowSkinInfo& SkinInfo() { return m_skinInfo; }
     const WindowSkinInfo& SkinInfo() const { return m_skinInfo; }
@@ -175,7 +176,11 @@ private:
     };
     std::unordered_map<std::string, DefaultAttributes> m_defaults;
     std::optional<ScrollBarSkin> m_vscrollSkin;
-    std::unordered_map<std::string, std::shared_ptr<Image>> m_images;
+    // The window's first frame decodes the pictures it shows side by side: a paint
+    // that draws nothing collects their names here first.
+    void PrepareImages(const Rect& dirty);
+    bool m_imagesPrepared = false;
+    std::vector<std::string>* m_imageRequests = nullptr;
     WindowSkinInfo m_skinInfo;
     struct TimerKey {
         Control* control;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dwf {
+namespace archive {
 
 // Builds a ZIP archive in memory behind a prefix (a DWF package's version
 // header): each entry stored or deflated, with its CRC-32; offsets count from
@@ -38,4 +38,4 @@ class ZipWriter {
     std::uint16_t m_dosTime = 0, m_dosDate = 0;
 };
 
-} // namespace dwf
+} // namespace archive

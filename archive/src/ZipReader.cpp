@@ -1,9 +1,9 @@
-#include "dwf/ZipReader.h"
-#include "Inflate.h"
+#include "archive/ZipReader.h"
+#include "archive/Inflate.h"
 #include <algorithm>
 #include <zlib.h>
 
-namespace dwf {
+namespace archive {
 namespace {
 
 constexpr std::uint32_t LocalSig = 0x04034b50, CentralSig = 0x02014b50, EndSig = 0x06054b50;
@@ -150,4 +150,4 @@ bool ZipReader::Read(const ZipEntry& e, std::string& out, std::string& error,
     return true;
 }
 
-} // namespace dwf
+} // namespace archive

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dwf {
+namespace archive {
 
 // One member of a ZIP archive as its central directory describes it.
 struct ZipEntry {
@@ -43,4 +43,4 @@ class ZipReader {
     std::vector<ZipEntry> m_entries;
 };
 
-} // namespace dwf
+} // namespace archive

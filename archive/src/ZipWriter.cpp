@@ -1,10 +1,10 @@
-#include "dwf/ZipWriter.h"
+#include "archive/ZipWriter.h"
 
 #include <algorithm>
 #include <limits>
 #include <zlib.h>
 
-namespace dwf {
+namespace archive {
 namespace {
 
 constexpr std::uint32_t kLocalHeader = 0x04034b50, kCentralHeader = 0x02014b50,
@@ -132,4 +132,4 @@ std::vector<std::uint8_t> ZipWriter::Finish() {
     return std::move(m_out);
 }
 
-} // namespace dwf
+} // namespace archive

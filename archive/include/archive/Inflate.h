@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace dwf {
+namespace archive {
 
 enum class InflateResult { Done, Damaged, Truncated, TooLarge };
 
@@ -13,4 +13,4 @@ enum class InflateResult { Done, Damaged, Truncated, TooLarge };
 InflateResult Inflate(std::string_view in, bool raw, std::size_t limit, std::string& out,
                       std::size_t& used);
 
-} // namespace dwf
+} // namespace archive

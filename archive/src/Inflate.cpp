@@ -1,8 +1,8 @@
-#include "Inflate.h"
+#include "archive/Inflate.h"
 #include <algorithm>
 #include <zlib.h>
 
-namespace dwf {
+namespace archive {
 
 InflateResult Inflate(std::string_view in, bool raw, std::size_t limit, std::string& out,
                       std::size_t& used) {
@@ -39,4 +39,4 @@ InflateResult Inflate(std::string_view in, bool raw, std::size_t limit, std::str
     return result;
 }
 
-} // namespace dwf
+} // namespace archive
