@@ -12,11 +12,7 @@
 namespace cad::dwg {
 namespace {
 
-// Bits of the flag byte of every entity.
-constexpr int kHasColor = 0x01, kHasLinetype = 0x02, kFlat = 0x04, kHasThickness = 0x08,
-              kUnread = 0x10 | 0x20 | 0x40, kFollowers = 0x80;
-// Linetype indices that stand for no record: R10 stores a byte, R11 16 bits.
-constexpr int kLinetypeByBlockR10 = 0xff, kLinetypeByBlock = 0x7ffe, kLinetypeByLayer = 0x7fff;
+using namespace pre13;
 
 UnknownEntity Named(std::string dxfName) {
     UnknownEntity u;
