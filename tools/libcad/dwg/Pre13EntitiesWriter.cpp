@@ -302,13 +302,15 @@ bool WritePre13Entity(const Entity& e, const Pre13WriteContext& ctx, uint32_t ad
     return std::visit(Encoder{e, ctx, address, list}, e.data);
 }
 
-void WritePre13BlockStart(std::string_view name, const Vec3& base, const Pre13WriteContext& ctx,
+void WritePre13BlockStart(const Block& b, const Pre13WriteContext& ctx,
                           std::vector<uint8_t>& list) {
-    Fields f{ctx};
-    f.elevation = base.z;
-    f.P2(base);
-    f.Opt(0x04, true, [&] { f.Text(name); });
-    Emit(kBlock, Entity{}, f, list);
+    Fields f(ctx);
+    f.elevation = b.base.z;
+    f.P2(b.base);
+    f.Opt(0x04, true, [&] { f.Text(b.name); });
+    Entity e;
+    e.layer = b.layer;
+    Emit(kBlock, e, f, list);
 }
 
 void WritePre13BlockEnd(const Pre13WriteContext& ctx, std::vector<uint8_t>& list) {

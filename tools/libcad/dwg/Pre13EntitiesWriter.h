@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Pre13HeaderVars.h"
+#include "cad/Block.h"
 #include "cad/Entity.h"
 
 namespace cad::dwg {
@@ -26,8 +27,7 @@ bool WritePre13Entity(const Entity& e, const Pre13WriteContext& ctx, uint32_t ad
                       std::vector<uint8_t>& list);
 
 // The BLOCK that opens a block definition, and the ENDBLK that closes it.
-void WritePre13BlockStart(std::string_view name, const Vec3& base, const Pre13WriteContext& ctx,
-                          std::vector<uint8_t>& list);
+void WritePre13BlockStart(const Block& b, const Pre13WriteContext& ctx, std::vector<uint8_t>& list);
 void WritePre13BlockEnd(const Pre13WriteContext& ctx, std::vector<uint8_t>& list);
 
 } // namespace cad::dwg

@@ -148,9 +148,11 @@ void ReadBlocks(ListReader& lists, const Pre13Layout& layout, const Pre13Names& 
         std::vector<Pre13Item> items = lists.Walk(*at, true);
         Block& b = out.AddBlock(r.name);
         b.flags = r.flags;
-        if (!items.empty() && items.front().type == pre13::kBlock)
+        if (!items.empty() && items.front().type == pre13::kBlock) {
+            b.layer = items.front().entity.layer;
             if (const auto* base = items.front().entity.As<Point>())
                 b.base = base->position;
+        }
         if (items.empty() || items.back().type != pre13::kEndBlk)
             report.warnings.push_back("block " + r.name + " ends early");
         lists.Place(items, b);

@@ -101,11 +101,11 @@ class FileWriter {
         std::vector<uint8_t> list, blocks;
         Entities(d_.ModelSpace().entities, ctx, kListStart, list);
         for (const Entity& e : d_.PaperSpace().entities)
-            ++note_.leftOut[e.DxfName() + " in paper space"];
+            ++note_.leftOut[e.DxfName()]; // where paper space entities go is not known
         std::vector<uint32_t> blockAddress;
         for (const Block* b : blocks_) {
             blockAddress.push_back(kPre13InBlocks | uint32_t(blocks.size()));
-            WritePre13BlockStart(b->name, b->base, ctx, blocks);
+            WritePre13BlockStart(*b, ctx, blocks);
             Entities(b->entities, ctx, kPre13InBlocks, blocks);
             WritePre13BlockEnd(ctx, blocks);
         }
@@ -182,11 +182,31 @@ class FileWriter {
     void Entities(const std::vector<Entity>& entities, const Pre13WriteContext& ctx,
                   uint32_t address, std::vector<uint8_t>& list) {
         for (const Entity& e : entities) {
-            if (WritePre13Entity(e, ctx, address, list))
-                ++note_.written[e.DxfName()];
-            else
+            if (!WritePre13Entity(e, ctx, address, list)) {
                 ++note_.leftOut[e.DxfName()];
+                continue;
+            }
+            ++note_.written[e.DxfName()];
+            // Where an R11 entity keeps extended data is not known from the corpus.
+            if (!e.xdata.empty())
+                ++note_.leftOut["extended data of " + e.DxfName()];
+            VerticalAlignment(e);
+            if (const auto* i = e.As<Insert>())
+                for (const Entity& a : i->attribs)
+                    VerticalAlignment(a);
         }
+    }
+
+    // Where attributes keep a vertical alignment is not known from the corpus.
+    void VerticalAlignment(const Entity& e) {
+        const Attrib* a = e.As<Attrib>();
+        if (!a)
+            a = e.As<AttDef>();
+        if (a && a->vAlign != 0)
+            ++note_.leftOut["vertical alignment of " + e.DxfName()];
+        // Nor where a dimension names its style.
+        if (const auto* d = e.As<Dimension>(); d && !IsNamed(d->style, "Standard"))
+            ++note_.leftOut["dimension style of DIMENSION"];
     }
 
     // The part every record starts with.
