@@ -279,6 +279,8 @@ const OneSided kOneSided[] = {
     // Nor the vertical alignment of attributes (the note names it).
     {"ATTDEF", {11, 74}, cad::Version::AC1009, false, "vertical alignment of ATTDEF"},
     {"ATTRIB", {11, 74}, cad::Version::AC1009, false, "vertical alignment of ATTRIB"},
+    {"ATTDEF", {73}, cad::Version::AC1009, false, "field length of ATTDEF"},
+    {"ATTRIB", {73}, cad::Version::AC1009, false, "field length of ATTRIB"},
     // DWG stores every viewport field; a DXF source may give few of them.
     {"VIEWPORT", {}, cad::Version::AC1032, true},
     // 2007 viewport fields (grid, ambient light, shadow, visual style) in older versions.

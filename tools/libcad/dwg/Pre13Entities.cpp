@@ -178,8 +178,8 @@ void ReadFace(Fields& f, Entity& e) {
     Face3D t;
     for (Vec3& p : t.corners)
         p = f.P();
-    if (f.Opt(0x01))
-        t.invisibleEdges = f.c.U8();
+    if (f.Opt(0x01)) // 16 bits, as the independent reader takes them (unconfirmed)
+        t.invisibleEdges = f.c.I16();
     e.data = t;
 }
 void ReadInsert(Fields& f, Entity& e) {

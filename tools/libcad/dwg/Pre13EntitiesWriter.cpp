@@ -176,7 +176,7 @@ struct Encoder {
         f.flat = std::none_of(t.corners.begin(), t.corners.end(), NotZ);
         for (const Vec3& p : t.corners)
             f.P(p);
-        f.Opt(0x01, t.invisibleEdges != 0, [&] { f.out.U8(unsigned(t.invisibleEdges)); });
+        f.Opt(0x01, t.invisibleEdges != 0, [&] { f.out.I16(t.invisibleEdges); });
         return Emit(k3dFace, e, f, list), true;
     }
     bool operator()(const Text& t) const {
@@ -186,7 +186,8 @@ struct Encoder {
         return Emit(kText, e, f, list), true;
     }
     void AttribOptions(Fields& f, const Attrib& a) const {
-        f.Opt(0x01, a.fieldLength != 0, [&] { f.out.U8(unsigned(a.fieldLength)); });
+        // Option 1 (a field length, a byte by the reader's reading) is left unset: the
+        // independent reader gives it no field, and no corpus file shows it.
         TextOptions(f, a, 1, false);
     }
     bool operator()(const AttDef& a) const {

@@ -1,5 +1,6 @@
 #include "Pre13Read.h"
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 #include <set>
@@ -13,9 +14,32 @@
 namespace cad::dwg {
 namespace {
 
-// The drawings of the corpus give no sign of a stored code page: their texts
-// are taken as the one DXF exports of those releases name.
-constexpr int kCodePage = 30;
+// The 16 bits after the UCS table's descriptor: 0 in the corpus drawings, whose DXF twins
+// name ANSI_1252; a code page number (as R13 numbers them) where our writer stored one.
+constexpr size_t kCodePageAt = 0x3f9;
+constexpr int kDefaultCodePage = 30;
+
+int CodePageOf(std::span<const uint8_t> file) {
+    if (file.size() < kCodePageAt + 2)
+        return kDefaultCodePage;
+    int n = file[kCodePageAt] | file[kCodePageAt + 1] << 8;
+    return n && CodePageNumber(CodePageName(n)) == n ? n : kDefaultCodePage;
+}
+
+// R11: the header variables end in a CRC, and an aux header follows the extras, framed by
+// its sentinels and with a CRC of its own. A file cut or changed there is told.
+void CheckR11Frame(std::span<const uint8_t> file, const Pre13Layout& layout, ReadReport& report) {
+    if (!Pre13CrcOk(file.subspan(0, kPre13HeaderEnd + 2)))
+        ++report.crcErrors;
+    const size_t aux = layout.extras.start + layout.extras.size + 16;
+    const size_t auxSize = 138; // the ten tables of an R11 file
+    bool sound =
+        file.size() >= aux + 16 + auxSize + 16 &&
+        std::equal(kPre13AuxSentinel.begin(), kPre13AuxSentinel.end(), file.begin() + long(aux)) &&
+        Pre13CrcOk(file.subspan(aux + 16, auxSize));
+    if (!sound)
+        report.warnings.push_back("the aux header after the extras is missing or damaged");
+}
 
 class ListReader {
   public:
@@ -169,12 +193,15 @@ Status ReadPre13(std::span<const uint8_t> file, Pre13Version v, std::string_view
         return Status::Error(err);
     out = Drawing{};
     out.version = Version::AC1009;
-    out.codepage = CodePageName(kCodePage);
+    const int codePage = CodePageOf(file);
+    out.codepage = CodePageName(codePage);
+    if (v == Pre13Version::R11)
+        CheckR11Frame(file, layout, report);
     Pre13Names names;
-    ReadPre13Tables(file, layout, kCodePage, out, names, report.warnings, report.remarks,
+    ReadPre13Tables(file, layout, codePage, out, names, report.warnings, report.remarks,
                     report.crcErrors);
     ReadPre13Header(file, v, magic, names, out, report.warnings);
-    Pre13Context ctx{v, names, kCodePage};
+    Pre13Context ctx{v, names, codePage};
     ListReader lists(file, layout, ctx, report);
     out.ModelSpace();
     out.PaperSpace();

@@ -197,13 +197,16 @@ class FileWriter {
         }
     }
 
-    // Where attributes keep a vertical alignment is not known from the corpus.
+    // Where attributes keep a vertical alignment and a field length is not known from the
+    // corpus.
     void VerticalAlignment(const Entity& e) {
         const Attrib* a = e.As<Attrib>();
         if (!a)
             a = e.As<AttDef>();
         if (a && a->vAlign != 0)
             ++note_.leftOut["vertical alignment of " + e.DxfName()];
+        if (a && a->fieldLength != 0)
+            ++note_.leftOut["field length of " + e.DxfName()];
         // Nor where a dimension names its style.
         if (const auto* d = e.As<Dimension>(); d && !IsNamed(d->style, "Standard"))
             ++note_.leftOut["dimension style of DIMENSION"];
