@@ -251,6 +251,9 @@ TEST(DwgR12Write, WhatTheWriterCannotStoreIsNamed) {
     sized.tag = "T";
     sized.fieldLength = 8;
     d.ModelSpace().entities.push_back(With(sized));
+    cad::Dimension orphan; // its block is nowhere: nothing to point at by index
+    orphan.blockName = "*D99";
+    d.ModelSpace().entities.push_back(With(orphan));
     cad::DimStyle iso;
     iso.name = "ISO-25";
     d.tables.dimstyles.records.push_back(iso);
@@ -260,6 +263,7 @@ TEST(DwgR12Write, WhatTheWriterCannotStoreIsNamed) {
     EXPECT_EQ(note.leftOut["LINE"], 1u);
     EXPECT_EQ(note.leftOut["extended data of CIRCLE"], 1u);
     EXPECT_EQ(note.leftOut["field length of ATTDEF"], 1u);
+    EXPECT_EQ(note.leftOut["DIMENSION"], 1u);
     EXPECT_EQ(note.leftOut["DIMSTYLE records"], before.leftOut["DIMSTYLE records"] + 1);
 }
 

@@ -210,10 +210,14 @@ struct Encoder {
     bool operator()(const Attrib& a) const { return WriteAttrib(e, a), true; }
     uint32_t Here() const { return address + uint32_t(list.size()); }
     bool operator()(const Insert& i) const {
+        // Entities name their block by its index: without one there is nothing to name.
+        const int block = IndexOf(ctx.blocks, i.blockName, -1);
+        if (block < 0)
+            return false;
         const uint32_t at = Here();
         Fields f = F();
         f.followers = !i.attribs.empty();
-        f.out.I16(IndexOf(ctx.blocks, i.blockName, 0));
+        f.out.I16(block);
         f.elevation = i.insert.z;
         f.P2(i.insert);
         f.Opt(0x01, i.scale.x != 1, [&] { f.D(i.scale.x); });
@@ -268,8 +272,11 @@ struct Encoder {
         return true;
     }
     bool operator()(const Dimension& d) const {
+        const int block = IndexOf(ctx.blocks, d.blockName, -1);
+        if (block < 0)
+            return false;
         Fields f = F();
-        f.out.I16(IndexOf(ctx.blocks, d.blockName, 0));
+        f.out.I16(block);
         f.P3(d.defPoint);
         f.elevation = d.textMid.z;
         f.P2(d.textMid);
