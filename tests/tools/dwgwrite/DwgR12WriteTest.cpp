@@ -251,19 +251,32 @@ TEST(DwgR12Write, WhatTheWriterCannotStoreIsNamed) {
     sized.tag = "T";
     sized.fieldLength = 8;
     d.ModelSpace().entities.push_back(With(sized));
+    cad::Text huge; // more than a record's 16-bit size can hold
+    huge.value = std::string(70000, 'x');
+    d.ModelSpace().entities.push_back(With(huge));
     cad::Dimension orphan; // its block is nowhere: nothing to point at by index
     orphan.blockName = "*D99";
     d.ModelSpace().entities.push_back(With(orphan));
     cad::DimStyle iso;
     iso.name = "ISO-25";
     d.tables.dimstyles.records.push_back(iso);
+    cad::Layer longName;
+    longName.name = std::string(40, 'L');
+    d.tables.layers.records.push_back(longName);
     cad::dwg::WriteNote before, note;
     Written(EveryKind(), before);
-    Written(d, note);
+    const std::vector<uint8_t> bytes = Written(d, note);
+    cad::Drawing back;
+    cad::dwg::ReadReport report;
+    ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
+    EXPECT_FALSE(report.Damaged());
+    EXPECT_EQ(note.converted["table record names cut to 31 bytes"], 1u);
+    EXPECT_NE(back.tables.layers.Find(std::string(31, 'L')), nullptr);
     EXPECT_EQ(note.leftOut["LINE"], 1u);
     EXPECT_EQ(note.leftOut["extended data of CIRCLE"], 1u);
     EXPECT_EQ(note.leftOut["field length of ATTDEF"], 1u);
     EXPECT_EQ(note.leftOut["DIMENSION"], 1u);
+    EXPECT_EQ(note.leftOut["TEXT"], 1u);
     EXPECT_EQ(note.leftOut["DIMSTYLE records"], before.leftOut["DIMSTYLE records"] + 1);
 }
 

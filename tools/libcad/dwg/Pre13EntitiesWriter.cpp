@@ -76,6 +76,9 @@ void TextStart(Fields& f, const Text& t) {
     f.Text(t.value);
 }
 
+// A record longer than its 16-bit size can say; the entity is then left out whole.
+struct RecordTooLong {};
+
 // One record: the common part, the fields, the CRC.
 void Emit(int type, const Entity& e, const Fields& f, std::vector<uint8_t>& list) {
     const Pre13WriteContext& ctx = f.ctx;
@@ -107,6 +110,8 @@ void Emit(int type, const Entity& e, const Fields& f, std::vector<uint8_t>& list
     if (elevated)
         out.D(f.elevation);
     out.Bytes(f.bytes.data(), f.bytes.size());
+    if (list.size() - start + 2 > 0xffff)
+        throw RecordTooLong{};
     out.PatchU16(start + 2, unsigned(list.size() - start + 2));
     out.Crc(start);
 }
@@ -307,7 +312,13 @@ struct Encoder {
 
 bool WritePre13Entity(const Entity& e, const Pre13WriteContext& ctx, uint32_t address,
                       std::vector<uint8_t>& list) {
-    return std::visit(Encoder{e, ctx, address, list}, e.data);
+    const size_t start = list.size();
+    try {
+        return std::visit(Encoder{e, ctx, address, list}, e.data);
+    } catch (const RecordTooLong&) {
+        list.resize(start);
+        return false;
+    }
 }
 
 void WritePre13BlockStart(const Block& b, const Pre13WriteContext& ctx,

@@ -215,7 +215,10 @@ class FileWriter {
     // The part every record starts with.
     void Head(Pre13Sink& out, int flags, std::string_view name) {
         out.U8(unsigned(flags & ~kPre13RecordErased) & 0xff);
-        out.Fixed(encoder_.Encode(name), kPre13NameSize);
+        const std::string stored = encoder_.Encode(name);
+        if (stored.size() >= kPre13NameSize) // a record holds 31 bytes of its name
+            ++note_.converted["table record names cut to 31 bytes"];
+        out.Fixed(stored, kPre13NameSize);
         out.I16(-1); // use count
     }
 
