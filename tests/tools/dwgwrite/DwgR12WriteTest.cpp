@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "IndependentReaders.h"
 #include "cad/DxfReader.h"
@@ -320,4 +321,36 @@ TEST(DwgR12Write, IndependentReaderAcceptsIt) {
     if (!v.available)
         GTEST_SKIP() << "dwgread not present";
     EXPECT_TRUE(v.ok) << (v.problems.empty() ? "" : v.problems.front());
+}
+
+// The corpus R11 drawing read and written again: its file header equals the original but
+// for where the parts lie, the elapsed editing times (not carried) and the code page (0 in
+// the original, the number of the drawing's code page in ours).
+TEST(DwgR12Write, TheCorpusHeaderWrittenAgainIsTheOriginal) {
+    const std::string path = std::string(QUILLON_CORPUS_DIR) + "/dwg/pre13_r11_entities-2d.dwg";
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        GTEST_SKIP() << "corpus folder not present";
+    const std::vector<uint8_t> original((std::istreambuf_iterator<char>(f)),
+                                        std::istreambuf_iterator<char>());
+    cad::Drawing d;
+    cad::dwg::ReadReport report;
+    ASSERT_TRUE(cad::dwg::ReadDwgBuffer(original.data(), original.size(), d, report).ok);
+    cad::dwg::WriteNote note;
+    const std::vector<uint8_t> bytes = Written(d, note);
+    const std::pair<size_t, size_t> placed[] = {
+        {0x14, 0x5e},   // section addresses, the first table descriptors
+        {0x32f, 0x33f}, // elapsed editing times
+        {0x3ef, 0x3fb}, // UCS descriptor, code page
+        {0x500, 0x50a}, {0x512, 0x51c}, {0x522, 0x52c}, {0x69f, 0x6a9}, // descriptors
+        {0x6bd, 0x6bf},                                                 // the CRC of all this
+    };
+    ASSERT_GE(bytes.size(), 0x6bfu);
+    for (size_t i = 0; i < 0x6bd; ++i) {
+        bool moved = false;
+        for (auto [from, to] : placed)
+            moved = moved || (i >= from && i < to);
+        if (!moved)
+            EXPECT_EQ(int(bytes[i]), int(original[i])) << "header byte 0x" << std::hex << i;
+    }
 }

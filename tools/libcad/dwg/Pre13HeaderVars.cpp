@@ -190,7 +190,28 @@ constexpr FixedField kFixed[] = {
     {0x317, 100},                                   // circle zoom percent
     {0x341, 1},                                     // fast zoom
     {0x50e, 1},                                     // UCS icon
-    {0x51e, 5},     {0x520, 1},
+    {0x51e, 5},     {0x520, 1},     {0x14c, 15},    // an older current colour
+    {0x55f, 'm'},                                   // the first unit's name
+};
+// The unit ratios both corpus files hold (the R13 header carries the same four).
+constexpr std::pair<size_t, double> kFixedReals[] = {
+    {0x53f, 412148564080.0}, {0x547, 1}, {0x54f, 1}, {0x557, 1}};
+
+// The current view, which the header repeats from the active viewport (both corpus files
+// hold the same values in both places): offset, the VPORT group, its values, defaults.
+struct ViewField {
+    size_t offset;
+    int group;
+    int count;
+    std::array<double, 3> def;
+    bool angle = false;
+};
+constexpr ViewField kView[] = {
+    {0xc8, 12, 2, {6, 4.5, 0}}, {0xe0, 40, 1, {9}},        {0xea, 14, 2, {1, 1}},
+    {0xfa, 13, 2, {0, 0}},      {0x10a, 50, 1, {0}, true}, {0x118, 15, 2, {0, 0}},
+    {0x15c, 41, 1, {1.38}},     {0x239, 16, 3, {0, 0, 1}}, {0x443, 17, 3, {0, 0, 0}},
+    {0x45b, 42, 1, {50}},       {0x463, 51, 1, {0}, true}, {0x46b, 43, 1, {0}},
+    {0x473, 44, 1, {0}},
 };
 
 constexpr double kDegrees = 180 / std::numbers::pi;
@@ -376,6 +397,28 @@ void WritePre13Header(const Drawing& d, const Pre13RecordNames& names, std::span
         WriteValue(out, Source{d, d.FindHeader(r.name), r}, names);
         std::copy(value.begin(), value.end(), header.begin() + long(r.offset));
     }
+    const Tags* active = nullptr;
+    for (const GenericRecord& v : d.tables.vports.records)
+        if (strcasecmp(v.name.c_str(), "*ACTIVE") == 0) {
+            active = &v.extra;
+            break;
+        }
+    for (const ViewField& f : kView) {
+        value.clear();
+        Pre13Sink out(value);
+        for (int k = 0; k < f.count; ++k) {
+            double v = f.def[size_t(k)];
+            for (const Tag& t : active ? *active : Tags{})
+                if (t.code == f.group + 10 * k) {
+                    v = t.AsDouble();
+                    break;
+                }
+            out.D(f.angle ? v / kDegrees : v);
+        }
+        std::copy(value.begin(), value.end(), header.begin() + long(f.offset));
+    }
+    for (auto [at, v] : kFixedReals)
+        std::memcpy(header.data() + at, &v, 8);
     for (const FixedField& f : kFixed) {
         header[f.offset] = uint8_t(f.value & 0xff);
         header[f.offset + 1] = uint8_t(f.value >> 8);
