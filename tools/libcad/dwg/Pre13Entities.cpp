@@ -2,6 +2,7 @@
 
 #include <array>
 #include <numbers>
+#include <strings.h>
 #include <type_traits>
 #include <utility>
 
@@ -64,6 +65,10 @@ struct Fields {
 // 0x100 (of attributes it is not known).
 void TextOptions(Fields& f, Text& t, unsigned shift) {
     unsigned o = f.opts >> shift;
+    // No style option: the first record's (the DXF export then names none, which reads
+    // as the standard style).
+    if (!f.ctx.names.styles.empty() && strcasecmp(f.ctx.names.styles.front().c_str(), "STANDARD"))
+        t.style = f.ctx.names.styles.front();
     if (o & 0x01)
         t.rotation = f.Angle();
     if (o & 0x02)

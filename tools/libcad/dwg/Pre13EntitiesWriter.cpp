@@ -61,7 +61,9 @@ void TextOptions(Fields& f, const Text& t, unsigned shift, bool vertical) {
     f.Opt(bit(0x01), t.rotation != 0, [&] { f.Angle(t.rotation); });
     f.Opt(bit(0x02), t.widthFactor != 1, [&] { f.D(t.widthFactor); });
     f.Opt(bit(0x04), t.oblique != 0, [&] { f.Angle(t.oblique); });
-    f.Opt(bit(0x08), true, [&] { f.out.U8(unsigned(IndexOf(f.ctx.names.styles, t.style, 0))); });
+    // Without the option the text takes the first style, as the corpus files store it.
+    const int style = IndexOf(f.ctx.names.styles, t.style, 0);
+    f.Opt(bit(0x08), style != 0, [&] { f.out.U8(unsigned(style)); });
     f.Opt(bit(0x10), t.generation != 0, [&] { f.out.U8(unsigned(t.generation)); });
     f.Opt(bit(0x20), t.hAlign != 0, [&] { f.out.U8(unsigned(t.hAlign)); });
     f.Opt(bit(0x40), t.hAlign != 0 || t.vAlign != 0, [&] { f.P2(t.alignPoint); });
