@@ -1,6 +1,7 @@
 #include "Pre13EntitiesWriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <numbers>
 #include <strings.h>
 
@@ -118,10 +119,12 @@ void Emit(int type, const Entity& e, const Fields& f, std::vector<uint8_t>& list
     out.Crc(start);
 }
 
-// A record of the sequence after an INSERT or POLYLINE; SEQEND closes it.
-void EmitSeqEnd(const Entity& owner, const Pre13WriteContext& ctx, uint32_t ownerAddress,
-                std::vector<uint8_t>& list) {
+// A record of the sequence after an INSERT or POLYLINE; SEQEND closes it. It carries its
+// owner's elevation, as the corpus files store it.
+void EmitSeqEnd(const Entity& owner, double elevation, const Pre13WriteContext& ctx,
+                uint32_t ownerAddress, std::vector<uint8_t>& list) {
     Fields f{ctx};
+    f.elevation = elevation;
     f.out.U32(ownerAddress);
     Entity e;
     e.layer = owner.layer;
@@ -240,7 +243,7 @@ struct Encoder {
             if (const auto* att = a.As<Attrib>())
                 WriteAttrib(a, *att);
         if (f.followers)
-            EmitSeqEnd(e, ctx, at, list);
+            EmitSeqEnd(e, 0, ctx, at, list);
         return true;
     }
     bool operator()(const Polyline& p) const {
@@ -275,7 +278,7 @@ struct Encoder {
             ve.linetype = e.linetype;
             Emit(kVertex, ve, g, list);
         }
-        EmitSeqEnd(e, ctx, at, list);
+        EmitSeqEnd(e, p.elevation, ctx, at, list);
         return true;
     }
     bool operator()(const Dimension& d) const {
@@ -289,7 +292,8 @@ struct Encoder {
         f.P2(d.textMid);
         f.Opt(0x01, d.insert.x != 0 || d.insert.y != 0, [&] { f.P2(d.insert); });
         f.Opt(0x02, true, [&] { f.out.U8(unsigned(d.dimType)); });
-        f.Opt(0x04, !d.text.empty(), [&] { f.Text(d.text); });
+        // No text is stored as " ", as the corpus files store it (the reader gives "").
+        f.Opt(0x04, true, [&] { f.Text(d.text.empty() ? " " : d.text); });
         auto given = [](const Vec3& p) { return p.x != 0 || p.y != 0 || p.z != 0; };
         f.Opt(0x08, given(d.defPoint2), [&] { f.P3(d.defPoint2); });
         f.Opt(0x10, given(d.defPoint3), [&] { f.P3(d.defPoint3); });
@@ -323,12 +327,20 @@ bool WritePre13Entity(const Entity& e, const Pre13WriteContext& ctx, uint32_t ad
     }
 }
 
+std::string Pre13StoredBlockName(const Block& b) {
+    std::string name = b.name;
+    if (b.flags & 1)
+        while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
+            name.pop_back();
+    return name;
+}
+
 void WritePre13BlockStart(const Block& b, const Pre13WriteContext& ctx,
                           std::vector<uint8_t>& list) {
     Fields f(ctx);
     f.elevation = b.base.z;
     f.P2(b.base);
-    f.Opt(0x04, true, [&] { f.Text(b.name); });
+    f.Opt(0x04, true, [&] { f.Text(Pre13StoredBlockName(b)); });
     Entity e;
     e.layer = b.layer;
     Emit(kBlock, e, f, list);

@@ -26,6 +26,10 @@ struct Pre13WriteContext {
 bool WritePre13Entity(const Entity& e, const Pre13WriteContext& ctx, uint32_t address,
                       std::vector<uint8_t>& list);
 
+// A block's name as the file stores it: anonymous blocks by their prefix ("*D" for
+// "*D2"), which the reader completes with the table index.
+std::string Pre13StoredBlockName(const Block& b);
+
 // The BLOCK that opens a block definition, and the ENDBLK that closes it.
 void WritePre13BlockStart(const Block& b, const Pre13WriteContext& ctx, std::vector<uint8_t>& list);
 void WritePre13BlockEnd(const Pre13WriteContext& ctx, std::vector<uint8_t>& list);

@@ -249,12 +249,7 @@ class FileWriter {
         case Pre13TableId::Block: {
             size_t i = 0;
             return each(blocks_, [&](const Block* b) {
-                // Anonymous names go without their index.
-                std::string name = b->name;
-                if (b->flags & 1)
-                    while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
-                        name.pop_back();
-                Head(out, b->flags, name);
+                Head(out, b->flags, Pre13StoredBlockName(*b));
                 out.U32(blockAddress[i++]);
                 out.U32(0xffffffff);
             });
