@@ -323,10 +323,30 @@ TEST(DwgR12Write, IndependentReaderAcceptsIt) {
     EXPECT_TRUE(v.ok) << (v.problems.empty() ? "" : v.problems.front());
 }
 
+// The records of an R11 file's entity list or block definitions, erased ones left out.
+std::vector<std::vector<uint8_t>> Records(const std::vector<uint8_t>& f, bool blocks) {
+    auto u32 = [&f](size_t at) {
+        return uint32_t(f[at] | f[at + 1] << 8 | f[at + 2] << 16 | uint32_t(f[at + 3]) << 24);
+    };
+    size_t pos = blocks ? u32(0x1c) : u32(0x14);
+    const size_t end = blocks ? pos + (u32(0x20) & 0x3fffffff) : u32(0x18);
+    std::vector<std::vector<uint8_t>> out;
+    while (pos + 4 <= end && end <= f.size()) {
+        const size_t size = f[pos + 2] | f[pos + 3] << 8;
+        if (size < 4)
+            break;
+        if (!(f[pos] & 0x80))
+            out.emplace_back(f.begin() + long(pos), f.begin() + long(pos + size));
+        pos += size;
+    }
+    return out;
+}
+
 // The corpus R11 drawing read and written again: its file header equals the original but
 // for where the parts lie, the elapsed editing times (not carried) and the code page (0 in
-// the original, the number of the drawing's code page in ours).
-TEST(DwgR12Write, TheCorpusHeaderWrittenAgainIsTheOriginal) {
+// the original, the number of the drawing's code page in ours); every entity record equals
+// the original's but for a SEQEND's address of its sequence, and the SHAPE that is left out.
+TEST(DwgR12Write, TheCorpusDrawingWrittenAgainIsTheOriginal) {
     const std::string path = std::string(QUILLON_CORPUS_DIR) + "/dwg/pre13_r11_entities-2d.dwg";
     std::ifstream f(path, std::ios::binary);
     if (!f)
@@ -352,5 +372,19 @@ TEST(DwgR12Write, TheCorpusHeaderWrittenAgainIsTheOriginal) {
             moved = moved || (i >= from && i < to);
         if (!moved)
             EXPECT_EQ(int(bytes[i]), int(original[i])) << "header byte 0x" << std::hex << i;
+    }
+    for (bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "block definitions" : "entity list");
+        std::vector<std::vector<uint8_t>> want = Records(original, blocks);
+        std::erase_if(want, [](const std::vector<uint8_t>& r) { return r[0] == 4; }); // SHAPE
+        const std::vector<std::vector<uint8_t>> got = Records(bytes, blocks);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            std::vector<uint8_t> w = want[i], g = got[i];
+            if (w[0] == 17 && g[0] == 17 && w.size() == g.size()) // SEQEND: address and CRC
+                for (size_t k = g.size() - 6; k < g.size(); ++k)
+                    w[k] = g[k] = 0;
+            EXPECT_EQ(g, w) << "record " << i << " of type " << int(w[0]);
+        }
     }
 }
