@@ -217,6 +217,7 @@ TEST(DwgR12Write, HeaderVariablesAndCodePageGoThroughTheFile) {
     d.SetHeader("$MENU", {cad::Tag(1, std::string("mine"))});
     d.SetHeader("$ANGBASE", {cad::Tag(50, 90.0)});
     d.SetHeader("$PLIMMAX", {cad::Tag(10, 420.0), cad::Tag(20, 297.0)});
+    d.SetHeader("$HANDLING", {cad::Tag(70, 1)}); // entities go without handles: written 0
     cad::dwg::WriteNote note;
     const std::vector<uint8_t> bytes = Written(d, note);
     cad::Drawing back;
@@ -228,7 +229,7 @@ TEST(DwgR12Write, HeaderVariablesAndCodePageGoThroughTheFile) {
     };
     const Want wants[] = {{"$LTSCALE", "2.5"},    {"$CLAYER", "WALLS"}, {"$TEXTSTYLE", "NARROW"},
                           {"$CELTYPE", "DASHED"}, {"$DIMALTF", "10"},   {"$MENU", "mine"},
-                          {"$ANGBASE", "90"},     {"$PLIMMAX", "420"}};
+                          {"$ANGBASE", "90"},     {"$PLIMMAX", "420"},  {"$HANDLING", "0"}};
     for (const Want& w : wants) {
         const cad::HeaderVar* h = back.FindHeader(w.name);
         ASSERT_NE(h, nullptr) << w.name;

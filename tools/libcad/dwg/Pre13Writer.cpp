@@ -345,6 +345,8 @@ cad::Status WritePre13Buffer(const cad::Drawing& src, std::vector<uint8_t>& file
     for (const Object& o : d.objects)
         ++note.dropped[ObjectNoteName(o.dxfName)];
     NameAnonymousBlocks(d);
+    // No entity carries a handle here: the file must not claim they do.
+    d.SetHeader("$HANDLING", {Tag(70, 0)});
     file = FileWriter(d, note).Write();
     return cad::Status::Ok();
 }
