@@ -14,14 +14,6 @@ using namespace pre13;
 
 constexpr double kRadians = std::numbers::pi / 180;
 
-int IndexOf(const std::vector<std::string>& names, std::string_view name, int none) {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i].size() == name.size() &&
-            strncasecmp(names[i].c_str(), name.data(), name.size()) == 0)
-            return int(i);
-    return none;
-}
-
 // The fields after the common part, and what they make of it: the option bits of
 // the optional fields written, whether points are flat, the elevation.
 struct Fields {
@@ -63,7 +55,7 @@ void TextOptions(Fields& f, const Text& t, unsigned shift, bool vertical) {
     f.Opt(bit(0x02), t.widthFactor != 1, [&] { f.D(t.widthFactor); });
     f.Opt(bit(0x04), t.oblique != 0, [&] { f.Angle(t.oblique); });
     // Without the option the text takes the first style, as the corpus files store it.
-    const int style = IndexOf(f.ctx.names.styles, t.style, 0);
+    const int style = Pre13IndexOf(f.ctx.names.styles, t.style, 0);
     f.Opt(bit(0x08), style != 0, [&] { f.out.U8(unsigned(style)); });
     f.Opt(bit(0x10), t.generation != 0, [&] { f.out.U8(unsigned(t.generation)); });
     f.Opt(bit(0x20), t.hAlign != 0, [&] { f.out.U8(unsigned(t.hAlign)); });
@@ -100,14 +92,14 @@ void Emit(int type, const Entity& e, const Fields& f, std::vector<uint8_t>& list
     out.U8(unsigned(type));
     out.U8(unsigned(flag));
     out.U16(0); // the size, once known
-    out.I16(IndexOf(ctx.names.layers, e.layer, 0));
+    out.I16(Pre13IndexOf(ctx.names.layers, e.layer, 0));
     out.U16(f.opts);
     if (hasColor)
         out.U8(unsigned(e.color.index) & 0xff);
     if (hasLinetype)
         out.I16(strcasecmp(e.linetype.c_str(), "BYBLOCK") == 0
                     ? kLinetypeByBlock
-                    : IndexOf(ctx.names.linetypes, e.linetype, kLinetypeByLayer));
+                    : Pre13IndexOf(ctx.names.linetypes, e.linetype, kLinetypeByLayer));
     if (e.thickness != 0)
         out.D(e.thickness);
     if (elevated)
@@ -221,7 +213,7 @@ struct Encoder {
     uint32_t Here() const { return address + uint32_t(list.size()); }
     bool operator()(const Insert& i) const {
         // Entities name their block by its index: without one there is nothing to name.
-        const int block = IndexOf(ctx.blocks, i.blockName, -1);
+        const int block = Pre13IndexOf(ctx.blocks, i.blockName, -1);
         if (block < 0)
             return false;
         const uint32_t at = Here();
@@ -282,7 +274,7 @@ struct Encoder {
         return true;
     }
     bool operator()(const Dimension& d) const {
-        const int block = IndexOf(ctx.blocks, d.blockName, -1);
+        const int block = Pre13IndexOf(ctx.blocks, d.blockName, -1);
         if (block < 0)
             return false;
         Fields f = F();

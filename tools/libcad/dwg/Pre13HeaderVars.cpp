@@ -313,13 +313,6 @@ struct Source {
     }
 };
 
-int IndexOf(const std::vector<std::string>& names, const std::string& name, int none) {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (strcasecmp(names[i].c_str(), name.c_str()) == 0)
-            return int(i);
-    return none;
-}
-
 double Today() {
     using namespace std::chrono;
     double s = duration<double>(system_clock::now().time_since_epoch()).count();
@@ -345,16 +338,16 @@ void WriteValue(Pre13Sink& out, const Source& s, const Pre13RecordNames& names) 
     case Kind::Text:
         return out.Fixed(s.Text(), s.row.size);
     case Kind::Layer:
-        return out.I16(IndexOf(names.layers, s.Text(), 0));
+        return out.I16(Pre13IndexOf(names.layers, s.Text(), 0));
     case Kind::Style:
-        return out.I16(IndexOf(names.styles, s.Text(), 0));
+        return out.I16(Pre13IndexOf(names.styles, s.Text(), 0));
     case Kind::Linetype: {
         std::string t = s.Text();
         bool byLayer = strcasecmp(t.c_str(), "BYLAYER") == 0 || t.empty();
         bool byBlock = strcasecmp(t.c_str(), "BYBLOCK") == 0;
         return out.I16(byLayer   ? pre13::kLinetypeByLayer
                        : byBlock ? pre13::kLinetypeByBlock
-                                 : IndexOf(names.linetypes, t, pre13::kLinetypeByLayer));
+                                 : Pre13IndexOf(names.linetypes, t, pre13::kLinetypeByLayer));
     }
     case Kind::Date: {
         double v = s.var ? s.Number() : Today();
@@ -363,13 +356,21 @@ void WriteValue(Pre13Sink& out, const Source& s, const Pre13RecordNames& names) 
         return out.U32(uint32_t(std::lround((v - days) * 86400000.0)) % 86400000u);
     }
     case Kind::Ucs:
-        return out.I16(IndexOf(names.ucss, s.Text(), -1));
+        return out.I16(Pre13IndexOf(names.ucss, s.Text(), -1));
     case Kind::DimStyle:
-        return out.I16(IndexOf(names.dimstyles, s.Text(), -1));
+        return out.I16(Pre13IndexOf(names.dimstyles, s.Text(), -1));
     }
 }
 
 } // namespace
+
+int Pre13IndexOf(const std::vector<std::string>& names, std::string_view name, int none) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].size() == name.size() &&
+            strncasecmp(names[i].c_str(), name.data(), name.size()) == 0)
+            return int(i);
+    return none;
+}
 
 void ReadPre13Header(std::span<const uint8_t> file, Pre13Version v, std::string_view magic,
                      const Pre13RecordNames& names, Drawing& out,

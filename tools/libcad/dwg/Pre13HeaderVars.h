@@ -17,6 +17,9 @@ struct Pre13RecordNames {
     std::vector<std::string> layers, linetypes, styles, ucss, dimstyles;
 };
 
+// The index of `name` in `names` (case-insensitive), `none` when it is not there.
+int Pre13IndexOf(const std::vector<std::string>& names, std::string_view name, int none);
+
 // Reads every variable of version v into out ($ACADVER first); one that cannot be read
 // is left out with a warning.
 void ReadPre13Header(std::span<const uint8_t> file, Pre13Version v, std::string_view magic,

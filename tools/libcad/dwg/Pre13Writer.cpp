@@ -44,9 +44,7 @@ void NameAnonymousBlocks(Drawing& d) {
         if (b.IsLayout())
             continue;
         if (b.flags & 1) {
-            std::string prefix = b.name;
-            while (!prefix.empty() && std::isdigit(static_cast<unsigned char>(prefix.back())))
-                prefix.pop_back();
+            std::string prefix = Pre13StoredBlockName(b);
             std::string name = prefix + std::to_string(index);
             if (name != b.name)
                 renamed[b.name] = name;
@@ -222,12 +220,7 @@ class FileWriter {
         out.I16(-1); // use count
     }
 
-    int Linetype(std::string_view name) const {
-        for (size_t i = 0; i < names_.linetypes.size(); ++i)
-            if (IsNamed(names_.linetypes[i], name))
-                return int(i);
-        return 0;
-    }
+    int Linetype(std::string_view name) const { return Pre13IndexOf(names_.linetypes, name, 0); }
 
     // The records of one table; returns how many.
     size_t Records(Pre13TableId id, const std::vector<uint32_t>& blockAddress, Pre13Sink& out) {
