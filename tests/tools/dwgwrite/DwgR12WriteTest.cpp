@@ -208,7 +208,11 @@ TEST(DwgR12Write, EveryStoredKindReadsBackAsWritten) {
 
 TEST(DwgR12Write, HeaderVariablesAndCodePageGoThroughTheFile) {
     cad::Drawing d = EveryKind();
-    d.codepage = "ANSI_1252";
+    // Texts go in the drawing's code page, which the file names.
+    d.codepage = "ANSI_1251";
+    cad::Text cyrillic;
+    cyrillic.value = "Привет";
+    d.ModelSpace().entities.push_back(With(cyrillic));
     d.SetHeader("$LTSCALE", {cad::Tag(40, 2.5)});
     d.SetHeader("$CLAYER", {cad::Tag(8, std::string("WALLS"))});
     d.SetHeader("$TEXTSTYLE", {cad::Tag(7, std::string("NARROW"))});
@@ -239,7 +243,11 @@ TEST(DwgR12Write, HeaderVariablesAndCodePageGoThroughTheFile) {
         else
             EXPECT_EQ(h->values.front().value, w.value) << w.name;
     }
-    EXPECT_EQ(back.codepage, "ANSI_1252");
+    EXPECT_EQ(back.codepage, "ANSI_1251");
+    ASSERT_FALSE(back.ModelSpace().entities.empty());
+    const auto* t = back.ModelSpace().entities.back().As<cad::Text>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->value, "Привет");
 }
 
 TEST(DwgR12Write, WhatTheWriterCannotStoreIsNamed) {
