@@ -13,6 +13,7 @@
 
 #include "cad/DxfReader.h"
 #include "cad/dwg/ReadDwg.h"
+#include "cad/dwg/WriteDwg.h"
 
 namespace {
 
@@ -61,13 +62,30 @@ template <class Read> void Run(benchmark::State& state, const std::string& path,
 }
 
 void ReadDwgFile(benchmark::State& state, const char* rel) {
-    Run(state, Corpus(rel),
+    Run(state, rel[0] == '/' ? std::string(rel) : Corpus(rel),
         [](const std::string& p, cad::Drawing& d) { return cad::dwg::ReadDwg(p, d).ok; });
 }
 
 void ReadDxfFile(benchmark::State& state, const char* rel) {
     Run(state, Corpus(rel),
         [](const std::string& p, cad::Drawing& d) { return cad::ReadDxf(p, d).ok; });
+}
+
+// The same drawing (example_2000.dxf, 1,600 entities) written by our writer as DWG of
+// version v: old and new organisations compared per entity on equal content.
+void ReadWrittenAs(benchmark::State& state, cad::Version v) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("bench_dwg_read_" + std::string(cad::VersionName(v)) + ".dwg"))
+                                 .string();
+    cad::Drawing d;
+    cad::dwg::WriteNote note;
+    if (!cad::ReadDxf(Corpus("dxf/example_2000.dxf"), d).ok ||
+        !cad::dwg::WriteDwg(d, v, path, note).ok) {
+        state.SkipWithError("corpus file missing or not written");
+        return;
+    }
+    ReadDwgFile(state, path.c_str());
+    std::filesystem::remove(path);
 }
 
 } // namespace
@@ -106,5 +124,10 @@ BENCHMARK_CAPTURE(ReadDwgFile, sample2000, "dwg/sample_2000.dwg")->Unit(benchmar
 BENCHMARK_CAPTURE(ReadDxfFile, sample2000dxf, "dxf/sample_2000.dxf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadDwgFile, sample2018, "dwg/sample_2018.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadDxfFile, sample2018dxf, "dxf/sample_2018.dxf")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(ReadWrittenAs, example_as_r12, cad::Version::AC1009)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadWrittenAs, example_as_r2000, cad::Version::AC1015)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

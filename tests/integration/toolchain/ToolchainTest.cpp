@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "IndependentReader.h"
+#include "cad/Version.h"
+#include "cad/dwg/WriteDwg.h"
 #include "ToolchainRun.h"
 #include "conversion/ComboItems.h"
 #include "conversion/ConversionOptions.h"
@@ -301,18 +303,40 @@ TEST_F(Toolchain, VersionConversionToDwgGivesThatVersion) {
     }
 }
 
-// "AutoCAD 2007" (index 3) and "AutoCAD 12" (index 8) have no DWG output: refused.
-TEST_F(Toolchain, VersionConversionToDwg2007OrR12IsRefusedCleanly) {
-    for (int index : {3, 8}) {
+// Every version word with the DWG target, on a DXF, an R2000 DWG and an R11 DWG: a
+// version the DWG writer has (its version table says which) gives a DWG of that version the
+// independent reader reads; one it lacks is refused cleanly. (DXF targets: VersionToDxf.)
+TEST_F(Toolchain, VersionConversionToDwgOfEveryWord) {
+    const std::vector<std::string> inputs{Corpus("dxf/Leader_2018.dxf"),
+                                          Corpus("dwg/sample_2000.dwg"),
+                                          Corpus("dwg/pre13_r11_entities-2d.dwg")};
+    for (int index = 0; index <= 8; ++index) {
+        const std::string word(*conversion::VersionWord(index));
+        SCOPED_TRACE(word);
+        const std::optional<cad::Version> version = cad::VersionFromTargetWord(word);
+        ASSERT_TRUE(version.has_value());
         PageState page;
         page.mode = ConversionMode::Cad2Version;
         page.options = {{std::string(names::kOptDwg), true}, {std::string(names::kOptDxf), false}};
         page.indexes = {{std::string(names::kComboCadVersion), index}};
-        const auto rows = Run(page, {Corpus("dxf/example_2000.dxf")});
+        const auto rows = Run(page, inputs);
+        IndependentReader reader;
+        std::vector<std::string> dxfs;
         for (const auto& r : rows) {
             ExpectFirstStep(r, conversion::Tool::OdCopyEx);
-            ExpectRefused(r, r.job.argvCmdLine);
+            if (!cad::dwg::CanWriteDwg(*version)) {
+                ExpectRefused(r, r.job.argvCmdLine);
+                continue;
+            }
+            ExpectDone(r);
+            ASSERT_TRUE(fs::exists(r.job.strOutput)) << r.job.strCmdLine;
+            dxfs.push_back(
+                ExpectDwgOf(r.job.strOutput, std::string(cad::VersionName(*version)), reader));
         }
+        const auto found = reader.Run(dir_);
+        for (const std::string& dxf : dxfs)
+            if (!dxf.empty())
+                ExpectReadableDxf(found.at(dxf), dxf);
     }
 }
 

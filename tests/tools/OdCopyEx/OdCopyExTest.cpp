@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cad/Cad.h>
 #include <gtest/gtest.h>
+#if __has_include("cad/dwg/WriteDwg.h")
+#include "cad/dwg/WriteDwg.h"
+#endif
 
 namespace {
 
@@ -101,16 +104,50 @@ TEST_F(OdCopyEx, DwgVersionWordsGiveThatDwgVersion)
     EXPECT_EQ(cadtest::ReadFile(m_input), m_inputBytes);
 }
 
-TEST_F(OdCopyEx, DwgOfR12Or2007IsRefusedWithoutAFile)
+// Every version word with either format, on a DXF and an old DWG: a DWG version the writer
+// has (its version table says which) ends green, read back in that version; one it lacks is
+// refused in one line without a file.
+TEST_F(OdCopyEx, EveryVersionWordWithEitherFormat)
 {
-    for (const char* word : {"ACAD12", "ACAD2007"}) {
-        SCOPED_TRACE(word);
-        std::string out = m_folder + "/out.dwg";
-        ProcessResult r = Run({m_input, out, word, "dwg"});
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(OneLine(r.err)) << r.err;
-        EXPECT_FALSE(cadtest::FileExists(out));
-    }
+    const std::pair<const char*, cad::Version> words[] = {
+        {"ACAD12", cad::Version::AC1009},   {"ACAD13", cad::Version::AC1012},   {"ACAD14", cad::Version::AC1014},
+        {"ACAD2000", cad::Version::AC1015}, {"ACAD2004", cad::Version::AC1018}, {"ACAD2007", cad::Version::AC1021},
+        {"ACAD2010", cad::Version::AC1024}, {"ACAD2013", cad::Version::AC1027}, {"ACAD2018", cad::Version::AC1032}};
+    std::vector<std::string> inputs = {m_input};
+    const std::string old = std::string(QUILLON_CORPUS_DIR) + "/dwg/pre13_r11_entities-2d.dwg";
+    if (cadtest::FileExists(old) && cad::HaveDwgReader())
+        inputs.push_back(old);
+    else
+        std::printf("corpus folder or DWG reader absent: the old DWG input is not tried\n");
+    for (const std::string& in : inputs)
+        for (const auto& [word, version] : words)
+            for (const char* format : {"dwg", "dxf"}) {
+                SCOPED_TRACE(in + " " + word + " " + format);
+                const std::string out = m_folder + "/out " + word + "." + format;
+                ProcessResult r = Run({in, out, word, format});
+                const bool dwg = std::string(format) == "dwg";
+#if __has_include("cad/dwg/WriteDwg.h")
+                const bool writable = !dwg || cad::dwg::CanWriteDwg(version);
+#else
+                const bool writable = !dwg;
+#endif
+                if (!writable) {
+                    EXPECT_EQ(r.exitCode, 2);
+                    EXPECT_TRUE(OneLine(r.err)) << r.err;
+                    EXPECT_FALSE(cadtest::FileExists(out));
+                    continue;
+                }
+                ASSERT_EQ(r.exitCode, 0) << r.err;
+                cad::Drawing d;
+                cad::Status st = cad::ReadDrawingFile(out, d);
+                ASSERT_TRUE(st) << st.message;
+                if (dwg)
+                    EXPECT_EQ(cadtest::ReadFile(out).substr(0, 6), cad::VersionName(version));
+                else
+                    EXPECT_EQ(d.version, version);
+                EXPECT_FALSE(d.ModelSpace().entities.empty());
+            }
+    EXPECT_EQ(cadtest::ReadFile(m_input), m_inputBytes);
 }
 
 // No word (or DXF2DWG) keeps the input's version where DWG has one, and says so where not.

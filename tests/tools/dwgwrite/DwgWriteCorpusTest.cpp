@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const cad::Version kTargets[] = {cad::Version::AC1012, cad::Version::AC1014, cad::Version::AC1015,
+const cad::Version kTargets[] = {cad::Version::AC1009, cad::Version::AC1012, cad::Version::AC1014, cad::Version::AC1015,
                                  cad::Version::AC1018, cad::Version::AC1024, cad::Version::AC1027,
                                  cad::Version::AC1032};
 
@@ -272,6 +272,15 @@ struct OneSided {
     const char* note = ""; // only when the note names this part as left out
 };
 const OneSided kOneSided[] = {
+    // R11 keeps no extended data of ours (the note names it).
+    {"", {1000, 1001, 1002, 1003, 1004, 1005, 1010, 1011, 1012, 1013, 1020, 1021, 1022, 1023, 1030,
+          1031, 1032, 1033, 1040, 1041, 1042, 1070, 1071},
+     cad::Version::AC1009, false, "extended data"},
+    // Nor the vertical alignment of attributes (the note names it).
+    {"ATTDEF", {11, 74}, cad::Version::AC1009, false, "vertical alignment of ATTDEF"},
+    {"ATTRIB", {11, 74}, cad::Version::AC1009, false, "vertical alignment of ATTRIB"},
+    {"ATTDEF", {73}, cad::Version::AC1009, false, "field length of ATTDEF"},
+    {"ATTRIB", {73}, cad::Version::AC1009, false, "field length of ATTRIB"},
     // DWG stores every viewport field; a DXF source may give few of them.
     {"VIEWPORT", {}, cad::Version::AC1032, true},
     // 2007 viewport fields (grid, ambient light, shadow, visual style) in older versions.
@@ -450,6 +459,47 @@ std::string DwgreadFaults(const std::string& dwg, cad::Version v) {
     return out;
 }
 
+bool HasPolyfaceMesh(const cad::Drawing& d) {
+    for (const cad::Block& b : d.blocks)
+        for (const cad::Entity& e : b.entities)
+            if (const auto* p = e.As<cad::Polyline>(); p && (p->flags & 64))
+                return true;
+    return false;
+}
+
+// An R11 file has no record for model and paper space (so no flags of theirs), keeps no
+// dimension style of ours on a dimension, and stores anonymous blocks by their prefix ("*D"): they read back named with their table index.
+void AsAnR11FileHoldsIt(cad::Drawing& d) {
+    std::map<std::string, std::string> renamed;
+    size_t index = 0;
+    for (cad::Block& b : d.blocks) {
+        if (b.IsLayout()) {
+            b.flags = 0;
+            continue;
+        }
+        if (b.flags & 1) {
+            std::string name = b.name;
+            while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
+                name.pop_back();
+            renamed[b.name] = name + std::to_string(index);
+            b.name = renamed[b.name];
+        }
+        ++index;
+    }
+    for (cad::Block& b : d.blocks)
+        for (cad::Entity& e : b.entities) {
+            std::string* ref = nullptr;
+            if (auto* i = e.As<cad::Insert>())
+                ref = &i->blockName;
+            else if (auto* dim = e.As<cad::Dimension>()) {
+                ref = &dim->blockName;
+                dim->style = "Standard"; // the note names the style as left out
+            }
+            if (ref && renamed.count(*ref))
+                *ref = renamed[*ref];
+        }
+}
+
 } // namespace
 
 TEST(DwgWriteCorpus, EveryVersionReadsBackAsWrittenAndDwgreadAcceptsIt) {
@@ -482,6 +532,8 @@ TEST(DwgWriteCorpus, EveryVersionReadsBackAsWrittenAndDwgreadAcceptsIt) {
             ASSERT_TRUE(cad::WriteDxfToString(s.drawing, dxf, {v, false}).ok);
             cad::Drawing want;
             ASSERT_TRUE(cad::ReadDxfBuffer(dxf.data(), dxf.size(), want).ok);
+            if (v == cad::Version::AC1009)
+                AsAnR11FileHoldsIt(want);
             std::string wantDxf, gotDxf;
             cad::WriteDxfToString(want, wantDxf, {v, false});
             cad::WriteDxfToString(back, gotDxf, {v, false});
@@ -491,7 +543,11 @@ TEST(DwgWriteCorpus, EveryVersionReadsBackAsWrittenAndDwgreadAcceptsIt) {
                 std::ofstream(dir + "/" + label + ".want.dxf") << wantDxf;
                 std::ofstream(dir + "/" + label + ".got.dxf") << gotDxf;
             }
-            if (haveDwgread) {
+            // dwgread misreads an R11 polyface mesh's face records (it finds them by a
+            // flag after the point, then decodes them without it), and all that follows.
+            if (haveDwgread && v == cad::Version::AC1009 && HasPolyfaceMesh(want)) {
+                std::printf("%s: polyface mesh, dwgread not asked\n", label.c_str());
+            } else if (haveDwgread) {
                 const std::string file = Save(bytes, dir + "/" + label + ".dwg");
                 EXPECT_EQ(DwgreadFaults(file, v), "");
             }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <numbers>
+#include <strings.h>
 #include <type_traits>
 #include <utility>
 
@@ -12,11 +13,7 @@
 namespace cad::dwg {
 namespace {
 
-// Bits of the flag byte of every entity.
-constexpr int kHasColor = 0x01, kHasLinetype = 0x02, kFlat = 0x04, kHasThickness = 0x08,
-              kUnread = 0x10 | 0x20 | 0x40, kFollowers = 0x80;
-// Linetype indices that stand for no record: R10 stores a byte, R11 16 bits.
-constexpr int kLinetypeByBlockR10 = 0xff, kLinetypeByBlock = 0x7ffe, kLinetypeByLayer = 0x7fff;
+using namespace pre13;
 
 UnknownEntity Named(std::string dxfName) {
     UnknownEntity u;
@@ -68,6 +65,10 @@ struct Fields {
 // 0x100 (of attributes it is not known).
 void TextOptions(Fields& f, Text& t, unsigned shift) {
     unsigned o = f.opts >> shift;
+    // No style option: the first record's (the DXF export then names none, which reads
+    // as the standard style).
+    if (!f.ctx.names.styles.empty() && strcasecmp(f.ctx.names.styles.front().c_str(), "STANDARD"))
+        t.style = f.ctx.names.styles.front();
     if (o & 0x01)
         t.rotation = f.Angle();
     if (o & 0x02)
@@ -182,8 +183,8 @@ void ReadFace(Fields& f, Entity& e) {
     Face3D t;
     for (Vec3& p : t.corners)
         p = f.P();
-    if (f.Opt(0x01))
-        t.invisibleEdges = f.c.U8();
+    if (f.Opt(0x01)) // 16 bits, as the independent reader takes them (unconfirmed)
+        t.invisibleEdges = f.c.I16();
     e.data = t;
 }
 void ReadInsert(Fields& f, Entity& e) {

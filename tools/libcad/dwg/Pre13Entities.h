@@ -3,17 +3,12 @@
 #include <span>
 #include <string>
 
+#include "Pre13Format.h"
 #include "Pre13Layout.h"
 #include "Pre13Tables.h"
 #include "cad/Entity.h"
 
 namespace cad::dwg {
-
-// Entity type codes of the old formats that steer the reading of the lists.
-namespace pre13 {
-constexpr int kBlock = 12, kEndBlk = 13, kInsert = 14, kAttrib = 16, kSeqEnd = 17, kJump = 18,
-              kPolyline = 19, kVertex = 20;
-} // namespace pre13
 
 // One record of an entity list as stored.
 struct Pre13Item {

@@ -7,27 +7,8 @@
 namespace cad::dwg {
 namespace {
 
-constexpr uint32_t kInBlocks = 0x40000000, kInExtras = 0x80000000, kOffsetMask = 0x3fffffff;
-
-// Header offset of each table's descriptor; 0 where a version has none.
-struct DescriptorRow {
-    Pre13TableId id;
-    size_t r10, r11;
-};
-constexpr std::array<DescriptorRow, size_t(Pre13TableId::Count)> kDescriptors{{
-    {Pre13TableId::Block, 0x2c, 0x2c},
-    {Pre13TableId::Layer, 0x36, 0x36},
-    {Pre13TableId::Style, 0x40, 0x40},
-    {Pre13TableId::Linetype, 0x4a, 0x4a},
-    {Pre13TableId::View, 0x54, 0x54},
-    {Pre13TableId::Ucs, 0x3ef, 0x3ef},
-    {Pre13TableId::Vport, 0x500, 0x500},
-    {Pre13TableId::Appid, 0, 0x512},
-    {Pre13TableId::DimStyle, 0, 0x522},
-}};
-
 Pre13Section SectionOf(uint32_t start, uint32_t size, size_t fileSize) {
-    size &= kOffsetMask;
+    size &= kPre13OffsetMask;
     if (start > fileSize || size > fileSize - start)
         throw DwgError("a section of the file lies past its end");
     return {start, size};
@@ -44,8 +25,10 @@ std::optional<Pre13Version> Pre13VersionFromMagic(std::string_view m) {
 }
 
 std::optional<size_t> Pre13Layout::Resolve(uint32_t a) const {
-    const Pre13Section* s = (a & kInExtras) ? &extras : (a & kInBlocks) ? &blocks : nullptr;
-    size_t off = a & kOffsetMask;
+    const Pre13Section* s = (a & kPre13InExtras)   ? &extras
+                            : (a & kPre13InBlocks) ? &blocks
+                                                   : nullptr;
+    size_t off = a & kPre13OffsetMask;
     if (!s)
         return off < entities.start + entities.size ? std::optional<size_t>(off) : std::nullopt;
     if (off >= s->size)
@@ -57,7 +40,7 @@ bool Pre13CrcOk(std::span<const uint8_t> r) {
     if (r.size() < 2)
         return false;
     size_t n = r.size() - 2;
-    return Crc16(0xC0C1, r.data(), n) == uint16_t(r[n] | r[n + 1] << 8);
+    return Crc16(kPre13CrcSeed, r.data(), n) == uint16_t(r[n] | r[n + 1] << 8);
 }
 
 bool ReadPre13Layout(std::span<const uint8_t> file, Pre13Version v, Pre13Layout& out,
@@ -72,7 +55,7 @@ bool ReadPre13Layout(std::span<const uint8_t> file, Pre13Version v, Pre13Layout&
         out.entities = SectionOf(es, ee - es, file.size());
         out.blocks = SectionOf(bs, bz, file.size());
         out.extras = SectionOf(xs, xz, file.size());
-        for (const DescriptorRow& row : kDescriptors) {
+        for (const Pre13TableRow& row : kPre13Tables) {
             size_t at = v == Pre13Version::R10 ? row.r10 : row.r11;
             if (!at)
                 continue;

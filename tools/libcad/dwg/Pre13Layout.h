@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Pre13Format.h"
+
 namespace cad::dwg {
 
 // The generations of the format before R13 that the reader knows. R11 added
@@ -13,9 +15,6 @@ namespace cad::dwg {
 enum class Pre13Version { R10, R11 };
 
 std::optional<Pre13Version> Pre13VersionFromMagic(std::string_view magic);
-
-// The tables of an old file, in the order of their descriptors.
-enum class Pre13TableId { Block, Layer, Style, Linetype, View, Ucs, Vport, Appid, DimStyle, Count };
 
 // One table descriptor of the file header: `count` records of `recordSize`
 // bytes from `offset` on.

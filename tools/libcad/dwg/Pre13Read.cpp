@@ -1,141 +1,44 @@
 #include "Pre13Read.h"
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 #include <set>
 
 #include "Pre13Cursor.h"
 #include "Pre13Entities.h"
+#include "Pre13HeaderVars.h"
 #include "Pre13Tables.h"
 #include "TextCodec.h"
 
 namespace cad::dwg {
 namespace {
 
-// The drawings of the corpus give no sign of a stored code page: their texts
-// are taken as the one DXF exports of those releases name.
-constexpr int kCodePage = 30;
+// The 16 bits after the UCS table's descriptor: 0 in the corpus drawings, whose DXF twins
+// name ANSI_1252; a code page number (as R13 numbers them) where our writer stored one.
+constexpr size_t kCodePageAt = 0x3f9;
+constexpr int kDefaultCodePage = 30;
 
-// Header variables at fixed offsets, in the form their DXF groups take.
-// The extents hold a z in both versions, which R10 does not export.
-enum class HeaderKind {
-    Real,
-    Angle,
-    Point2,
-    Point3,
-    Extents,
-    Int,
-    Layer,
-    Style,
-    Linetype,
-    Color,
-    Date
-};
-struct HeaderRow {
-    const char* name;
-    size_t offset;
-    HeaderKind kind;
-};
-constexpr std::array<HeaderRow, 48> kHeader{{
-    {"$INSBASE", 0x60, HeaderKind::Point3},   {"$EXTMIN", 0x78, HeaderKind::Extents},
-    {"$EXTMAX", 0x90, HeaderKind::Extents},   {"$LIMMIN", 0xa8, HeaderKind::Point2},
-    {"$LIMMAX", 0xb8, HeaderKind::Point2},    {"$ORTHOMODE", 0x128, HeaderKind::Int},
-    {"$REGENMODE", 0x12a, HeaderKind::Int},   {"$FILLMODE", 0x12c, HeaderKind::Int},
-    {"$QTEXTMODE", 0x12e, HeaderKind::Int},   {"$DRAGMODE", 0x130, HeaderKind::Int},
-    {"$LTSCALE", 0x132, HeaderKind::Real},    {"$TEXTSIZE", 0x13a, HeaderKind::Real},
-    {"$TRACEWID", 0x142, HeaderKind::Real},   {"$CLAYER", 0x14a, HeaderKind::Layer},
-    {"$LUNITS", 0x164, HeaderKind::Int},      {"$LUPREC", 0x166, HeaderKind::Int},
-    {"$AXISMODE", 0x168, HeaderKind::Int},    {"$AXISUNIT", 0x16a, HeaderKind::Point2},
-    {"$SKETCHINC", 0x17a, HeaderKind::Real},  {"$FILLETRAD", 0x182, HeaderKind::Real},
-    {"$AUNITS", 0x18a, HeaderKind::Int},      {"$AUPREC", 0x18c, HeaderKind::Int},
-    {"$TEXTSTYLE", 0x18e, HeaderKind::Style}, {"$OSMODE", 0x190, HeaderKind::Int},
-    {"$ATTMODE", 0x192, HeaderKind::Int},     {"$DIMSCALE", 0x1a3, HeaderKind::Real},
-    {"$DIMASZ", 0x1ab, HeaderKind::Real},     {"$DIMEXO", 0x1b3, HeaderKind::Real},
-    {"$DIMDLI", 0x1bb, HeaderKind::Real},     {"$DIMEXE", 0x1c3, HeaderKind::Real},
-    {"$DIMTP", 0x1cb, HeaderKind::Real},      {"$DIMTM", 0x1d3, HeaderKind::Real},
-    {"$DIMTXT", 0x1db, HeaderKind::Real},     {"$DIMCEN", 0x1e3, HeaderKind::Real},
-    {"$DIMTSZ", 0x1eb, HeaderKind::Real},     {"$LIMCHECK", 0x1fa, HeaderKind::Int},
-    {"$ELEVATION", 0x229, HeaderKind::Real},  {"$THICKNESS", 0x231, HeaderKind::Real},
-    {"$BLIPMODE", 0x2e3, HeaderKind::Int},    {"$DIMRND", 0x2e6, HeaderKind::Real},
-    {"$DIMDLE", 0x2ee, HeaderKind::Real},     {"$COORDS", 0x319, HeaderKind::Int},
-    {"$CECOLOR", 0x31b, HeaderKind::Color},   {"$CELTYPE", 0x31d, HeaderKind::Linetype},
-    {"$TDCREATE", 0x31f, HeaderKind::Date},   {"$TDUPDATE", 0x327, HeaderKind::Date},
-    {"$ANGBASE", 0x353, HeaderKind::Angle},   {"$ANGDIR", 0x35b, HeaderKind::Int},
-}};
-
-// The current linetype stores these for no record.
-constexpr int kCurrentByBlock = 255, kCurrentByLayer = 256;
-
-std::string Named(const std::vector<std::string>& names, int i) {
-    if (i < 0 || size_t(i) >= names.size())
-        throw DwgError("a header variable names a missing record");
-    return names[size_t(i)];
+int CodePageOf(std::span<const uint8_t> file) {
+    if (file.size() < kCodePageAt + 2)
+        return kDefaultCodePage;
+    int n = file[kCodePageAt] | file[kCodePageAt + 1] << 8;
+    return n && CodePageNumber(CodePageName(n)) == n ? n : kDefaultCodePage;
 }
 
-Tags HeaderValue(Pre13Cursor& c, HeaderKind kind, Pre13Version v, const Pre13Names& names) {
-    Tags t;
-    switch (kind) {
-    case HeaderKind::Real:
-        t.emplace_back(40, c.D());
-        break;
-    case HeaderKind::Angle:
-        t.emplace_back(50, c.D() * 180 / std::numbers::pi);
-        break;
-    case HeaderKind::Point2:
-    case HeaderKind::Point3:
-    case HeaderKind::Extents: {
-        Vec3 p;
-        p.x = c.D();
-        p.y = c.D();
-        bool z = kind != HeaderKind::Point2;
-        if (z)
-            p.z = c.D();
-        AppendPoint(t, 10, p, z && !(kind == HeaderKind::Extents && v == Pre13Version::R10));
-        break;
-    }
-    case HeaderKind::Int:
-        t.emplace_back(70, int(c.I16()));
-        break;
-    case HeaderKind::Layer:
-        t.emplace_back(8, Named(names.layers, c.I16()));
-        break;
-    case HeaderKind::Style:
-        t.emplace_back(7, Named(names.styles, c.I16()));
-        break;
-    case HeaderKind::Linetype: {
-        int i = c.I16();
-        // R10 stores ByLayer and ByBlock in a byte's terms, R11 in 16 bits.
-        const bool byLayer = i == kCurrentByLayer || i == 0x7fff;
-        const bool byBlock = i == kCurrentByBlock || i == 0x7ffe;
-        t.emplace_back(6, byLayer   ? std::string("BYLAYER")
-                          : byBlock ? std::string("BYBLOCK")
-                                    : Named(names.linetypes, i));
-        break;
-    }
-    case HeaderKind::Color:
-        t.emplace_back(62, int(c.I16()));
-        break;
-    case HeaderKind::Date: {
-        double days = c.U32();
-        t.emplace_back(40, days + c.U32() / 86400000.0);
-        break;
-    }
-    }
-    return t;
-}
-
-// A variable that cannot be read is left out with a warning.
-void ReadHeader(std::span<const uint8_t> file, Pre13Version v, std::string_view magic,
-                const Pre13Names& names, Drawing& out, std::vector<std::string>& warnings) {
-    out.SetHeader("$ACADVER", {Tag(1, std::string(magic))});
-    for (const HeaderRow& h : kHeader) {
-        try {
-            Pre13Cursor c(file, h.offset, file.size());
-            out.SetHeader(h.name, HeaderValue(c, h.kind, v, names));
-        } catch (const DwgError& e) {
-            warnings.push_back(std::string("header variable ") + h.name + ": " + e.what());
-        }
-    }
+// R11: the header variables end in a CRC, and an aux header follows the extras, framed by
+// its sentinels and with a CRC of its own. A file cut or changed there is told.
+void CheckR11Frame(std::span<const uint8_t> file, const Pre13Layout& layout, ReadReport& report) {
+    if (!Pre13CrcOk(file.subspan(0, kPre13HeaderEnd + 2)))
+        ++report.crcErrors;
+    const size_t aux = layout.extras.start + layout.extras.size + 16;
+    const size_t auxSize = 138; // the ten tables of an R11 file
+    bool sound =
+        file.size() >= aux + 16 + auxSize + 16 &&
+        std::equal(kPre13AuxSentinel.begin(), kPre13AuxSentinel.end(), file.begin() + long(aux)) &&
+        Pre13CrcOk(file.subspan(aux + 16, auxSize));
+    if (!sound)
+        report.warnings.push_back("the aux header after the extras is missing or damaged");
 }
 
 class ListReader {
@@ -269,9 +172,11 @@ void ReadBlocks(ListReader& lists, const Pre13Layout& layout, const Pre13Names& 
         std::vector<Pre13Item> items = lists.Walk(*at, true);
         Block& b = out.AddBlock(r.name);
         b.flags = r.flags;
-        if (!items.empty() && items.front().type == pre13::kBlock)
+        if (!items.empty() && items.front().type == pre13::kBlock) {
+            b.layer = items.front().entity.layer;
             if (const auto* base = items.front().entity.As<Point>())
                 b.base = base->position;
+        }
         if (items.empty() || items.back().type != pre13::kEndBlk)
             report.warnings.push_back("block " + r.name + " ends early");
         lists.Place(items, b);
@@ -288,12 +193,15 @@ Status ReadPre13(std::span<const uint8_t> file, Pre13Version v, std::string_view
         return Status::Error(err);
     out = Drawing{};
     out.version = Version::AC1009;
-    out.codepage = CodePageName(kCodePage);
+    const int codePage = CodePageOf(file);
+    out.codepage = CodePageName(codePage);
+    if (v == Pre13Version::R11)
+        CheckR11Frame(file, layout, report);
     Pre13Names names;
-    ReadPre13Tables(file, layout, kCodePage, out, names, report.warnings, report.remarks,
+    ReadPre13Tables(file, layout, codePage, out, names, report.warnings, report.remarks,
                     report.crcErrors);
-    ReadHeader(file, v, magic, names, out, report.warnings);
-    Pre13Context ctx{v, names, kCodePage};
+    ReadPre13Header(file, v, magic, names, out, report.warnings);
+    Pre13Context ctx{v, names, codePage};
     ListReader lists(file, layout, ctx, report);
     out.ModelSpace();
     out.PaperSpace();
@@ -302,7 +210,7 @@ Status ReadPre13(std::span<const uint8_t> file, Pre13Version v, std::string_view
     ReadBlocks(lists, layout, names, out, report);
     if (lists.shapesWithoutName_)
         report.remarks.push_back(std::to_string(lists.shapesWithoutName_) +
-                                  " SHAPE entities lack their name (it lives in the shape file)");
+                                 " SHAPE entities lack their name (it lives in the shape file)");
     return Status::Ok();
 }
 

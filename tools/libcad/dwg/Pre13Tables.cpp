@@ -9,8 +9,8 @@
 namespace cad::dwg {
 namespace {
 
-constexpr int kErased = 0x80;
-constexpr size_t kNameSize = 32;
+constexpr int kErased = kPre13RecordErased;
+constexpr size_t kNameSize = kPre13NameSize;
 
 // Reads the part every record shares: flags, name and (from R11) a use count.
 struct RecordReader {
@@ -121,8 +121,10 @@ void ReadBlocks(const RecordReader& rr, Pre13Names& names) {
 
 // VPORT, VIEW, UCS, APPID, DIMSTYLE: their fields as DXF groups in `extra`.
 void ReadGeneric(const RecordReader& rr, Pre13TableId id, Table<GenericRecord>& table,
-                 void (*fields)(Pre13Cursor&, Tags&)) {
+                 void (*fields)(Pre13Cursor&, Tags&), std::vector<std::string>* names = nullptr) {
     rr.Each(id, [&](Pre13Cursor& c, TableRecord& r, size_t) {
+        if (names)
+            names->push_back(r.name);
         GenericRecord g;
         if (fields)
             fields(c, r.extra);
@@ -174,7 +176,8 @@ void ReadPre13Tables(std::span<const uint8_t> file, const Pre13Layout& layout, i
     Guarded("LAYER", warnings, [&] { ReadLayers(rr, out, names); });
     Guarded("STYLE", warnings, [&] { ReadStyles(rr, out, names); });
     Guarded("BLOCK", warnings, [&] { ReadBlocks(rr, names); });
-    Guarded("UCS", warnings, [&] { ReadGeneric(rr, Pre13TableId::Ucs, t.ucss, UcsFields); });
+    Guarded("UCS", warnings,
+            [&] { ReadGeneric(rr, Pre13TableId::Ucs, t.ucss, UcsFields, &names.ucss); });
     Guarded("VPORT", warnings,
             [&] { ReadGeneric(rr, Pre13TableId::Vport, t.vports, VportFields); });
     Guarded("APPID", warnings, [&] { ReadGeneric(rr, Pre13TableId::Appid, t.appids, nullptr); });
@@ -183,7 +186,7 @@ void ReadPre13Tables(std::span<const uint8_t> file, const Pre13Layout& layout, i
     Guarded("VIEW", warnings, [&] { ReadGeneric(rr, Pre13TableId::View, t.views, nullptr); });
     Guarded("DIMSTYLE", warnings, [&] {
         Table<GenericRecord> styles;
-        ReadGeneric(rr, Pre13TableId::DimStyle, styles, nullptr);
+        ReadGeneric(rr, Pre13TableId::DimStyle, styles, nullptr, &names.dimstyles);
         for (GenericRecord& g : styles.records) {
             DimStyle d;
             static_cast<TableRecord&>(d) = std::move(g);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Pre13HeaderVars.h"
 #include "Pre13Layout.h"
 #include "cad/Drawing.h"
 
@@ -18,8 +19,7 @@ struct Pre13BlockRecord {
 
 // The table records that entities refer to by their index (erased records
 // keep their index).
-struct Pre13Names {
-    std::vector<std::string> layers, linetypes, styles;
+struct Pre13Names : Pre13RecordNames {
     std::vector<Pre13BlockRecord> blocks;
 };
 

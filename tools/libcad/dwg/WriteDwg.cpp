@@ -5,19 +5,22 @@
 #include <exception>
 #include <new>
 
+#include "Pre13Writer.h"
 #include "WriterTypes.h"
 #include "cad/AtomicFile.h"
 
 namespace cad::dwg {
 
 bool CanWriteDwg(cad::Version v) {
-    return FindFileVersion(v) != nullptr;
+    return FindFileVersion(v) != nullptr || v == cad::Version::AC1009;
 }
 
 cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<uint8_t>& file,
                            WriteNote& note) {
     note = {};
     file.clear();
+    if (v == cad::Version::AC1009) // the organisation before R13, a writer of its own
+        return WritePre13Buffer(d, file, note);
     const FileVersion* fv = FindFileVersion(v);
     if (!fv)
         return cad::Status::Error("DWG " + std::string(cad::VersionName(v)) + " cannot be written");

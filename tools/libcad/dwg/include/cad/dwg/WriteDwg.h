@@ -1,6 +1,6 @@
 #pragma once
-// Writing a drawing as DWG: R13, R14, 2000, 2004, 2010, 2013 and 2018 files (AC1012,
-// AC1014, AC1015, AC1018, AC1024, AC1027, AC1032). 2007 (AC1021) and R12 are not written.
+// Writing a drawing as DWG: R12, R13, R14, 2000, 2004, 2010, 2013 and 2018 files (AC1009,
+// AC1012, AC1014, AC1015, AC1018, AC1024, AC1027, AC1032). 2007 (AC1021) is not written.
 #include <cstddef>
 #include <cstdint>
 #include <map>
