@@ -49,13 +49,11 @@ bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, st
 namespace {
 
 // The version a DWG is written in: the word's, else the input's where DWG has it (older
-// than R13 as 2000, 2007 as 2010, which `note` then tells).
+// than R13 as 2000, which `note` then tells).
 cad::Version DwgTarget(const std::string& word, cad::Version input, std::string& note) {
     if (auto v = cad::VersionFromTargetWord(word))
         return *v;
-    cad::Version v = input < cad::Version::AC1012    ? cad::Version::AC1015
-                     : input == cad::Version::AC1021 ? cad::Version::AC1024
-                                                     : input;
+    cad::Version v = input < cad::Version::AC1012 ? cad::Version::AC1015 : input;
     if (v != input)
         note = "input " + std::string(cad::VersionName(input)) + " written as DWG " +
                std::string(cad::VersionName(v));

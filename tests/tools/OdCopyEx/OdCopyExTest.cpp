@@ -85,7 +85,7 @@ TEST_F(OdCopyEx, DwgVersionWordsGiveThatDwgVersion)
 {
     const std::pair<const char*, const char*> words[] = {
         {"ACAD13", "AC1012"},   {"ACAD14", "AC1014"},   {"ACAD2000", "AC1015"}, {"ACAD2004", "AC1018"},
-        {"ACAD2010", "AC1024"}, {"ACAD2013", "AC1027"}, {"ACAD2018", "AC1032"}};
+        {"ACAD2007", "AC1021"}, {"ACAD2010", "AC1024"}, {"ACAD2013", "AC1027"}, {"ACAD2018", "AC1032"}};
     for (const auto& [word, magic] : words) {
         SCOPED_TRACE(word);
         std::string out = m_folder + "/out " + word + ".dwg";
@@ -101,9 +101,9 @@ TEST_F(OdCopyEx, DwgVersionWordsGiveThatDwgVersion)
     EXPECT_EQ(cadtest::ReadFile(m_input), m_inputBytes);
 }
 
-TEST_F(OdCopyEx, DwgOfR12Or2007IsRefusedWithoutAFile)
+TEST_F(OdCopyEx, DwgOfR12IsRefusedWithoutAFile)
 {
-    for (const char* word : {"ACAD12", "ACAD2007"}) {
+    for (const char* word : {"ACAD12"}) {
         SCOPED_TRACE(word);
         std::string out = m_folder + "/out.dwg";
         ProcessResult r = Run({m_input, out, word, "dwg"});
@@ -127,7 +127,7 @@ TEST_F(OdCopyEx, DwgWithoutAWordKeepsTheInputVersion)
     };
     const Case cases[] = {{cad::Version::AC1015, "AC1015", ""},
                           {cad::Version::AC1009, "AC1015", "input AC1009 written as DWG AC1015"},
-                          {cad::Version::AC1021, "AC1024", "input AC1021 written as DWG AC1024"},
+                          {cad::Version::AC1021, "AC1021", ""},
                           {cad::Version::AC1032, "AC1032", ""}};
     for (const Case& c : cases) {
         const std::string in = m_folder + "/in " + std::string(cad::VersionName(c.input)) + ".dxf";

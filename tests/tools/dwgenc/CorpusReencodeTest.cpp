@@ -197,10 +197,7 @@ TEST(DwgEntityEncoding, CorpusEntitiesReencodedReadTheSame) {
         std::cout << fs::path(path).filename().string() << ": " << encoded << " re-encoded"
                   << (left.empty() ? "" : ", left as stored:" + left) << "\n";
         std::vector<uint8_t> out;
-        const FileVersion* fv = FindFileVersion(re.file.version);
-        ASSERT_TRUE(fv->paged ? LayOutFileR2004(re.file, out, error)
-                              : LayOutFileR15(re.file, out, error))
-            << error;
+        ASSERT_TRUE(LayOutFile(re.file, out, error)) << error;
         cad::Drawing back;
         ReadReport rb;
         cad::Status st = ReadDwgBuffer(out.data(), out.size(), back, rb);

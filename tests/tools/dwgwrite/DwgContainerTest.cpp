@@ -142,9 +142,7 @@ TEST(DwgFileLayout, CorpusSectionsLaidOutAgainReadTheSame) {
             continue; // versions the writer does not produce
         SCOPED_TRACE(path);
         std::vector<uint8_t> out;
-        const FileVersion* fv = FindFileVersion(d.version);
-        ASSERT_TRUE(fv->paged ? LayOutFileR2004(d, out, error) : LayOutFileR15(d, out, error))
-            << error;
+        ASSERT_TRUE(LayOutFile(d, out, error)) << error;
         cad::Drawing a, b;
         ReadReport ra, rb;
         ASSERT_TRUE(ReadDwgBuffer(file.data(), file.size(), a, ra).ok);
