@@ -26,12 +26,8 @@ struct SectionKind {
     const char* name;
     uint32_t hash;
     uint64_t maxPage;
-    bool compressed;
+    bool compressed; // and its code words interleaved (encoding 4); else kept together (1)
 };
-// Every page's code words are interleaved (encoding 4): readers in the field interleave
-// them whatever the section map says, so a section of several uncompressed code words
-// (the application info) is only read right this way.
-constexpr uint64_t kInterleaved = 4;
 constexpr SectionKind kSummary{"AcDb:SummaryInfo", 0x717A060F, 0x80, false};
 constexpr SectionKind kPreview{"AcDb:Preview", 0x40AA0473, 0x400, false};
 constexpr SectionKind kAppInfo{"AcDb:AppInfo", 0x3FA0043E, 0x300, false};
@@ -121,7 +117,7 @@ Section MakeSection(const SectionKind& kind, const std::vector<uint8_t>& data, u
         page.packedSize = packed.size();
         page.crc = Crc64Mirrored(CrcSeed1(0, packed.size()), packed.data(), packed.size());
         packed.resize(AlignUp(packed.size(), 8), 0);
-        page.bytes = rs.EncodeRun(packed.data(), packed.size(), true, random);
+        page.bytes = rs.EncodeRun(packed.data(), packed.size(), kind.compressed, random);
         page.bytes.resize(AlignUp(page.bytes.size(), 0x20), 0);
         s.pages.push_back(std::move(page));
     }
@@ -135,9 +131,9 @@ std::vector<uint8_t> SectionMap(const std::vector<Section>& sections) {
     std::vector<uint8_t> out;
     for (const Section& s : sections) {
         const std::size_t nameLength = std::strlen(s.kind->name);
-        for (uint64_t v :
-             {s.size, s.maxPage, uint64_t(0), uint64_t(s.kind->hash),
-              uint64_t((nameLength + 1) * 2), uint64_t(0), kInterleaved, uint64_t(s.pages.size())})
+        for (uint64_t v : {s.size, s.maxPage, uint64_t(0), uint64_t(s.kind->hash),
+                           uint64_t((nameLength + 1) * 2), uint64_t(0),
+                           uint64_t(s.kind->compressed ? 4 : 1), uint64_t(s.pages.size())})
             PutLe(out, v, 8);
         for (std::size_t i = 0; i <= nameLength; ++i)
             PutLe(out, uint8_t(s.kind->name[i]), 2);
@@ -186,7 +182,8 @@ std::vector<uint8_t> HeaderPage(std::vector<uint8_t> header, CheckRandom& random
 }
 
 // Readers in the field take a 2007 preview as 32 bytes shorter than its section (as if it
-// had a 2004 page header), so the empty preview is followed by 32 zero bytes to be read whole.
+// had a 2004 page header), so the empty preview is followed by 32 zero bytes to be read
+// whole.
 std::vector<uint8_t> PreviewBytes() {
     std::vector<uint8_t> out = EmptyPreviewBytes();
     out.resize(out.size() + 32, 0);

@@ -143,6 +143,10 @@ size_t ReedSolomon::Words(size_t n) const {
     return std::max<size_t>(1, (n + size_t(m_k) - 1) / size_t(m_k));
 }
 
+size_t ReedSolomon::RunSize(size_t n, bool interleaved) const {
+    return interleaved ? Words(n) * 255 : n + Words(n) * size_t(Parity());
+}
+
 size_t ReedSolomon::StoredAt(size_t w, size_t j, size_t words, size_t n, bool interleaved) const {
     const size_t k = size_t(m_k), p = size_t(Parity());
     if (interleaved)
@@ -150,22 +154,26 @@ size_t ReedSolomon::StoredAt(size_t w, size_t j, size_t words, size_t n, bool in
     if (j >= k)
         return n + w * p + (j - k);
     const size_t at = w * k + j;
-    return at < n ? at : at + words * p;
+    return at < n ? at : ~size_t(0);
 }
 
 std::vector<uint8_t> ReedSolomon::EncodeRun(const uint8_t* data, size_t n, bool interleaved,
                                             CheckRandom& random) const {
     const size_t k = size_t(m_k);
     const size_t words = Words(n);
-    std::vector<uint8_t> out(words * 255);
+    std::vector<uint8_t> out(RunSize(n, interleaved));
     std::vector<uint8_t> word(255);
     for (size_t w = 0; w < words; ++w) {
         const size_t have = std::min(k, n - std::min(n, w * k));
         std::copy(data + w * k, data + w * k + have, word.begin());
-        random.Fill(word.data() + have, k - have);
+        if (interleaved)
+            random.Fill(word.data() + have, k - have);
+        else
+            std::fill(word.begin() + long(have), word.begin() + long(k), 0);
         Encode(word.data(), word.data() + k);
         for (size_t j = 0; j < 255; ++j)
-            out[StoredAt(w, j, words, n, interleaved)] = word[j];
+            if (size_t at = StoredAt(w, j, words, n, interleaved); at < out.size())
+                out[at] = word[j];
     }
     return out;
 }
@@ -177,8 +185,10 @@ std::vector<uint8_t> ReedSolomon::DecodeRun(const uint8_t* stored, size_t n, boo
     std::vector<uint8_t> out(words * k);
     std::vector<uint8_t> word(255);
     for (size_t w = 0; w < words; ++w) {
-        for (size_t j = 0; j < 255; ++j)
-            word[j] = stored[StoredAt(w, j, words, n, interleaved)];
+        for (size_t j = 0; j < 255; ++j) {
+            const size_t at = StoredAt(w, j, words, n, interleaved);
+            word[j] = at == ~size_t(0) ? 0 : stored[at];
+        }
         int fixed = Correct(word.data());
         if (fixed < 0)
             ++lost;
