@@ -188,6 +188,14 @@ void ExpectSoundFileHeader(const std::vector<uint8_t>& file) {
                                     header.size(), error))
             << error;
     }
+    // The checking sequence: a random value and its rotation by itself, and their CRC.
+    uint8_t sequence[16];
+    std::copy(block.begin() + 8, block.begin() + 16, sequence);
+    const uint64_t first = Le64(sequence);
+    const uint64_t second = CheckRotate(first, first);
+    for (int i = 0; i < 8; ++i)
+        sequence[8 + i] = uint8_t(second >> (8 * i));
+    EXPECT_EQ(Crc64Normal(CrcSeed1(0, 16), sequence, 16), Le64(&block[0]));
     const std::size_t stored = packedSize < 0 ? 0x110 : std::size_t(packedSize);
     EXPECT_EQ(Crc64Normal(CrcSeed2(0, stored), &block[0x20], stored), Le64(&block[0x10]));
     const uint64_t headerCrc = Le64(&header[0x108]);

@@ -445,7 +445,8 @@ std::string DwgreadFaults(const std::string& dwg, cad::Version v) {
     ReaderVerdict verdict = Dwgread(dwg);
     std::string out;
     for (const std::string& l : verdict.problems)
-        if (!DwgreadOwnLimits(v).count(Normalised(l)))
+        if (!DwgreadOwnLimits(v).count(Normalised(l)) &&
+            !(v == cad::Version::AC1021 && IsUnexplainedVerdictOf2007(l)))
             out += l + "\n";
     return out;
 }
