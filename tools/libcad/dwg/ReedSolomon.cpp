@@ -28,6 +28,8 @@ ReedSolomon::ReedSolomon(int k, unsigned fieldPolynomial) : m_k(k) {
         }
         m_generator = std::move(next);
     }
+    for (uint8_t g : m_generator)
+        m_generatorLog.push_back(m_log[g]);
 }
 
 const ReedSolomon& ReedSolomon::DataPages() {
@@ -54,10 +56,17 @@ void ReedSolomon::Encode(const uint8_t* data, uint8_t* parity) const {
     const int p = Parity();
     std::fill(parity, parity + p, 0);
     for (int i = m_k - 1; i >= 0; --i) {
-        uint8_t feedback = data[i] ^ parity[p - 1];
+        const uint8_t feedback = data[i] ^ parity[p - 1];
+        if (feedback == 0) {
+            std::copy_backward(parity, parity + p - 1, parity + p);
+            parity[0] = 0;
+            continue;
+        }
+        // The generator's coefficients are never zero: multiply through their logarithms.
+        const int f = m_log[feedback];
         for (int j = p - 1; j > 0; --j)
-            parity[j] = parity[j - 1] ^ Mul(m_generator[j], feedback);
-        parity[0] = Mul(m_generator[0], feedback);
+            parity[j] = parity[j - 1] ^ m_exp[m_generatorLog[j] + f];
+        parity[0] = m_exp[m_generatorLog[0] + f];
     }
 }
 

@@ -55,6 +55,7 @@ class ReedSolomon {
     std::array<uint8_t, 512> m_exp{};
     std::array<int, 256> m_log{};
     std::vector<uint8_t> m_generator; // by degree, the leading 1 included
+    std::vector<int> m_generatorLog;
 };
 
 } // namespace cad::dwg
