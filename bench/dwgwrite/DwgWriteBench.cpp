@@ -1,5 +1,5 @@
 // Writing the largest corpus drawing and a synthetic drawing of 1,000,000 mixed entities as
-// DWG R12, 2000 and 2018, against the DXF writer on the same drawing and version:
+// DWG R12, 2000, 2007 and 2018, against the DXF writer on the same drawing and version:
 //   bench/bench_dwg_write [entities]
 // Each case runs in a child process of its own, so that its peak resident memory is its
 // own: "model" is the resident size once the drawing is built, "peak" the most the process
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     };
     auto synthetic = [n] { return Synthetic(n); };
     const std::string syntheticName = std::to_string(n) + " mixed entities";
-    for (cad::Version v : {cad::Version::AC1009, cad::Version::AC1015, cad::Version::AC1032}) {
+    for (cad::Version v : {cad::Version::AC1009, cad::Version::AC1015, cad::Version::AC1021, cad::Version::AC1032}) {
         const std::string tag = std::string(cad::VersionName(v));
         Case(("sample_AC1021_ascii.dxf " + tag).c_str(), corpus, "DWG", Dwg(v));
         Case(("sample_AC1021_ascii.dxf " + tag).c_str(), corpus, "DXF (peer)", Dxf(v));

@@ -48,18 +48,10 @@ bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, st
 
 namespace {
 
-// The version a DWG is written in: the word's, else the input's where DWG has it (older
-// than R13 as 2000, 2007 as 2010, which `note` then tells).
-cad::Version DwgTarget(const std::string& word, cad::Version input, std::string& note) {
-    if (auto v = cad::VersionFromTargetWord(word))
-        return *v;
-    cad::Version v = input < cad::Version::AC1012    ? cad::Version::AC1015
-                     : input == cad::Version::AC1021 ? cad::Version::AC1024
-                                                     : input;
-    if (v != input)
-        note = "input " + std::string(cad::VersionName(input)) + " written as DWG " +
-               std::string(cad::VersionName(v));
-    return v;
+// The version a DWG is written in: the word's, else the input's (the writer has every
+// version the model knows, R12 for the drawings older than it).
+cad::Version DwgTarget(const std::string& word, cad::Version input) {
+    return cad::VersionFromTargetWord(word).value_or(input);
 }
 
 cad::DxfWriteReport ReportOf(const cad::dwg::WriteNote& n) {
@@ -105,8 +97,7 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         return 1;
     }
     if (toDwg) {
-        std::string versionNote;
-        const cad::Version v = DwgTarget(cmd.versionWord, d.version, versionNote);
+        const cad::Version v = DwgTarget(cmd.versionWord, d.version);
         cad::dwg::WriteNote written;
         if (cad::Status s = cad::dwg::WriteDwg(d, v, cmd.output, written); !s) {
             error = s.message;
@@ -119,7 +110,7 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
             return s;
         };
         const std::string leftOut = list(written.leftOut), unowned = list(written.unowned);
-        note = Joined({versionNote, DescribeReport(d, ReportOf(written), v, notes, written.leftOut),
+        note = Joined({DescribeReport(d, ReportOf(written), v, notes, written.leftOut),
                        leftOut.empty() ? "" : "the DWG writer cannot encode, left out: " + leftOut,
                        unowned.empty() ? "" : "left out, no longer owned: " + unowned});
         return 0;

@@ -274,10 +274,12 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{6, "AC1014"}, VersionCase{7, "AC1012"}, VersionCase{8, "AC1009"}),
     [](const auto& info) { return std::string(*conversion::VersionWord(info.param.index)); });
 
-// Version conversion to DWG: the default "AutoCAD 2018" (index 0) and "AutoCAD 2004"
-// (index 4) give DWG files of that version that the independent reader reads.
+// Version conversion to DWG: the default "AutoCAD 2018" (index 0), "AutoCAD 2007" (index 3)
+// and "AutoCAD 2004" (index 4) give DWG files of that version that the independent reader
+// reads.
 TEST_F(Toolchain, VersionConversionToDwgGivesThatVersion) {
-    for (const auto& [index, magic] : {std::pair{0, "AC1032"}, std::pair{4, "AC1018"}}) {
+    for (const auto& [index, magic] :
+         {std::pair{0, "AC1032"}, std::pair{3, "AC1021"}, std::pair{4, "AC1018"}}) {
         SCOPED_TRACE(magic);
         PageState page;
         page.mode = ConversionMode::Cad2Version;

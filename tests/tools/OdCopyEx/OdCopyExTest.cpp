@@ -88,7 +88,7 @@ TEST_F(OdCopyEx, DwgVersionWordsGiveThatDwgVersion)
 {
     const std::pair<const char*, const char*> words[] = {
         {"ACAD13", "AC1012"},   {"ACAD14", "AC1014"},   {"ACAD2000", "AC1015"}, {"ACAD2004", "AC1018"},
-        {"ACAD2010", "AC1024"}, {"ACAD2013", "AC1027"}, {"ACAD2018", "AC1032"}};
+        {"ACAD2007", "AC1021"}, {"ACAD2010", "AC1024"}, {"ACAD2013", "AC1027"}, {"ACAD2018", "AC1032"}};
     for (const auto& [word, magic] : words) {
         SCOPED_TRACE(word);
         std::string out = m_folder + "/out " + word + ".dwg";
@@ -150,7 +150,7 @@ TEST_F(OdCopyEx, EveryVersionWordWithEitherFormat)
     EXPECT_EQ(cadtest::ReadFile(m_input), m_inputBytes);
 }
 
-// No word (or DXF2DWG) keeps the input's version where DWG has one, and says so where not.
+// No word (or DXF2DWG) keeps the input's version.
 TEST_F(OdCopyEx, DwgWithoutAWordKeepsTheInputVersion)
 {
     cad::Drawing d;
@@ -163,8 +163,8 @@ TEST_F(OdCopyEx, DwgWithoutAWordKeepsTheInputVersion)
         std::string says;
     };
     const Case cases[] = {{cad::Version::AC1015, "AC1015", ""},
-                          {cad::Version::AC1009, "AC1015", "input AC1009 written as DWG AC1015"},
-                          {cad::Version::AC1021, "AC1024", "input AC1021 written as DWG AC1024"},
+                          {cad::Version::AC1009, "AC1009", ""},
+                          {cad::Version::AC1021, "AC1021", ""},
                           {cad::Version::AC1032, "AC1032", ""}};
     for (const Case& c : cases) {
         const std::string in = m_folder + "/in " + std::string(cad::VersionName(c.input)) + ".dxf";

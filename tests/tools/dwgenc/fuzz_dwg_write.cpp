@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= (1u << 18) || !cad::ReadDxfBuffer(reinterpret_cast<const char*>(data), size, d).ok)
         return 0;
     for (cad::Version v :
-         {cad::Version::AC1009, cad::Version::AC1014, cad::Version::AC1015, cad::Version::AC1032}) {
+         {cad::Version::AC1009, cad::Version::AC1014, cad::Version::AC1015, cad::Version::AC1021, cad::Version::AC1032}) {
         std::vector<uint8_t> file;
         cad::dwg::WriteNote note;
         if (!cad::dwg::WriteDwgBuffer(d, v, file, note).ok)

@@ -87,9 +87,7 @@ TEST_P(RecordsIndependent, Dwg2DxfFindsTheirValues) {
     std::string error;
     ASSERT_TRUE(EncodeDrawing(WithRecords(), v, enc, error)) << error;
     std::vector<uint8_t> file;
-    ASSERT_TRUE(FindFileVersion(v)->paged ? LayOutFileR2004(enc, file, error)
-                                          : LayOutFileR15(enc, file, error))
-        << error;
+    ASSERT_TRUE(LayOutFile(enc, file, error)) << error;
     const fs::path dir = fs::path(QUILLON_BINARY_DIR) / "dwgtab";
     fs::create_directories(dir);
     const std::string name = std::string("records_") + std::string(cad::VersionName(v));

@@ -34,9 +34,7 @@ Drawing WriteAndRead(const Drawing& d, cad::Version v, EncodedDrawing* encoded =
     std::string error;
     EXPECT_TRUE(EncodeDrawing(d, v, enc, error)) << error;
     std::vector<uint8_t> file;
-    bool paged = FindFileVersion(v)->paged;
-    EXPECT_TRUE(paged ? LayOutFileR2004(enc, file, error) : LayOutFileR15(enc, file, error))
-        << error;
+    EXPECT_TRUE(LayOutFile(enc, file, error)) << error;
     Drawing back;
     ReadReport r;
     Status st = ReadDwgBuffer(file.data(), file.size(), back, r);

@@ -19,7 +19,10 @@ bool TakeApart(const std::vector<uint8_t>& file, EncodedDrawing& d, FileSections
     if (!fv)
         return false;
     const std::span<const uint8_t> bytes(file);
-    if (!(fv->paged ? ReadSectionsR2004(bytes, s, error) : ReadSectionsR15(bytes, s, error)))
+    const bool read = fv->organisation == Organisation::Pages        ? ReadSectionsR2004(bytes, s, error)
+                      : fv->organisation == Organisation::CodedPages ? ReadSectionsR2007(bytes, s, error)
+                                                       : ReadSectionsR15(bytes, s, error);
+    if (!read)
         return false;
     std::vector<MapEntry> map;
     std::vector<std::string> warnings;

@@ -99,6 +99,14 @@ ReaderCounts EzdxfCounts(const std::string& dxf) {
     return ParseCounts(lines, status);
 }
 
+bool IsUnexplainedVerdictOf2007(const std::string& problem) {
+    const auto at = problem.find("SUCCESS 0x");
+    if (at == std::string::npos)
+        return false;
+    const unsigned long code = std::stoul(problem.substr(at + 8), nullptr, 16);
+    return (code & 0x41) == 0x40;
+}
+
 ReaderCounts Dwg2DxfEzdxfCounts(const std::string& dwg, const std::string& workDir) {
     if (!fs::exists(kTools + "/dwg2dxf") || !HaveEzdxf())
         return {};

@@ -94,8 +94,9 @@ std::vector<uint8_t> RevHistoryBytes() {
 }
 
 std::vector<uint8_t> ObjFreeSpaceBytes(const EncodedDrawing& d) {
-    // From 2007 on the counts are 64-bit and the objects' offset is not stored.
-    const bool wide = d.version >= Version::R2007;
+    // From 2010 on the counts are 64-bit and the objects' offset is not stored (2007 files
+    // keep the 2004 form).
+    const bool wide = d.version >= Version::R2010;
     const int n = wide ? 8 : 4;
     std::vector<uint8_t> out;
     PutLe(out, 0, n);

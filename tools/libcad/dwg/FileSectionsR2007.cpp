@@ -1,13 +1,16 @@
 // R2007 file layout: a Reed-Solomon protected file header, page map and
 // section map as system pages, data pages in RS(255,251) blocks, its own
-// compression. The parity bytes are not used to repair damage: the data
-// bytes of each code word are taken as stored.
+// compression. Interleaved code words are repaired from their parity where
+// it allows (and counted); words kept together (the informational sections,
+// stored uncompressed) are read as stored. Each data page's CRC is checked.
 #include <algorithm>
 #include <cstring>
 #include <map>
 
+#include "ChecksR2007.h"
 #include "FileSections.h"
 #include "Lz77R2007.h"
+#include "ReedSolomon.h"
 #include "TextCodec.h"
 
 namespace cad::dwg {
@@ -23,17 +26,27 @@ uint64_t Le64(const uint8_t* p) {
 constexpr size_t kMaxSize = size_t(1) << 30;
 constexpr uint64_t kPageBase = 0x480;
 
+// What the parity did: bytes repaired, code words beyond repair.
+struct RsTally {
+    size_t repaired = 0, lost = 0;
+};
+
 // Data bytes of blockCount RS code words of k data bytes each.
 bool RsData(std::span<const uint8_t> file, uint64_t pos, size_t blockCount, size_t k,
-            bool interleaved, std::vector<uint8_t>& out) {
+            bool interleaved, std::vector<uint8_t>& out, RsTally& tally) {
     if (blockCount == 0 || blockCount > kMaxSize / 255 || pos > file.size() ||
         file.size() - pos < blockCount * 255)
         return false;
     const uint8_t* p = file.data() + pos;
+    if (interleaved) {
+        const ReedSolomon& rs = k == 239 ? ReedSolomon::SystemPages() : ReedSolomon::DataPages();
+        out = rs.DecodeRun(p, blockCount * k, true, tally.repaired, tally.lost);
+        return true;
+    }
     out.resize(blockCount * k);
     for (size_t b = 0; b < blockCount; ++b)
         for (size_t j = 0; j < k; ++j)
-            out[b * k + j] = interleaved ? p[j * blockCount + b] : p[b * k + j];
+            out[b * k + j] = p[b * k + j];
     return true;
 }
 
@@ -54,7 +67,7 @@ bool Unpack(const uint8_t* data, size_t compSize, size_t size, std::vector<uint8
 // System pages (page map, section map): RS(255,239), interleaved, the data
 // repeated `factor` times.
 bool SystemPage(std::span<const uint8_t> file, uint64_t pos, uint64_t compSize, uint64_t size,
-                uint64_t factor, std::vector<uint8_t>& out, std::string& error) {
+                uint64_t factor, std::vector<uint8_t>& out, std::string& error, RsTally& tally) {
     if (compSize > kMaxSize || factor == 0 || factor > 1024) {
         error = "system page sizes are impossible";
         return false;
@@ -62,7 +75,7 @@ bool SystemPage(std::span<const uint8_t> file, uint64_t pos, uint64_t compSize, 
     size_t aligned = (size_t(compSize) + 7) & ~size_t(7);
     size_t blocks = (aligned * size_t(factor) + 238) / 239;
     std::vector<uint8_t> raw;
-    if (!RsData(file, pos, blocks, 239, true, raw) || raw.size() < compSize) {
+    if (!RsData(file, pos, blocks, 239, true, raw, tally) || raw.size() < compSize) {
         error = "system page lies outside the file";
         return false;
     }
@@ -84,8 +97,9 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
     out.maintenance = file[0x0B];
     out.codePage = file[0x13] | (file[0x14] << 8);
 
+    RsTally tally;
     std::vector<uint8_t> hdrRaw;
-    RsData(file, 0x80, 3, 239, true, hdrRaw);
+    RsData(file, 0x80, 3, 239, true, hdrRaw, tally);
     int32_t comprLen = int32_t(uint32_t(hdrRaw[0x18]) | (uint32_t(hdrRaw[0x19]) << 8) |
                                (uint32_t(hdrRaw[0x1A]) << 16) | (uint32_t(hdrRaw[0x1B]) << 24));
     std::vector<uint8_t> hdr;
@@ -115,7 +129,7 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
 
     std::vector<uint8_t> pm;
     if (!SystemPage(file, kPageBase + pagesMapOffset, pagesMapComp, pagesMapSize,
-                    pagesMapCorrection, pm, error)) {
+                    pagesMapCorrection, pm, error, tally)) {
         error = "page map: " + error;
         return false;
     }
@@ -135,7 +149,7 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
     }
     std::vector<uint8_t> sm;
     if (!SystemPage(file, kPageBase + smIt->second.offset, sectionsMapComp, sectionsMapSize,
-                    sectionsMapCorrection, sm, error)) {
+                    sectionsMapCorrection, sm, error, tally)) {
         error = "section map: " + error;
         return false;
     }
@@ -193,6 +207,7 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
             uint64_t pageId = Le64(&sm[p + 0x10]);
             uint64_t usize = Le64(&sm[p + 0x18]);
             uint64_t csize = Le64(&sm[p + 0x20]);
+            uint64_t crc = Le64(&sm[p + 0x30]);
             auto it = pages.find(pageId);
             if (it == pages.end() || dataOffset >= target->size() || csize > (1u << 21) ||
                 usize > (1u << 21)) {
@@ -201,10 +216,14 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
             }
             size_t aligned = (size_t(csize) + 7) & ~size_t(7);
             size_t blocks = (aligned + 250) / 251;
-            if (!RsData(file, kPageBase + it->second.offset, blocks, 251, encoding == 4, raw)) {
+            if (!RsData(file, kPageBase + it->second.offset, blocks, 251, encoding == 4, raw,
+                        tally)) {
                 out.warnings.push_back(name + ": page outside the file");
                 continue;
             }
+            if (Crc64Mirrored(CrcSeed1(0, csize), raw.data(), size_t(csize)) != crc)
+                out.warnings.push_back(name + ": page " + std::to_string(pageId) +
+                                       " fails its CRC");
             std::string perr;
             if (!Unpack(raw.data(), size_t(csize), size_t(usize), page, perr))
                 out.warnings.push_back(name + ": " + perr);
@@ -215,6 +234,12 @@ bool ReadSectionsR2007(std::span<const uint8_t> file, FileSections& out, std::st
         if (target == &out.objectsOwned)
             haveObjects = true;
     }
+    if (tally.repaired > 0)
+        out.warnings.push_back("file: " + std::to_string(tally.repaired) +
+                               " damaged bytes repaired from their Reed-Solomon parity");
+    if (tally.lost > 0)
+        out.warnings.push_back("file: " + std::to_string(tally.lost) +
+                               " Reed-Solomon code words damaged beyond repair");
     if (!haveObjects) {
         error = "objects section is missing";
         return false;

@@ -45,7 +45,7 @@ Placed Append(std::vector<uint8_t>& file, const std::vector<uint8_t>& part) {
 
 bool LayOutFileR15(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error) {
     const FileVersion* fv = FindFileVersion(d.version);
-    if (!fv || fv->paged) {
+    if (!fv || fv->organisation != Organisation::Locators) {
         error = "not a R13-R2000 version";
         return false;
     }

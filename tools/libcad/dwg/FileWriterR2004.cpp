@@ -132,7 +132,7 @@ class Layout {
 
 bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error) {
     const FileVersion* fv = FindFileVersion(d.version);
-    if (!fv || !fv->paged) {
+    if (!fv || fv->organisation != Organisation::Pages) {
         error = "not a 2004-family version";
         return false;
     }

@@ -1,8 +1,6 @@
 #include "Lz77Compressor.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
+#include "Lz77Matcher.h"
 
 namespace cad::dwg {
 namespace {
@@ -10,14 +8,9 @@ namespace {
 // Distances reachable with 14 bits. The opcodes for farther matches (0x10-0x1F) are read
 // differently by readers in the field, so they are never written.
 constexpr std::size_t kWindow = 0x4000;
-constexpr std::size_t kMinMatch = 3;
 constexpr std::size_t kMaxMatch = 0x10000;
-constexpr int kHashBits = 15;
-constexpr int kChainDepth = 48;
 
-struct Match {
-    std::size_t length = 0, distance = 0;
-};
+using Match = Lz77Match;
 
 // Lengths that do not fit the opcode: zero bytes worth 0xFF each, then the rest (1..0xFF).
 void PutLongCount(std::vector<uint8_t>& out, std::size_t v) {
@@ -57,73 +50,6 @@ void PutMatch(std::vector<uint8_t>& out, const Match& m, std::size_t literals) {
     out.push_back(uint8_t(o >> 6));
 }
 
-uint32_t Hash3(const uint8_t* p) {
-    uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
-    return (v * 2654435761u) >> (32 - kHashBits);
-}
-
-// How many bytes a and b have in common, up to limit; eight at a time.
-std::size_t CommonLength(const uint8_t* a, const uint8_t* b, std::size_t limit) {
-    std::size_t n = 0;
-    while (n + 8 <= limit) {
-        uint64_t x, y;
-        std::memcpy(&x, a + n, 8);
-        std::memcpy(&y, b + n, 8);
-        if (x != y)
-            return n + std::size_t(std::countr_zero(x ^ y) / 8); // little-endian
-        n += 8;
-    }
-    while (n < limit && a[n] == b[n])
-        ++n;
-    return n;
-}
-
-class Matcher {
-  public:
-    Matcher(const uint8_t* data, std::size_t size)
-        : m_data(data), m_size(size), m_head(std::size_t(1) << kHashBits, kNone), m_prev(size) {}
-
-    // Adds position i to its chain.
-    void Insert(std::size_t i) {
-        if (i + 3 > m_size)
-            return;
-        uint32_t h = Hash3(m_data + i);
-        m_prev[i] = m_head[h];
-        m_head[h] = i;
-    }
-
-    // The longest earlier match at i the format can express.
-    Match Find(std::size_t i) const {
-        Match best;
-        if (i + kMinMatch > m_size)
-            return best;
-        std::size_t limit = std::min(kMaxMatch, m_size - i);
-        std::size_t cand = m_head[Hash3(m_data + i)];
-        for (int depth = 0; cand != kNone && depth < kChainDepth; ++depth, cand = m_prev[cand]) {
-            std::size_t distance = i - cand;
-            if (distance > kWindow)
-                break;
-            // A candidate that differs where the best so far ends cannot beat it.
-            if (best.length > 0 &&
-                (best.length >= limit || m_data[cand + best.length] != m_data[i + best.length]))
-                continue;
-            const std::size_t n = CommonLength(m_data + cand, m_data + i, limit);
-            if (n >= kMinMatch && n > best.length) {
-                best = {n, distance};
-                if (n == limit)
-                    break;
-            }
-        }
-        return best;
-    }
-
-  private:
-    static constexpr std::size_t kNone = ~std::size_t(0);
-    const uint8_t* m_data;
-    std::size_t m_size;
-    std::vector<std::size_t> m_head, m_prev;
-};
-
 } // namespace
 
 std::vector<uint8_t> CompressR2004(const uint8_t* data, std::size_t size) {
@@ -136,7 +62,7 @@ std::vector<uint8_t> CompressR2004(const uint8_t* data, std::size_t size) {
     }
     std::vector<uint8_t> out;
     out.reserve(size / 2 + 16);
-    Matcher matcher(data, size);
+    Lz77Matcher matcher(data, size, kWindow, kMaxMatch);
     // Literals since the last match; the stream's first run must be four bytes or more.
     std::size_t litStart = 0;
     bool havePending = false; // a match written whose literal count is still open

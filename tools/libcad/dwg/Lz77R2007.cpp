@@ -175,4 +175,11 @@ bool DecompressR2007(const uint8_t* in, size_t inSize, uint8_t* out, size_t outS
     return true;
 }
 
+void LiteralOrder(int n, uint8_t (&from)[32]) {
+    uint8_t identity[32];
+    for (int i = 0; i < 32; ++i)
+        identity[i] = uint8_t(i);
+    CopyShuffled(identity, n, from);
+}
+
 } // namespace cad::dwg

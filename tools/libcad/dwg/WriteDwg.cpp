@@ -15,6 +15,23 @@ bool CanWriteDwg(cad::Version v) {
     return FindFileVersion(v) != nullptr || v == cad::Version::AC1009;
 }
 
+bool LayOutFile(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error) {
+    const FileVersion* fv = FindFileVersion(d.version);
+    if (!fv) {
+        error = "no file organisation for this version";
+        return false;
+    }
+    switch (fv->organisation) {
+    case Organisation::Locators:
+        return LayOutFileR15(d, file, error);
+    case Organisation::Pages:
+        return LayOutFileR2004(d, file, error);
+    case Organisation::CodedPages:
+        return LayOutFileR2007(d, file, error);
+    }
+    return false;
+}
+
 cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<uint8_t>& file,
                            WriteNote& note) {
     note = {};
@@ -29,9 +46,7 @@ cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<ui
         EncodedDrawing enc;
         if (!EncodeDrawing(d, v, enc, error))
             return cad::Status::Error("cannot encode the drawing: " + error);
-        bool laidOut =
-            fv->paged ? LayOutFileR2004(enc, file, error) : LayOutFileR15(enc, file, error);
-        if (!laidOut) {
+        if (!LayOutFile(enc, file, error)) {
             file.clear();
             return cad::Status::Error("cannot lay out the DWG file: " + error);
         }

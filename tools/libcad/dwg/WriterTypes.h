@@ -3,7 +3,7 @@
 //
 //   encoding (BitWriter, ObjectWriter, entity encoders) -> EncodedObject
 //   plan, tables, objects, header, classes              -> EncodedDrawing
-//   files (FileWriterR15 / FileWriterR2004, WriteDwg)   <- EncodedDrawing
+//   files (FileWriterR15 / R2004 / R2007, WriteDwg)     <- EncodedDrawing
 //
 // The file layer knows nothing of the drawing: it lays out the bytes given here, builds the
 // object map from the objects' handles and their offsets, and adds the version's own
@@ -21,6 +21,10 @@
 
 namespace cad::dwg {
 
+// How a version's file is organised: section locators (R13-2000), pages with maps (2004
+// family), Reed-Solomon coded pages with 64-bit CRCs (2007).
+enum class Organisation { Locators, Pages, CodedPages };
+
 // The versions the writer produces and how their files are organised: the one table the
 // file layer, the header frame and the encoders take version facts from.
 struct FileVersion {
@@ -30,18 +34,19 @@ struct FileVersion {
     uint8_t maintenance; // file header byte 0x0B; from AC1024 on the header and classes
                          // frames carry the extra RL (maintenance > 3 in 2010 and 2013)
     uint16_t auxCode;    // the version number of the aux header ("AC1015" = 23)
-    bool paged;          // 2004 organisation (pages, maps, compression)
+    Organisation organisation;
 };
 inline constexpr FileVersion kFileVersions[] = {
-    {cad::Version::AC1012, Version::R13, "AC1012", 0, 19, false},
-    {cad::Version::AC1014, Version::R14, "AC1014", 0, 21, false},
-    {cad::Version::AC1015, Version::R2000, "AC1015", 0, 23, false},
-    {cad::Version::AC1018, Version::R2004, "AC1018", 0, 25, true},
-    {cad::Version::AC1024, Version::R2010, "AC1024", 6, 29, true},
-    {cad::Version::AC1027, Version::R2013, "AC1027", 8, 31, true},
-    {cad::Version::AC1032, Version::R2018, "AC1032", 0, 33, true},
+    {cad::Version::AC1012, Version::R13, "AC1012", 0, 19, Organisation::Locators},
+    {cad::Version::AC1014, Version::R14, "AC1014", 0, 21, Organisation::Locators},
+    {cad::Version::AC1015, Version::R2000, "AC1015", 0, 23, Organisation::Locators},
+    {cad::Version::AC1018, Version::R2004, "AC1018", 0, 25, Organisation::Pages},
+    {cad::Version::AC1021, Version::R2007, "AC1021", 0, 27, Organisation::CodedPages},
+    {cad::Version::AC1024, Version::R2010, "AC1024", 6, 29, Organisation::Pages},
+    {cad::Version::AC1027, Version::R2013, "AC1027", 8, 31, Organisation::Pages},
+    {cad::Version::AC1032, Version::R2018, "AC1032", 0, 33, Organisation::Pages},
 };
-// nullptr for versions the writer does not produce (AC1009, AC1021).
+// nullptr for versions the writer does not produce (AC1009).
 inline const FileVersion* FindFileVersion(cad::Version v) {
     for (const FileVersion& f : kFileVersions)
         if (f.model == v)
@@ -78,7 +83,7 @@ struct RootHandles {
 
 // A whole drawing encoded for one version, ready to be laid out.
 struct EncodedDrawing {
-    Version version = Version::R2000; // file generation (R13 ... R2018; never R2007)
+    Version version = Version::R2000; // file generation (R13 ... R2018)
     // Written to the file header; the header and classes frames depend on it (2010, 2013).
     // A drawing encoded afresh takes FileVersion::maintenance.
     int maintenance = 0;
@@ -101,6 +106,9 @@ struct EncodedDrawing {
 // file's bytes; false with a one-line reason when the drawing cannot be laid out.
 bool LayOutFileR15(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error);
 bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error);
+bool LayOutFileR2007(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error);
+// The one of the three that d.version's organisation takes.
+bool LayOutFile(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string& error);
 
 // The plan layer's whole work, for the file layer: `d` made fit for `target` as the DXF
 // writer does it, every object encoded, the header and classes sections built, the note
