@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "CorpusFiles.h"
+#include "ObjectReader.h"
 #include "cad/DxfReader.h"
 #include "cad/dwg/ReadDwg.h"
 
@@ -139,5 +141,31 @@ TEST(DwgKindGroups, EverySaveDecodesTheSameKinds) {
         Drawing d;
         ASSERT_TRUE(dwg::ReadDwg(CorpusDir() + "/dwg/example_" + std::string(v) + ".dwg", d).ok);
         EXPECT_EQ(kinds(d), want) << v;
+    }
+}
+
+// A SHAPE of an R14 file (one object with its size and CRC): its placement
+// and the shape file it takes its shape from; the defaults stay out as a DXF
+// leaves them out.
+TEST(DwgKindGroups, ShapeKeepsItsPlacement) {
+    const uint8_t object[] = {0x26, 0x00, 0x48, 0x40, 0x7D, 0x67, 0x48, 0x00, 0x00, 0x01, 0x5B,
+                              0x14, 0xAF, 0x3D, 0x96, 0x39, 0x59, 0xA1, 0x48, 0x04, 0x20, 0xD5,
+                              0x14, 0x35, 0x41, 0x08, 0x8A, 0x04, 0xCD, 0x32, 0xF4, 0xC0, 0x18,
+                              0x28, 0x87, 0xA0, 0x30, 0x28, 0xF9, 0xED, 0x38, 0x74};
+    const std::vector<dwg::ClassDef> noClasses;
+    for (dwg::Version v : {dwg::Version::R13, dwg::Version::R14}) {
+        dwg::ObjectReader reader(v, 30, noClasses);
+        bool crcOk = false;
+        dwg::DwgObject o = reader.Read(std::span(object, sizeof object), 0, crcOk);
+        EXPECT_TRUE(crcOk);
+        ASSERT_EQ(o.error, "");
+        EXPECT_EQ(o.handle, 0xF5u);
+        EXPECT_EQ(o.styleH, 0xF3u);
+        const auto* u = o.entity.As<UnknownEntity>();
+        ASSERT_TRUE(u);
+        EXPECT_EQ(u->dxfName, "SHAPE");
+        const Tags want = {Tag(100, "AcDbShape"), Tag(10, 3.350484266308927),
+                           Tag(20, 4.282869437831895), Tag(30, 0.0), Tag(40, 1.0)};
+        EXPECT_EQ(FirstDifference(u->tags, want), "");
     }
 }
