@@ -53,7 +53,8 @@ const std::string kLeaderGroups =
     "340=2AF|90=0|170=1|91=-1023410174|341=14|171=-2|290=1|291=1|41=2|42=1.5|172=2|343=11";
 const std::string kBlockLeaderGroups =
     "100=AcDbMLeader|300=CONTEXT_DATA{|40=1|10=0|20=0|30=0|41=1|140=0|145=1|174=1|175=1|176=0|"
-    "177=0|290=0|296=1|341=1F0|14=0|24=0|34=1|15=30|25=40|35=0|16=2|26=2|36=1|46=1.5707963267948966|"
+    "177=0|290=0|296=1|341=1F0|14=0|24=0|34=1|15=30|25=40|35=0|16=2|26=2|36=1|46=1."
+    "5707963267948966|"
     "93=-1056964608|110=0|120=0|130=0|111=1|121=0|131=0|112=0|122=1|132=0|297=0|"
     "302=LEADER{|290=1|291=1|10=28|20=40|30=0|11=1|21=0|31=0|90=0|40=0|"
     "304=LEADER_LINE{|10=20|20=30|30=0|10=24|20=38|30=0|91=0|305=}|303=}|301=}|170=1|291=0";
@@ -97,13 +98,22 @@ TEST(Explode, EachKindBecomesWhatTheVersionHolds) {
         std::vector<std::string> parts, dropped;
     };
     const Case cases[] = {
-        {"leader R12", Raw("MULTILEADER", kLeaderGroups), Version::AC1009,
-         {"POLYLINE", "SOLID", "TEXT", "TEXT"}, {}},
-        {"leader R14", Raw("MULTILEADER", kLeaderGroups), Version::AC1014,
-         {"POLYLINE", "SOLID", "MTEXT"}, {}},
+        {"leader R12",
+         Raw("MULTILEADER", kLeaderGroups),
+         Version::AC1009,
+         {"POLYLINE", "SOLID", "TEXT", "TEXT"},
+         {}},
+        {"leader R14",
+         Raw("MULTILEADER", kLeaderGroups),
+         Version::AC1014,
+         {"POLYLINE", "SOLID", "MTEXT"},
+         {}},
         {"leader 2000", Raw("MULTILEADER", kLeaderGroups), Version::AC1015, {"MULTILEADER"}, {}},
-        {"block leader R12", Raw("MULTILEADER", kBlockLeaderGroups), Version::AC1009,
-         {"POLYLINE", "INSERT"}, {}},
+        {"block leader R12",
+         Raw("MULTILEADER", kBlockLeaderGroups),
+         Version::AC1009,
+         {"POLYLINE", "INSERT"},
+         {}},
         {"table R12", Raw("ACAD_TABLE", kTableGroups), Version::AC1009, {"INSERT"}, {}},
         {"table R13", Raw("ACAD_TABLE", kTableGroups), Version::AC1012, {"INSERT"}, {}},
         {"mesh R12", Raw("MESH", kMeshGroups), Version::AC1009, {"POLYLINE"}, {}},
@@ -111,10 +121,16 @@ TEST(Explode, EachKindBecomesWhatTheVersionHolds) {
         {"helix R12", Raw("HELIX", kHelixGroups), Version::AC1009, {"POLYLINE"}, {}},
         {"light R14", Raw("LIGHT", "100=AcDbLight|90=1|1=Spot"), Version::AC1014, {}, {"LIGHT"}},
         {"light 2000", Raw("LIGHT", "100=AcDbLight|90=1|1=Spot"), Version::AC1015, {"LIGHT"}, {}},
-        {"solid R12", Raw("3DSOLID", "100=AcDbModelerGeometry|70=1"), Version::AC1009, {},
+        {"solid R12",
+         Raw("3DSOLID", "100=AcDbModelerGeometry|70=1"),
+         Version::AC1009,
+         {},
          {"3DSOLID"}},
-        {"table without its block", Raw("ACAD_TABLE", "100=AcDbBlockReference|10=0|20=0|30=0"),
-         Version::AC1009, {}, {"ACAD_TABLE"}},
+        {"table without its block",
+         Raw("ACAD_TABLE", "100=AcDbBlockReference|10=0|20=0|30=0"),
+         Version::AC1009,
+         {},
+         {"ACAD_TABLE"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> dropped;
@@ -157,8 +173,8 @@ TEST(Explode, MultileaderKeepsItsLeaderTextAndBlock) {
     EXPECT_EQ(text->style, "Notes");
     EXPECT_EQ(parts[2].color.index, cad::Color::ByLayer);
 
-    parts = cad::DownConvert(Raw("MULTILEADER", kBlockLeaderGroups), Version::AC1009, dropped,
-                             Names());
+    parts =
+        cad::DownConvert(Raw("MULTILEADER", kBlockLeaderGroups), Version::AC1009, dropped, Names());
     ASSERT_EQ(parts.size(), 2u);
     // No dog-leg (291 0), no arrow size: two points and the connection.
     EXPECT_EQ(parts[0].As<cad::Polyline>()->vertices.size(), 3u);
@@ -169,6 +185,43 @@ TEST(Explode, MultileaderKeepsItsLeaderTextAndBlock) {
     EXPECT_EQ(ins->scale, (Vec3{2, 2, 1}));
     EXPECT_NEAR(ins->rotation, 90, 1e-12);
     EXPECT_TRUE(dropped.empty());
+}
+
+// A table's block goes where the table is; a dimension's block is drawn where it
+// is, whatever its measurement and text groups (41, 42) say.
+TEST(Explode, TablesAndArcDimensionsInsertTheirBlocks) {
+    struct Case {
+        Entity entity;
+        std::string block;
+        Vec3 insert, scale;
+        double rotation;
+    } const cases[] = {
+        {Raw("ACAD_TABLE", kTableGroups + "|41=7"), "*T1", {5, 6, 0}, {1, 1, 1}, 0},
+        {Raw("ACAD_TABLE", "100=AcDbBlockReference|2=*T2|10=1|20=2|30=3|41=2|42=3|43=4|50=30|"
+                           "100=AcDbTable|41=9"),
+         "*T2",
+         {1, 2, 3},
+         {2, 3, 4},
+         30},
+        {Raw("ARC_DIMENSION", "100=AcDbDimension|280=0|2=*D5|10=6125|20=2865|30=0|11=6272|"
+                              "21=3019|31=0|70=37|71=5|41=1.2|42=2675.6|3=ISO-25|"
+                              "100=AcDbArcDimension|13=5486|23=2529|33=0|40=4.1|41=1.1"),
+         "*D5",
+         {0, 0, 0},
+         {1, 1, 1},
+         0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> dropped;
+        std::vector<Entity> parts = cad::DownConvert(c.entity, Version::AC1009, dropped, Names());
+        ASSERT_EQ(parts.size(), 1u) << c.block;
+        const auto* ins = parts[0].As<cad::Insert>();
+        ASSERT_TRUE(ins) << c.block;
+        EXPECT_EQ(ins->blockName, c.block);
+        EXPECT_EQ(ins->insert, c.insert) << c.block;
+        EXPECT_EQ(ins->scale, c.scale) << c.block;
+        EXPECT_EQ(ins->rotation, c.rotation) << c.block;
+    }
 }
 
 TEST(Explode, MeshBecomesAPolyfaceOfItsFaces) {

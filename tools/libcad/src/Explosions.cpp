@@ -279,36 +279,32 @@ std::vector<Entity> MLeaderParts(const Entity& e, const UnknownEntity& u,
 // ---- ACAD_TABLE, ARC_DIMENSION: what their block draws ----
 
 std::vector<Entity> BlockParts(const Entity& e, const UnknownEntity& u, const HandleNames&) {
+    // A table is placed as a block reference; a dimension's block is drawn
+    // where it is, at the origin (its other groups reuse the codes).
     Insert ins;
+    std::string_view subclass;
     for (const Tag& t : u.tags) {
-        if (SetPoint(ins.insert, t, 10))
+        if (t.code == 100) {
+            subclass = t.value;
+            if (subclass != "AcDbBlockReference" && subclass != "AcDbDimension")
+                break;
             continue;
-        switch (t.code) {
-        case 2:
-            if (ins.blockName.empty())
-                ins.blockName = t.value;
-            break;
-        case 41:
-            ins.scale.x = t.AsDouble();
-            break;
-        case 42:
-            ins.scale.y = t.AsDouble();
-            break;
-        case 43:
-            ins.scale.z = t.AsDouble();
-            break;
-        case 50:
-            ins.rotation = t.AsDouble();
-            break;
-        default:
-            break;
         }
-        if (t.code == 100 && t.value != "AcDbBlockReference" && t.value != "AcDbDimension")
-            break; // the table's own groups reuse the codes
+        if (t.code == 2 && ins.blockName.empty()) {
+            ins.blockName = t.value;
+            continue;
+        }
+        if (subclass != "AcDbBlockReference" || SetPoint(ins.insert, t, 10))
+            continue;
+        if (t.code == 41)
+            ins.scale.x = t.AsDouble();
+        else if (t.code == 42)
+            ins.scale.y = t.AsDouble();
+        else if (t.code == 43)
+            ins.scale.z = t.AsDouble();
+        else if (t.code == 50)
+            ins.rotation = t.AsDouble();
     }
-    // A dimension's block sits at the origin; group 10 is its definition point.
-    if (u.dxfName == "ARC_DIMENSION")
-        ins.insert = {};
     if (ins.blockName.empty())
         return {};
     std::vector<Entity> out;
