@@ -29,7 +29,7 @@ void SplitExploded(const Counts& converted, Counts& plain, Counts& exploded) {
     }
 }
 
-// R12 has no objects: all of the drawing's stay behind.
+// R12 has no objects section: all of the drawing's objects stay behind.
 Counts ObjectsOf(const cad::Drawing& d) {
     Counts n;
     for (const cad::Object& o : d.objects)
@@ -83,9 +83,11 @@ std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, 
     Clause(out, version + " converted ", List(converted));
     Clause(out, version + " exploded into what they draw: ", List(exploded));
     Clause(out, version + " cannot hold ", List(r.dropped));
+    // Named, but not as content lost: an R12 file has no objects at all,
+    // whatever program writes it.
     if (v == cad::Version::AC1009)
         if (const std::string objects = List(ObjectsOf(d)); !objects.empty())
-            Clause(out, version + " holds no objects, left out: ", "objects " + objects);
+            Clause(out, version + " has no objects section, not written: ", "objects " + objects);
     Clause(out, "kept raw as read: entities ", List(raw));
     std::string undecoded = List(hollowEntities);
     if (!undecoded.empty())

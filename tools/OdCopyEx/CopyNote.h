@@ -7,8 +7,8 @@ namespace odcopy {
 
 // The one-line note of a copy, clause by clause, each per kind with counts:
 // "AC1009 converted LWPOLYLINE x3; AC1009 exploded into what they draw:
-// MULTILEADER x1; AC1009 cannot hold RAY x1; AC1009 holds no objects, left
-// out: objects GROUP x1; kept raw as
+// MULTILEADER x1; AC1009 cannot hold RAY x1; AC1009 has no objects section,
+// not written: objects GROUP x1; kept raw as
 // read: entities ACAD_TABLE x1; not decoded from the input, left out:
 // entities LIGHT x1, objects VISUALSTYLE x2", or empty. What the target
 // version cannot hold and what the reader could not decode are told apart

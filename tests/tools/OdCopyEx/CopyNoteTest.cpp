@@ -63,7 +63,8 @@ TEST(CopyNote, ExplodedKindsAndObjectsR12CannotHold) {
     r.converted = {{"LWPOLYLINE", 2}, {"MULTILEADER (exploded)", 1}, {"ACAD_TABLE (exploded)", 1}};
     EXPECT_EQ(odcopy::DescribeReport(d, r, cad::Version::AC1009),
               "AC1009 converted LWPOLYLINE x2; AC1009 exploded into what they draw: ACAD_TABLE x1, "
-              "MULTILEADER x1; AC1009 holds no objects, left out: objects DICTIONARY x2, GROUP x1");
+              "MULTILEADER x1; AC1009 has no objects section, not written: objects DICTIONARY x2, "
+              "GROUP x1");
     EXPECT_EQ(odcopy::DescribeReport(d, r, cad::Version::AC1014),
               "AC1014 converted LWPOLYLINE x2; AC1014 exploded into what they draw: ACAD_TABLE x1, "
               "MULTILEADER x1");
