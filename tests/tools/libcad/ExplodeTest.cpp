@@ -169,9 +169,27 @@ TEST(Explode, MultileaderKeepsItsLeaderTextAndBlock) {
     EXPECT_EQ(text->value, "one\\Ptwo");
     EXPECT_EQ(text->insert, (Vec3{13, 6, 0}));
     EXPECT_EQ(text->height, 2.5);
-    EXPECT_EQ(text->refWidth, 20);
+    EXPECT_EQ(text->refWidth, 0); // laid out by its own breaks, never wrapped anew
     EXPECT_EQ(text->style, "Notes");
     EXPECT_EQ(parts[2].color.index, cad::Color::ByLayer);
+
+    // With its text frame on (292), a closed polyline the landing gap (1) around the
+    // text's measured width (20) and its two lines (2.5 high, 5/3 apart).
+    parts = cad::DownConvert(Raw("MULTILEADER", kLeaderGroups + "|292=1"), Version::AC1014, dropped,
+                             Names());
+    ASSERT_EQ(KindsOf(parts), (std::vector<std::string>{"POLYLINE", "SOLID", "POLYLINE", "MTEXT"}));
+    const auto* frame = parts[2].As<cad::Polyline>();
+    EXPECT_TRUE(frame->Closed());
+    std::vector<Vec3> corners;
+    for (const cad::Vertex& v : frame->vertices)
+        corners.push_back(v.position);
+    const double bottom = 6 - (2.5 + 2.5 * 5 / 3.0) - 1;
+    ASSERT_EQ(corners.size(), 4u);
+    const Vec3 want[] = {{12, 7, 0}, {34, 7, 0}, {34, bottom, 0}, {12, bottom, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(corners[i].x, want[i].x, 1e-12) << i;
+        EXPECT_NEAR(corners[i].y, want[i].y, 1e-12) << i;
+    }
 
     parts =
         cad::DownConvert(Raw("MULTILEADER", kBlockLeaderGroups), Version::AC1009, dropped, Names());

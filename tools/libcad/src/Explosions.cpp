@@ -1,5 +1,7 @@
 #include "Explosions.h"
 
+#include "DownConvert.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -97,8 +99,9 @@ struct MLeaderContent {
     std::string text;
     Handle textStyle = 0, block = 0;
     Vec3 textLocation, textDirection{1, 0, 0};
-    double textWidth = 0;
+    double textWidth = 0, landingGap = 0, lineSpacing = 1;
     int textAlignment = 1;
+    bool textFrame = false;
     long long textColor = 0xC0000000LL, blockColor = 0xC1000000LL;
     Vec3 blockLocation, blockScale{1, 1, 1};
     double blockRotation = 0;
@@ -168,6 +171,12 @@ MLeaderContent ReadMLeaderGroups(const Tags& tags) {
             case 43:
                 m.textWidth = t.AsDouble();
                 break;
+            case 45:
+                m.lineSpacing = t.AsDouble();
+                break;
+            case 145:
+                m.landingGap = t.AsDouble();
+                break;
             case 171:
                 m.textAlignment = int(t.AsInt());
                 break;
@@ -199,6 +208,8 @@ MLeaderContent ReadMLeaderGroups(const Tags& tags) {
                 m.dogleg = t.AsInt() != 0;
             else if (t.code == 342)
                 m.arrowBlock = true;
+            else if (t.code == 292)
+                m.textFrame = t.AsInt() != 0;
             break;
         }
     }
@@ -230,6 +241,40 @@ Solid Arrowhead(Vec3 tip, Vec3 toward, double size) {
     return s;
 }
 
+// The frame around the text, its landing gap away from the text, on the side of the
+// location its alignment says. Its width is the text's: the stored width when set,
+// else 0.7 x height a character of its longest line (wide, so that it does not cut
+// into capitals).
+Polyline TextFrame(const MLeaderContent& m) {
+    const double h = m.textHeight, gap = m.landingGap;
+    const std::vector<std::string> lines = PlainMTextLines(m.text);
+    std::size_t longest = 0;
+    for (const std::string& l : lines) {
+        std::size_t chars = 0;
+        for (unsigned char c : l)
+            chars += (c & 0xC0) != 0x80;
+        longest = std::max(longest, chars);
+    }
+    const double width = std::max(m.textWidth, 0.7 * h * double(longest));
+    const double n = double(std::max<std::size_t>(1, lines.size()));
+    const double height = h + (n - 1) * h * 5.0 / 3.0 * (m.lineSpacing > 0 ? m.lineSpacing : 1);
+    const Vec3 x = Unit(m.textDirection), y{-x.y, x.x, 0};
+    const int align = std::clamp(m.textAlignment, 1, 3);
+    const double left = align == 1 ? 0 : align == 2 ? -width / 2 : -width;
+    const Vec3 o = m.textLocation;
+    auto at = [&](double u, double v) { return o + x * u + y * v; };
+    Polyline p;
+    p.flags = 1;
+    p.elevation = o.z;
+    for (Vec3 q : {at(left - gap, gap), at(left + width + gap, gap),
+                   at(left + width + gap, -height - gap), at(left - gap, -height - gap)}) {
+        Vertex v;
+        v.position = q;
+        p.vertices.push_back(v);
+    }
+    return p;
+}
+
 std::vector<Entity> MLeaderParts(const Entity& e, const UnknownEntity& u,
                                  const HandleNames& names) {
     const MLeaderContent m = ReadMLeaderGroups(u.tags);
@@ -248,18 +293,24 @@ std::vector<Entity> MLeaderParts(const Entity& e, const UnknownEntity& u,
             Add(out, lines, Arrowhead(pts[0], pts[1], m.arrowSize));
     }
     if (m.hasText && !m.text.empty()) {
+        Entity text = e;
+        text.color = FromRaw(m.textColor, e.color);
+        if (m.textFrame)
+            Add(out, text, TextFrame(m));
         MText t;
         t.value = m.text;
         t.insert = m.textLocation;
         t.height = m.textHeight;
-        t.refWidth = m.textWidth;
+        // The stored width is the one the writing program measured for the text as laid
+        // out by its own breaks: wrapping at it with estimated glyph widths would break
+        // lines that fit.
+        t.refWidth = 0;
+        t.lineSpacingFactor = m.lineSpacing > 0 ? m.lineSpacing : 1;
         t.xAxis = m.textDirection;
         t.hasXAxis = true;
         t.attachment = std::clamp(m.textAlignment, 1, 3); // top row: left, centre, right
         if (auto it = names.styles.find(m.textStyle); it != names.styles.end())
             t.style = it->second;
-        Entity text = e;
-        text.color = FromRaw(m.textColor, e.color);
         Add(out, text, std::move(t));
     } else if (m.hasBlock) {
         if (auto it = names.blocks.find(m.block); it != names.blocks.end()) {
