@@ -145,6 +145,44 @@ TEST(Explode, EachKindBecomesWhatTheVersionHolds) {
     }
 }
 
+// Raw groups are kept as read, damaged ones too: what they cannot stand in for sound
+// is named as left out, never written with impossible numbers, never a crash.
+TEST(Explode, DamagedGroupsAreNamedNotExploded) {
+    struct Case {
+        const char* name;
+        Entity entity;
+        std::vector<std::string> dropped;
+    } const cases[] = {
+        {"leader point nan", Raw("MULTILEADER", kLeaderGroups + "|10=nan"), {"MULTILEADER"}},
+        {"text height inf", Raw("MULTILEADER", kLeaderGroups + "|41=inf"), {"MULTILEADER"}},
+        {"huge mesh vertex", Raw("MESH", kMeshGroups + "|10=1e300|20=0|30=0"), {"MESH"}},
+        {"faces past the list",
+         Raw("MESH", "100=AcDbSubDMesh|92=3|10=0|20=0|30=0|10=1|20=0|30=0|"
+                     "10=0|20=1|30=0|93=4|90=9|90=0|90=1|90=2"),
+         {"MESH"}},
+        {"face corner out of range",
+         Raw("MESH", "100=AcDbSubDMesh|92=3|10=0|20=0|30=0|10=1|20=0|"
+                     "30=0|10=0|20=1|30=0|93=4|90=3|90=0|90=1|90=7"),
+         {"MESH"}},
+        {"huge face count",
+         Raw("MESH", "100=AcDbSubDMesh|92=2000000000|93=2000000000|90=5"),
+         {"MESH"}},
+        {"helix without points",
+         Raw("HELIX", "100=AcDbSpline|70=0|71=3|100=AcDbHelix|40=1"),
+         {"HELIX"}},
+        {"leader braces unbalanced",
+         Raw("MULTILEADER", "100=AcDbMLeader|300=CONTEXT_DATA{|302=LEADER{|"
+                            "304=LEADER_LINE{|305=}|305=}|303=}|301=}|301=}"),
+         {"MULTILEADER"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> dropped;
+        std::vector<Entity> parts = cad::DownConvert(c.entity, Version::AC1009, dropped, Names());
+        EXPECT_TRUE(parts.empty()) << c.name;
+        EXPECT_EQ(dropped, c.dropped) << c.name;
+    }
+}
+
 TEST(Explode, MultileaderKeepsItsLeaderTextAndBlock) {
     std::vector<std::string> dropped;
     std::vector<Entity> parts =

@@ -524,10 +524,28 @@ bool IsTakenApart(const Entity& e, Version v) {
     return TakenApartAs(e, v) != nullptr;
 }
 
+namespace {
+// Raw groups are kept as read, damaged or not: parts are made only of coordinates and
+// sizes a drawing can hold (finite, well inside what arithmetic on them keeps finite).
+bool SoundReals(const Tags& tags) {
+    for (const Tag& t : tags) {
+        const bool real = (t.code >= 10 && t.code <= 59) || (t.code >= 110 && t.code <= 149) ||
+                          (t.code >= 210 && t.code <= 239);
+        if (real && !(std::fabs(t.AsDouble()) < 1e100))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 std::optional<std::vector<Entity>> Explode(const Entity& e, Version v, const HandleNames& names) {
-    if (const RawKind* k = TakenApartAs(e, v))
-        return k->parts(e, std::get<UnknownEntity>(e.data), names);
-    return std::nullopt;
+    const RawKind* k = TakenApartAs(e, v);
+    if (!k)
+        return std::nullopt;
+    const auto& u = std::get<UnknownEntity>(e.data);
+    if (!SoundReals(u.tags))
+        return std::vector<Entity>{}; // nothing sound to stand in with: named as left out
+    return k->parts(e, u, names);
 }
 
 // The hook for the solids' edges: until they are read from the modeler data,
