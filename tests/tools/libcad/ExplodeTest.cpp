@@ -354,3 +354,18 @@ TEST(Explode, CorpusDrawingKeepsItsContentInOldVersions) {
         EXPECT_GE(ez[f].counts["SOLID"], 2) << f; // the source's one and the arrowhead
     }
 }
+
+// What stands in for an entity of paper space stays in paper space.
+TEST(Explode, StandInsStayInTheirSpace) {
+    Entity ellipse;
+    ellipse.data = cad::Ellipse{{0, 0, 0}, {2, 0, 0}, 0.5, 0, 6.283185307179586};
+    Entity leader = Raw("MULTILEADER", kLeaderGroups);
+    for (Entity* e : {&ellipse, &leader}) {
+        e->paperSpace = true;
+        std::vector<std::string> dropped;
+        std::vector<Entity> parts = cad::DownConvert(*e, Version::AC1009, dropped, Names());
+        ASSERT_FALSE(parts.empty()) << e->DxfName();
+        for (const Entity& p : parts)
+            EXPECT_TRUE(p.paperSpace) << e->DxfName() << " as " << p.DxfName();
+    }
+}

@@ -7,6 +7,14 @@
 namespace cad::dwg {
 namespace {
 
+// The top and bottom text attachments, stored in that order, listed the other way
+// round in a DXF.
+void PushTopBottom(Tags& t, BitReader& r) {
+    int top = r.BS(), bottom = r.BS();
+    t.push_back(Tag(272, bottom));
+    t.push_back(Tag(273, top));
+}
+
 // The leader roots of the context data, each with its leader lines.
 Tags ReadLeaderRoots(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
@@ -133,11 +141,8 @@ Tags ReadContext(Streams& s, DwgObject& o, Version v) {
     PushPoint(t, 112, r.BD3());
     t.push_back(Tag(297, int(r.B())));
     t.insert(t.end(), roots.begin(), roots.end());
-    if (v >= Version::R2010) {
-        int top = r.BS(), bottom = r.BS();
-        t.push_back(Tag(272, bottom));
-        t.push_back(Tag(273, top));
-    }
+    if (v >= Version::R2010)
+        PushTopBottom(t, r);
     t.push_back(Tag(301, "}"));
     return t;
 }
@@ -199,9 +204,7 @@ void ReadMLeader(Streams& s, DwgObject& o, Version v) {
     t.push_back(Tag(45, r.BD()));
     if (v >= Version::R2010) {
         t.push_back(Tag(271, int(r.BS())));
-        int top = r.BS(), bottom = r.BS();
-        t.push_back(Tag(272, bottom));
-        t.push_back(Tag(273, top));
+        PushTopBottom(t, r);
     }
     if (v >= Version::R2013)
         t.push_back(Tag(295, int(r.B())));
@@ -262,9 +265,7 @@ void ReadMLeaderStyle(Streams& s, DwgObject& o, Version v) {
     t.push_back(Tag(143, r.BD()));
     if (v >= Version::R2010) {
         t.push_back(Tag(271, int(r.BS())));
-        int top = r.BS(), bottom = r.BS();
-        t.push_back(Tag(272, bottom));
-        t.push_back(Tag(273, top));
+        PushTopBottom(t, r);
     }
     if (v >= Version::R2013)
         t.push_back(Tag(298, int(r.B())));

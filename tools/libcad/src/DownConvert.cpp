@@ -34,16 +34,7 @@ Vec3 OcsToWcs(Vec3 p, Vec3 n) {
 Entity PolylineLike(const Entity& like, const std::vector<Vec3>& pts, bool closed, bool threeD) {
     // The stand-in keeps the source's handle, so groups, reactors and
     // extension dictionaries that name it stay valid.
-    Entity e;
-    e.handle = like.handle;
-    e.appData = like.appData;
-    e.layer = like.layer;
-    e.linetype = like.linetype;
-    e.color = like.color;
-    e.lineweight = like.lineweight;
-    e.linetypeScale = like.linetypeScale;
-    e.invisible = like.invisible;
-    e.xdata = like.xdata;
+    Entity e = WithPropertiesOf(like, true);
     Polyline p;
     p.flags = (closed ? 1 : 0) | (threeD ? 8 : 0);
     for (const Vec3& q : pts) {

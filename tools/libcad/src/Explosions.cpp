@@ -14,23 +14,8 @@ namespace {
 
 constexpr double kDegPerRad = 57.29577951308232;
 
-// A part with the common properties of the kind it stands for. The first
-// part keeps the source's handle, so what names it (groups, reactors) stays
-// valid; the others get handles of their own.
 Entity Part(const Entity& like, EntityData data, bool first) {
-    Entity e;
-    if (first) {
-        e.handle = like.handle;
-        e.appData = like.appData;
-        e.xdata = like.xdata;
-    }
-    e.layer = like.layer;
-    e.linetype = like.linetype;
-    e.color = like.color;
-    e.lineweight = like.lineweight;
-    e.linetypeScale = like.linetypeScale;
-    e.invisible = like.invisible;
-    e.paperSpace = like.paperSpace;
+    Entity e = WithPropertiesOf(like, first);
     e.data = std::move(data);
     return e;
 }
@@ -498,6 +483,23 @@ constexpr RawKind kRawKinds[] = {
 };
 
 } // namespace
+
+Entity WithPropertiesOf(const Entity& like, bool first) {
+    Entity e;
+    if (first) {
+        e.handle = like.handle;
+        e.appData = like.appData;
+        e.xdata = like.xdata;
+    }
+    e.layer = like.layer;
+    e.linetype = like.linetype;
+    e.color = like.color;
+    e.lineweight = like.lineweight;
+    e.linetypeScale = like.linetypeScale;
+    e.invisible = like.invisible;
+    e.paperSpace = like.paperSpace;
+    return e;
+}
 
 HandleNames NamesByHandle(const Drawing& d) {
     HandleNames n;

@@ -10,6 +10,12 @@
 
 namespace cad {
 
+// An entity without data that has the common properties of `like` (layer, linetype,
+// colour, lineweight, …). The first of the entities standing for it also keeps its
+// handle, application data and extended data, so what names it stays valid; the
+// others get handles of their own.
+Entity WithPropertiesOf(const Entity& like, bool first);
+
 // What raw groups refer to by handle, by name: block records and text styles.
 struct HandleNames {
     std::map<Handle, std::string> blocks, styles;
