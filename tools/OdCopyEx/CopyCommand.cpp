@@ -103,13 +103,8 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
             error = s.message;
             return 1;
         }
-        auto list = [](const std::map<std::string, std::size_t>& m) {
-            std::string s;
-            for (const auto& [kind, n] : m)
-                s += (s.empty() ? "" : ", ") + kind + " x" + std::to_string(n);
-            return s;
-        };
-        const std::string leftOut = list(written.leftOut), unowned = list(written.unowned);
+        const std::string leftOut = ListByKind(written.leftOut),
+                          unowned = ListByKind(written.unowned);
         note = Joined({DescribeReport(d, ReportOf(written), v, notes, written.leftOut),
                        leftOut.empty() ? "" : "the DWG writer cannot encode, left out: " + leftOut,
                        unowned.empty() ? "" : "left out, no longer owned: " + unowned});

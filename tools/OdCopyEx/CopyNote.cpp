@@ -17,6 +17,26 @@ std::string List(const Counts& m) {
     return s;
 }
 
+constexpr std::string_view kExploded = " (exploded)";
+
+// Conversions that took a kind apart into what it draws, apart from the others.
+void SplitExploded(const Counts& converted, Counts& plain, Counts& exploded) {
+    for (const auto& [kind, n] : converted) {
+        if (kind.size() > kExploded.size() && kind.ends_with(kExploded))
+            exploded[kind.substr(0, kind.size() - kExploded.size())] += n;
+        else
+            plain[kind] += n;
+    }
+}
+
+// R12 has no objects section: all of the drawing's objects stay behind.
+Counts ObjectsOf(const cad::Drawing& d) {
+    Counts n;
+    for (const cad::Object& o : d.objects)
+        ++n[o.dxfName];
+    return n;
+}
+
 // Entities the model keeps as their groups: with groups they are written as
 // read, without any (a reader that knew only the kind) they cannot be.
 void CountRaw(const cad::Drawing& d, Counts& raw, Counts& hollow) {
@@ -57,9 +77,17 @@ std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, 
         hollowObjects[kind] += n;
 
     const std::string version(cad::VersionName(v));
+    Counts converted, exploded;
+    SplitExploded(r.converted, converted, exploded);
     std::string out;
-    Clause(out, version + " converted ", List(r.converted));
+    Clause(out, version + " converted ", List(converted));
+    Clause(out, version + " exploded into what they draw: ", List(exploded));
     Clause(out, version + " cannot hold ", List(r.dropped));
+    // Named, but not as content lost: an R12 file has no objects at all,
+    // whatever program writes it.
+    if (v == cad::Version::AC1009)
+        if (const std::string objects = List(ObjectsOf(d)); !objects.empty())
+            Clause(out, version + " has no objects section, not written: ", "objects " + objects);
     Clause(out, "kept raw as read: entities ", List(raw));
     std::string undecoded = List(hollowEntities);
     if (!undecoded.empty())
@@ -73,6 +101,27 @@ std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, 
     Clause(out, "read in part: ", partly);
     Clause(out, "", cad::DescribeDamage(notes));
     return out;
+}
+
+} // namespace odcopy
+
+namespace odcopy {
+
+std::string ListByKind(const std::map<std::string, std::size_t>& counts) {
+    Counts entities, objects;
+    constexpr std::string_view kObjects = "objects ";
+    for (const auto& [kind, n] : counts) {
+        if (kind.starts_with(kObjects))
+            objects[kind.substr(kObjects.size())] += n;
+        else
+            entities[kind] += n;
+    }
+    std::string s = List(entities);
+    if (!s.empty())
+        s = "entities " + s;
+    if (const std::string o = List(objects); !o.empty())
+        s += (s.empty() ? "objects " : ", objects ") + o;
+    return s;
 }
 
 } // namespace odcopy

@@ -6,7 +6,9 @@
 namespace odcopy {
 
 // The one-line note of a copy, clause by clause, each per kind with counts:
-// "AC1009 converted LWPOLYLINE x3; AC1009 cannot hold RAY x1; kept raw as
+// "AC1009 converted LWPOLYLINE x3; AC1009 exploded into what they draw:
+// MULTILEADER x1; AC1009 cannot hold RAY x1; AC1009 has no objects section,
+// not written: objects GROUP x1; kept raw as
 // read: entities ACAD_TABLE x1; not decoded from the input, left out:
 // entities LIGHT x1, objects VISUALSTYLE x2", or empty. What the target
 // version cannot hold and what the reader could not decode are told apart
@@ -17,5 +19,13 @@ namespace odcopy {
 std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, cad::Version v,
                            const cad::ReadNotes& notes = {},
                            const std::map<std::string, std::size_t>& leftOutByWriter = {});
+
+} // namespace odcopy
+
+namespace odcopy {
+
+// Counts of a writer's note as "entities A x1, objects B x2" (its object
+// kinds are named "objects B").
+std::string ListByKind(const std::map<std::string, std::size_t>& counts);
 
 } // namespace odcopy

@@ -197,8 +197,9 @@ class VersionToDxf : public Toolchain, public ::testing::WithParamInterface<Vers
     }
 
     // A target at or above the source's version holds every model space entity, at
-    // the same extents; a lower one may drop and approximate, but nothing it writes
-    // reaches outside the source's extents.
+    // the same extents; a lower one may drop, approximate and take multileaders and
+    // tables apart into what they draw (so it may hold more entities), but nothing it
+    // writes reaches outside the source's extents.
     void ExpectSameDrawing(const Findings& source, const Findings& out, bool everyEntity,
                            const std::string& cmd) const {
         SCOPED_TRACE(cmd);
@@ -217,7 +218,7 @@ class VersionToDxf : public Toolchain, public ::testing::WithParamInterface<Vers
                 EXPECT_NEAR(b[i], a[i], tol)
                     << "extents " << out.Get("ext") << " vs " << source.Get("ext");
         } else {
-            EXPECT_LE(out.Number("entities"), source.Number("entities"));
+            EXPECT_GT(out.Number("entities"), 0);
             EXPECT_GE(b[0], a[0] - tol) << out.Get("ext") << " vs " << source.Get("ext");
             EXPECT_GE(b[1], a[1] - tol) << out.Get("ext") << " vs " << source.Get("ext");
             EXPECT_LE(b[2], a[2] + tol) << out.Get("ext") << " vs " << source.Get("ext");

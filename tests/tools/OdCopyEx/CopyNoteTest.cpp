@@ -2,6 +2,8 @@
 // left out, entities told apart from objects, nothing counted twice.
 #include "CopyNote.h"
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -45,6 +47,43 @@ TEST(CopyNote, EachKindInOneClauseWithItsCount) {
     notes.undecodedObjects = {{"MATERIAL", 4}};
     for (const Case& c : cases)
         EXPECT_EQ(odcopy::DescribeReport(d, c.report, c.version, notes), c.note) << c.what;
+}
+
+// A kind taken apart is named as exploded, not as converted; R12 names the
+// objects it has no place for, entities never among them.
+TEST(CopyNote, ExplodedKindsAndObjectsR12CannotHold) {
+    cad::Drawing d;
+    d.ModelSpace().entities = {Raw("MULTILEADER", true), Raw("ACAD_TABLE", true)};
+    for (const char* kind : {"DICTIONARY", "DICTIONARY", "GROUP"}) {
+        cad::Object o;
+        o.dxfName = kind;
+        d.objects.push_back(o);
+    }
+    cad::DxfWriteReport r;
+    r.converted = {{"LWPOLYLINE", 2}, {"MULTILEADER (exploded)", 1}, {"ACAD_TABLE (exploded)", 1}};
+    EXPECT_EQ(odcopy::DescribeReport(d, r, cad::Version::AC1009),
+              "AC1009 converted LWPOLYLINE x2; AC1009 exploded into what they draw: ACAD_TABLE x1, "
+              "MULTILEADER x1; AC1009 has no objects section, not written: objects DICTIONARY x2, "
+              "GROUP x1");
+    EXPECT_EQ(odcopy::DescribeReport(d, r, cad::Version::AC1014),
+              "AC1014 converted LWPOLYLINE x2; AC1014 exploded into what they draw: ACAD_TABLE x1, "
+              "MULTILEADER x1");
+}
+
+TEST(CopyNote, WriterCountsTellEntitiesFromObjects) {
+    struct Case {
+        std::map<std::string, std::size_t> counts;
+        const char* list;
+    } const cases[] = {
+        {{{"LIGHT", 1}, {"objects MLEADERSTYLE", 1}, {"MULTILEADER", 2}},
+         "entities LIGHT x1, MULTILEADER x2, objects MLEADERSTYLE x1"},
+        {{{"objects DICTIONARY", 5}, {"objects XRECORD", 27}},
+         "objects DICTIONARY x5, XRECORD x27"},
+        {{{"SHAPE", 1}}, "entities SHAPE x1"},
+        {{}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(odcopy::ListByKind(c.counts), c.list);
 }
 
 TEST(CopyNote, NothingToSayIsEmpty) {

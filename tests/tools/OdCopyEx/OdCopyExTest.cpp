@@ -1,6 +1,8 @@
 #include "HostileDxf.h"
 #include "TestSupport.h"
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <cad/Cad.h>
 #include <gtest/gtest.h>
 #if __has_include("cad/dwg/WriteDwg.h")
@@ -223,8 +225,8 @@ TEST_F(OdCopyEx, ReportTellsVersionLimitsFromWhatWasNotDecoded)
         {rays, "ACAD2018", {}, {"cannot hold", "not decoded"}},
     };
     if (cad::HaveDwgReader() && cadtest::FileExists(dwg)) {
-        // Its multileaders come through by kind only.
-        cases.push_back({dwg, "DWG2DXF", {"not decoded from the input, left out: ", "MULTILEADER x1", "objects "}, {"cannot hold"}});
+        // Its multileaders come through with their groups; its solids by kind only.
+        cases.push_back({dwg, "DWG2DXF", {"kept raw as read: entities ", "MULTILEADER x1", "not decoded from the input, left out: entities 3DSOLID x1", "objects "}, {"cannot hold"}});
         cases.push_back({dwg, "ACAD12", {"AC1009 cannot hold ", "RAY x1", "not decoded from the input, left out: objects "}, {}});
     }
     for (const Case& c : cases) {
@@ -323,6 +325,82 @@ TEST_F(OdCopyEx, DamagedInputIsNamedOrRefused)
         cad::Drawing d;
         ASSERT_TRUE(cad::ReadDxf(out, d));
         EXPECT_EQ(d.ModelSpace().entities.size(), c.lines);
+        std::remove(out.c_str());
+    }
+}
+
+namespace {
+
+std::map<std::string, int> EntityKinds(const cad::Drawing& d)
+{
+    std::map<std::string, int> n;
+    for (const cad::Block& b : d.blocks)
+        for (const cad::Entity& e : b.entities)
+            ++n[e.DxfName()];
+    return n;
+}
+
+// The kinds named in the note's object lists ("objects A x1, B x2" up to the clause's end
+// or its entity list).
+std::vector<std::string> NamedAsObjects(const std::string& note)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = note.find("objects "); at != std::string::npos; at = note.find("objects ", at)) {
+        at += 8;
+        std::size_t end = std::min(note.find(';', at), note.find(", entities", at));
+        std::string list = note.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        for (std::size_t p = 0; p < list.size();) {
+            std::size_t q = std::min(list.find(", ", p), list.size());
+            std::string item = list.substr(p, q - p);
+            names.push_back(item.substr(0, item.rfind(" x")));
+            p = q + 2;
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// The corpus drawing with multileaders, tables, lights and solids copied to old and new
+// targets: every entity kind of which the copy holds fewer is named in the note with its
+// count, and no entity kind is named among the objects.
+TEST_F(OdCopyEx, NoteNamesEveryEntityKindTheCopyHoldsFewerOf)
+{
+    const std::string dwg = std::string(QUILLON_CORPUS_DIR) + "/dwg/example_2018.dwg";
+    if (!cad::HaveDwgReader() || !cadtest::FileExists(dwg))
+        GTEST_SKIP() << "corpus folder or DWG reader absent";
+    cad::Drawing src;
+    ASSERT_TRUE(cad::ReadDrawingFile(dwg, src));
+    const std::map<std::string, int> before = EntityKinds(src);
+    struct Case {
+        const char* word;
+        const char* format;
+        std::vector<std::string> says;
+    } const cases[] = {
+        {"ACAD12", "dxf", {"AC1009 exploded into what they draw: ACAD_TABLE x1, ARC_DIMENSION x1, MULTILEADER x1", "AC1009 has no objects section, not written: objects "}},
+        {"ACAD14", "dxf", {"AC1014 exploded into what they draw: ACAD_TABLE x1, ARC_DIMENSION x1, MULTILEADER x1", "AC1014 cannot hold LIGHT x1"}},
+        {"ACAD14", "dwg", {"AC1014 exploded into what they draw: ", "the DWG writer cannot encode, left out: objects MLEADERSTYLE x1"}},
+        {"ACAD2018", "dwg", {"the DWG writer cannot encode, left out: entities LIGHT x1, MULTILEADER x1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.format);
+        const std::string out = m_folder + "/copy." + c.format;
+        ProcessResult r = Run({dwg, out, c.word, c.format});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(OneLine(r.out)) << r.out;
+        for (const std::string& s : c.says)
+            EXPECT_NE(r.out.find(s), std::string::npos) << s << " in: " << r.out;
+        cad::Drawing copy;
+        ASSERT_TRUE(cad::ReadDrawingFile(out, copy));
+        const std::map<std::string, int> after = EntityKinds(copy);
+        for (const auto& [kind, n] : before) {
+            auto it = after.find(kind);
+            int kept = it == after.end() ? 0 : it->second;
+            if (kept < n)
+                EXPECT_NE(r.out.find(" " + kind + " x"), std::string::npos) << kind << " in: " << r.out;
+        }
+        for (const std::string& name : NamedAsObjects(r.out))
+            EXPECT_EQ(before.count(name), 0u) << name << " is an entity, named as an object in: " << r.out;
         std::remove(out.c_str());
     }
 }

@@ -2,11 +2,13 @@
 // independent reader (ezdxf): it loads, its audit is clean, entity counts per
 // type and the model-space extents match the source, except for what the
 // target version cannot hold (listed below).
+#include "Explosions.h"
 #include "TestSupport.h"
 #include <cad/Cad.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -29,8 +31,24 @@ bool StandIn(cad::Version v, const std::string& kind)
     return kind == "POLYLINE" || kind == "TEXT" || (v == cad::Version::AC1009 && kind == "INSERT");
 }
 
+// Kinds kept as groups that the version takes apart into what they draw
+// (multileaders, tables, arc dimensions before 2000).
+bool TakenApart(cad::Version v, const std::string& kind)
+{
+    cad::Entity e;
+    e.data = cad::UnknownEntity{kind, {}};
+    return cad::IsTakenApart(e, v);
+}
+
+// What their parts are made of: leader lines, arrowheads, text, block references.
+bool PartOfTakenApart(const std::string& kind)
+{
+    return kind == "POLYLINE" || kind == "SOLID" || kind == "MTEXT" || kind == "TEXT" || kind == "INSERT";
+}
+
 bool Converted(cad::Version v, const std::string& kind)
 {
+    if (TakenApart(v, kind)) return true;
     if (v == cad::Version::AC1009) return !kR12Kinds.count(kind) || StandIn(v, kind);
     if (v == cad::Version::AC1012) return kNotInR13.count(kind) || StandIn(v, kind);
     return false;
@@ -155,14 +173,22 @@ TEST_F(CorpusRoundTrip, EzdxfSeesWhatWeReadAndWrote)
             EXPECT_EQ(out.version, cad::VersionName(o.version));
         }
 
-        bool anyConverted = false;
+        bool anyConverted = false, takenApart = false;
         std::set<std::string> kinds;
-        for (const auto& [k, n] : src.counts) kinds.insert(k);
+        for (const auto& [k, n] : src.counts) {
+            kinds.insert(k);
+            takenApart |= TakenApart(o.version, k);
+        }
         for (const auto& [k, n] : out.counts) kinds.insert(k);
         for (const std::string& k : kinds) {
             long a = src.counts.count(k) ? src.counts.at(k) : 0;
             if (k == "LINE") a += ThreeDLines(o.source);
             long b = out.counts.count(k) ? out.counts.at(k) : 0;
+            if (takenApart && PartOfTakenApart(k) && !Converted(o.version, k)) {
+                anyConverted |= a != b;
+                EXPECT_GE(b, a) << k;
+                continue;
+            }
             if (Converted(o.version, k)) {
                 anyConverted |= a != b;
                 if (StandIn(o.version, k)) EXPECT_GE(b, a) << k;
@@ -196,8 +222,20 @@ TEST_F(CorpusRoundTrip, OwnReaderReadsEveryOutputBack)
         if (o.version < cad::Version::AC1014) continue;
         cad::Drawing src;
         ASSERT_TRUE(cad::ReadDxf(o.source, src));
-        EXPECT_EQ(cad::CountEntities(back), cad::CountEntities(src));
+        const auto wantList = cad::CountEntities(src), gotList = cad::CountEntities(back);
         EXPECT_EQ(back.blocks.size(), src.blocks.size());
+        std::map<std::string, std::size_t> want(wantList.begin(), wantList.end()), got(gotList.begin(), gotList.end());
+        bool takenApart = false;
+        for (const auto& [k, n] : want) takenApart |= TakenApart(o.version, k);
+        if (!takenApart) {
+            EXPECT_EQ(gotList, wantList);
+            continue;
+        }
+        // What was taken apart is there as its parts; nothing else is lost.
+        for (const auto& [k, n] : want) {
+            if (TakenApart(o.version, k)) EXPECT_EQ(got.count(k), 0u) << k;
+            else EXPECT_GE(got[k], n) << k;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Geometry of the drawing entities (everything but the TEXT family).
 #include <cmath>
 
+#include "KindGroups.h"
 #include "cad/MTextBreaks.h"
 #include "ObjectReader.h"
 #include "SplineFit.h"
@@ -14,14 +15,6 @@ Vec3 V(const Point3& p) {
 }
 Vec3 V2(const Point2& p, double z = 0) {
     return Vec3{p.x, p.y, z};
-}
-
-// Counts are bounded by what the object can still hold, so a damaged count
-// fails at once instead of allocating without end.
-uint32_t Count(BitReader& r, uint32_t n, size_t minBitsEach) {
-    if (minBitsEach && uint64_t(n) * minBitsEach > r.bitsLeft())
-        throw DwgError("count larger than the object");
-    return n;
 }
 
 std::vector<uint64_t> OwnedHandles(Streams& s, DwgObject& o, uint32_t n) {
@@ -1048,6 +1041,9 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
     case 36:
         ReadSpline(s, o, v);
         return;
+    case 33:
+        ReadShape(s, o);
+        return;
     case 46:
         ReadTolerance(s, o, v);
         return;
@@ -1095,6 +1091,10 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
         ReadArcDimension(s, o, v);
     else if (o.dxfName == "ACAD_TABLE")
         ReadTable(s, o, v);
+    else if (o.dxfName == "MULTILEADER")
+        ReadMLeader(s, o, v);
+    else if (o.dxfName == "LIGHT")
+        ReadLight(s, o, v);
     else
         ReadUnknown(o);
 }

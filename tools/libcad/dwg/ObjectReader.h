@@ -36,6 +36,10 @@ class ObjectReader {
 void ReadTextLike(Streams& s, DwgObject& o, Version v);
 void ReadEntityGeometry(Streams& s, DwgObject& o, Version v);
 void ReadTableObject(Streams& s, DwgObject& o, Version v);
+void ReadMLeader(Streams& s, DwgObject& o, Version v);
+void ReadMLeaderStyle(Streams& s, DwgObject& o, Version v);
+void ReadLight(Streams& s, DwgObject& o, Version v);
+void ReadShape(Streams& s, DwgObject& o);
 
 // Angles are stored in radians; the model keeps degrees where DXF does.
 inline double Deg(double rad) {

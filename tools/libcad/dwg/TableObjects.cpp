@@ -892,6 +892,11 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
         ReadSortentsTable(s, o);
         return;
     }
+    if (o.dxfName == "MLEADERSTYLE") {
+        o.kind = DwgObject::Kind::OtherObject;
+        ReadMLeaderStyle(s, o, v);
+        return;
+    }
     if (o.dxfName == "LAYOUT") {
         o.kind = DwgObject::Kind::Layout;
         ReadLayout(s, o, v);

@@ -34,16 +34,7 @@ Vec3 OcsToWcs(Vec3 p, Vec3 n) {
 Entity PolylineLike(const Entity& like, const std::vector<Vec3>& pts, bool closed, bool threeD) {
     // The stand-in keeps the source's handle, so groups, reactors and
     // extension dictionaries that name it stay valid.
-    Entity e;
-    e.handle = like.handle;
-    e.appData = like.appData;
-    e.layer = like.layer;
-    e.linetype = like.linetype;
-    e.color = like.color;
-    e.lineweight = like.lineweight;
-    e.linetypeScale = like.linetypeScale;
-    e.invisible = like.invisible;
-    e.xdata = like.xdata;
+    Entity e = WithPropertiesOf(like, true);
     Polyline p;
     p.flags = (closed ? 1 : 0) | (threeD ? 8 : 0);
     for (const Vec3& q : pts) {
@@ -604,7 +595,18 @@ std::vector<Entity> StandIns(const Entity& e, const MLine& ml) {
 
 } // namespace
 
-std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped) {
+std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped,
+                                const HandleNames& names) {
+    if (std::optional<std::vector<Entity>> parts = Explode(e, v, names)) {
+        // The parts are of R13 kinds; older versions convert them further.
+        std::vector<Entity> out;
+        for (const Entity& p : *parts)
+            for (Entity& q : DownConvert(p, v, dropped, names))
+                out.push_back(std::move(q));
+        if (out.empty())
+            dropped.push_back(e.DxfName());
+        return out;
+    }
     if (v >= e.Since()) {
         // R12 keeps a viewport's view in MVIEW extended data.
         const auto* vp = e.As<Viewport>();
@@ -619,6 +621,14 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
     if (out.empty())
         dropped.push_back(e.DxfName());
     return out;
+}
+
+} // namespace cad
+
+namespace cad {
+
+std::string ConversionName(const Entity& e, Version v) {
+    return IsTakenApart(e, v) ? e.DxfName() + " (exploded)" : e.DxfName();
 }
 
 } // namespace cad

@@ -1,4 +1,5 @@
 #pragma once
+#include "Explosions.h"
 #include "cad/Entity.h"
 #include "cad/Version.h"
 #include <string>
@@ -9,7 +10,14 @@ namespace cad {
 // What a target version cannot hold becomes what it can: returns the
 // entities that stand for `e` in version `v` (just `e` when it fits, none
 // when nothing can stand for it; `dropped` then names its kind).
-std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped);
+// Kinds kept as groups that are taken apart come back as their parts (named
+// by handle through `names`).
+std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped,
+                                const HandleNames& names = {});
+
+// How a conversion of `e` for `v` is named in a report: its kind, with
+// " (exploded)" when it was taken apart.
+std::string ConversionName(const Entity& e, Version v);
 
 // A viewport's view as the extended data (ACAD, MVIEW) of versions whose VIEWPORT has no
 // groups for it (R12, and the R13/R14 DWG entity); other applications' data follows.

@@ -37,13 +37,14 @@ class Preparer {
   private:
     void DownConvertAll() {
         std::vector<Block> textBlocks;
+        const HandleNames names = NamesByHandle(m_d);
         for (Block& b : m_d.blocks) {
             std::vector<Entity> out;
             out.reserve(b.entities.size());
             for (Entity& e : b.entities) {
-                std::vector<Entity> repl = DownConvert(e, m_v, m_p.dropped);
+                std::vector<Entity> repl = DownConvert(e, m_v, m_p.dropped, names);
                 if (!repl.empty() && (repl.size() != 1 || repl[0].data.index() != e.data.index()))
-                    m_p.converted.push_back(e.DxfName());
+                    m_p.converted.push_back(ConversionName(e, m_v));
                 if (e.As<MText>() && repl.size() > 1) {
                     out.push_back(InsertOfLines(e, std::move(repl), textBlocks));
                     continue;

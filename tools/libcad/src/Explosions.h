@@ -1,0 +1,36 @@
+#pragma once
+// Kinds the model keeps as their DXF groups that an older version cannot hold,
+// taken apart into kinds it can: what they draw, as plain entities.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cad/Drawing.h"
+
+namespace cad {
+
+// An entity without data that has the common properties of `like` (layer, linetype,
+// colour, lineweight, …). The first of the entities standing for it also keeps its
+// handle, application data and extended data, so what names it stays valid; the
+// others get handles of their own.
+Entity WithPropertiesOf(const Entity& like, bool first);
+
+// What raw groups refer to by handle, by name: block records and text styles.
+struct HandleNames {
+    std::map<Handle, std::string> blocks, styles;
+};
+HandleNames NamesByHandle(const Drawing& d);
+
+// The parts of `e` (a raw kind) in kinds R13 has, or nothing when `e` is not
+// a kind newer than `v` that is taken apart. An empty result means it has no
+// parts to stand in with (LIGHT, underlays; solids until their wireframe).
+// Whether Explode takes `e` apart for `v`.
+bool IsTakenApart(const Entity& e, Version v);
+std::optional<std::vector<Entity>> Explode(const Entity& e, Version v, const HandleNames& names);
+
+// The wireframe of a solid (3DSOLID, REGION, BODY) for versions that cannot
+// hold its modeler data; empty while no edges are known.
+std::vector<Entity> SolidWireframe(const Entity& e);
+
+} // namespace cad
