@@ -1,0 +1,75 @@
+#include "acis/ModelerData.h"
+
+namespace cad::acis {
+
+bool IsModelerKind(std::string_view k) {
+    return k == "3DSOLID" || k == "REGION" || k == "BODY" || k == "SURFACE" ||
+           k == "PLANESURFACE" || k == "EXTRUDEDSURFACE" || k == "REVOLVEDSURFACE" ||
+           k == "LOFTEDSURFACE" || k == "SWEPTSURFACE" || k == "NURBSURFACE";
+}
+
+namespace {
+char Flip(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u > 32 && u < 127 ? char(159 - u) : c;
+}
+} // namespace
+
+std::string Decipher(std::string_view g) {
+    std::string out;
+    out.reserve(g.size());
+    for (size_t i = 0; i < g.size(); ++i) {
+        // A DXF text writes a literal caret as "^ ".
+        if (g[i] == '^' && i + 1 < g.size() && g[i + 1] == ' ')
+            ++i;
+        out += Flip(g[i]);
+    }
+    return out;
+}
+
+std::string Encipher(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        char f = Flip(c);
+        out += f;
+        if (f == '^')
+            out += ' ';
+    }
+    return out;
+}
+
+std::string ModelerData(const UnknownEntity& u) {
+    if (!u.modelerData.empty())
+        return u.modelerData;
+    std::string sat;
+    bool any = false;
+    for (const Tag& t : u.tags) {
+        if (t.code == 1) {
+            if (any)
+                sat += '\n';
+            sat += Decipher(t.value);
+            any = true;
+        } else if (t.code == 3 && any) {
+            sat += Decipher(t.value);
+        }
+    }
+    if (any)
+        sat += '\n';
+    return sat;
+}
+
+void AppendSatGroups(std::string_view sat, Tags& out) {
+    size_t start = 0;
+    while (start < sat.size()) {
+        size_t end = sat.find('\n', start);
+        if (end == std::string_view::npos)
+            end = sat.size();
+        std::string line = Encipher(sat.substr(start, end - start));
+        start = end + 1;
+        for (size_t k = 0; k == 0 || k < line.size(); k += 255)
+            out.push_back(Tag(k == 0 ? 1 : 3, line.substr(k, 255)));
+    }
+}
+
+} // namespace cad::acis

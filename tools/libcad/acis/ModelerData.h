@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "cad/Entity.h"
+
+namespace cad::acis {
+
+// The kinds whose data is a modeler body.
+bool IsModelerKind(std::string_view dxfName);
+
+// DXF keeps SAT text enciphered, one character at a time (spaces stay).
+std::string Decipher(std::string_view groupText);
+std::string Encipher(std::string_view satText);
+
+// A body's modeler data in its own form: SAT text from the groups 1/3 (deciphered) or
+// the binary form kept beside the groups; empty when the entity holds none.
+std::string ModelerData(const UnknownEntity& u);
+
+// SAT text as the groups 1 (a line) and 3 (the rest of a line past 255 characters).
+void AppendSatGroups(std::string_view satText, Tags& out);
+
+} // namespace cad::acis
