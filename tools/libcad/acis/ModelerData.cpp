@@ -15,12 +15,12 @@ char Flip(char c) {
 }
 } // namespace
 
-std::string Decipher(std::string_view g) {
+std::string Decipher(std::string_view g, bool dxfGroup) {
     std::string out;
     out.reserve(g.size());
     for (size_t i = 0; i < g.size(); ++i) {
         // A DXF text writes a literal caret as "^ ".
-        if (g[i] == '^' && i + 1 < g.size() && g[i + 1] == ' ')
+        if (dxfGroup && g[i] == '^' && i + 1 < g.size() && g[i + 1] == ' ')
             ++i;
         out += Flip(g[i]);
     }

@@ -9,9 +9,10 @@ namespace cad::acis {
 // The kinds whose data is a modeler body.
 bool IsModelerKind(std::string_view dxfName);
 
-// DXF keeps SAT text enciphered, one character at a time (spaces stay).
-std::string Decipher(std::string_view groupText);
-std::string Encipher(std::string_view satText);
+// DXF and DWG keep SAT text enciphered, one character at a time (spaces stay); a DXF
+// group writes the caret that results as "^ " (dxfGroup), a DWG stores it as it is.
+std::string Decipher(std::string_view text, bool dxfGroup = true);
+std::string Encipher(std::string_view satText); // as DXF groups
 
 // A body's modeler data in its own form: SAT text from the groups 1/3 (deciphered) or
 // the binary form kept beside the groups; empty when the entity holds none.
