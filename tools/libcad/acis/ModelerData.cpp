@@ -1,5 +1,7 @@
 #include "acis/ModelerData.h"
 
+#include <algorithm>
+
 namespace cad::acis {
 
 bool IsModelerKind(std::string_view k) {
@@ -27,13 +29,13 @@ std::string Decipher(std::string_view g, bool dxfGroup) {
     return out;
 }
 
-std::string Encipher(std::string_view s) {
+std::string Encipher(std::string_view s, bool dxfGroup) {
     std::string out;
     out.reserve(s.size());
     for (char c : s) {
         char f = Flip(c);
         out += f;
-        if (f == '^')
+        if (dxfGroup && f == '^')
             out += ' ';
     }
     return out;
@@ -67,8 +69,15 @@ void AppendSatGroups(std::string_view sat, Tags& out) {
             end = sat.size();
         std::string line = Encipher(sat.substr(start, end - start));
         start = end + 1;
-        for (size_t k = 0; k == 0 || k < line.size(); k += 255)
-            out.push_back(Tag(k == 0 ? 1 : 3, line.substr(k, 255)));
+        size_t k = 0;
+        do {
+            // A piece ends before 255 characters, and never between a caret and its space.
+            size_t n = std::min<size_t>(255, line.size() - k);
+            if (k + n < line.size() && line[k + n - 1] == '^' && line[k + n] == ' ')
+                --n;
+            out.push_back(Tag(k == 0 ? 1 : 3, line.substr(k, n)));
+            k += n;
+        } while (k < line.size());
     }
 }
 

@@ -12,7 +12,7 @@ bool IsModelerKind(std::string_view dxfName);
 // DXF and DWG keep SAT text enciphered, one character at a time (spaces stay); a DXF
 // group writes the caret that results as "^ " (dxfGroup), a DWG stores it as it is.
 std::string Decipher(std::string_view text, bool dxfGroup = true);
-std::string Encipher(std::string_view satText); // as DXF groups
+std::string Encipher(std::string_view satText, bool dxfGroup = true);
 
 // A body's modeler data in its own form: SAT text from the groups 1/3 (deciphered) or
 // the binary form kept beside the groups; empty when the entity holds none.
