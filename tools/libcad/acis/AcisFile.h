@@ -61,9 +61,9 @@ bool IsSab(std::string_view data);
 // Reads a record's values in order; numbers and points whatever their form.
 class Cursor {
   public:
-    Cursor(const Record& r, size_t at = 0) : m_r(r), m_at(at) {}
-    bool AtEnd() const { return m_at >= m_r.fields.size(); }
-    const Token* Peek() const { return AtEnd() ? nullptr : &m_r.fields[m_at]; }
+    Cursor(const Record& r, size_t at = 0) : m_r(&r), m_at(at) {}
+    bool AtEnd() const { return m_at >= m_r->fields.size(); }
+    const Token* Peek() const { return AtEnd() ? nullptr : &m_r->fields[m_at]; }
     void Skip(size_t n = 1) { m_at += n; }
     std::optional<double> Number();
     std::optional<int64_t> Pointer();
@@ -75,7 +75,7 @@ class Cursor {
     bool Triple(double out[3]);
 
   private:
-    const Record& m_r;
+    const Record* m_r;
     size_t m_at;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 #include "acis/ModelerData.h"
 
@@ -79,7 +80,20 @@ class Reader {
             const Record* t = p.empty() ? nullptr : At(p.back());
             if (!t || t->type != "transform")
                 continue;
-            Cursor c = After(*t);
+            // A transform has no third field before its own (it is not a modeler entity).
+            Cursor c(*t, 1);
+            if (m_prefix > 1)
+                c.Number();
+            while (c.Pointer()) {
+            }
+            // The binary form writes a transform's values as one text of SAT words.
+            Record words;
+            if (const Token* text = c.Peek(); text && text->kind == Token::Text) {
+                std::istringstream in(text->s);
+                for (std::string w; in >> w;)
+                    words.fields.push_back(Token{Token::Word, 0, {0, 0, 0}, w});
+                c = Cursor(words);
+            }
             double v[4][3];
             for (auto& row : v)
                 if (!c.Triple(row))
