@@ -2,9 +2,10 @@
 // dimension kinds through their anonymous blocks, multileaders from their
 // context data; modeler bodies by their edges.
 #include "Walker.h"
+#include "acis/ModelerData.h"
+#include "acis/Wireframe.h"
 #include <algorithm>
 #include <cadrender/Renderer.h>
-#include "acis/ModelerData.h"
 #include <cmath>
 
 namespace cadrender {
@@ -121,7 +122,7 @@ bool DrawsRawEntity(const cad::UnknownEntity& u) {
                                                   "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"};
     const std::string kind = Upper(u.dxfName);
     if (cad::acis::IsModelerKind(kind))
-        return !cad::acis::ModelerData(u).empty();
+        return !cad::acis::EdgesOf(u).edges.empty();
     return !u.tags.empty() && std::ranges::find(kShown, kind) != std::end(kShown);
 }
 

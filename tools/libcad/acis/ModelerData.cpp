@@ -22,9 +22,9 @@ std::string Decipher(std::string_view g, bool dxfGroup) {
     out.reserve(g.size());
     for (size_t i = 0; i < g.size(); ++i) {
         // A DXF text writes a literal caret as "^ ".
+        out += Flip(g[i]);
         if (dxfGroup && g[i] == '^' && i + 1 < g.size() && g[i + 1] == ' ')
             ++i;
-        out += Flip(g[i]);
     }
     return out;
 }
@@ -79,6 +79,26 @@ void AppendSatGroups(std::string_view sat, Tags& out) {
             k += n;
         } while (k < line.size());
     }
+}
+
+} // namespace cad::acis
+
+namespace cad::acis {
+
+void PrepareBodies(Drawing& d, Version v, std::vector<std::string>& dropped) {
+    if (v >= Version::AC1027)
+        return;
+    for (Block& b : d.blocks)
+        std::erase_if(b.entities, [&](const Entity& e) {
+            const auto* u = e.As<UnknownEntity>();
+            if (!u || u->modelerData.empty())
+                return false;
+            for (const Tag& t : u->tags)
+                if (t.code == 1)
+                    return false;
+            dropped.push_back(u->dxfName + " (binary modeler data)");
+            return true;
+        });
 }
 
 } // namespace cad::acis

@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "cad/Drawing.h"
 #include "cad/Entity.h"
 
 namespace cad::acis {
@@ -20,5 +21,13 @@ std::string ModelerData(const UnknownEntity& u);
 
 // SAT text as the groups 1 (a line) and 3 (the rest of a line past 255 characters).
 void AppendSatGroups(std::string_view satText, Tags& out);
+
+} // namespace cad::acis
+
+namespace cad::acis {
+
+// Before writing a DXF of version v: a body held only in the binary form cannot go into a
+// file before 2013 (which carries SAT text); it is left out and named in `dropped`.
+void PrepareBodies(Drawing& d, Version v, std::vector<std::string>& dropped);
 
 } // namespace cad::acis

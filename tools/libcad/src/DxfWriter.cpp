@@ -1,6 +1,7 @@
 #include "cad/DxfWriter.h"
 #include "cad/AtomicFile.h"
 #include "acis/AcdsData.h"
+#include "acis/ModelerData.h"
 #include "DxfEntityWriter.h"
 #include "DxfTagWriter.h"
 #include "PrepareForWrite.h"
@@ -373,6 +374,7 @@ Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOption
     out.clear();
     try {
         Prepared p = PrepareForWrite(d, opt.version);
+        acis::PrepareBodies(p.drawing, opt.version, p.dropped);
         if (report) {
             *report = {};
             for (const auto& k : p.converted)
