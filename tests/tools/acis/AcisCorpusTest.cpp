@@ -78,7 +78,9 @@ TEST(AcisCorpus, EveryVersionGivesTheSameFacesAndEdges) {
         EXPECT_EQ(Read(Corpus(c.file)), c.expected) << c.file;
 }
 
-// Each source form through each target form, read back by our reader.
+// Each source form through each target form, read back by our reader: the text form
+// inline and in groups, the binary form inline (DWG 2004-2010) and in ACDSDATA, converted
+// to text where the target holds only that.
 TEST(AcisCorpus, RoundTripsKeepTheBodiesInEachTargetsForm) {
     if (!fs::exists(Corpus("dwg/example_2018.dwg")))
         GTEST_SKIP() << "corpus not present at " << QUILLON_CORPUS_DIR;
@@ -95,11 +97,6 @@ TEST(AcisCorpus, RoundTripsKeepTheBodiesInEachTargetsForm) {
     for (const char* src : sources) {
         Drawing d;
         ASSERT_TRUE(ReadDrawingFile(Corpus(src), d)) << src;
-        bool binary = false;
-        for (const Block& b : d.blocks)
-            for (const Entity& e : b.entities)
-                if (const auto* u = e.As<UnknownEntity>())
-                    binary = binary || !u->modelerData.empty();
         for (const Target& t : targets) {
             SCOPED_TRACE(std::string(src) + " -> " + t.name);
             std::string out = tmp.Path() + "/" + fs::path(src).stem().string() + "." + t.name +
@@ -114,17 +111,9 @@ TEST(AcisCorpus, RoundTripsKeepTheBodiesInEachTargetsForm) {
                 ASSERT_TRUE(WriteDxf(d, out, DxfWriteOptions{t.v, false}, &report));
                 leftOut = report.dropped;
             }
-            // The text form cannot be made from the binary one: such bodies are named.
-            bool needsText = t.v < Version::AC1027 && (!t.dwg || t.v < Version::AC1018);
-            if (binary && needsText) {
-                EXPECT_EQ(Read(out), Counts{});
-                size_t named = 0;
-                for (const auto& [kind, n] : leftOut)
-                    if (kind.find("modeler data") != std::string::npos)
-                        named += n;
-                EXPECT_EQ(named, 3u);
-                continue;
-            }
+            // Binary bodies go into text-only targets as SAT text of their version.
+            for (const auto& [kind, n] : leftOut)
+                EXPECT_EQ(kind.find("modeler"), std::string::npos) << kind;
             EXPECT_EQ(Read(out), kExample);
         }
     }
@@ -141,10 +130,13 @@ TEST(AcisCorpus, EzdxfCountsTheSameWhereItReadsTheBody) {
     std::vector<std::string> files = {Corpus("dxf/example_2000.dxf"),
                                       Corpus("dxf/example_2018.dxf"),
                                       Corpus("dxf/sample_AC1015_binary.dxf")};
-    // And what we write: the binary bodies of a 2018 DWG in our ACDSDATA, the text of an
-    // R2000 DWG in SAT groups.
+    // And what we write: the binary bodies of a 2018 DWG in our ACDSDATA and converted to
+    // SAT groups, the text of an R2000 DWG in SAT groups. (ezdxf's text reader knows only
+    // the end marker of the older releases, so it reads none of the converted bodies, which
+    // end as their release's text does; our own reader checks those in the round trips.)
     for (auto [src, v, name] : {std::tuple{"dwg/example_2018.dwg", Version::AC1032, "a.dxf"},
-                                std::tuple{"dwg/example_2000.dwg", Version::AC1015, "b.dxf"}}) {
+                                std::tuple{"dwg/example_2000.dwg", Version::AC1015, "b.dxf"},
+                                std::tuple{"dwg/example_2018.dwg", Version::AC1024, "c.dxf"}}) {
         Drawing d;
         ASSERT_TRUE(ReadDrawingFile(Corpus(src), d));
         files.push_back(tmp.Path() + "/" + name);
@@ -169,7 +161,7 @@ TEST(AcisCorpus, EzdxfCountsTheSameWhereItReadsTheBody) {
         EXPECT_EQ(c.edges, std::stoul(edges)) << file << " " << handle;
         ++compared;
     }
-    EXPECT_GE(compared, 9u) << "ezdxf read fewer bodies than it did when this test was written";
+    EXPECT_GE(compared, 15u) << "ezdxf read fewer bodies than it did when this test was written";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // damaged data, which must fail with a reason or yield what is sound, never crash.
 #include "acis/AcisFile.h"
 #include "acis/ModelerData.h"
+#include "acis/SatText.h"
 #include "acis/Wireframe.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,33 @@ TEST(AcisParser, DamagedDataFailsWithAReasonOrKeepsWhatIsSound) {
         Edges e = EdgesOf(*p.file);
         EXPECT_TRUE(e.edges.empty()); // nothing sound to draw
     }
+}
+
+// Targets before 2013 carry SAT text: the binary box becomes text of its release that reads
+// as the same box; a keyword the conversion cannot spell fails it, saying where.
+TEST(AcisSatText, BinaryBodyBecomesTextOfTheSameBody) {
+    SatConversion c = SabToSat(Fixture("box.sab"));
+    ASSERT_TRUE(c.text) << c.error;
+    EXPECT_EQ(c.text->substr(0, 6), "21800 ");
+    Edges text = EdgesOfData(*c.text), binary = EdgesOfData(Fixture("box.sab"));
+    ASSERT_EQ(text.edges.size(), binary.edges.size());
+    EXPECT_EQ(text.faces, binary.faces);
+    for (size_t k = 0; k < text.edges.size(); ++k) {
+        const Line *a = text.edges[k].As<Line>(), *b = binary.edges[k].As<Line>();
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->start, b->start);
+        EXPECT_EQ(a->end, b->end);
+    }
+    EXPECT_NE(c.text->find("face $-1 -1 $-1"), std::string::npos);
+    EXPECT_NE(c.text->find(" forward single #"), std::string::npos);
+
+    AcisFile f;
+    f.version = 21800;
+    Record r{"torus-surface", {Token{Token::Enum, 2}}};
+    f.records.push_back(r);
+    c = ToSat(f);
+    EXPECT_FALSE(c.text);
+    EXPECT_NE(c.error.find("torus-surface"), std::string::npos);
 }
 
 // DXF groups hold the text enciphered; a caret that results is written "^ ", never split

@@ -213,6 +213,7 @@ bool SabToken(SabReader& in, Token& t) {
     case 0x0D:
     case 0x0E:
         t.kind = tag == 0x07 ? Token::Text : Token::Word, t.s = in.Bytes(in.Get<uint8_t>());
+        t.i = tag == 0x0E; // a name part joined to the next one by '-'
         break;
     case 0x08:
         t.kind = Token::Text, t.s = in.Bytes(in.Get<uint16_t>());

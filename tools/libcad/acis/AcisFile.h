@@ -26,7 +26,7 @@ struct Token {
         End,      // subtype }
     };
     Kind kind = Word;
-    int64_t i = 0;
+    int64_t i = 0; // Int, Pointer, Enum; for a SAB Word 1 when the next word joins it by '-'
     double v[3] = {0, 0, 0};
     std::string s;
 };

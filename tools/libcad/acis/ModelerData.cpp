@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "acis/SatText.h"
+
 namespace cad::acis {
 
 bool IsModelerKind(std::string_view k) {
@@ -61,13 +63,13 @@ std::string ModelerData(const UnknownEntity& u) {
     return sat;
 }
 
-void AppendSatGroups(std::string_view sat, Tags& out) {
+void AppendSatGroups(std::string_view sat, Tags& out, bool dxfText) {
     size_t start = 0;
     while (start < sat.size()) {
         size_t end = sat.find('\n', start);
         if (end == std::string_view::npos)
             end = sat.size();
-        std::string line = Encipher(sat.substr(start, end - start));
+        std::string line = Encipher(sat.substr(start, end - start), dxfText);
         start = end + 1;
         size_t k = 0;
         do {
@@ -85,19 +87,47 @@ void AppendSatGroups(std::string_view sat, Tags& out) {
 
 namespace cad::acis {
 
-void PrepareBodies(Drawing& d, Version v, std::vector<std::string>& dropped) {
-    if (v >= Version::AC1027)
-        return;
+void PrepareBodies(Drawing& d, Version v, bool binaryDxf, std::vector<std::string>& dropped) {
     for (Block& b : d.blocks)
-        std::erase_if(b.entities, [&](const Entity& e) {
-            const auto* u = e.As<UnknownEntity>();
-            if (!u || u->modelerData.empty())
+        std::erase_if(b.entities, [&](Entity& e) {
+            auto* u = e.As<UnknownEntity>();
+            if (!u || !IsModelerKind(u->dxfName))
                 return false;
-            for (const Tag& t : u->tags)
-                if (t.code == 1)
-                    return false;
-            dropped.push_back(u->dxfName + " (binary modeler data)");
-            return true;
+            bool text = std::ranges::any_of(u->tags, [](const Tag& t) { return t.code == 1; });
+            std::string sat;
+            if (text) {
+                sat = ModelerData(*u);
+            } else if (!u->modelerData.empty() && v < Version::AC1027) {
+                SatConversion c = SabToSat(u->modelerData);
+                if (!c.text) {
+                    dropped.push_back(u->dxfName + " (binary modeler data)");
+                    return true;
+                }
+                sat = std::move(*c.text);
+                u->modelerData.clear();
+            } else {
+                return false;
+            }
+            // The format version and the SAT lines follow the subclass marker; before 2013
+            // the entity has no revision flag or id (290, 2) of the binary form.
+            Tags groups;
+            AppendSatGroups(sat, groups, !binaryDxf);
+            Tags kept;
+            bool inGeometry = false;
+            for (const Tag& t : u->tags) {
+                if (t.code == 100)
+                    inGeometry = t.value == "AcDbModelerGeometry";
+                bool old = v < Version::AC1027 && (t.code == 290 || t.code == 2);
+                if (t.code == 1 || t.code == 3 || t.code == 70 || (inGeometry && old))
+                    continue;
+                kept.push_back(t);
+                if (t.code == 100 && inGeometry) {
+                    kept.push_back(Tag(70, 1));
+                    kept.insert(kept.end(), groups.begin(), groups.end());
+                }
+            }
+            u->tags = std::move(kept);
+            return false;
         });
 }
 

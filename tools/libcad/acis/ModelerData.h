@@ -19,15 +19,18 @@ std::string Encipher(std::string_view satText, bool dxfGroup = true);
 // the binary form kept beside the groups; empty when the entity holds none.
 std::string ModelerData(const UnknownEntity& u);
 
-// SAT text as the groups 1 (a line) and 3 (the rest of a line past 255 characters).
-void AppendSatGroups(std::string_view satText, Tags& out);
+// SAT text as the groups 1 (a line) and 3 (the rest of a line past 255 characters),
+// enciphered; `dxfText` writes carets as a text DXF does ("^ "), else as DWG and binary
+// DXF store them.
+void AppendSatGroups(std::string_view satText, Tags& out, bool dxfText = true);
 
 } // namespace cad::acis
 
 namespace cad::acis {
 
-// Before writing a DXF of version v: a body held only in the binary form cannot go into a
-// file before 2013 (which carries SAT text); it is left out and named in `dropped`.
-void PrepareBodies(Drawing& d, Version v, std::vector<std::string>& dropped);
+// Before writing a DXF of version v: a body held only in the binary form goes into a file
+// before 2013 as SAT text; one that cannot be converted is left out and named in `dropped`.
+// SAT groups are written as the target's encoding (text or binary DXF) writes carets.
+void PrepareBodies(Drawing& d, Version v, bool binaryDxf, std::vector<std::string>& dropped);
 
 } // namespace cad::acis

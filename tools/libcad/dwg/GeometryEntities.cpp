@@ -886,7 +886,7 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
             r.Bytes(sat.data() + at, size);
         }
         u.tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
-        acis::AppendSatGroups(acis::Decipher(sat, false), u.tags);
+        acis::AppendSatGroups(acis::Decipher(sat, false), u.tags, false);
     } else if (form == 2) {
         static constexpr std::string_view kEnds[] = {
             "End\x0E\x02of\x0E\x04" "ACIS\x0D\x04" "data", "End\x0E\x02of\x0E\x03" "ASM\x0D\x04" "data",
@@ -907,7 +907,7 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
         if (acis::IsSab(data))
             u.modelerData = std::move(data);
         else
-            acis::AppendSatGroups(data + '\n', u.tags);
+            acis::AppendSatGroups(data + '\n', u.tags, false);
     } else {
         return;
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "acis/ModelerData.h"
+#include "acis/SatText.h"
 #include "EntityWriter.h"
 
 namespace cad::dwg {
@@ -135,9 +136,15 @@ bool EncodeModeler(EntityJob& j, const cad::UnknownEntity& u, int type) {
     if (j.v() >= Version::R2013)
         return j.Fail(u.dxfName + " (modeler data)");
     bool binary = !u.modelerData.empty();
-    if (binary && j.v() < Version::R2004)
-        return j.Fail(u.dxfName + " (binary modeler data)");
     std::string data = acis::ModelerData(u);
+    if (binary && j.v() < Version::R2004) {
+        // Before 2004 only the text form is stored.
+        acis::SatConversion sat = acis::SabToSat(data);
+        if (!sat.text)
+            return j.Fail(u.dxfName + " (binary modeler data)");
+        data = std::move(*sat.text);
+        binary = false;
+    }
     // Without its data (a form the reader does not decode) the solid would come out empty.
     if (data.empty())
         return j.Fail(u.dxfName + " (modeler data)");

@@ -374,7 +374,7 @@ Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOption
     out.clear();
     try {
         Prepared p = PrepareForWrite(d, opt.version);
-        acis::PrepareBodies(p.drawing, opt.version, p.dropped);
+        acis::PrepareBodies(p.drawing, opt.version, opt.binary, p.dropped);
         if (report) {
             *report = {};
             for (const auto& k : p.converted)
