@@ -133,6 +133,9 @@ TEST(AcisParser, DamagedDataFailsWithAReasonOrKeepsWhatIsSound) {
         {"binary signature only", sab.substr(0, 15), false},
         {"unknown binary tag", sab.substr(0, 200) + std::string("\x42\x11", 2), false},
         {"string longer than the data", "700 0 1 0\n@9999 x\n", false},
+        // A NUL once stopped the text reader's words without moving on: it ran out of memory.
+        {"NUL byte in a record",
+         std::string("400 0 1 0\n1 x 1 y 1 z\n1 1e-06 1e-10\nbody $-1 \0 $1 #\n", 52), true},
         {"pointers past the records",
          "400 0 1 0\n1 x 1 y 1 z\n1 1e-06 1e-10\nedge $-1 $7 $99 $-1 $-5 forward #\n", true},
         {"spline with impossible counts",

@@ -14,12 +14,16 @@ bool IsEndMarker(std::string_view type) {
     return type.rfind("End-of-", 0) == 0 || type.rfind("Begin-of-ACIS-History", 0) == 0;
 }
 
+// Only these separate words; any other byte (a NUL too) belongs to a word.
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 class SatLexer {
   public:
     explicit SatLexer(std::string_view t) : m_t(t) {}
     void SkipSpace() {
-        while (m_p < m_t.size() &&
-               (m_t[m_p] == ' ' || m_t[m_p] == '\t' || m_t[m_p] == '\r' || m_t[m_p] == '\n'))
+        while (m_p < m_t.size() && IsSpace(m_t[m_p]))
             ++m_p;
     }
     bool AtEnd() {
@@ -29,7 +33,7 @@ class SatLexer {
     std::string_view Word() {
         SkipSpace();
         size_t b = m_p;
-        while (m_p < m_t.size() && !std::strchr(" \t\r\n", m_t[m_p]))
+        while (m_p < m_t.size() && !IsSpace(m_t[m_p]))
             ++m_p;
         return m_t.substr(b, m_p - b);
     }
