@@ -2,6 +2,7 @@
 // damaged data, which must fail with a reason or yield what is sound, never crash.
 #include "acis/AcisFile.h"
 #include "acis/ModelerData.h"
+#include "acis/SabText.h"
 #include "acis/SatText.h"
 #include "acis/Wireframe.h"
 
@@ -182,6 +183,35 @@ TEST(AcisSatText, BinaryBodyBecomesTextOfTheSameBody) {
     c = ToSat(f);
     EXPECT_FALSE(c.text);
     EXPECT_NE(c.error.find("torus-surface"), std::string::npos);
+}
+
+// 2013+ targets keep bodies in the binary form: the text box becomes a binary body of its
+// release with the same edges, points typed as points; a record whose layout is not known
+// (here a cone's surface) fails the conversion, saying which.
+TEST(AcisSabText, TextBodyBecomesBinaryOfTheSameBody) {
+    SabConversion c = SatToSab(Fixture("box.sat"));
+    ASSERT_TRUE(c.bytes) << c.error;
+    ParseResult p = ParseSab(*c.bytes);
+    ASSERT_TRUE(p.file) << p.error;
+    EXPECT_EQ(p.file->version, 700);
+    Edges binary = EdgesOf(*p.file), text = EdgesOfData(Fixture("box.sat"));
+    ASSERT_EQ(binary.edges.size(), text.edges.size());
+    EXPECT_EQ(binary.faces, text.faces);
+    for (size_t k = 0; k < text.edges.size(); ++k)
+        EXPECT_EQ(binary.edges[k].As<Line>()->start, text.edges[k].As<Line>()->start);
+    bool typedPoint = false;
+    for (const Record& r : p.file->records)
+        if (r.type == "point")
+            typedPoint = r.fields.back().kind == Token::Position;
+    EXPECT_TRUE(typedPoint);
+    // And back to text, as a pre-2013 target takes it.
+    SatConversion back = ToSat(*p.file);
+    ASSERT_TRUE(back.text) << back.error;
+    EXPECT_EQ(EdgesOfData(*back.text).edges.size(), 12u);
+
+    c = SatToSab(Fixture("curves.sat"));
+    EXPECT_FALSE(c.bytes);
+    EXPECT_NE(c.error.find("cone-surface"), std::string::npos) << c.error;
 }
 
 // DXF groups hold the text enciphered; a caret that results is written "^ ", never split

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "acis/SabText.h"
 #include "acis/SatText.h"
 
 namespace cad::acis {
@@ -95,7 +96,18 @@ void PrepareBodies(Drawing& d, Version v, bool binaryDxf, std::vector<std::strin
                 return false;
             bool text = std::ranges::any_of(u->tags, [](const Tag& t) { return t.code == 1; });
             std::string sat;
-            if (text) {
+            if (text && v >= Version::AC1027) {
+                // 2013+ keeps bodies in ACDSDATA, in the binary form.
+                SabConversion c = SatToSab(ModelerData(*u));
+                if (c.bytes) {
+                    u->modelerData = std::move(*c.bytes);
+                    std::erase_if(u->tags, [](const Tag& t) {
+                        return t.code == 1 || t.code == 3 || t.code == 70;
+                    });
+                    return false;
+                }
+                sat = ModelerData(*u); // kept as text, which our reader reads
+            } else if (text) {
                 sat = ModelerData(*u);
             } else if (!u->modelerData.empty() && v < Version::AC1027) {
                 SatConversion c = SabToSat(u->modelerData);

@@ -29,8 +29,10 @@ void AppendSatGroups(std::string_view satText, Tags& out, bool dxfText = true);
 namespace cad::acis {
 
 // Before writing a DXF of version v: a body held only in the binary form goes into a file
-// before 2013 as SAT text; one that cannot be converted is left out and named in `dropped`.
-// SAT groups are written as the target's encoding (text or binary DXF) writes carets.
+// before 2013 as SAT text (one that cannot be converted is left out and named in
+// `dropped`), a text body into a 2013+ file in the binary form where it converts (else it
+// stays text). SAT groups are written as the target's encoding (text or binary DXF) writes
+// carets.
 void PrepareBodies(Drawing& d, Version v, bool binaryDxf, std::vector<std::string>& dropped);
 
 } // namespace cad::acis
