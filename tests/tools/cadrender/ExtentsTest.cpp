@@ -118,9 +118,10 @@ TEST(SceneExtents, CorpusDrawingWithAHugeReferenceFitsTheDrawing)
     const std::string corpus = QUILLON_CORPUS_DIR;
     if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "corpus folder absent: " << corpus;
     struct Want { const char* file; double minX, minY, maxX, maxY; };
-    // What ezdxf measures for every entity but the huge ones.
-    const Want wants[] = {{"/dxf/example_2000.dxf", -3088, -3065, 11212, 12535},
-                          {"/dwg/example_2018.dwg", -3088, -3065, 11212, 12535},
+    // What ezdxf measures for every entity but the huge ones, with the edges of the solids
+    // and regions (which it does not measure; the R12 save holds them as lines).
+    const Want wants[] = {{"/dxf/example_2000.dxf", -6836, -3065, 11212, 14169},
+                          {"/dwg/example_2018.dwg", -6836, -3065, 11212, 14169},
                           {"/dxf/example_r12.dxf", -6836, -3065, 11212, 14169}};
     for (const Want& w : wants) {
         SCOPED_TRACE(w.file);

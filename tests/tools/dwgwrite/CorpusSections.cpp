@@ -33,6 +33,7 @@ bool TakeApart(const std::vector<uint8_t>& file, EncodedDrawing& d, FileSections
     d.maintenance = s.maintenance;
     d.header = s.header;
     d.classes = s.classes;
+    d.dataStore = s.dataStore;
     for (const MapEntry& e : map) {
         BitReader r(s.objects.data() + e.offset, s.objects.size() - std::size_t(e.offset), v);
         const std::size_t size = r.MS();

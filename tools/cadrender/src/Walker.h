@@ -123,6 +123,8 @@ class Walker {
     void DrawHatch(const cad::Hatch& h, const Props& p, const Xform& ocs);
     void DrawLeader(const cad::Leader& l, const Props& p, const Xform& xf);
     void DrawLeaderPath(const cad::Leader& l, const Props& p, const Xform& xf, double arrowSize);
+    // A modeler body (3DSOLID, REGION, ...) as the wireframe of its edges.
+    void DrawBodyEdges(const cad::Entity& e, const Props& p, const Context& ctx);
     void DrawMLeader(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p,
                      const Context& ctx);
     void DrawMLine(const cad::MLine& ml, const Props& p, const Xform& xf);

@@ -1,7 +1,9 @@
 // Entities the model keeps raw but which still show: tables and the later
 // dimension kinds through their anonymous blocks, multileaders from their
-// context data.
+// context data; modeler bodies by their edges.
 #include "Walker.h"
+#include "acis/ModelerData.h"
+#include "acis/Wireframe.h"
 #include <algorithm>
 #include <cadrender/Renderer.h>
 #include <cmath>
@@ -119,6 +121,8 @@ bool DrawsRawEntity(const cad::UnknownEntity& u) {
     static constexpr std::string_view kShown[] = {"MULTILEADER", "MLEADER", "ACAD_TABLE",
                                                   "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"};
     const std::string kind = Upper(u.dxfName);
+    if (cad::acis::IsModelerKind(kind))
+        return !cad::acis::EdgesOf(u).edges.empty();
     return !u.tags.empty() && std::ranges::find(kShown, kind) != std::end(kShown);
 }
 
@@ -127,6 +131,10 @@ void Walker::DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, cons
     if (!DrawsRawEntity(u))
         return;
     std::string kind = Upper(u.dxfName);
+    if (cad::acis::IsModelerKind(kind)) {
+        DrawBodyEdges(e, p, ctx);
+        return;
+    }
     if (kind == "MULTILEADER" || kind == "MLEADER") {
         DrawMLeader(u, e, p, ctx);
         return;

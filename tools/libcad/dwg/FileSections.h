@@ -23,6 +23,8 @@ struct FileSections {
     // offsets), otherwise the AcDb:AcDbObjects section.
     std::span<const uint8_t> objects;
     std::vector<uint8_t> objectsOwned;
+    // 2013+: the data store (AcDb:AcDsPrototype_1b), where modeler bodies live.
+    std::vector<uint8_t> dataStore;
     // Problems met while collecting the sections (checksums, damaged pages).
     std::vector<std::string> warnings;
 };

@@ -138,6 +138,8 @@ bool ReadSectionsR2004(std::span<const uint8_t> file, FileSections& out, std::st
             target = &out.handles;
         else if (name == "AcDb:AcDbObjects")
             target = &out.objectsOwned;
+        else if (name == "AcDb:AcDsPrototype_1b")
+            target = &out.dataStore;
         if (p + size_t(pageCount) * 16 > sm.size()) {
             error = "section map is truncated";
             return false;

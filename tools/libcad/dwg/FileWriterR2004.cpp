@@ -147,6 +147,8 @@ bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::s
     sections.push_back({"AcDb:Preview", EmptyPreviewBytes(), 0x400});
     sections.push_back({"AcDb:AppInfo", AppInfoBytes(), 0x80});
     sections.push_back({"AcDb:RevHistory", RevHistoryBytes()});
+    if (!d.dataStore.empty())
+        sections.push_back({"AcDb:AcDsPrototype_1b", d.dataStore});
     sections.push_back({"AcDb:AcDbObjects", std::move(objects)});
     sections.push_back({"AcDb:ObjFreeSpace", ObjFreeSpaceBytes(d)});
     sections.push_back({"AcDb:Template", TemplateBytes(d)});

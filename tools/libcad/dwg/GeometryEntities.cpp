@@ -6,6 +6,8 @@
 #include "ObjectReader.h"
 #include "SplineFit.h"
 #include "TextCodec.h"
+#include "acis/AcisFile.h"
+#include "acis/ModelerData.h"
 
 namespace cad::dwg {
 namespace {
@@ -851,10 +853,10 @@ void ReadTolerance(Streams& s, DwgObject& o, Version v) {
     o.entity.data = std::move(u);
 }
 
-// REGION, 3DSOLID, BODY: up to 2010 the modeler data (an encoded SAT text)
-// is stored inline; it goes as the DXF groups 1 (and 3 for the rest of a
-// line longer than 255 characters). Later files keep it in the data store,
-// and other forms are not decoded: those stay name-only.
+// REGION, 3DSOLID, BODY: up to 2010 the modeler data is stored inline, either as
+// blocks of enciphered SAT text (the DXF groups 1/3 as they are) or, in the second
+// form, as one plain SAT or binary (SAB) file run to its end marker. From 2013 the
+// entity's data sits in the data store (read with the file's sections).
 void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     UnknownEntity u;
@@ -863,29 +865,44 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     if (v >= Version::R2013 || r.B()) // no inline data
         return;
     r.B();
-    if (r.BS() != 1)
+    int form = r.BS();
+    if (form == 1) {
+        std::string sat;
+        for (;;) {
+            uint32_t size = uint32_t(r.BL());
+            if (size == 0)
+                break;
+            if (size > r.bitsLeft() / 8)
+                throw DwgError("modeler data runs past the object");
+            size_t at = sat.size();
+            sat.resize(at + size);
+            r.Bytes(sat.data() + at, size);
+        }
+        u.tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
+        acis::AppendSatGroups(acis::Decipher(sat, false), u.tags, false);
+    } else if (form == 2) {
+        static constexpr std::string_view kEnds[] = {
+            "End\x0E\x02of\x0E\x04" "ACIS\x0D\x04" "data", "End\x0E\x02of\x0E\x03" "ASM\x0D\x04" "data",
+            "End-of-ACIS-data", "End-of-ASM-data"};
+        std::string data;
+        auto ended = [&] {
+            for (std::string_view e : kEnds)
+                if (data.size() >= e.size() && data.compare(data.size() - e.size(), e.size(), e) == 0)
+                    return true;
+            return false;
+        };
+        while (!ended()) {
+            if (r.bitsLeft() < 8)
+                throw DwgError("modeler data runs past the object");
+            data += char(r.RC());
+        }
+        u.tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
+        if (acis::IsSab(data))
+            u.modelerData = std::move(data);
+        else
+            acis::AppendSatGroups(data + '\n', u.tags, false);
+    } else {
         return;
-    std::string sat;
-    for (;;) {
-        uint32_t size = uint32_t(r.BL());
-        if (size == 0)
-            break;
-        if (size > r.bitsLeft() / 8)
-            throw DwgError("modeler data runs past the object");
-        size_t at = sat.size();
-        sat.resize(at + size);
-        r.Bytes(sat.data() + at, size);
-    }
-    u.tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
-    size_t start = 0;
-    while (start < sat.size()) {
-        size_t end = sat.find('\n', start);
-        if (end == std::string::npos)
-            end = sat.size();
-        std::string line = sat.substr(start, end - start);
-        start = end + 1;
-        for (size_t k = 0; k == 0 || k < line.size(); k += 255)
-            u.tags.push_back(Tag(k == 0 ? 1 : 3, line.substr(k, 255)));
     }
     o.entity.data = std::move(u);
 }

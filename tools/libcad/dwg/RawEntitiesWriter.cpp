@@ -3,6 +3,8 @@
 // to its block). Every other kind is reported to the caller as not encodable.
 #include <string_view>
 
+#include "acis/ModelerData.h"
+#include "acis/SatText.h"
 #include "EntityWriter.h"
 
 namespace cad::dwg {
@@ -127,34 +129,39 @@ bool EncodeArcDimension(EntityJob& j, const cad::UnknownEntity& u) {
     return true;
 }
 
-// The modeler data inline, as one block of its SAT text (groups 1, continued by 3).
+// The modeler data inline: SAT text as one block of enciphered text (the first form), a
+// body in the binary form from 2004 as it is (the second form). 2013+ files keep bodies
+// in a data store, which is not written.
 bool EncodeModeler(EntityJob& j, const cad::UnknownEntity& u, int type) {
     if (j.v() >= Version::R2013)
         return j.Fail(u.dxfName + " (modeler data)");
-    std::string sat;
-    bool any = false;
-    for (const auto& t : u.tags) {
-        if (t.code == 1) {
-            if (any)
-                sat += '\n';
-            sat += t.value;
-            any = true;
-        } else if (t.code == 3 && any) {
-            sat += t.value;
-        }
+    bool binary = !u.modelerData.empty();
+    std::string data = acis::ModelerData(u);
+    if (binary && j.v() < Version::R2004) {
+        // Before 2004 only the text form is stored.
+        acis::SatConversion sat = acis::SabToSat(data);
+        if (!sat.text)
+            return j.Fail(u.dxfName + " (binary modeler data)");
+        data = std::move(*sat.text);
+        binary = false;
     }
     // Without its data (a form the reader does not decode) the solid would come out empty.
-    if (!any)
+    if (data.empty())
         return j.Fail(u.dxfName + " (modeler data)");
-    sat += '\n';
     j.Begin(type);
     BitWriter& r = j.d();
     r.WriteB(false); // not empty
     r.WriteB(false);
-    r.WriteBS(1); // SAT text in blocks
-    r.WriteBL(int32_t(sat.size()));
-    r.WriteBytes(sat.data(), sat.size());
-    r.WriteBL(0);
+    if (binary) {
+        r.WriteBS(2);
+        r.WriteBytes(data.data(), data.size());
+    } else {
+        std::string sat = acis::Encipher(data, false);
+        r.WriteBS(1); // SAT text in blocks
+        r.WriteBL(int32_t(sat.size()));
+        r.WriteBytes(sat.data(), sat.size());
+        r.WriteBL(0);
+    }
     r.WriteB(false); // no wireframe
     r.WriteB(true);  // no further modeler data
     if (j.v() >= Version::R2007) {

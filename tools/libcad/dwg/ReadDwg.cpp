@@ -8,6 +8,8 @@
 #include "ObjectMap.h"
 #include "ObjectReader.h"
 #include "Pre13Read.h"
+#include "acis/DataStore.h"
+#include "acis/ModelerData.h"
 
 namespace cad::dwg {
 namespace {
@@ -23,6 +25,24 @@ bool Vital(const std::string& warning) {
         if (warning.rfind(part, 0) == 0)
             return true;
     return false;
+}
+
+// 2013+: a modeler entity's body is in the data store, under the entity's handle.
+void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadReport& report) {
+    acis::StoredBodies stored = acis::ReadDataStore(section);
+    if (stored.damaged)
+        report.warnings.push_back("data store: " + std::to_string(stored.damaged) +
+                                  " damaged records of modeler bodies");
+    for (auto& [handle, data] : stored.byHandle) {
+        auto it = f.byHandle.find(handle);
+        if (it == f.byHandle.end())
+            continue;
+        auto* u = f.objects[it->second].entity.As<UnknownEntity>();
+        if (!u || !acis::IsModelerKind(u->dxfName) || !u->tags.empty())
+            continue;
+        u->tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
+        u->modelerData = std::move(data);
+    }
 }
 
 Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report) {
@@ -99,6 +119,8 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
         f.objects.push_back(std::move(o));
     }
     report.objects = map.size();
+    if (!s.dataStore.empty())
+        AttachStoredBodies(s.dataStore, f, report);
     if (f.objects.empty())
         return Status::Error("no object of the drawing could be read");
     return Status::Ok();

@@ -94,6 +94,8 @@ struct EncodedDrawing {
     std::vector<uint8_t> classes;
     // Every object in the order it is to be stored; handles unique, each > 0.
     std::vector<EncodedObject> objects;
+    // 2013+: the data store section (modeler bodies by entity handle), laid out when given.
+    std::vector<uint8_t> dataStore;
     uint64_t handseed = 1; // the next free handle ($HANDSEED)
     RootHandles roots;
     // Julian dates (day + fraction) for the aux header; 0 when unknown.

@@ -1,4 +1,5 @@
 #include "cad/DxfReader.h"
+#include "acis/AcdsData.h"
 #include "DamagedValues.h"
 #include "DxfEntityReader.h"
 #include "DxfTagReader.h"
@@ -526,6 +527,8 @@ Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out, RefusedEn
         Status s = p.Run();
         if (!s)
             out = Drawing{}; // nothing half-read is handed out
+        else
+            acis::AttachAcdsBodies(out);
         return s;
     } catch (const std::bad_alloc&) {
         out = Drawing{};

@@ -1,5 +1,7 @@
 #include "cad/DxfWriter.h"
 #include "cad/AtomicFile.h"
+#include "acis/AcdsData.h"
+#include "acis/ModelerData.h"
 #include "DxfEntityWriter.h"
 #include "DxfTagWriter.h"
 #include "PrepareForWrite.h"
@@ -36,17 +38,35 @@ class DrawingOut {
         Entities();
         if (!r12)
             Objects();
+        bool wroteBodies = false;
         if (!r12)
             for (const RawSection& s : d.otherSections)
                 if (w.version() >= d.version) {
                     Begin(s.name);
                     w.Raw(s.tags);
                     End();
+                    wroteBodies = wroteBodies || s.name == "ACDSDATA";
                 }
+        if (!wroteBodies && w.version() >= Version::AC1027)
+            ModelerBodies();
         w.Eof();
     }
 
   private:
+    // 2013+: bodies read in the binary form go into the section of their own.
+    void ModelerBodies() {
+        std::vector<std::pair<Handle, const std::string*>> bodies;
+        for (const Block& b : d.blocks)
+            for (const Entity& e : b.entities)
+                if (const auto* u = e.As<UnknownEntity>(); u && !u->modelerData.empty())
+                    bodies.push_back({e.handle, &u->modelerData});
+        if (bodies.empty())
+            return;
+        Begin("ACDSDATA");
+        w.Raw(acis::AcdsDataSection(bodies));
+        End();
+    }
+
     void Begin(std::string_view name) {
         w.Str(0, "SECTION");
         w.Str(2, name);
@@ -354,6 +374,7 @@ Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOption
     out.clear();
     try {
         Prepared p = PrepareForWrite(d, opt.version);
+        acis::PrepareBodies(p.drawing, opt.version, opt.binary, p.dropped);
         if (report) {
             *report = {};
             for (const auto& k : p.converted)

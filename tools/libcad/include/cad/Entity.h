@@ -230,6 +230,9 @@ struct Wipeout : RasterImage {};
 struct UnknownEntity {
     std::string dxfName;
     Tags tags;
+    // A modeler body (3DSOLID, REGION, ...) in the binary form that 2013+ files keep
+    // apart from the entity's groups; empty otherwise (the text form lives in the groups).
+    std::string modelerData = {};
 };
 
 // The entity kinds: one row each, in the order of the model's variant. Adding a
