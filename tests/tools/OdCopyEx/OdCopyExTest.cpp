@@ -225,8 +225,8 @@ TEST_F(OdCopyEx, ReportTellsVersionLimitsFromWhatWasNotDecoded)
         {rays, "ACAD2018", {}, {"cannot hold", "not decoded"}},
     };
     if (cad::HaveDwgReader() && cadtest::FileExists(dwg)) {
-        // Its multileaders come through with their groups; its solids by kind only.
-        cases.push_back({dwg, "DWG2DXF", {"kept raw as read: entities ", "MULTILEADER x1", "not decoded from the input, left out: entities 3DSOLID x1", "objects "}, {"cannot hold"}});
+        // Its multileaders and solids come through with their groups and modeler data.
+        cases.push_back({dwg, "DWG2DXF", {"kept raw as read: entities 3DSOLID x1", "MULTILEADER x1", "not decoded from the input, left out: objects "}, {"cannot hold"}});
         cases.push_back({dwg, "ACAD12", {"AC1009 cannot hold ", "RAY x1", "not decoded from the input, left out: objects "}, {}});
     }
     for (const Case& c : cases) {
@@ -380,7 +380,7 @@ TEST_F(OdCopyEx, NoteNamesEveryEntityKindTheCopyHoldsFewerOf)
         {"ACAD12", "dxf", {"AC1009 exploded into what they draw: ACAD_TABLE x1, ARC_DIMENSION x1, MULTILEADER x1", "AC1009 has no objects section, not written: objects "}},
         {"ACAD14", "dxf", {"AC1014 exploded into what they draw: ACAD_TABLE x1, ARC_DIMENSION x1, MULTILEADER x1", "AC1014 cannot hold LIGHT x1"}},
         {"ACAD14", "dwg", {"AC1014 exploded into what they draw: ", "the DWG writer cannot encode, left out: objects MLEADERSTYLE x1"}},
-        {"ACAD2018", "dwg", {"the DWG writer cannot encode, left out: entities LIGHT x1, MULTILEADER x1"}},
+        {"ACAD2018", "dwg", {"the DWG writer cannot encode, left out: entities 3DSOLID (modeler data) x1, LIGHT x1, MULTILEADER x1, REGION (modeler data) x2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.word) + " " + c.format);
@@ -396,8 +396,11 @@ TEST_F(OdCopyEx, NoteNamesEveryEntityKindTheCopyHoldsFewerOf)
         for (const auto& [kind, n] : before) {
             auto it = after.find(kind);
             int kept = it == after.end() ? 0 : it->second;
+            // Named with its count, or with why ("3DSOLID (modeler data) x1").
             if (kept < n)
-                EXPECT_NE(r.out.find(" " + kind + " x"), std::string::npos) << kind << " in: " << r.out;
+                EXPECT_TRUE(r.out.find(" " + kind + " x") != std::string::npos ||
+                            r.out.find(" " + kind + " (") != std::string::npos)
+                    << kind << " in: " << r.out;
         }
         for (const std::string& name : NamedAsObjects(r.out))
             EXPECT_EQ(before.count(name), 0u) << name << " is an entity, named as an object in: " << r.out;
