@@ -5,7 +5,7 @@
 #include "StagedOutputs.h"
 #include "outputfile/SameFile.h"
 
-#include <cad/DxfStreamWriter.h>
+#include <cad/DxfStreamOut.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -127,7 +127,7 @@ bool WriteDrawing(const pdfsupport::PdfDocument& doc, const std::vector<std::str
     std::ostream* out = output.Open(index, error);
     if (!out)
         return false;
-    cad::DxfStreamWriter writer(*out, kWriteOptions);
+    cad::DxfStreamOut writer(*out, kWriteOptions);
     cad::Status status = writer.Begin(plan.drawing, plan.entities);
     CadBuilder builder(plan.drawing, hidden, [&](cad::Entity& e) {
         if (status)

@@ -3,7 +3,7 @@
 #include "DxfTagWriter.h"
 #include "PrepareForWrite.h"
 #include "cad/AtomicFile.h"
-#include "cad/DxfStreamWriter.h"
+#include "cad/DxfStreamOut.h"
 #include <new>
 #include <ostream>
 
@@ -401,7 +401,7 @@ namespace {
 constexpr std::size_t kStreamChunk = std::size_t(1) << 20;
 } // namespace
 
-struct DxfStreamWriter::State {
+struct DxfStreamOut::State {
     State(const Drawing& skeleton, std::size_t count, const DxfWriteOptions& opt)
         : prepared(PrepareForStreaming(skeleton, opt.version, Handle(count))),
           w(buffer, opt.version, opt.binary, skeleton.codepage), out(w, prepared),
@@ -413,12 +413,12 @@ struct DxfStreamWriter::State {
     Handle next, end;
 };
 
-DxfStreamWriter::DxfStreamWriter(std::ostream& out, const DxfWriteOptions& opt)
+DxfStreamOut::DxfStreamOut(std::ostream& out, const DxfWriteOptions& opt)
     : m_out(out), m_options(opt) {}
 
-DxfStreamWriter::~DxfStreamWriter() = default;
+DxfStreamOut::~DxfStreamOut() = default;
 
-Status DxfStreamWriter::Begin(const Drawing& skeleton, std::size_t entityCount) {
+Status DxfStreamOut::Begin(const Drawing& skeleton, std::size_t entityCount) {
     const Block* ms = skeleton.FindBlock("*Model_Space");
     const Block* ps = skeleton.FindBlock("*Paper_Space");
     if (m_options.version == Version::AC1009 || (ms && !ms->entities.empty()) ||
@@ -437,7 +437,7 @@ Status DxfStreamWriter::Begin(const Drawing& skeleton, std::size_t entityCount) 
     }
 }
 
-Status DxfStreamWriter::Add(Entity& e) {
+Status DxfStreamOut::Add(Entity& e) {
     if (!m_state || m_state->next == m_state->end)
         return Status::Error("more entities than announced");
     e.handle = m_state->next++;
@@ -445,7 +445,7 @@ Status DxfStreamWriter::Add(Entity& e) {
     return Flush(kStreamChunk);
 }
 
-Status DxfStreamWriter::End() {
+Status DxfStreamOut::End() {
     if (!m_state || m_state->next != m_state->end)
         return Status::Error("fewer entities than announced");
     m_state->w.Str(0, "ENDSEC");
@@ -455,7 +455,7 @@ Status DxfStreamWriter::End() {
     return s;
 }
 
-Status DxfStreamWriter::Flush(std::size_t atLeast) {
+Status DxfStreamOut::Flush(std::size_t atLeast) {
     std::string& buffer = m_state->buffer;
     if (buffer.size() < atLeast || buffer.empty())
         return Status::Ok();

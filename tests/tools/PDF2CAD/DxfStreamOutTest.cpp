@@ -1,7 +1,7 @@
 // The streamed DXF that PDF2CAD writes against the whole-drawing writer: the same
 // bytes, whatever the tables and however many entities.
 
-#include <cad/DxfStreamWriter.h>
+#include <cad/DxfStreamOut.h>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ const cad::DxfWriteOptions kOptions{cad::Version::AC1027, false};
 
 } // namespace
 
-TEST(DxfStreamWriter, WritesTheBytesOfTheWholeDrawingWriter) {
+TEST(DxfStreamOut, WritesTheBytesOfTheWholeDrawingWriter) {
     // None, a few, and enough for the output to go out in several pieces.
     for (std::size_t count : {std::size_t(0), std::size_t(7), std::size_t(30000)}) {
         SCOPED_TRACE(count);
@@ -73,7 +73,7 @@ TEST(DxfStreamWriter, WritesTheBytesOfTheWholeDrawingWriter) {
         cad::Drawing skeleton = whole;
         skeleton.ModelSpace().entities.clear();
         std::ostringstream out;
-        cad::DxfStreamWriter writer(out, kOptions);
+        cad::DxfStreamOut writer(out, kOptions);
         ASSERT_TRUE(writer.Begin(skeleton, count));
         for (cad::Entity e : whole.FindBlock("*Model_Space")->entities)
             ASSERT_TRUE(writer.Add(e));
@@ -82,7 +82,7 @@ TEST(DxfStreamWriter, WritesTheBytesOfTheWholeDrawingWriter) {
     }
 }
 
-TEST(DxfStreamWriter, RefusesWhatItCannotWriteAsAnnounced) {
+TEST(DxfStreamOut, RefusesWhatItCannotWriteAsAnnounced) {
     const cad::Drawing whole = sample(3);
     cad::Drawing skeleton = whole;
     skeleton.ModelSpace().entities.clear();
@@ -90,7 +90,7 @@ TEST(DxfStreamWriter, RefusesWhatItCannotWriteAsAnnounced) {
     {
         SCOPED_TRACE("fewer than announced");
         std::ostringstream out;
-        cad::DxfStreamWriter writer(out, kOptions);
+        cad::DxfStreamOut writer(out, kOptions);
         ASSERT_TRUE(writer.Begin(skeleton, 2));
         ASSERT_TRUE(writer.Add(e));
         EXPECT_FALSE(writer.End());
@@ -98,7 +98,7 @@ TEST(DxfStreamWriter, RefusesWhatItCannotWriteAsAnnounced) {
     {
         SCOPED_TRACE("more than announced");
         std::ostringstream out;
-        cad::DxfStreamWriter writer(out, kOptions);
+        cad::DxfStreamOut writer(out, kOptions);
         ASSERT_TRUE(writer.Begin(skeleton, 1));
         ASSERT_TRUE(writer.Add(e));
         EXPECT_FALSE(writer.Add(e));
@@ -106,14 +106,14 @@ TEST(DxfStreamWriter, RefusesWhatItCannotWriteAsAnnounced) {
     {
         SCOPED_TRACE("entities already in the skeleton, or a version without handles");
         std::ostringstream out;
-        EXPECT_FALSE(cad::DxfStreamWriter(out, kOptions).Begin(whole, 0));
-        EXPECT_FALSE(cad::DxfStreamWriter(out, {cad::Version::AC1009, false}).Begin(skeleton, 0));
+        EXPECT_FALSE(cad::DxfStreamOut(out, kOptions).Begin(whole, 0));
+        EXPECT_FALSE(cad::DxfStreamOut(out, {cad::Version::AC1009, false}).Begin(skeleton, 0));
     }
     {
         SCOPED_TRACE("an output that fails");
         std::ostringstream out;
         out.setstate(std::ios::badbit);
-        cad::DxfStreamWriter writer(out, kOptions);
+        cad::DxfStreamOut writer(out, kOptions);
         EXPECT_FALSE(writer.Begin(skeleton, 0));
     }
 }

@@ -12,13 +12,15 @@ namespace cad {
 // End() writes the objects. The bytes are those WriteDxfToString gives for the
 // skeleton with the same entities in its model space, as long as the entities
 // already fit the version (no down-conversion happens on the way) and name only
-// layers, linetypes and styles the skeleton holds. R13 and later only.
-class DxfStreamWriter {
+// layers, linetypes and styles the skeleton holds. R13 and later only. The
+// bytes go to a stream the caller owns, so that a program writing several
+// files can give them their names together.
+class DxfStreamOut {
   public:
-    DxfStreamWriter(std::ostream& out, const DxfWriteOptions& opt);
-    ~DxfStreamWriter();
-    DxfStreamWriter(const DxfStreamWriter&) = delete;
-    DxfStreamWriter& operator=(const DxfStreamWriter&) = delete;
+    DxfStreamOut(std::ostream& out, const DxfWriteOptions& opt);
+    ~DxfStreamOut();
+    DxfStreamOut(const DxfStreamOut&) = delete;
+    DxfStreamOut& operator=(const DxfStreamOut&) = delete;
 
     Status Begin(const Drawing& skeleton, std::size_t entityCount);
     // Gives `e` the next handle and writes it.
