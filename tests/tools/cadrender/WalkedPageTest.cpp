@@ -5,9 +5,9 @@
 #include <cad/ReadDrawing.h>
 #include <cadrender/CairoDevice.h>
 #include <cadrender/PageOutput.h>
-#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 using namespace rendertest;
@@ -15,8 +15,7 @@ using namespace rendertest;
 namespace {
 
 // The PDF without its dates, which differ from one writing to the next.
-std::string Undated(const std::string& path)
-{
+std::string Undated(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string line, out;
     while (std::getline(in, line))
@@ -27,8 +26,7 @@ std::string Undated(const std::string& path)
 
 // Pending point markers (sized from the extents), a ray clipped to them, text and a
 // block reference: everything that is drawn after the walk or depends on it.
-cad::Drawing Mixed()
-{
+cad::Drawing Mixed() {
     cad::Drawing d = NewDrawing();
     AddBlock(d, "B", {LineEntity({0, 0}, {3, 1}), MakeEntity(cad::Circle{{1, 1, 0}, 0.5})});
     auto& ms = d.ModelSpace().entities;
@@ -55,8 +53,7 @@ struct Case {
 
 } // namespace
 
-TEST(WalkedPage, IsTheRecordedScenesPage)
-{
+TEST(WalkedPage, IsTheRecordedScenesPage) {
     std::vector<Case> cases;
     cases.push_back({"mixed", Mixed(), {}});
     cadrender::RenderOptions tight;
@@ -81,13 +78,18 @@ TEST(WalkedPage, IsTheRecordedScenesPage)
         EXPECT_EQ(scene.overBudget, &c.options == &cases[1].options);
 
         cadrender::DisplayList ignored;
-        const cadrender::WalkResult outline = cadrender::WalkModelSpace(c.drawing, m, c.options, ignored);
+        const cadrender::WalkResult outline =
+            cadrender::WalkModelSpace(c.drawing, m, c.options, ignored);
         EXPECT_EQ(outline.overBudget, scene.overBudget);
         EXPECT_EQ(outline.drew, !scene.items.Empty());
         EXPECT_EQ(outline.extents.minX, scene.extents.minX);
         EXPECT_EQ(outline.extents.maxY, scene.extents.maxY);
-        const auto draw = [&](cadrender::Device& out) { cadrender::WalkModelSpace(c.drawing, m, c.options, out); };
-        ASSERT_TRUE(cadrender::WritePdf(outline.extents, draw, dir / "walked.pdf", {800, 600}, c.options));
-        EXPECT_TRUE(Undated(dir / "walked.pdf") == Undated(dir / "recorded.pdf")) << "the pages differ";
+        const auto draw = [&](cadrender::Device& out) {
+            cadrender::WalkModelSpace(c.drawing, m, c.options, out);
+        };
+        ASSERT_TRUE(
+            cadrender::WritePdf(outline.extents, draw, dir / "walked.pdf", {800, 600}, c.options));
+        EXPECT_TRUE(Undated(dir / "walked.pdf") == Undated(dir / "recorded.pdf"))
+            << "the pages differ";
     }
 }
