@@ -73,12 +73,19 @@ def write_dense(path, lines=200000, curves=20000):
     for _ in range(curves):
         x, y = rnd.uniform(0, W), rnd.uniform(0, H)
         out.append("%.2f %.2f m %.2f %.2f %.2f %.2f %.2f %.2f c S" % (x, y, x + 5, y + 9, x + 10, y - 3, x + 15, y + 2))
-    c = "\n".join(out).encode()
+    write_page(path, out, W, H)
+
+
+def write_page(path, content, width, height):
+    """A one-page PDF of the content lines, with Helvetica as /F1."""
+    c = "\n".join(content).encode()
     objs = [
         b"<< /Type /Catalog /Pages 2 0 R >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R >>" % (W, H),
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R /Resources 5 0 R >>" % (width, height),
         b"<< /Length %d >>\nstream\n" % len(c) + c + b"\nendstream",
+        b"<< /Font << /F1 6 0 R >> >>",
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     ]
     with open(path, "wb") as f:
         f.write(pdf(objs))
@@ -120,17 +127,7 @@ def write_mixed(path, count):
                        % (x + 0.3, y + 0.3, x + 2.7, y + 0.3, x + 2.7, y + 2.7, x + 0.3, y + 2.7))
         else:
             out.append("BT /F1 0.6 Tf %.3f %.3f Td (T%d) Tj ET" % (x + 0.3, y + 1.2, n))
-    c = "\n".join(out).encode()
-    objs = [
-        b"<< /Type /Catalog /Pages 2 0 R >>",
-        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R /Resources 5 0 R >>" % (size, size),
-        b"<< /Length %d >>\nstream\n" % len(c) + c + b"\nendstream",
-        b"<< /Font << /F1 6 0 R >> >>",
-        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    ]
-    with open(path, "wb") as f:
-        f.write(pdf(objs))
+    write_page(path, out, size, size)
     return counts
 
 
