@@ -52,6 +52,8 @@ PACKAGES=(
   # independent readers and tools used by the tests
   python3 python3-ezdxf mupdf-tools poppler-utils xvfb xauth x11-utils imagemagick libmagickcore-6.q16-6-extra librsvg2-bin xdg-utils desktop-file-utils
   openssl
+  # peers of the benchmarks (bench/pdftools: pstoedit for PDF to DXF, ezdxf's drawing add-on for CAD to PDF)
+  pstoedit python3-matplotlib
   # quillon-batch's report; batches beyond one machine (Slurm job arrays) and their test
   nlohmann-json3-dev slurm-wlm munge
 )

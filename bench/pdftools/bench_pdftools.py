@@ -1,6 +1,7 @@
 """Speed, peak memory and fidelity of Quillon's PDF tools against reference programs.
 
   /usr/bin/python3 bench_pdftools.py BUILD_DIR [--big] [--work DIR]
+  /usr/bin/python3 bench_pdftools.py BUILD_DIR --scale [--before OLD_BUILD_DIR] [--work DIR]
 
 mudraw.exe is compared with `mutool draw` (same band height, same size) for PNG at
 1920 x 1080 and, with --big, at 60000 x 30000 (plus the other banded types at that
@@ -181,12 +182,101 @@ def bench_pdf2cad(build, work, pdf, pages_pdf, dense):
         print("| %s | %d | %d / %d | %d / %d | %d / %d | %d | %d |" % (name, e, fl, nl, fc, nc, ft, nt, sp, ha))
 
 
+HEAVY_LOCK = "/tmp/quillon-heavy.lock"  # one run above a gigabyte at a time on a shared machine
+EZDXF_PDF = """import sys, ezdxf, matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
+from ezdxf.addons.drawing import Frontend, RenderContext
+from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
+doc = ezdxf.readfile(sys.argv[1])
+fig = plt.figure(figsize=(800 / 72, 600 / 72))
+ax = fig.add_axes([0, 0, 1, 1])
+Frontend(RenderContext(doc), MatplotlibBackend(ax)).draw_layout(doc.modelspace(), finalize=True)
+fig.savefig(sys.argv[2], format="pdf")
+"""
+
+
+def timed(cmd, heavy):
+    """Elapsed time and peak memory of one process, from /usr/bin/time (so that waiting
+    for the heavy-run lock is not counted)."""
+    prefix = ["flock", HEAVY_LOCK] if heavy else []
+    r = subprocess.run(prefix + ["/usr/bin/time", "-f", "%e %M"] + cmd, capture_output=True, text=True)
+    if r.returncode != 0:
+        raise SystemExit("failed: %s\n%s" % (" ".join(cmd), r.stderr))
+    elapsed, peak = r.stderr.strip().splitlines()[-1].split()
+    return float(elapsed), int(peak) / 1024.0
+
+
+def kinds(dxf):
+    """How many ARC, CIRCLE and SPLINE entities a DXF holds (read as groups, no model)."""
+    counts = {"ARC": 0, "CIRCLE": 0, "SPLINE": 0}
+    with open(dxf, encoding="utf-8", errors="replace") as f:
+        previous = ""
+        for line in f:
+            line = line.strip()
+            if previous == "0" and line in counts:
+                counts[line] += 1
+            previous = line
+    return counts
+
+
+def bench_scale(build, before, work, sizes):
+    """PDF to DXF and CAD to PDF at 10k, 100k and 1M entities: ours, our earlier build
+    (`before`, optional) and the peers (pstoedit; ezdxf's drawing add-on on the smallest)."""
+    import make_bench_dxf
+    pdf2cad = lambda b: os.path.join(b, "Tools", "PDF2CAD.exe")  # noqa: E731
+    export = lambda b: os.path.join(b, "Tools", "OdPdfExportEx.exe")  # noqa: E731
+    page = ["--paper", "Custom", "--paper-width", "800", "--paper-height", "600"]
+    print("\n### PDF to DXF at scale (one page of n mixed primitives)\n")
+    print("| n | program | time | peak memory | arcs and circles back as ARC/CIRCLE | splines |")
+    print("|---|---|---|---|---|---|")
+    for n in sizes:
+        pdf = os.path.join(work, "mixed%d.pdf" % n)
+        drawn = make_bench_pdf.write_mixed(pdf, n)
+        arcs = drawn["circle"] + drawn["arc"]
+        runs = [("PDF2CAD", [pdf2cad(build)], True)]
+        if before:
+            runs.append(("PDF2CAD before", [pdf2cad(before)], True))
+        runs.append(("pstoedit", ["pstoedit", "-q", "-psarg", "-dNEWPDF=false", "-f", "dxf_s:-mm"], False))
+        for name, cmd, ours in runs:
+            out = os.path.join(work, "mixed%d-%s.dxf" % (n, name.replace(" ", "_")))
+            args = cmd + ([pdf, out, os.path.join(work, "none.ini")] if ours else [pdf, out])
+            t, mb = timed(args, ours and n >= 1000000)
+            k = kinds(out)
+            print("| %d | %s | %.2f s | %.0f MB | %d / %d | %d |"
+                  % (n, name, t, mb, k["ARC"] + k["CIRCLE"], arcs, k["SPLINE"]))
+            os.remove(out)
+        os.remove(pdf)
+    print("\n### CAD to PDF at scale (mixed drawing, 800 x 600 pt page)\n")
+    print("| n | program | time | peak memory |")
+    print("|---|---|---|---|")
+    for n in sizes:
+        dxf = os.path.join(work, "mixed%d.dxf" % n)
+        make_bench_dxf.main(dxf, n)
+        runs = [("OdPdfExportEx", [export(build), dxf, os.path.join(work, "ours.pdf")] + page)]
+        if before:
+            runs.append(("OdPdfExportEx before", [export(before), dxf, os.path.join(work, "before.pdf")] + page))
+        if n <= min(sizes):  # about an hour at a million
+            runs.append(("ezdxf drawing add-on", [sys.executable, "-c", EZDXF_PDF, dxf, os.path.join(work, "ezdxf.pdf")]))
+        for name, cmd in runs:
+            t, mb = timed(cmd, n >= 1000000 and name != "ezdxf drawing add-on")
+            print("| %d | %s | %.2f s | %.0f MB |" % (n, name, t, mb))
+        os.remove(dxf)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
     ap.add_argument("--big", action="store_true")
     ap.add_argument("--work")
+    ap.add_argument("--scale", action="store_true", help="only the 10k, 100k and 1M entity runs")
+    ap.add_argument("--before", help="an earlier build folder to run beside BUILD in --scale")
     args = ap.parse_args()
+    if args.scale:
+        work = args.work or tempfile.mkdtemp(prefix="pdftools-scale-")
+        os.makedirs(work, exist_ok=True)
+        bench_scale(args.build, args.before, work, [10000, 100000, 1000000])
+        return
     work = args.work or tempfile.mkdtemp(prefix="pdftools-bench-")
     os.makedirs(work, exist_ok=True)
     pdf = os.path.join(work, "drawing.pdf")

@@ -2,6 +2,7 @@
 with a grid of lines, circles drawn as four Bezier quarters, filled boxes and
 labels. Prints nothing; the geometry is regular so that fidelity can be
 checked: see expected_geometry()."""
+import math
 import sys
 
 K = 0.5522847498  # Bezier quarter-circle constant
@@ -72,15 +73,74 @@ def write_dense(path, lines=200000, curves=20000):
     for _ in range(curves):
         x, y = rnd.uniform(0, W), rnd.uniform(0, H)
         out.append("%.2f %.2f m %.2f %.2f %.2f %.2f %.2f %.2f c S" % (x, y, x + 5, y + 9, x + 10, y - 3, x + 15, y + 2))
-    c = "\n".join(out).encode()
+    write_page(path, out, W, H)
+
+
+def write_page(path, content, width, height):
+    """A one-page PDF of the content lines, with Helvetica as /F1."""
+    c = "\n".join(content).encode()
     objs = [
         b"<< /Type /Catalog /Pages 2 0 R >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R >>" % (W, H),
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R /Resources 5 0 R >>" % (width, height),
         b"<< /Length %d >>\nstream\n" % len(c) + c + b"\nendstream",
+        b"<< /Font << /F1 6 0 R >> >>",
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     ]
     with open(path, "wb") as f:
         f.write(pdf(objs))
+
+
+def write_mixed(path, count):
+    """`count` small drawing primitives in a square grid on one page, as a large drawing
+    exported to PDF brings them: lines, circles of four Bezier quarters, arcs of one to
+    three pieces, closed outlines and labels, in turn, curve coordinates on the 1/256 pt
+    grid of fixed-point PDF writers. Returns how many of each kind were written."""
+    side = max(1, int(math.ceil(math.sqrt(count))))
+    cell = 3.0
+    size = side * cell + 20
+    counts = {"line": 0, "circle": 0, "arc": 0, "outline": 0, "text": 0}
+    out = ["0.1 w 0 0 0 RG 0 0 0 rg"]
+    for n in range(count):
+        x, y = 10 + (n % side) * cell, 10 + (n // side) * cell
+        kind = ("line", "circle", "arc", "outline", "text")[n % 5]
+        counts[kind] += 1
+        if kind == "line":
+            out.append("%.3f %.3f m %.3f %.3f l S" % (x + 0.3, y + 0.3, x + 2.7, y + 2.4))
+        elif kind == "circle":
+            cx, cy, r = x + 1.5, y + 1.5, 0.45 + n % 7 * 0.15
+            out.append("%s m" % grid(cx + r, cy))
+            for q in range(4):
+                out.append(bezier_arc(cx, cy, r, q * math.pi / 2, (q + 1) * math.pi / 2))
+            out.append("S")
+        elif kind == "arc":
+            cx, cy, r = x + 1.5, y + 1.5, 1.05
+            a0 = math.radians(n % 360)
+            sweep = math.radians(30 + n % 250)
+            pieces = int(math.ceil(sweep / (math.pi / 2)))
+            out.append("%s m" % grid(cx + r * math.cos(a0), cy + r * math.sin(a0)))
+            for i in range(pieces):
+                out.append(bezier_arc(cx, cy, r, a0 + i * sweep / pieces, a0 + (i + 1) * sweep / pieces))
+            out.append("S")
+        elif kind == "outline":
+            out.append("%.3f %.3f m %.3f %.3f l %.3f %.3f l %.3f %.3f l h S"
+                       % (x + 0.3, y + 0.3, x + 2.7, y + 0.3, x + 2.7, y + 2.7, x + 0.3, y + 2.7))
+        else:
+            out.append("BT /F1 0.6 Tf %.3f %.3f Td (T%d) Tj ET" % (x + 0.3, y + 1.2, n))
+    write_page(path, out, size, size)
+    return counts
+
+
+def grid(*values):
+    return " ".join("%.3f" % (round(v * 256) / 256) for v in values)
+
+
+def bezier_arc(cx, cy, r, a0, a1):
+    """The cubic piece of the circle about (cx, cy) from angle a0 to a1 (at most 90 degrees)."""
+    k = 4.0 / 3.0 * math.tan((a1 - a0) / 4) * r
+    c0, s0, c1, s1 = math.cos(a0), math.sin(a0), math.cos(a1), math.sin(a1)
+    return "%s c" % grid(cx + r * c0 - k * s0, cy + r * s0 + k * c0, cx + r * c1 + k * s1,
+                         cy + r * s1 - k * c1, cx + r * c1, cy + r * s1)
 
 
 def main(path, pages=1):

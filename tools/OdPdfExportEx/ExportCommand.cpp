@@ -136,14 +136,19 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& 
 
     cadrender::PangoMeasurer measurer;
     const PageSource page = ChoosePageSource(drawing, measurer, cmd.render);
-    const cadrender::Scene& scene = page.scene;
     note = cad::DescribeDamage(notes);
-    if (scene.overBudget)
+    if (page.outline.overBudget)
         note += std::string(note.empty() ? "" : "; ") + cadrender::kOverBudgetNote;
 
-    // Readers never see half a PDF, and a failure leaves nothing behind.
+    // Readers never see half a PDF, and a failure leaves nothing behind. The space is
+    // walked again onto the page rather than kept: the PDF surface holds the page already.
     outputfile::AtomicFile file(cmd.output);
-    if (cad::Status s = cadrender::WritePdf(scene, file.TempPath(), cmd.page, cmd.render); !s) {
+    const auto draw = [&](cadrender::Device& out) {
+        DrawPageSource(drawing, page, measurer, cmd.render, out);
+    };
+    if (cad::Status s =
+            cadrender::WritePdf(page.outline.extents, draw, file.TempPath(), cmd.page, cmd.render);
+        !s) {
         error = s.message;
         return 1;
     }

@@ -57,11 +57,55 @@ std::string List(const Counts& m) {
 
 } // namespace
 
+namespace {
+// Takes primitives and keeps nothing: a walk only for what it finds.
+class Nowhere : public cadrender::Device {
+  public:
+    void StrokePath(const cadrender::Path&, const cadrender::Stroke&) override {}
+    void FillPath(const cadrender::Path&, const cadrender::Rgb&) override {}
+    void DrawText(const cadrender::TextRun&) override {}
+};
+
+// Measures through another measurer and notes each width in turn.
+class NotedMeasurer : public cadrender::TextMeasurer {
+  public:
+    NotedMeasurer(cadrender::TextMeasurer& measurer, std::vector<double>& noted)
+        : m_measurer(measurer), m_noted(noted) {}
+    double Advance(const std::string& utf8, const cadrender::Font& font) override {
+        m_noted.push_back(m_measurer.Advance(utf8, font));
+        return m_noted.back();
+    }
+
+  private:
+    cadrender::TextMeasurer& m_measurer;
+    std::vector<double>& m_noted;
+};
+
+// Gives the widths noted by an earlier walk of the same space, in the same order:
+// measuring text again would be most of a second walk's time.
+class NotedWidths : public cadrender::TextMeasurer {
+  public:
+    NotedWidths(cadrender::TextMeasurer& measurer, const std::vector<double>& noted)
+        : m_measurer(measurer), m_noted(noted) {}
+    double Advance(const std::string& utf8, const cadrender::Font& font) override {
+        return m_next < m_noted.size() ? m_noted[m_next++] : m_measurer.Advance(utf8, font);
+    }
+
+  private:
+    cadrender::TextMeasurer& m_measurer;
+    const std::vector<double>& m_noted;
+    std::size_t m_next = 0;
+};
+} // namespace
+
 PageSource ChoosePageSource(const cad::Drawing& d, cadrender::TextMeasurer& measurer,
                             const cadrender::RenderOptions& options) {
-    PageSource page{
-        cadrender::RenderModelSpace(d, measurer, options), d.FindBlock("*Model_Space"), {}};
-    if (!page.scene.items.Empty())
+    Nowhere nowhere;
+    PageSource page;
+    page.block = d.FindBlock("*Model_Space");
+    NotedMeasurer noted(measurer, page.advances);
+    page.outline = cadrender::WalkModelSpace(d, noted, options, nowhere);
+    if (page.outline.drew)
         return page;
     std::vector<const cad::Block*> layouts;
     for (const cad::Block& b : d.blocks)
@@ -72,11 +116,23 @@ PageSource ChoosePageSource(const cad::Drawing& d, cadrender::TextMeasurer& meas
         return b->name.size() == std::string_view("*Paper_Space").size();
     });
     for (const cad::Block* b : layouts) {
-        cadrender::Scene scene = cadrender::RenderLayout(d, *b, measurer, options);
-        if (!scene.items.Empty())
-            return {std::move(scene), b, LayoutName(d, *b)};
+        PageSource layout{{}, b, LayoutName(d, *b), {}};
+        NotedMeasurer notedHere(measurer, layout.advances);
+        layout.outline = cadrender::WalkLayout(d, *b, notedHere, options, nowhere);
+        if (layout.outline.drew)
+            return layout;
     }
     return page;
+}
+
+void DrawPageSource(const cad::Drawing& d, const PageSource& page,
+                    cadrender::TextMeasurer& measurer, const cadrender::RenderOptions& options,
+                    cadrender::Device& out) {
+    NotedWidths widths(measurer, page.advances);
+    if (page.layout.empty())
+        cadrender::WalkModelSpace(d, widths, options, out);
+    else
+        cadrender::WalkLayout(d, *page.block, widths, options, out);
 }
 
 std::vector<std::string> PageNotes(const cad::Drawing& d, const PageSource& page) {
@@ -93,7 +149,7 @@ std::vector<std::string> PageNotes(const cad::Drawing& d, const PageSource& page
         if (!s.frameOnly.empty())
             notes.push_back("pictures left out, frames drawn: " + List(s.frameOnly));
     }
-    if (!page.scene.items.Empty())
+    if (page.outline.drew)
         return notes;
     std::size_t entities = 0;
     std::string kinds;

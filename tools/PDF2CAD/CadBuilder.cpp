@@ -70,11 +70,24 @@ std::string LayerName(const std::string& groupName) {
     return name.empty() ? std::string("Layer") : name;
 }
 
-CadBuilder::CadBuilder(cad::Drawing& drawing, std::vector<std::string> hiddenLayers)
-    : m_drawing(drawing), m_hidden(std::move(hiddenLayers)) {
+CadBuilder::CadBuilder(cad::Drawing& drawing, std::vector<std::string> hiddenLayers,
+                       EntitySink sink)
+    : m_drawing(drawing), m_hidden(std::move(hiddenLayers)), m_sink(std::move(sink)) {
     // Millimetres, metric measurement.
     m_drawing.SetHeader("$INSUNITS", {cad::Tag(70, 4)});
     m_drawing.SetHeader("$MEASUREMENT", {cad::Tag(70, 1)});
+}
+
+void SetPagesExtent(cad::Drawing& drawing, Point pagesMax) {
+    cad::Tags low, high, lowLimit, highLimit;
+    cad::AppendPoint(low, 10, {0, 0, 0});
+    cad::AppendPoint(high, 10, {pagesMax.x, pagesMax.y, 0});
+    cad::AppendPoint(lowLimit, 10, {0, 0, 0}, false);
+    cad::AppendPoint(highLimit, 10, {pagesMax.x, pagesMax.y, 0}, false);
+    drawing.SetHeader("$EXTMIN", low);
+    drawing.SetHeader("$EXTMAX", high);
+    drawing.SetHeader("$LIMMIN", lowLimit);
+    drawing.SetHeader("$LIMMAX", highLimit);
 }
 
 std::string CadBuilder::LayerFor(const PageGraphics& page, int index) {
@@ -93,39 +106,25 @@ std::string CadBuilder::LayerFor(const PageGraphics& page, int index) {
     return name;
 }
 
-void CadBuilder::AddPage(const PageGraphics& page, Point offset) {
-    // Extents and limits cover the pages, so that a CAD program opens with
-    // the whole drawing in view.
-    m_pagesMax.x = std::max(m_pagesMax.x, offset.x + page.widthMm);
-    m_pagesMax.y = std::max(m_pagesMax.y, offset.y + page.heightMm);
-    cad::Tags low, high, lowLimit, highLimit;
-    cad::AppendPoint(low, 10, {0, 0, 0});
-    cad::AppendPoint(high, 10, {m_pagesMax.x, m_pagesMax.y, 0});
-    cad::AppendPoint(lowLimit, 10, {0, 0, 0}, false);
-    cad::AppendPoint(highLimit, 10, {m_pagesMax.x, m_pagesMax.y, 0}, false);
-    m_drawing.SetHeader("$EXTMIN", low);
-    m_drawing.SetHeader("$EXTMAX", high);
-    m_drawing.SetHeader("$LIMMIN", lowLimit);
-    m_drawing.SetHeader("$LIMMAX", highLimit);
-
-    // Only what lies under everything else is the page's background.
-    bool underAll = true;
-    for (const Shape& shape : page.shapes) {
-        underAll = underAll && IsPageBackground(shape, page);
-        if (underAll)
-            continue;
-        const std::string layer = LayerFor(page, shape.layer);
-        if (shape.filled)
-            AddFill(shape, layer, offset);
-        else
-            AddStroke(shape, layer, offset);
-    }
-    for (const TextRun& text : page.texts)
-        AddText(text, LayerFor(page, text.layer), offset);
+void CadBuilder::BeginPage(Point offset) {
+    m_offset = offset;
+    m_underAll = true;
 }
 
-void CadBuilder::AddStroke(const Shape& shape, const std::string& layer, Point offset) {
-    auto& entities = m_drawing.ModelSpace().entities;
+void CadBuilder::AddShape(const PageGraphics& page, const Shape& shape) {
+    // Only what lies under everything else is the page's background.
+    m_underAll = m_underAll && IsPageBackground(shape, page);
+    if (m_underAll)
+        return;
+    const std::string layer = LayerFor(page, shape.layer);
+    if (shape.filled)
+        AddFill(shape, layer);
+    else
+        AddStroke(shape, layer);
+}
+
+void CadBuilder::AddStroke(const Shape& shape, const std::string& layer) {
+    const Point offset = m_offset;
     cad::Entity base = EntityOn(layer, shape.color);
     base.lineweight = LineweightFor(shape.lineWidthMm);
     base.linetype = LinetypeFor(shape.dashMm);
@@ -179,18 +178,19 @@ void CadBuilder::AddStroke(const Shape& shape, const std::string& layer, Point o
                 else
                     e.data = std::move(poly);
             }
-            entities.push_back(std::move(e));
+            m_sink(e);
         }
         // A closed outline with curves gets its closing edge drawn as well.
         if (!onlyLines && sub.closed && !Same(from, sub.start)) {
             cad::Entity e = base;
             e.data = cad::Line{At(from, offset), At(sub.start, offset)};
-            entities.push_back(std::move(e));
+            m_sink(e);
         }
     }
 }
 
-void CadBuilder::AddFill(const Shape& shape, const std::string& layer, Point offset) {
+void CadBuilder::AddFill(const Shape& shape, const std::string& layer) {
+    const Point offset = m_offset;
     cad::Hatch hatch;
     hatch.pattern = "SOLID";
     hatch.solid = true;
@@ -258,7 +258,7 @@ void CadBuilder::AddFill(const Shape& shape, const std::string& layer, Point off
         return;
     cad::Entity e = EntityOn(layer, shape.color);
     e.data = std::move(hatch);
-    m_drawing.ModelSpace().entities.push_back(std::move(e));
+    m_sink(e);
 }
 
 std::string CadBuilder::LinetypeFor(const std::vector<double>& dashMm) {
@@ -312,7 +312,9 @@ std::string CadBuilder::StyleFor(FontKind font) {
     return face->style;
 }
 
-void CadBuilder::AddText(const TextRun& run, const std::string& layer, Point offset) {
+void CadBuilder::AddText(const PageGraphics& page, const TextRun& run) {
+    const std::string layer = LayerFor(page, run.layer);
+    const Point offset = m_offset;
     cad::Text text;
     text.insert = At(run.origin, offset);
     text.style = StyleFor(run.font);
@@ -328,7 +330,7 @@ void CadBuilder::AddText(const TextRun& run, const std::string& layer, Point off
     text.value = run.text;
     cad::Entity e = EntityOn(layer, run.color);
     e.data = std::move(text);
-    m_drawing.ModelSpace().entities.push_back(std::move(e));
+    m_sink(e);
 }
 
 } // namespace pdf2cad

@@ -56,6 +56,7 @@ struct TextSignature {
 struct State {
     PageMapping page;
     PageGraphics* out;
+    PageConsumer* consumer;
     std::vector<int> layerStack;
     TextSignature lastFilled; // text filled, then stroked, is one text
     bool failed = false;
@@ -141,7 +142,8 @@ void AddShape(fz_context* ctx, fz_device* dev, const fz_path* path, fz_matrix ct
             DescribeStroke(*stroke, ctm, shape);
         ToRgb(ctx, cs, color, params, shape.color);
         shape.layer = s.layer();
-        s.out->shapes.push_back(std::move(shape));
+        ++s.out->shapes;
+        s.consumer->TakeShape(*s.out, shape);
     } catch (...) {
         s.failed = true;
     }
@@ -166,7 +168,12 @@ void AddText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm
     try {
         Rgb rgb;
         ToRgb(ctx, cs, color, params, rgb);
-        CollectText(ctx, text, ctm, s.page, rgb, s.layer(), s.out->texts);
+        std::vector<TextRun> runs;
+        CollectText(ctx, text, ctm, s.page, rgb, s.layer(), runs);
+        for (const TextRun& run : runs) {
+            ++s.out->texts;
+            s.consumer->TakeText(*s.out, run);
+        }
     } catch (...) {
         s.failed = true;
     }
@@ -235,9 +242,10 @@ fz_device* NewDeviceC(fz_context* ctx) {
 
 } // namespace
 
-fz_device* NewGraphicsDevice(fz_context* ctx, fz_rect PageBounds, PageGraphics& out) {
-    auto state =
-        std::unique_ptr<State>(new (std::nothrow) State{{PageBounds}, &out, {}, {}, false});
+fz_device* NewGraphicsDevice(fz_context* ctx, fz_rect PageBounds, PageGraphics& out,
+                             PageConsumer& consumer) {
+    auto state = std::unique_ptr<State>(new (std::nothrow)
+                                            State{{PageBounds}, &out, &consumer, {}, {}, false});
     if (!state)
         return nullptr;
     fz_device* dev = NewDeviceC(ctx);

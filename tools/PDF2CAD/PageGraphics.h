@@ -1,9 +1,10 @@
 #pragma once
 
 // What a PDF page holds, in the drawing's terms: millimetres, y upwards, the
-// page's lower-left corner at the origin. Filled by GraphicsDevice, turned
+// page's lower-left corner at the origin. Read by GraphicsDevice, turned
 // into drawing entities by CadBuilder.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,14 +57,23 @@ struct TextRun {
     int layer = -1;
 };
 
+// A page as it is read: its size and what has been met so far. The shapes and
+// texts themselves go to a PageConsumer one at a time, so that no page is held whole.
 struct PageGraphics {
     double widthMm = 0, heightMm = 0;
-    std::vector<std::string> layers; // names of the optional-content groups met
-    std::vector<Shape> shapes;
-    std::vector<TextRun> texts;
-    int images = 0; // raster images seen (not converted)
+    std::vector<std::string> layers;   // names of the optional-content groups met
+    std::size_t shapes = 0, texts = 0; // handed on so far
+    int images = 0;                    // raster images seen (not converted)
 
-    bool HasVectors() const { return !shapes.empty() || !texts.empty(); }
+    bool HasVectors() const { return shapes > 0 || texts > 0; }
+};
+
+// Takes a page's shapes and texts in the order the page draws them.
+class PageConsumer {
+  public:
+    virtual ~PageConsumer() = default;
+    virtual void TakeShape(const PageGraphics& page, const Shape& shape) = 0;
+    virtual void TakeText(const PageGraphics& page, const TextRun& text) = 0;
 };
 
 } // namespace pdf2cad

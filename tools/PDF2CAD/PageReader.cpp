@@ -50,7 +50,7 @@ std::vector<std::string> ShowAllLayers(const pdfsupport::PdfDocument& doc) {
 }
 
 bool ReadPage(const pdfsupport::PdfDocument& doc, int index, PageGraphics& out,
-              std::string& error) {
+              PageConsumer& consumer, std::string& error) {
     fz_context* ctx = doc.context();
     fz_page* page = doc.LoadPage(index, error);
     if (!page)
@@ -59,7 +59,7 @@ bool ReadPage(const pdfsupport::PdfDocument& doc, int index, PageGraphics& out,
     bool ok = pdfsupport::PageBounds(ctx, page, bounds, error);
     if (ok) {
         pdfsupport::RunDeadline deadline;
-        fz_device* dev = NewGraphicsDevice(ctx, bounds, out);
+        fz_device* dev = NewGraphicsDevice(ctx, bounds, out, consumer);
         ok = dev && RunPage(ctx, page, dev, deadline.cookie()) && !GraphicsDeviceFailed(dev) &&
              !deadline.expired();
         if (!ok)

@@ -13,8 +13,10 @@ namespace pdf2cad {
 // groups that were off: their layers start off.
 std::vector<std::string> ShowAllLayers(const pdfsupport::PdfDocument& doc);
 
-// Reads page `index` (from 0); false with `error` when it cannot be read at
-// all (MuPDF repairs what it can on the way).
-bool ReadPage(const pdfsupport::PdfDocument& doc, int index, PageGraphics& out, std::string& error);
+// Reads page `index` (from 0), handing its shapes and texts to `consumer`;
+// false with `error` when it cannot be read at all (MuPDF repairs what it can
+// on the way).
+bool ReadPage(const pdfsupport::PdfDocument& doc, int index, PageGraphics& out,
+              PageConsumer& consumer, std::string& error);
 
 } // namespace pdf2cad

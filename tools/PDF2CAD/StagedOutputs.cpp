@@ -3,20 +3,25 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace pdf2cad {
 
-bool StagedOutputs::Stage(const std::string& finalPath, const std::string& bytes,
-                          std::string& error) {
+std::ostream* StagedOutputs::Open(const std::string& finalPath, std::string& error) {
     m_files.push_back(std::make_unique<outputfile::AtomicFile>(finalPath));
-    std::ofstream out(m_files.back()->TempPath(), std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
+    m_stream = std::ofstream(m_files.back()->TempPath(), std::ios::binary | std::ios::trunc);
+    if (!m_stream.is_open()) {
         error = "cannot create a file beside " + finalPath + ": " + std::strerror(errno);
-        return false;
+        return nullptr;
     }
-    if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
-        error = "cannot write " + finalPath + " (disk full?)";
+    return &m_stream;
+}
+
+bool StagedOutputs::Close(std::string& error) {
+    m_stream.flush();
+    const bool ok = bool(m_stream);
+    m_stream.close();
+    if (!ok || m_stream.fail()) {
+        error = "cannot write " + m_files.back()->FinalPath() + " (disk full?)";
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +15,17 @@ namespace pdf2cad {
 // even a killed run leaves nothing behind.
 class StagedOutputs {
   public:
-    // Writes `bytes` as what `finalPath` will hold; false with `error`.
-    bool Stage(const std::string& finalPath, const std::string& bytes, std::string& error);
+    // Starts what `finalPath` will hold, written through the stream returned;
+    // null with `error`.
+    std::ostream* Open(const std::string& finalPath, std::string& error);
+    // Finishes the file opened last; false with `error` when it was not written whole.
+    bool Close(std::string& error);
     // Gives every staged file its final name; false with `error`.
     bool Commit(std::string& error);
 
   private:
     std::vector<std::unique_ptr<outputfile::AtomicFile>> m_files;
+    std::ofstream m_stream;
 };
 
 } // namespace pdf2cad

@@ -3,10 +3,9 @@
 #include "Pdf2Cad.h"
 #include "pdfsupport/PdfDocument.h"
 
-#include <cad/DxfWriter.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -17,14 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string error;
         if (!doc.OpenMemory(data, size, error))
             return 0;
-        pdf2cad::ConvertDocument(doc, mode,
-            [](const cad::Drawing& drawing, int, std::string& why) {
-                std::string dxf;
-                const cad::Status status = cad::WriteDxfToString(drawing, dxf, {});
-                why = status.message;
-                return status.ok;
-            },
-            error);
+        struct InMemory : pdf2cad::DrawingOutput {
+            std::ostringstream dxf;
+            std::ostream* Open(int, std::string&) override
+            {
+                dxf.str({});
+                return &dxf;
+            }
+            bool Close(int, std::string&) override { return true; }
+        } output;
+        pdf2cad::ConvertDocument(doc, mode, output, error);
     }
     return 0;
 }

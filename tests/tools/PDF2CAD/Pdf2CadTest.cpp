@@ -212,6 +212,52 @@ TEST_F(Pdf2Cad, CircularCurvesBecomeArcsRunningCounterClockwise)
     }
 }
 
+TEST_F(Pdf2Cad, CirclesAndArcsComeBackAsSuchAtEveryScale)
+{
+    // Drawn with cairo's own arcs, which come in fewer, coarser pieces the smaller the
+    // radius, on its fixed-point grid; the huge one has its centre far off the page.
+    struct Case {
+        double cx, cy, r, a0, a1; // points, radians (cairo: clockwise on the sheet)
+    };
+    const Case cases[] = {
+        {20, 20, 0.15, 0, 2 * M_PI},
+        {40, 20, 0.6, 0, 2 * M_PI},
+        {60, 20, 2.5, 0.5, 2.5},
+        {100, 40, 12, 0, 2 * M_PI},
+        {250, 150, 120, 4, 5.5},
+        {200, 5100, 5000, -M_PI / 2 - 0.026, -M_PI / 2 + 0.026}, // 3 degrees
+    };
+    TempDir dir;
+    const std::string pdf = dir / "scales.pdf";
+    pdftest::writeCairoPdf(pdf, {{kW, kH, [&](cairo_t* cr) {
+                                      cairo_set_line_width(cr, 0.1);
+                                      for (const Case& k : cases) {
+                                          cairo_new_sub_path(cr);
+                                          cairo_arc(cr, k.cx, k.cy, k.r, k.a0, k.a1);
+                                          cairo_stroke(cr);
+                                      }
+                                  }}});
+    const auto run = runProgram(kPdf2Cad, {pdf, dir / "scales.dxf", settings(dir, "multipagedxf(ADDH)")});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const DxfProbe probe = probeDxf(dir / "scales.dxf");
+    EXPECT_EQ(probe.auditErrors, 0);
+    EXPECT_TRUE(probe.OfType("SPLINE").empty());
+    std::vector<ProbedEntity> found;
+    for (const ProbedEntity& e : probe.entities)
+        if (e.type == "CIRCLE" || e.type == "ARC")
+            found.push_back(e);
+    ASSERT_EQ(found.size(), std::size(cases));
+    for (size_t i = 0; i < found.size(); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(k.r);
+        EXPECT_EQ(found[i].type, k.a1 - k.a0 > 6 ? "CIRCLE" : "ARC");
+        const double tolerance = std::max(0.01, 1e-3 * k.r * kMm);
+        EXPECT_NEAR(found[i].numbers[0], mmX(k.cx), tolerance);
+        EXPECT_NEAR(found[i].numbers[1], mmY(k.cy), tolerance);
+        EXPECT_NEAR(found[i].numbers[2], k.r * kMm, tolerance);
+    }
+}
+
 TEST_F(Pdf2Cad, ChineseTextKeepsItsCharacters)
 {
     TempDir dir;

@@ -2,7 +2,6 @@
 
 namespace cadrender {
 
-namespace {
 Box StrokeBounds(const Path& path, const Stroke& stroke) {
     Box b = path.Bounds();
     if (stroke.widthInDrawingUnits && b.Valid()) {
@@ -12,12 +11,6 @@ Box StrokeBounds(const Path& path, const Stroke& stroke) {
     }
     return b;
 }
-
-bool Overlaps(const Box& a, const Box& b) {
-    return a.Valid() && b.Valid() && a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY &&
-           b.minY <= a.maxY;
-}
-} // namespace
 
 void DisplayList::StrokePath(const Path& path, const Stroke& stroke) {
     m_items.push_back({StrokeItem{path, stroke}, StrokeBounds(path, stroke), CurrentStyle()});
@@ -56,7 +49,7 @@ void DisplayList::Replay(Device& device) const {
 void DisplayList::Replay(Device& device, const Box& visible) const {
     int style = -1;
     for (const auto& item : m_items)
-        if (Overlaps(item.bounds, visible))
+        if (item.bounds.Overlaps(visible))
             Play(item, device, style);
 }
 

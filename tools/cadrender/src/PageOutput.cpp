@@ -3,6 +3,7 @@
 #include "cadrender/CairoDevice.h"
 #include <algorithm>
 #include <cairo-pdf.h>
+#include <functional>
 
 namespace cadrender {
 
@@ -10,8 +11,35 @@ double PageMargin(const PageSize& page) {
     return std::min(page.width, page.height) * 0.04;
 }
 
-void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const RenderOptions& options,
-                double pointToDevice, double border) {
+namespace {
+
+// Passes on only what may show inside `visible` (plan view), as DisplayList::Replay does.
+class VisibleOnly : public Device {
+  public:
+    VisibleOnly(Device& out, const Box& visible) : m_out(out), m_visible(visible) {}
+    void StrokePath(const Path& path, const Stroke& stroke) override {
+        if (StrokeBounds(path, stroke).Overlaps(m_visible))
+            m_out.StrokePath(path, stroke);
+    }
+    void FillPath(const Path& path, const Rgb& color) override {
+        if (path.Bounds().Overlaps(m_visible))
+            m_out.FillPath(path, color);
+    }
+    void DrawText(const TextRun& run) override {
+        if (TextBounds(run).Overlaps(m_visible))
+            m_out.DrawText(run);
+    }
+    void BeginEntity(const EntityStyle& style) override { m_out.BeginEntity(style); }
+
+  private:
+    Device& m_out;
+    Box m_visible;
+};
+
+// Paints the paper colour, then hands `draw` a device onto `cr` through `view` and the
+// plan-view box that shows.
+void Paint(cairo_t* cr, const Affine2& view, const RenderOptions& options, double pointToDevice,
+           double border, const std::function<void(Device& device, const Box& visible)>& draw) {
     Rgb bg = BackgroundColor(options);
     cairo_save(cr);
     cairo_set_source_rgb(cr, bg.r, bg.g, bg.b);
@@ -31,12 +59,13 @@ void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const Rend
     for (Vec2 p : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}})
         visible.Add(back.Apply(p));
     CairoDevice device(cr, view, pointToDevice);
-    scene.items.Replay(device, visible);
+    draw(device, visible);
     cairo_restore(cr);
 }
 
-cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page,
-                     const RenderOptions& options) {
+cad::Status WritePdfPage(const Box& extents, const std::string& path, const PageSize& page,
+                         const RenderOptions& options,
+                         const std::function<void(Device& device, const Box& visible)>& draw) {
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), page.width, page.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         std::string why = cairo_status_to_string(cairo_surface_status(surface));
@@ -47,8 +76,7 @@ cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize
     cairo_t* cr = cairo_create(surface);
     // Thick lines at the extents may reach a little into the margin; the rest stays paper.
     const double margin = PageMargin(page);
-    PaintScene(cr, scene, FitToPage(scene.extents, page.width, page.height, margin), options, 1,
-               margin * 0.8);
+    Paint(cr, FitToPage(extents, page.width, page.height, margin), options, 1, margin * 0.8, draw);
     cairo_show_page(cr);
     cairo_status_t drawStatus = cairo_status(cr);
     cairo_destroy(cr);
@@ -60,6 +88,29 @@ cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize
         return cad::Status::Error(std::string("cannot write the PDF: ") +
                                   cairo_status_to_string(status));
     return cad::Status::Ok();
+}
+
+} // namespace
+
+void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const RenderOptions& options,
+                double pointToDevice, double border) {
+    Paint(cr, view, options, pointToDevice, border,
+          [&](Device& device, const Box& visible) { scene.items.Replay(device, visible); });
+}
+
+cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page,
+                     const RenderOptions& options) {
+    return WritePdfPage(
+        scene.extents, path, page, options,
+        [&](Device& device, const Box& visible) { scene.items.Replay(device, visible); });
+}
+
+cad::Status WritePdf(const Box& extents, const std::function<void(Device&)>& draw,
+                     const std::string& path, const PageSize& page, const RenderOptions& options) {
+    return WritePdfPage(extents, path, page, options, [&](Device& device, const Box& visible) {
+        VisibleOnly shown(device, visible);
+        draw(shown);
+    });
 }
 
 } // namespace cadrender

@@ -2,6 +2,8 @@
 #include "Walker.h"
 #include "cadrender/Extents.h"
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace cadrender {
 
@@ -34,73 +36,127 @@ bool Inside(Vec2 p, const Box& b) {
     return p.x >= b.minX && p.x <= b.maxX && p.y >= b.minY && p.y <= b.maxY;
 }
 
-Scene RenderEntities(const cad::Drawing& d, const cad::Block& space, const Box& savedView,
-                     TextMeasurer& measurer, const RenderOptions& options) {
-    Scene scene;
-    Walker walker(d, measurer, options, scene.items);
+// Passes primitives on, noting the box of what has passed since the last Take().
+class BoundsTap : public Device {
+  public:
+    explicit BoundsTap(Device& out) : m_out(out) {}
+    void StrokePath(const Path& path, const Stroke& stroke) override {
+        Note(StrokeBounds(path, stroke));
+        m_out.StrokePath(path, stroke);
+    }
+    void FillPath(const Path& path, const Rgb& color) override {
+        Note(path.Bounds());
+        m_out.FillPath(path, color);
+    }
+    void DrawText(const TextRun& run) override {
+        Note(TextBounds(run));
+        m_out.DrawText(run);
+    }
+    void BeginEntity(const EntityStyle& style) override { m_out.BeginEntity(style); }
+    Box Take() { return std::exchange(m_box, Box{}); }
+    bool Drew() const { return m_drew; }
+
+  private:
+    void Note(const Box& b) {
+        m_box.Merge(b);
+        m_drew = true;
+    }
+    Device& m_out;
+    Box m_box;
+    bool m_drew = false;
+};
+
+WalkResult WalkEntities(const cad::Drawing& d, const cad::Block& space, const Box& savedView,
+                        TextMeasurer& measurer, const RenderOptions& options, Device& out) {
+    WalkResult result;
+    BoundsTap tap(out);
+    Walker walker(d, measurer, options, tap);
     // Each entity's own box, so that the fit can tell the drawing from what is out of all
     // proportion with it.
     std::vector<Box> boxes;
     for (const cad::Entity& e : space.entities) {
-        const size_t firstItem = scene.items.Size(), firstPoint = walker.PendingPoints().size();
+        const size_t firstPoint = walker.PendingPoints().size();
         if (walker.OverBudget())
             break;
         walker.Draw(e, Context{});
-        Box b = scene.items.Bounds(firstItem);
+        Box b = tap.Take();
         for (size_t i = firstPoint; i < walker.PendingPoints().size(); ++i)
             b.Add(walker.PendingPoints()[i].at);
         boxes.push_back(b);
     }
-    scene.overBudget = walker.OverBudget();
-    scene.extents = FitExtents(boxes, savedView);
+    result.overBudget = walker.OverBudget();
+    result.extents = FitExtents(boxes, savedView);
     // Point markers sized from the drawing come once its extents are known.
     if (!walker.PendingPoints().empty()) {
-        const double size = walker.PendingMarkerSize(scene.extents);
+        const double size = walker.PendingMarkerSize(result.extents);
         for (const auto& p : walker.PendingPoints()) {
-            const size_t first = scene.items.Size();
-            scene.items.BeginEntity(p.style);
+            tap.BeginEntity(p.style);
             walker.PointMarker(p.at, size, p.stroke);
-            if (Inside(p.at, scene.extents))
-                scene.extents.Merge(scene.items.Bounds(first));
+            const Box marker = tap.Take();
+            if (Inside(p.at, result.extents))
+                result.extents.Merge(marker);
         }
     }
     const auto& unbounded = walker.Unbounded();
-    if (unbounded.empty())
-        return scene;
-    Box box = scene.extents;
-    if (!box.Valid())
-        for (const auto& u : unbounded)
-            box.Add(u.start);
-    if (box.Width() <= 0 && box.Height() <= 0) {
-        box.Add(Vec2{box.minX - 1, box.minY - 1});
-        box.Add(Vec2{box.maxX + 1, box.maxY + 1});
+    if (!unbounded.empty()) {
+        Box box = result.extents;
+        if (!box.Valid())
+            for (const auto& u : unbounded)
+                box.Add(u.start);
+        if (box.Width() <= 0 && box.Height() <= 0) {
+            box.Add(Vec2{box.minX - 1, box.minY - 1});
+            box.Add(Vec2{box.maxX + 1, box.maxY + 1});
+        }
+        for (const auto& u : unbounded) {
+            Vec2 a, b;
+            if (!Clip(u, box, a, b))
+                continue;
+            Path path;
+            path.MoveTo(a);
+            path.LineTo(b);
+            tap.BeginEntity(u.style);
+            tap.StrokePath(path, u.stroke);
+        }
+        result.extents.Merge(box);
     }
-    for (const auto& u : unbounded) {
-        Vec2 a, b;
-        if (!Clip(u, box, a, b))
-            continue;
-        Path path;
-        path.MoveTo(a);
-        path.LineTo(b);
-        scene.items.BeginEntity(u.style);
-        scene.items.StrokePath(path, u.stroke);
-    }
-    scene.extents.Merge(box);
+    result.drew = tap.Drew();
+    return result;
+}
+
+Scene Recorded(const std::function<WalkResult(Device&)>& walk) {
+    Scene scene;
+    const WalkResult result = walk(scene.items);
+    scene.extents = result.extents;
+    scene.overBudget = result.overBudget;
     return scene;
+}
+
+const cad::Block& ModelSpaceOf(const cad::Drawing& d) {
+    static const cad::Block kNone;
+    const cad::Block* ms = d.FindBlock("*Model_Space");
+    return ms ? *ms : kNone;
 }
 
 } // namespace
 
 Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
                        const RenderOptions& options) {
-    static const cad::Block kNone;
-    const cad::Block* ms = d.FindBlock("*Model_Space");
-    return RenderEntities(d, ms ? *ms : kNone, SavedViewWindow(d), measurer, options);
+    return Recorded([&](Device& out) { return WalkModelSpace(d, measurer, options, out); });
 }
 
 Scene RenderLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
                    const RenderOptions& options) {
-    return RenderEntities(d, layout, Box{}, measurer, options);
+    return Recorded([&](Device& out) { return WalkLayout(d, layout, measurer, options, out); });
+}
+
+WalkResult WalkModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
+                          const RenderOptions& options, Device& out) {
+    return WalkEntities(d, ModelSpaceOf(d), SavedViewWindow(d), measurer, options, out);
+}
+
+WalkResult WalkLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
+                      const RenderOptions& options, Device& out) {
+    return WalkEntities(d, layout, Box{}, measurer, options, out);
 }
 
 } // namespace cadrender

@@ -1,11 +1,13 @@
 #include "cad/DxfWriter.h"
-#include "cad/AtomicFile.h"
 #include "acis/AcdsData.h"
 #include "acis/ModelerData.h"
 #include "DxfEntityWriter.h"
 #include "DxfTagWriter.h"
 #include "PrepareForWrite.h"
+#include "cad/AtomicFile.h"
+#include "cad/DxfStreamOut.h"
 #include <new>
+#include <ostream>
 
 namespace cad {
 
@@ -30,12 +32,20 @@ class DrawingOut {
         : w(w), p(p), d(p.drawing), r12(w.version() == Version::AC1009) {}
 
     void Run() {
+        Head();
+        Entities();
+        Tail();
+    }
+
+    // What comes before the entities and after them, for writers that stream them.
+    void Head() {
         Header();
         if (!r12)
             Classes();
         TablesSection();
         Blocks();
-        Entities();
+    }
+    void Tail() {
         if (!r12)
             Objects();
         bool wroteBodies = false;
@@ -403,6 +413,76 @@ Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions
     if (Status s = WriteDxfToString(d, data, opt, report); !s)
         return s;
     return WriteFileAtomically(path, data.data(), data.size());
+}
+
+// ---- Streamed model space --------------------------------------------------------
+
+namespace {
+// Output is handed on in pieces of about this size.
+constexpr std::size_t kStreamChunk = std::size_t(1) << 20;
+} // namespace
+
+struct DxfStreamOut::State {
+    State(const Drawing& skeleton, std::size_t count, const DxfWriteOptions& opt)
+        : prepared(PrepareForStreaming(skeleton, opt.version, Handle(count))),
+          w(buffer, opt.version, opt.binary, skeleton.codepage), out(w, prepared),
+          next(prepared.reservedFrom), end(prepared.reservedFrom + Handle(count)) {}
+    Prepared prepared;
+    std::string buffer;
+    DxfTagWriter w;
+    DrawingOut out;
+    Handle next, end;
+};
+
+DxfStreamOut::DxfStreamOut(std::ostream& out, const DxfWriteOptions& opt)
+    : m_out(out), m_options(opt) {}
+
+DxfStreamOut::~DxfStreamOut() = default;
+
+Status DxfStreamOut::Begin(const Drawing& skeleton, std::size_t entityCount) {
+    const Block* ms = skeleton.FindBlock("*Model_Space");
+    const Block* ps = skeleton.FindBlock("*Paper_Space");
+    if (m_options.version == Version::AC1009 || (ms && !ms->entities.empty()) ||
+        (ps && !ps->entities.empty()))
+        return Status::Error(
+            "a streamed drawing needs R13 or later and an empty model and paper space");
+    try {
+        m_state = std::make_unique<State>(skeleton, entityCount, m_options);
+        m_state->out.Head();
+        m_state->w.Str(0, "SECTION");
+        m_state->w.Str(2, "ENTITIES");
+        return Flush(0);
+    } catch (const std::bad_alloc&) {
+        m_state.reset();
+        return Status::Error("out of memory while writing the drawing");
+    }
+}
+
+Status DxfStreamOut::Add(Entity& e) {
+    if (!m_state || m_state->next == m_state->end)
+        return Status::Error("more entities than announced");
+    e.handle = m_state->next++;
+    WriteEntity(m_state->w, e, m_state->prepared.modelRecord, false);
+    return Flush(kStreamChunk);
+}
+
+Status DxfStreamOut::End() {
+    if (!m_state || m_state->next != m_state->end)
+        return Status::Error("fewer entities than announced");
+    m_state->w.Str(0, "ENDSEC");
+    m_state->out.Tail();
+    Status s = Flush(0);
+    m_state.reset();
+    return s;
+}
+
+Status DxfStreamOut::Flush(std::size_t atLeast) {
+    std::string& buffer = m_state->buffer;
+    if (buffer.size() < atLeast || buffer.empty())
+        return Status::Ok();
+    m_out.write(buffer.data(), std::streamsize(buffer.size()));
+    buffer.clear();
+    return m_out ? Status::Ok() : Status::Error("cannot write the drawing (disk full?)");
 }
 
 } // namespace cad

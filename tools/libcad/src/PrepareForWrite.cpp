@@ -12,7 +12,8 @@ namespace {
 
 class Preparer {
   public:
-    Preparer(Prepared& p, Version v) : m_p(p), m_d(p.drawing), m_v(v) {}
+    Preparer(Prepared& p, Version v, Handle reserved = 0)
+        : m_p(p), m_d(p.drawing), m_v(v), m_reserved(reserved) {}
 
     void Run() {
         m_d.ModelSpace();
@@ -250,6 +251,10 @@ class Preparer {
             Use(b.endHandle);
             for (Entity& e : b.entities)
                 UseEntity(e);
+            if (m_reserved && b.IsModelSpace()) {
+                m_p.reservedFrom = m_next;
+                m_next += m_reserved;
+            }
         }
     }
 
@@ -523,6 +528,7 @@ class Preparer {
     Prepared& m_p;
     Drawing& m_d;
     Version m_v;
+    Handle m_reserved; // handles kept after the model space's for a streamed one
     std::unordered_set<Handle> m_used;
     Handle m_next = 1;
     int m_nextAnonymous = -1;
@@ -534,6 +540,13 @@ Prepared PrepareForWrite(const Drawing& src, Version v) {
     Prepared p;
     p.drawing = src;
     Preparer(p, v).Run();
+    return p;
+}
+
+Prepared PrepareForStreaming(const Drawing& skeleton, Version v, Handle entityHandles) {
+    Prepared p;
+    p.drawing = skeleton;
+    Preparer(p, v, entityHandles).Run();
     return p;
 }
 

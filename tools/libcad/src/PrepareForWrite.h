@@ -16,7 +16,14 @@ struct Prepared {
         hollow; // records with nothing but their kind, left out (one entry each)
     Handle handseed = 1;
     Handle modelRecord = 0, paperRecord = 0;
+    Handle reservedFrom = 0; // first of the handles kept for entities written as a stream
 };
 Prepared PrepareForWrite(const Drawing& src, Version v);
+
+// The same for a drawing whose model space is written as a stream afterwards:
+// `entityHandles` handles are kept (from `reservedFrom`) where the model space's
+// entities would have theirs, so that the other blocks, the objects and
+// $HANDSEED come out as they would with those entities in the drawing.
+Prepared PrepareForStreaming(const Drawing& skeleton, Version v, Handle entityHandles);
 
 } // namespace cad

@@ -46,5 +46,7 @@ class DisplayList : public Device {
 
 // Box of a text run in the plan view (baseline-relative: descent to cap height).
 Box TextBounds(const TextRun& run);
+// Box of a stroked path: its control points, widened by half a width given in drawing units.
+Box StrokeBounds(const Path& path, const Stroke& stroke);
 
 } // namespace cadrender

@@ -98,6 +98,10 @@ struct Box {
     }
     double Width() const { return maxX - minX; }
     double Height() const { return maxY - minY; }
+    bool Overlaps(const Box& o) const {
+        return Valid() && o.Valid() && minX <= o.maxX && o.minX <= maxX && minY <= o.maxY &&
+               o.minY <= maxY;
+    }
 };
 
 constexpr double kPi = 3.14159265358979323846;

@@ -2,6 +2,7 @@
 #include "cadrender/Renderer.h"
 #include <cad/Status.h>
 #include <cairo.h>
+#include <functional>
 #include <string>
 
 namespace cadrender {
@@ -22,5 +23,9 @@ void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const Rend
 // fitted extents (entities left out of the fit) is cut off at the margin.
 cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page,
                      const RenderOptions& options);
+// The same for a drawing walked straight onto the page, fitted to `extents`:
+// `draw` hands its primitives to the device it is given (see WalkModelSpace).
+cad::Status WritePdf(const Box& extents, const std::function<void(Device&)>& draw,
+                     const std::string& path, const PageSize& page, const RenderOptions& options);
 
 } // namespace cadrender

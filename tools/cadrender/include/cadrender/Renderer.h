@@ -25,6 +25,22 @@ Scene RenderModelSpace(const cad::Drawing& d, TextMeasurer& measurer, const Rend
 Scene RenderLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
                    const RenderOptions& options);
 
+// What a walk of a space finds besides its primitives.
+struct WalkResult {
+    Box extents;             // as Scene::extents
+    bool overBudget = false; // as Scene::overBudget
+    bool drew = false;       // anything at all was drawn
+};
+
+// Walk the model space or a layout as RenderModelSpace and RenderLayout do, but
+// hand each primitive to `out` as it comes instead of keeping it: twice over
+// (once to find the extents, once to draw fitted to them), a page is drawn
+// without the drawing's primitives ever being held all at once.
+WalkResult WalkModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
+                          const RenderOptions& options, Device& out);
+WalkResult WalkLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
+                      const RenderOptions& options, Device& out);
+
 // Whether an entity the model keeps raw (as its groups) shows: multileaders,
 // tables and the later dimension kinds do, when their groups are there.
 bool DrawsRawEntity(const cad::UnknownEntity& u);
