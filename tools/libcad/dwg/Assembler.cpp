@@ -75,12 +75,20 @@ class Builder {
         m_d.SetHeader("$DWGCODEPAGE", {Tag(3, m_d.codepage)});
         if (!h.valid)
             return;
+        // Every variable the file stores; those below are the reader's own reading.
+        auto recordName = [&](uint64_t handle) {
+            const DwgObject* o = Find(handle);
+            if (!o)
+                return std::string();
+            return o->kind == DwgObject::Kind::BlockHeader ? BlockName(*o, h) : o->name;
+        };
+        for (cad::HeaderVar& v : HeaderVarsOfValues(h.values, m_f.version, recordName))
+            m_d.SetHeader(v.name, std::move(v.values));
         SetPoint("$INSBASE", h.insBase);
         SetPoint("$EXTMIN", h.extMin);
         SetPoint("$EXTMAX", h.extMax);
         SetPoint2("$LIMMIN", h.limMin);
         SetPoint2("$LIMMAX", h.limMax);
-        m_d.SetHeader("$ORTHOMODE", {Tag(70, 0)});
         m_d.SetHeader("$FILLMODE", {Tag(70, h.fillMode ? 1 : 0)});
         m_d.SetHeader("$LTSCALE", {Tag(40, h.ltScale)});
         m_d.SetHeader("$TEXTSIZE", {Tag(40, h.textSize)});
