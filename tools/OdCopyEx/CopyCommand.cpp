@@ -119,7 +119,23 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
             return s;
         };
         const std::string leftOut = list(written.leftOut), unowned = list(written.unowned);
+        // "entities MULTILEADER x1, objects VISUALSTYLE x24" (objects' keys carry "objects ").
+        std::map<std::string, std::size_t> storedEntities, storedObjects;
+        for (const auto& [kind, n] : written.stored)
+            if (kind.starts_with("objects "))
+                storedObjects[kind.substr(8)] = n;
+            else
+                storedEntities[kind] = n;
+        std::string stored = storedEntities.empty() ? "" : "entities " + list(storedEntities);
+        if (!storedObjects.empty())
+            stored += (stored.empty() ? "objects " : ", objects ") + list(storedObjects);
+        // What the writer carried on as stored is not among what the reader left out.
+        for (const auto& [kind, n] : written.stored)
+            if (auto it = notes.undecodedObjects.find(kind.substr(kind.find(' ') + 1));
+                kind.starts_with("objects ") && it != notes.undecodedObjects.end())
+                it->second -= std::min(it->second, n);
         note = Joined({versionNote, DescribeReport(d, ReportOf(written), v, notes, written.leftOut),
+                       stored.empty() ? "" : "not decoded, kept as stored: " + stored,
                        leftOut.empty() ? "" : "the DWG writer cannot encode, left out: " + leftOut,
                        unowned.empty() ? "" : "left out, no longer owned: " + unowned});
         return 0;

@@ -528,7 +528,8 @@ std::map<std::string, long> NpmView(const cad::Drawing& d) {
 }
 
 // dwg2dxf of our DWG, opened by ezdxf, has the entities ezdxf finds in our DXF of the same
-// drawing and version; the npm reader counts what our reader reads back.
+// drawing and version (and those our DWG carries on undecoded); the npm reader counts what our
+// reader reads back.
 TEST(DwgWriteCorpus, IndependentReadersCountTheEntitiesWeWrote) {
     if (Sources().empty())
         GTEST_SKIP() << "corpus folder not present";
@@ -560,6 +561,11 @@ TEST(DwgWriteCorpus, IndependentReadersCountTheEntitiesWeWrote) {
                 ReaderCounts mine = EzdxfCounts(ours);
                 ASSERT_TRUE(mine.ok) << mine.why;
                 EXPECT_TRUE(theirs.ok) << theirs.why;
+                // Entities carried on as their source stored them are in our DWG, while our
+                // DXF (of what our reader decodes) has nothing of them.
+                for (const auto& [kind, n] : note.stored)
+                    if (!kind.starts_with("objects "))
+                        mine.counts[kind] += long(n);
                 EXPECT_EQ(theirs.counts, mine.counts);
             }
             ReaderCounts npm = NpmCounts(dwg);

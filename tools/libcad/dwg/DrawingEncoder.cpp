@@ -6,6 +6,7 @@
 #include "../src/TextCodec.h"
 #include "ClassesWriter.h"
 #include "EntityWriter.h"
+#include "StoredObjects.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
 #include "WritePlan.h"
@@ -17,6 +18,25 @@ struct BlockOut {
     std::vector<EncodedObject> objects; // the entities and what they carry
     std::vector<uint64_t> entities;     // handles of the entities written, in order
 };
+
+// An object as its source stored it, in the type this file gives its kind.
+EntityEncoding Stored(const StoredDwgObject& s, const EncodeContext& ctx,
+                      std::vector<EncodedObject>& out) {
+    EntityEncoding r;
+    int type = StoredType(s.bytes, ctx.version);
+    if (type >= 500)
+        type = ctx.classType ? ctx.classType(s.dxfName) : 0;
+    std::vector<uint8_t> bytes;
+    if (type > 0)
+        bytes = WithType(s.bytes, ctx.version, type, s.entity);
+    if (bytes.empty()) {
+        r.leftOut = s.dxfName + " (as stored)";
+        return r;
+    }
+    out.push_back(EncodedObject{s.handle, std::move(bytes)});
+    r.encoded = true;
+    return r;
+}
 
 // The entities of one block in order. Up to 2000 each names its neighbours in the
 // block, so an entity the encoders cannot write makes the block be encoded once more
@@ -35,7 +55,10 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
             place.entmode = entmode;
             place.prev = i > 0 ? todo[i - 1]->handle : 0;
             place.next = i + 1 < todo.size() ? todo[i + 1]->handle : 0;
-            results.push_back(EncodeEntity(*todo[i], place, ctx, out.objects));
+            if (auto it = plan.stored.find(todo[i]->handle); it != plan.stored.end())
+                results.push_back(Stored(plan.drawing.storedDwg[it->second], ctx, out.objects));
+            else
+                results.push_back(EncodeEntity(*todo[i], place, ctx, out.objects));
             if (results.back().encoded)
                 out.entities.push_back(todo[i]->handle);
         }
@@ -64,19 +87,13 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
                 continue;
             for (const std::string& n : r.notes)
                 ++plan.note.leftOut[n];
-            ++(r.convertedTo.empty() ? plan.note.written : plan.note.converted)[todo[i]->DxfName()];
+            auto& counts = plan.stored.count(todo[i]->handle) ? plan.note.stored
+                           : r.convertedTo.empty()            ? plan.note.written
+                                                              : plan.note.converted;
+            ++counts[todo[i]->DxfName()];
         }
         return out;
     }
-}
-
-// The stored type of an encoded object (after its sizes).
-int StoredType(const EncodedObject& o, Version v) {
-    BitReader r(o.bytes.data(), o.bytes.size(), v);
-    r.MS();
-    if (v >= Version::R2010)
-        r.UMC();
-    return r.OT();
 }
 
 double HeaderNumber(const Drawing& d, const char* name) {
@@ -130,8 +147,13 @@ bool EncodeDrawing(const Drawing& d, cad::Version target, EncodedDrawing& out, s
             continue; // made by the plan, not the source's
         ++(written ? plan.note.written : plan.note.leftOut)[ObjectNoteName(o.dxfName)];
     }
+    for (const StoredDwgObject& s : plan.drawing.storedDwg)
+        if (!s.entity && plan.stored.count(s.handle)) {
+            const bool written = Stored(s, ctx, objects).encoded;
+            ++(written ? plan.note.stored : plan.note.leftOut)[ObjectNoteName(s.dxfName)];
+        }
     for (const EncodedObject& o : objects)
-        classes.Count(StoredType(o, plan.version));
+        classes.Count(StoredType(o.bytes, plan.version));
 
     out = EncodedDrawing{};
     out.version = plan.version;

@@ -95,6 +95,9 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
         o.handle = e.handle;
         if (f.byHandle.count(e.handle))
             continue; // a later duplicate in the map
+        if (NotDecoded(o) && o.storedLength <= s.objects.size() - size_t(e.offset))
+            o.stored.assign(s.objects.begin() + e.offset,
+                            s.objects.begin() + e.offset + long(o.storedLength));
         f.byHandle[e.handle] = f.objects.size();
         f.objects.push_back(std::move(o));
     }

@@ -1,0 +1,88 @@
+#include "StoredObjects.h"
+
+#include "BitWriter.h"
+#include "DwgError.h"
+
+namespace cad::dwg {
+
+int StoredType(const std::vector<uint8_t>& stored, Version v) {
+    try {
+        BitReader r(stored.data(), stored.size(), v);
+        r.MS();
+        if (v >= Version::R2010)
+            r.UMC();
+        return r.OT();
+    } catch (const DwgError&) {
+        return -1;
+    }
+}
+
+std::vector<uint8_t> WithType(const std::vector<uint8_t>& stored, Version v, int type,
+                              bool entity) {
+    try {
+        BitReader r(stored.data(), stored.size(), v);
+        const uint32_t size = r.MS();
+        const uint64_t handleBits = v >= Version::R2010 ? r.UMC() : 0;
+        const size_t start = r.bitPos();
+        const size_t end = start + size_t(size) * 8;
+        if (end + 16 > stored.size() * 8 || handleBits > size_t(size) * 8)
+            return {};
+        const int old = r.OT();
+        if (old == type)
+            return stored;
+        const size_t afterType = r.bitPos();
+        // R13-2007 give the start of the handle stream in an RL counted from `start`: after
+        // the type from 2000, after handle, extended data and proxy graphics before.
+        size_t rlAt = 0;
+        if (v >= Version::R2000 && v <= Version::R2007) {
+            rlAt = afterType;
+        } else if (v <= Version::R14) {
+            r.H();
+            for (int guard = 0; guard < 4096; ++guard) {
+                const uint32_t n = uint16_t(r.BS());
+                if (n == 0)
+                    break;
+                r.H();
+                r.SkipBits(size_t(n) * 8);
+            }
+            if (entity && r.B())
+                r.SkipBits(size_t(uint32_t(r.RL())) * 8);
+            rlAt = r.bitPos();
+        }
+        uint32_t handlesAt = 0;
+        if (rlAt) {
+            r.setBitPos(rlAt);
+            handlesAt = uint32_t(r.RL());
+        }
+
+        BitWriter body(v);
+        body.Reserve(stored.size() + 4);
+        body.WriteOT(type);
+        const size_t shift = body.bitPos();
+        r.setBitPos(afterType);
+        size_t left = end - afterType;
+        for (; left >= 32; left -= 32)
+            body.WriteBits(r.Bits(32), 32);
+        if (left)
+            body.WriteBits(r.Bits(int(left)), int(left));
+        const size_t delta = shift - (afterType - start); // bits the type grew by (wraps)
+        if (rlAt)
+            body.PatchRL(rlAt - afterType + shift, uint32_t(handlesAt + delta));
+        const size_t bits = body.bitPos();
+        body.alignByte();
+        const size_t pad = body.bitPos() - bits;
+
+        BitWriter out(v);
+        out.Reserve(stored.size() + 4);
+        out.WriteMS(uint32_t(body.bytePos()));
+        if (v >= Version::R2010)
+            out.WriteUMC(handleBits + pad);
+        out.Append(body);
+        out.WriteCrc16(0xC0C1, 0);
+        return out.TakeBytes();
+    } catch (const DwgError&) {
+        return {};
+    }
+}
+
+} // namespace cad::dwg
