@@ -67,11 +67,13 @@ TEST(DwgHeaderKept, CorpusHeadersComeBackFromTheirOwnVersion) {
         std::set<cad::Handle> objects;
         for (const cad::Object& o : src.objects)
             objects.insert(o.handle);
+        for (const cad::StoredDwgObject& o : src.storedDwg)
+            objects.insert(o.handle); // carried on as stored
         for (const cad::HeaderVar& h : src.header) {
             if (kSaveTime.count(h.name))
                 continue;
-            // A pointer to an object the model does not hold cannot be written: nothing
-            // would be there.
+            // A pointer to an object the model does not hold, decoded or as stored, cannot
+            // be written: nothing would be there.
             const int code = h.values.empty() ? 0 : h.values.front().code;
             if (((code >= 340 && code <= 349) || code == 390) &&
                 !objects.count(cad::ParseHandle(h.values.front().value)))

@@ -418,38 +418,6 @@ std::string Differences(const std::string& wantDxf, const std::string& gotDxf, c
     return "";
 }
 
-// Problems dwgread reports on a file that it also reports on the sound corpus drawings of
-// that version (its own limits), with numbers taken out.
-std::string Normalised(const std::string& line) {
-    static const std::regex number("0x[0-9A-Fa-f]+|[0-9]+");
-    return std::regex_replace(line, number, "#");
-}
-
-const std::set<std::string>& DwgreadOwnLimits(cad::Version v) {
-    static std::map<cad::Version, std::set<std::string>> known;
-    auto [it, fresh] = known.try_emplace(v);
-    if (fresh)
-        for (const std::string& path : CorpusDwgFiles()) {
-            std::ifstream f(path, std::ios::binary);
-            char magic[7] = {};
-            f.read(magic, 6);
-            if (cad::VersionFromName(magic) != v)
-                continue;
-            for (const std::string& l : Dwgread(path).problems)
-                it->second.insert(Normalised(l));
-        }
-    return it->second;
-}
-
-std::string DwgreadFaults(const std::string& dwg, cad::Version v) {
-    ReaderVerdict verdict = Dwgread(dwg);
-    std::string out;
-    for (const std::string& l : verdict.problems)
-        if (!DwgreadOwnLimits(v).count(Normalised(l)))
-            out += l + "\n";
-    return out;
-}
-
 } // namespace
 
 TEST(DwgWriteCorpus, EveryVersionReadsBackAsWrittenAndDwgreadAcceptsIt) {
@@ -647,14 +615,10 @@ TEST(DwgWriteCorpus, FuzzSeedsGiveFilesDwgreadAccepts) {
                 if (!cad::dwg::WriteDwgBuffer(d, v, out, note).ok)
                     continue;
                 ++written;
-                ReaderVerdict verdict = Dwgread(Save(out, dir + "/" + label + ".dwg"));
-                if (!verdict.available)
+                const std::string file = Save(out, dir + "/" + label + ".dwg");
+                if (!Dwgread(file).available)
                     GTEST_SKIP() << "dwgread not present";
-                std::string lines;
-                for (const std::string& l : verdict.problems)
-                    if (!DwgreadOwnLimits(v).count(Normalised(l)))
-                        lines += l + "\n";
-                EXPECT_EQ(lines, "");
+                EXPECT_EQ(DwgreadFaults(file, v), "");
             }
         }
     }

@@ -1,7 +1,14 @@
 #include "IndependentReaders.h"
 
+#include "CorpusFiles.h"
+#include "cad/Version.h"
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -127,4 +134,36 @@ ReaderCounts NpmCounts(const std::string& dwg) {
                          Quote(module.string()) + " " + Quote(dwg) + " 2>&1",
                      status);
     return ParseCounts(lines, status);
+}
+
+// Problems dwgread reports on a file that it also reports on the sound corpus drawings of
+// that version (its own limits), with numbers taken out.
+static std::string Normalised(const std::string& line) {
+    static const std::regex number("0x[0-9A-Fa-f]+|[0-9]+");
+    return std::regex_replace(line, number, "#");
+}
+
+static const std::set<std::string>& DwgreadOwnLimits(cad::Version v) {
+    static std::map<cad::Version, std::set<std::string>> known;
+    auto [it, fresh] = known.try_emplace(v);
+    if (fresh)
+        for (const std::string& path : CorpusDwgFiles()) {
+            std::ifstream f(path, std::ios::binary);
+            char magic[7] = {};
+            f.read(magic, 6);
+            if (cad::VersionFromName(magic) != v)
+                continue;
+            for (const std::string& l : Dwgread(path).problems)
+                it->second.insert(Normalised(l));
+        }
+    return it->second;
+}
+
+std::string DwgreadFaults(const std::string& dwg, cad::Version v) {
+    ReaderVerdict verdict = Dwgread(dwg);
+    std::string out;
+    for (const std::string& l : verdict.problems)
+        if (!DwgreadOwnLimits(v).count(Normalised(l)))
+            out += l + "\n";
+    return out;
 }

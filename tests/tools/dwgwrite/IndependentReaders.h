@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cad/Version.h"
+
 struct ReaderVerdict {
     bool available = false;
     bool ok = false;
@@ -15,6 +17,9 @@ struct ReaderVerdict {
 // dwgread -v2: a failure is exit 1, an ERROR line, a CRC or checksum mismatch, or a final
 // SUCCESS value with the CRC (0x1) or invalid-value (0x40) bit.
 ReaderVerdict Dwgread(const std::string& dwg);
+// The problems dwgread reports on `dwg` beyond those it reports on the corpus drawings of
+// version `v` (its own limits), one a line; empty when none or when dwgread is absent.
+std::string DwgreadFaults(const std::string& dwg, cad::Version v);
 
 struct ReaderCounts {
     bool available = false;
