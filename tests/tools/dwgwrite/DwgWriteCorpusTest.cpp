@@ -215,12 +215,23 @@ std::set<std::string> Targets(const std::string& dxf) {
 //   a spline's flags beyond closed, periodic and rational (which its knots and weights give);
 // - extended-data Y and Z groups that follow no X group of their point (DWG stores points
 //   whole).
+constexpr int kEmbedded = 100000;
+
 Groups Comparable(const DxfEntity& e, const std::set<std::string>& handles, cad::Version v) {
     Groups out;
     int previous = 0;
-    bool viewData = false, reactors = false;
+    bool viewData = false, reactors = false, embedded = false;
     for (auto g : e.groups) {
         int c = g.first;
+        // The embedded object of a 2018 MTEXT repeats codes of its own: compared apart
+        // (kEmbedded on), and not at all where the version has no place for it.
+        if (e.kind == "MTEXT" && (c == 101 || c == 1001))
+            embedded = c == 101;
+        if (embedded) {
+            if (v >= cad::Version::AC1032)
+                out.emplace_back(kEmbedded + c, g.second);
+            continue;
+        }
         if (c == 102) {
             reactors = g.second == "{ACAD_REACTORS";
             if (!reactors && g.second == "}" && !out.empty() &&
@@ -306,9 +317,6 @@ const KnownFault kKnownFaults[] = {
     {"LEADER", {75}, "LEADER hook line flag read back 0"},
     {"SPLINE", {70}, "SPLINE flags read back 0 (2013 on)"},
     {"SPLINE", {11, 12, 13, 44, 74}, "SPLINE with control and fit points loses the fit data"},
-    {"MTEXT",
-     {11, 40, 42, 43, 44, 45, 46, 48, 49, 50, 70, 71, 72, 73, 74, 75, 76, 78, 79, 101},
-     "MTEXT of a 2018 source: direction, extents and columns not kept"},
     {"TOLERANCE", {1}, "TOLERANCE text: line breaks ^J where the DXF path gives blanks"},
     {"3DSOLID", {100}, "3DSOLID without its AcDb3dSolid subclass marker"},
 };
@@ -370,6 +378,9 @@ std::string EntityDifference(const std::string& kind, const Groups& want, const 
         for (std::size_t i = n; i < std::max(x.size(), y.size()); ++i) {
             bool readBack = i >= x.size();
             const std::string& only = readBack ? y[i] : x[i];
+            // A 2018 MTEXT always stores its embedded object; the source may not give it.
+            if (readBack && c >= kEmbedded)
+                continue;
             if (!DefaultLike(only) && !MayBeOneSided(kind, c, v, readBack, note) &&
                 !KnownFaultAt(kind, c, v))
                 return "group " + std::to_string(c) + " '" + only + "' only " +
