@@ -302,11 +302,15 @@ std::vector<Entity> Kinds(Version v) {
                                  Tag(41, 0.0),
                                  Tag(42, 38.5),
                                  Tag(43, 7.25)};
-    if (Entity& e = add(mt); v >= Version::R2018) {
-        e.extra = placement; // dynamic columns of given heights
-        for (const Tag& t : {Tag(71, 2), Tag(72, 2), Tag(44, 20.0), Tag(45, 1.5), Tag(73, 0),
-                             Tag(74, 0), Tag(46, 12.0), Tag(46, 9.0)})
-            e.extra.push_back(t);
+    if (Entity& e = add(mt); v >= Version::R2004) {
+        // A background fill of colour 5, from 2004.
+        e.extra = {Tag(90, 1), Tag(63, 5), Tag(45, 2.0), Tag(441, 0)};
+        if (v >= Version::R2018) { // dynamic columns of given heights
+            e.extra.insert(e.extra.end(), placement.begin(), placement.end());
+            for (const Tag& t : {Tag(71, 2), Tag(72, 2), Tag(44, 20.0), Tag(45, 1.5), Tag(73, 0),
+                                 Tag(74, 0), Tag(46, 12.0), Tag(46, 9.0)})
+                e.extra.push_back(t);
+        }
     }
     // Long enough for the string stream's size to need its second short (2007 on).
     cad::MText longText = mt;

@@ -297,6 +297,7 @@ const OneSided kOneSided[] = {
     {"LEADER", {213, 223, 233}, cad::Version::AC1012, false},
     // Parts the note names as left out.
     {"MTEXT", {45, 63, 90, 421, 441}, cad::Version::AC1032, false, "MTEXT background fill"},
+    {"MTEXT", {45}, cad::Version::AC1032, false, "MTEXT background scale"},
     {"", {430}, cad::Version::AC1032, false, "colour-book name"},
     {"ATTRIB", {}, cad::Version::AC1032, false, "multi-line attribute"},
     {"ATTDEF", {}, cad::Version::AC1032, false, "multi-line attribute"},

@@ -401,12 +401,13 @@ void ReadSpline(Streams& s, DwgObject& o, Version v) {
 void ReadMTextBackground(Streams& s, Tags& extra, Version v) {
     BitReader& r = s.dat;
     const int flags = r.BL();
+    if (flags != 0)
+        extra.push_back(Tag(90, flags));
     if (!(flags & 1) && !(v >= Version::R2018 && (flags & 0x10)))
         return;
-    const double scale = r.BD(); // a factor (1.5 by default), though listed as BL
+    const double scale = r.BL();
     const Color c = s.CMC();
     const int transparency = r.BL();
-    extra.push_back(Tag(90, flags));
     extra.push_back(Tag(63, c.index));
     if (c.rgb >= 0)
         extra.push_back(Tag(421, int(c.rgb)));

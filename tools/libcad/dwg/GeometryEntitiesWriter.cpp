@@ -748,17 +748,17 @@ bool Encode(EntityJob& j, const cad::MText& m) {
     r.WriteBD3(P3(x));
     r.WriteBD(m.refWidth);
     // The MTEXT's own groups come before those of its embedded object (101 on).
-    auto own = [&](int code) {
+    auto own = [&](int code, double def) {
         for (const Tag& t : j.e.extra) {
             if (t.code == 101)
                 break;
             if (t.code == code)
                 return t.AsDouble();
         }
-        return 0.0;
+        return def;
     };
-    double rectHeight = own(46);
-    double extentsWidth = own(42), extentsHeight = own(43);
+    double rectHeight = own(46, 0);
+    double extentsWidth = own(42, 0), extentsHeight = own(43, 0);
     if (v >= Version::R2007)
         r.WriteBD(rectHeight);
     r.WriteBD(m.height);
@@ -773,10 +773,26 @@ bool Encode(EntityJob& j, const cad::MText& m) {
         r.WriteBD(m.lineSpacingFactor);
         r.WriteB(false);
     }
-    if (v >= Version::R2004)
-        r.WriteBL(0); // no background fill
-    if (ExtraValue(j.e, 90, 0) != 0)
+    if (v >= Version::R2004) {
+        // Background fill (1, 2 with the drawing's colour; 0x10 a frame from 2018).
+        const int flags = int(own(90, 0)) & (v >= Version::R2018 ? 0x13 : 0x03);
+        r.WriteBL(flags);
+        if (flags & 0x11) {
+            // The format keeps the scale whole (readers in the field read it so).
+            const double scale = own(45, 1.5);
+            r.WriteBL(int32_t(std::lround(scale)));
+            if (scale != std::round(scale))
+                j.result.notes.push_back("MTEXT background scale (whole numbers only)");
+            Color c;
+            c.index = int(own(63, 256));
+            if (const double rgb = own(421, -1); rgb >= 0)
+                c.rgb = int32_t(rgb);
+            j.w.CMC(c);
+            r.WriteBL(int32_t(own(441, 0)));
+        }
+    } else if (own(90, 0) != 0) {
         j.result.notes.push_back("MTEXT background fill");
+    }
     if (v >= Version::R2018) {
         // Not annotative: the redundant copy of the placement follows, then the columns,
         // from the embedded object a 2018 source gives.
