@@ -106,15 +106,24 @@ ReaderCounts EzdxfCounts(const std::string& dxf) {
     return ParseCounts(lines, status);
 }
 
-ReaderCounts Dwg2DxfEzdxfCounts(const std::string& dwg, const std::string& workDir) {
-    if (!fs::exists(kTools + "/dwg2dxf") || !HaveEzdxf())
-        return {};
-    const std::string dxf =
-        (fs::path(workDir) / (fs::path(dwg).stem().string() + ".ld.dxf")).string();
+bool HaveDwg2Dxf() {
+    return fs::exists(kTools + "/dwg2dxf");
+}
+
+int Dwg2Dxf(const std::string& dwg, const std::string& dxf) {
     fs::remove(dxf);
     int status = 0;
     Run("timeout 60 " + kTools + "/dwg2dxf -y -o " + Quote(dxf) + " " + Quote(dwg) + " 2>&1",
         status);
+    return status;
+}
+
+ReaderCounts Dwg2DxfEzdxfCounts(const std::string& dwg, const std::string& workDir) {
+    if (!HaveDwg2Dxf() || !HaveEzdxf())
+        return {};
+    const std::string dxf =
+        (fs::path(workDir) / (fs::path(dwg).stem().string() + ".ld.dxf")).string();
+    const int status = Dwg2Dxf(dwg, dxf);
     if (!fs::exists(dxf)) {
         ReaderCounts r;
         r.available = true;

@@ -28,6 +28,9 @@ struct ReaderCounts {
     std::map<std::string, long> counts; // entities of model and paper space by kind
 };
 
+// dwg2dxf alone: whether it is there; its exit status converting `dwg` into `dxf`.
+bool HaveDwg2Dxf();
+int Dwg2Dxf(const std::string& dwg, const std::string& dxf);
 // dwg2dxf, then ezdxf on its DXF.
 ReaderCounts Dwg2DxfEzdxfCounts(const std::string& dwg, const std::string& workDir);
 // ezdxf on a DXF of ours.
