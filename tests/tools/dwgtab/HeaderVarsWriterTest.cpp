@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <span>
 
 #include "CorpusFiles.h"
@@ -155,6 +156,60 @@ TEST(HeaderVarsWriter, CorpusHeadersDecodeToTheirEndAndWriteBackUnchanged) {
         ++checked;
     }
     EXPECT_GE(checked, 8);
+}
+
+// The value of the table entry of a name (the one the version stores).
+const HeaderValue& ValueOf(const std::vector<HeaderValue>& values, Version v, const char* name) {
+    auto table = HeaderVarTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (std::string_view(table[i].name) == name && v >= table[i].since && v <= table[i].until)
+            return values[i];
+    ADD_FAILURE() << name << " not in the table";
+    static const HeaderValue none;
+    return none;
+}
+
+// The reader hands the model every variable through the table (2007 too, which the writer
+// does not produce): where it also reads a variable by hand, both readings agree, up to the
+// section's last variables.
+TEST(HeaderVarsWriter, TableReadingAgreesWithTheReadersOwnInEveryVersion) {
+    std::vector<std::string> files = CorpusDwgFiles();
+    if (files.empty())
+        GTEST_SKIP() << "corpus not found at " << QUILLON_CORPUS_DIR;
+    std::set<Version> versions;
+    for (const std::string& path : files) {
+        Section sec = HeaderSectionOf(path);
+        if (sec.v == Version::Unknown)
+            continue;
+        SCOPED_TRACE(path);
+        HeaderVars h;
+        std::string err;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(
+            ReadHeaderVars(sec.bytes, sec.v, sec.maintenance, sec.codePage, h, err, warnings))
+            << err;
+        ASSERT_FALSE(h.values.empty());
+        const auto& x = h.values;
+        EXPECT_EQ(ValueOf(x, sec.v, "LTSCALE").x, h.ltScale);
+        EXPECT_EQ(ValueOf(x, sec.v, "TEXTSIZE").x, h.textSize);
+        EXPECT_EQ(ValueOf(x, sec.v, "DIMSCALE").x, h.dimScale);
+        EXPECT_EQ(ValueOf(x, sec.v, "CELTSCALE").x, h.celtScale);
+        EXPECT_EQ(ValueOf(x, sec.v, "HANDSEED").handle, h.handSeed);
+        EXPECT_EQ(ValueOf(x, sec.v, "CLAYER").handle, h.cLayer);
+        EXPECT_EQ(ValueOf(x, sec.v, "EXTMAX").x, h.extMax.x);
+        EXPECT_EQ(ValueOf(x, sec.v, "PLIMMAX").y, h.pLimMax.y);
+        EXPECT_EQ(ValueOf(x, sec.v, "MENU").text, h.menuName);
+        EXPECT_EQ(ValueOf(x, sec.v, "NAMED_OBJECTS").handle, h.dictNamed);
+        EXPECT_EQ(ValueOf(x, sec.v, "MODEL_SPACE").handle, h.modelSpace);
+        EXPECT_EQ(ValueOf(x, sec.v, "CONTINUOUS").handle, h.ltContinuous);
+        if (sec.v >= Version::R2000) {
+            EXPECT_EQ(ValueOf(x, sec.v, "INSUNITS").x, h.insUnits);
+            EXPECT_EQ(ValueOf(x, sec.v, "VERSIONGUID").text, h.versionGuid);
+        }
+        versions.insert(sec.v);
+    }
+    EXPECT_TRUE(versions.count(Version::R2007));
+    EXPECT_GE(versions.size(), 7u);
 }
 
 class Names : public HeaderHandles {
