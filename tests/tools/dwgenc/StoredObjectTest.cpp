@@ -105,11 +105,56 @@ TEST(StoredObject, RetypedObjectsFrameAsBeforeInEveryVersion) {
     }
 }
 
+// Up to 2000 an entity names the entities before and after it in its block: carried on
+// into another chain, it names its new neighbours and keeps everything else.
+TEST(StoredObject, EntitiesUpTo2000NameTheirNewNeighbours) {
+    const std::vector<ClassDef> classes = Classes();
+    for (Version v : kVersions) {
+        for (int entmode : {0, 2}) {
+            SCOPED_TRACE("version " + std::to_string(int(v)) + ", entity mode " +
+                         std::to_string(entmode));
+            EncodeContext ctx;
+            ctx.version = v;
+            ObjectWriter w(ctx);
+            EntityHead e;
+            e.entmode = entmode;
+            e.layer = 0x10;
+            e.linetypeFlags = 3;
+            e.linetype = 0x16;
+            e.prev = 0x2A0;
+            e.next = 0x2A1;
+            w.BeginEntity(Head(502), e);
+            Body(w);
+            const std::vector<uint8_t> original = w.Finish().bytes;
+            const std::vector<uint8_t> relinked = WithLinks(original, v, 0x3000, 0x3010);
+            if (v >= Version::R2004) {
+                EXPECT_EQ(relinked, original); // no links to change
+                continue;
+            }
+            ASSERT_FALSE(relinked.empty());
+            EXPECT_EQ(WithLinks(relinked, v, 0x2A0, 0x2A1), original);
+            bool crcOk = false;
+            DwgObject o = ObjectReader(v, 30, classes).Read(relinked, 0, crcOk);
+            EXPECT_TRUE(crcOk);
+            EXPECT_EQ(o.error, "");
+            EXPECT_EQ(o.nextH, 0x3010u);
+            EXPECT_EQ(o.layerH, 0x10u);
+            EXPECT_EQ(o.ltypeH, 0x16u);
+            EXPECT_EQ(o.xdict, 0x2A8u);
+            EXPECT_EQ(o.reactors, (std::vector<uint64_t>{0x1C, 0x31}));
+            if (entmode == 0)
+                EXPECT_EQ(o.owner, 0x1Cu);
+        }
+    }
+}
+
 TEST(StoredObject, BytesThatFrameNoObjectGiveNothing) {
     for (Version v : kVersions) {
         EXPECT_TRUE(WithType({}, v, 500, false).empty());
         EXPECT_TRUE(WithType({0x40, 0x00, 0x01}, v, 500, false).empty()); // size past the end
         EXPECT_EQ(StoredType({}, v), -1);
+        if (v < Version::R2004)
+            EXPECT_TRUE(WithLinks({0x40, 0x00, 0x01}, v, 1, 2).empty());
     }
 }
 

@@ -1,7 +1,7 @@
 // What a DWG source's reader could not decode: written in the source's own version it is
-// carried on as stored (objects always, entities from 2004, where entities do not name their
-// neighbours), in its place and under its dictionary entry; in any other version it is
-// left out, and nothing of it stays behind.
+// carried on as stored (an entity up to 2000 naming its new neighbours), in its place and
+// under its dictionary entry; in any other version it is left out, and nothing of it stays
+// behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,10 +42,6 @@ const cad::StoredDwgObject* FindStored(const cad::Drawing& d, cad::Handle h) {
     return nullptr;
 }
 
-bool CarriedIn(const cad::StoredDwgObject& s, Version v) {
-    return !s.entity || v >= Version::R2004;
-}
-
 struct Written {
     cad::dwg::WriteNote note;
     cad::Drawing back;
@@ -67,14 +63,16 @@ Written WriteAndRead(const cad::Drawing& d, cad::Version v, const std::string& n
 void ExpectCarriedOn(const cad::Drawing& src, const Written& w, Version v) {
     size_t kept = 0;
     for (const cad::StoredDwgObject& s : src.storedDwg) {
-        if (!CarriedIn(s, v))
-            continue;
         SCOPED_TRACE(s.dxfName);
         ++kept;
         const cad::StoredDwgObject* b = FindStored(w.back, s.handle);
         ASSERT_NE(b, nullptr);
+        // Up to 2000 an entity names its neighbours, which may have changed.
+        auto unlinked = [&](const std::vector<uint8_t>& bytes) {
+            return s.entity ? cad::dwg::WithLinks(bytes, v, 0, 0) : bytes;
+        };
         const int type = cad::dwg::StoredType(b->bytes, v);
-        EXPECT_EQ(cad::dwg::WithType(s.bytes, v, type, s.entity), b->bytes);
+        EXPECT_EQ(cad::dwg::WithType(unlinked(s.bytes), v, type, s.entity), unlinked(b->bytes));
         EXPECT_EQ(b->dictionary, s.dictionary);
         EXPECT_EQ(b->entry, s.entry);
         EXPECT_EQ(b->owner, s.owner);
@@ -106,14 +104,13 @@ TEST(DwgStoredKept, CorpusUndecodedObjectsComeBackInTheirOwnVersionOnly) {
         Written same = WriteAndRead(src, src.version, name + ".dwg");
         ExpectCarriedOn(src, same, v);
         EXPECT_EQ(same.report.undecodedObjects, r0.undecodedObjects);
-        if (v >= Version::R2004) {
-            std::map<std::string, size_t> kinds = r0.unknownEntities;
-            for (const auto& [kind, n] : same.note.converted)
-                if (kinds.count(kind) && (kinds[kind] -= std::min(kinds[kind], n)) == 0)
-                    kinds.erase(kind); // ACAD_TABLE goes as its INSERT
-            EXPECT_EQ(same.report.unknownEntities, kinds);
-        }
-        EXPECT_TRUE(same.note.unowned.empty() || v < Version::R2004);
+        std::map<std::string, size_t> kinds = r0.unknownEntities;
+        for (const auto& [kind, n] : same.note.converted)
+            if (kinds.count(kind) && (kinds[kind] -= std::min(kinds[kind], n)) == 0)
+                kinds.erase(kind); // ACAD_TABLE goes as its INSERT
+        EXPECT_EQ(same.report.unknownEntities, kinds);
+        EXPECT_TRUE(same.note.unowned.empty());
+        EXPECT_EQ(same.report.orphanEntities, r0.orphanEntities);
         if (dwgread)
             EXPECT_EQ(DwgreadFaults(same.path, src.version), "");
 

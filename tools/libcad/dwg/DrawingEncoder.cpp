@@ -20,15 +20,18 @@ struct BlockOut {
 };
 
 // An object as its source stored it, in the type this file gives its kind.
+// An entity up to 2000 names its neighbours in the block as `place` has them.
 EntityEncoding Stored(const StoredDwgObject& s, const EncodeContext& ctx,
-                      std::vector<EncodedObject>& out) {
+                      std::vector<EncodedObject>& out, const EntityPlace* place = nullptr) {
     EntityEncoding r;
     int type = StoredType(s.bytes, ctx.version);
     if (type >= 500)
         type = ctx.classType ? ctx.classType(s.dxfName) : 0;
     std::vector<uint8_t> bytes;
     if (type > 0)
-        bytes = WithType(s.bytes, ctx.version, type, s.entity);
+        bytes =
+            WithType(place ? WithLinks(s.bytes, ctx.version, place->prev, place->next) : s.bytes,
+                     ctx.version, type, s.entity);
     if (bytes.empty()) {
         r.leftOut = s.dxfName + " (as stored)";
         return r;
@@ -56,7 +59,8 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
             place.prev = i > 0 ? todo[i - 1]->handle : 0;
             place.next = i + 1 < todo.size() ? todo[i + 1]->handle : 0;
             if (auto it = plan.stored.find(todo[i]->handle); it != plan.stored.end())
-                results.push_back(Stored(plan.drawing.storedDwg[it->second], ctx, out.objects));
+                results.push_back(
+                    Stored(plan.drawing.storedDwg[it->second], ctx, out.objects, &place));
             else
                 results.push_back(EncodeEntity(*todo[i], place, ctx, out.objects));
             if (results.back().encoded)

@@ -85,4 +85,91 @@ std::vector<uint8_t> WithType(const std::vector<uint8_t>& stored, Version v, int
     }
 }
 
+std::vector<uint8_t> WithLinks(const std::vector<uint8_t>& stored, Version v, uint64_t prev,
+                               uint64_t next) {
+    if (v >= Version::R2004)
+        return stored;
+    try {
+        BitReader r(stored.data(), stored.size(), v);
+        const uint32_t size = r.MS();
+        const size_t start = r.bitPos();
+        const size_t end = start + size_t(size) * 8;
+        if (end + 16 > stored.size() * 8)
+            return {};
+        r.OT();
+        size_t handlesAt = 0;
+        if (v == Version::R2000)
+            handlesAt = start + uint32_t(r.RL());
+        r.H();
+        for (int guard = 0; guard < 4096; ++guard) {
+            const uint32_t n = uint16_t(r.BS());
+            if (n == 0)
+                break;
+            r.H();
+            r.SkipBits(size_t(n) * 8);
+        }
+        if (r.B())
+            r.SkipBits(size_t(uint32_t(r.RL())) * 8); // proxy graphics
+        if (v <= Version::R14)
+            handlesAt = start + uint32_t(r.RL());
+        const int entmode = r.BB();
+        const uint32_t reactors = uint32_t(r.BL());
+        const bool byLayerLt = v <= Version::R14 && r.B();
+        const size_t linksBit = r.bitPos();
+        const bool noLinks = r.B();
+        if (handlesAt <= linksBit || handlesAt > end || reactors > size)
+            return {};
+
+        // The handle stream up to the links: owner, reactors, extension dictionary and
+        // (R13, R14) layer and linetype.
+        BitReader h(stored.data(), stored.size(), v);
+        h.setBitPos(handlesAt);
+        h.setBitEnd(end);
+        if (entmode == 0)
+            h.H();
+        for (uint32_t i = 0; i < reactors; ++i)
+            h.H();
+        h.H();
+        if (v <= Version::R14) {
+            h.H();
+            if (!byLayerLt)
+                h.H();
+        }
+        const size_t linksAt = h.bitPos();
+        if (!noLinks) {
+            h.H();
+            h.H();
+        }
+        const size_t restAt = h.bitPos();
+
+        auto copy = [&](BitWriter& w, size_t from, size_t to) {
+            BitReader c(stored.data(), stored.size(), v);
+            c.setBitPos(from);
+            size_t left = to - from;
+            for (; left >= 32; left -= 32)
+                w.WriteBits(c.Bits(32), 32);
+            if (left)
+                w.WriteBits(c.Bits(int(left)), int(left));
+        };
+        BitWriter body(v);
+        body.Reserve(stored.size() + 16);
+        copy(body, start, linksBit);
+        body.WriteB(false); // links stored
+        copy(body, linksBit + 1, linksAt);
+        body.WriteH(4, prev);
+        body.WriteH(4, next);
+        copy(body, restAt, end);
+        body.alignByte();
+
+        BitWriter out(v);
+        out.Reserve(body.bytePos() + 4);
+        out.WriteMS(uint32_t(body.bytePos()));
+        out.Append(body);
+        out.WriteCrc16(0xC0C1, 0);
+        return out.TakeBytes();
+    } catch (const DwgError&) {
+        return {};
+    }
+}
+
 } // namespace cad::dwg

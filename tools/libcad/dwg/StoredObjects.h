@@ -14,6 +14,12 @@ namespace cad::dwg {
 // Empty when the bytes do not frame an object.
 std::vector<uint8_t> WithType(const std::vector<uint8_t>& stored, Version v, int type, bool entity);
 
+// An entity of an R13-R2000 file as stored, naming `prev` and `next` as its neighbours in
+// its block (stored links replace implied ones). Empty when the bytes do not frame an
+// entity; unchanged for later versions, whose entities name no neighbours.
+std::vector<uint8_t> WithLinks(const std::vector<uint8_t>& stored, Version v, uint64_t prev,
+                               uint64_t next);
+
 // The type `stored` carries, -1 when it does not frame an object.
 int StoredType(const std::vector<uint8_t>& stored, Version v);
 

@@ -47,14 +47,12 @@ void AddEntry(Object& dict, const std::string& name, uint64_t h, int code = 350)
 // A DWG source's objects the reader could not decode go into a file of their own version
 // as stored, with the objects they own (the preparation let those go as unowned), the
 // dictionary entries naming them and their places among the entities of their block.
-// Up to 2000 an entity names its neighbours in the block, so undecoded entities are kept
-// from 2004 on only.
 void KeepStored(WritePlan& plan, const Drawing& src, cad::Version target) {
     Drawing& d = plan.drawing;
     std::unordered_set<uint64_t> owners;
     for (size_t i = 0; i < d.storedDwg.size(); ++i) {
         const StoredDwgObject& s = d.storedDwg[i];
-        if (s.version != target || s.handle == 0 || (s.entity && plan.version < Version::R2004))
+        if (s.version != target || s.handle == 0)
             continue;
         if (plan.stored.emplace(s.handle, i).second)
             owners.insert(s.handle);
