@@ -477,18 +477,23 @@ class Builder {
                t->kind != DwgObject::Kind::Unread;
     }
 
-    // An entity just placed last in `b` that the model holds nothing of but its kind.
-    void KeepStoredEntity(DwgObject& o, const Block& b) {
-        if (o.stored.empty())
-            return;
+    StoredDwgObject Stored(DwgObject& o, uint64_t owner) const {
         StoredDwgObject s;
         s.version = m_d.version;
         s.dxfName = o.dxfName;
         s.handle = o.handle;
-        s.owner = b.recordHandle;
+        s.owner = owner;
+        s.bytes = std::move(o.stored);
+        return s;
+    }
+
+    // An entity just placed last in `b` that the model holds nothing of but its kind.
+    void KeepStoredEntity(DwgObject& o, const Block& b) {
+        if (o.stored.empty())
+            return;
+        StoredDwgObject s = Stored(o, b.recordHandle);
         s.entity = true;
         s.after = b.entities.size() > 1 ? b.entities[b.entities.size() - 2].handle : 0;
-        s.bytes = std::move(o.stored);
         m_d.storedDwg.push_back(std::move(s));
     }
 
@@ -498,14 +503,8 @@ class Builder {
         for (auto& o : m_f.objects) {
             if (o.stored.empty() || o.kind == DwgObject::Kind::Entity)
                 continue;
-            StoredDwgObject s;
-            s.version = m_d.version;
-            s.dxfName = o.dxfName;
-            s.handle = o.handle;
-            s.owner = o.owner;
-            s.bytes = std::move(o.stored);
             at.emplace(o.handle, m_d.storedDwg.size());
-            m_d.storedDwg.push_back(std::move(s));
+            m_d.storedDwg.push_back(Stored(o, o.owner));
         }
         return at;
     }

@@ -4,6 +4,32 @@
 #include "DwgError.h"
 
 namespace cad::dwg {
+namespace {
+
+// Bits [from, to) of `stored`, appended to `w` as they are.
+void CopyBits(BitWriter& w, const std::vector<uint8_t>& stored, Version v, size_t from, size_t to) {
+    BitReader c(stored.data(), stored.size(), v);
+    c.setBitPos(from);
+    size_t left = to - from;
+    for (; left >= 32; left -= 32)
+        w.WriteBits(c.Bits(32), 32);
+    if (left)
+        w.WriteBits(c.Bits(int(left)), int(left));
+}
+
+// The object's handle and its extended data: blocks of (size, application, bytes).
+void SkipHandleAndXdata(BitReader& r) {
+    r.H();
+    for (int guard = 0; guard < 4096; ++guard) {
+        const uint32_t n = uint16_t(r.BS());
+        if (n == 0)
+            break;
+        r.H();
+        r.SkipBits(size_t(n) * 8);
+    }
+}
+
+} // namespace
 
 int StoredType(const std::vector<uint8_t>& stored, Version v) {
     try {
@@ -37,14 +63,7 @@ std::vector<uint8_t> WithType(const std::vector<uint8_t>& stored, Version v, int
         if (v >= Version::R2000 && v <= Version::R2007) {
             rlAt = afterType;
         } else if (v <= Version::R14) {
-            r.H();
-            for (int guard = 0; guard < 4096; ++guard) {
-                const uint32_t n = uint16_t(r.BS());
-                if (n == 0)
-                    break;
-                r.H();
-                r.SkipBits(size_t(n) * 8);
-            }
+            SkipHandleAndXdata(r);
             if (entity && r.B())
                 r.SkipBits(size_t(uint32_t(r.RL())) * 8);
             rlAt = r.bitPos();
@@ -59,12 +78,7 @@ std::vector<uint8_t> WithType(const std::vector<uint8_t>& stored, Version v, int
         body.Reserve(stored.size() + 4);
         body.WriteOT(type);
         const size_t shift = body.bitPos();
-        r.setBitPos(afterType);
-        size_t left = end - afterType;
-        for (; left >= 32; left -= 32)
-            body.WriteBits(r.Bits(32), 32);
-        if (left)
-            body.WriteBits(r.Bits(int(left)), int(left));
+        CopyBits(body, stored, v, afterType, end);
         const size_t delta = shift - (afterType - start); // bits the type grew by (wraps)
         if (rlAt)
             body.PatchRL(rlAt - afterType + shift, uint32_t(handlesAt + delta));
@@ -100,14 +114,7 @@ std::vector<uint8_t> WithLinks(const std::vector<uint8_t>& stored, Version v, ui
         size_t handlesAt = 0;
         if (v == Version::R2000)
             handlesAt = start + uint32_t(r.RL());
-        r.H();
-        for (int guard = 0; guard < 4096; ++guard) {
-            const uint32_t n = uint16_t(r.BS());
-            if (n == 0)
-                break;
-            r.H();
-            r.SkipBits(size_t(n) * 8);
-        }
+        SkipHandleAndXdata(r);
         if (r.B())
             r.SkipBits(size_t(uint32_t(r.RL())) * 8); // proxy graphics
         if (v <= Version::R14)
@@ -142,23 +149,14 @@ std::vector<uint8_t> WithLinks(const std::vector<uint8_t>& stored, Version v, ui
         }
         const size_t restAt = h.bitPos();
 
-        auto copy = [&](BitWriter& w, size_t from, size_t to) {
-            BitReader c(stored.data(), stored.size(), v);
-            c.setBitPos(from);
-            size_t left = to - from;
-            for (; left >= 32; left -= 32)
-                w.WriteBits(c.Bits(32), 32);
-            if (left)
-                w.WriteBits(c.Bits(int(left)), int(left));
-        };
         BitWriter body(v);
         body.Reserve(stored.size() + 16);
-        copy(body, start, linksBit);
+        CopyBits(body, stored, v, start, linksBit);
         body.WriteB(false); // links stored
-        copy(body, linksBit + 1, linksAt);
+        CopyBits(body, stored, v, linksBit + 1, linksAt);
         body.WriteH(4, prev);
         body.WriteH(4, next);
-        copy(body, restAt, end);
+        CopyBits(body, stored, v, restAt, end);
         body.alignByte();
 
         BitWriter out(v);
