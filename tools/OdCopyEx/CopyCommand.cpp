@@ -105,7 +105,14 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         }
         const std::string leftOut = ListByKind(written.leftOut),
                           unowned = ListByKind(written.unowned);
+        const std::string stored = ListByKind(written.stored);
+        // What the writer carried on as stored is not among what the reader left out.
+        for (const auto& [kind, n] : written.stored)
+            if (auto it = notes.undecodedObjects.find(kind.substr(kind.find(' ') + 1));
+                kind.starts_with("objects ") && it != notes.undecodedObjects.end())
+                it->second -= std::min(it->second, n);
         note = Joined({DescribeReport(d, ReportOf(written), v, notes, written.leftOut),
+                       stored.empty() ? "" : "kept as stored in the input: " + stored,
                        leftOut.empty() ? "" : "the DWG writer cannot encode, left out: " + leftOut,
                        unowned.empty() ? "" : "left out, no longer owned: " + unowned});
         return 0;

@@ -240,6 +240,34 @@ TEST_F(OdCopyEx, ReportTellsVersionLimitsFromWhatWasNotDecoded)
     }
 }
 
+// What the reader could not decode goes into a DWG of the input's own version as it was
+// stored, and the note says so; any other version leaves it out, named.
+TEST_F(OdCopyEx, DwgOfTheInputsVersionCarriesOnWhatWasNotDecoded)
+{
+    const std::string dwg = std::string(QUILLON_CORPUS_DIR) + "/dwg/example_2018.dwg";
+    if (!cad::HaveDwgReader() || !cadtest::FileExists(dwg))
+        GTEST_SKIP() << "no DWG reader or corpus folder absent";
+    struct Case {
+        const char* word;
+        std::vector<std::string> says, never;
+    };
+    const Case cases[] = {
+        // Its multileader is decoded into groups, which the encoders cannot write: named.
+        {"DXF2DWG", {"kept as stored in the input: objects ", "the DWG writer cannot encode, left out: entities ", "MULTILEADER x1"},
+         {"not decoded from the input"}},
+        {"ACAD2000", {"not decoded from the input, left out: objects ", "MULTILEADER x1"}, {"kept as stored"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::string out = m_folder + "/kept as stored.dwg";
+        ProcessResult r = Run({dwg, out, c.word, "dwg"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(OneLine(r.out)) << r.out;
+        for (const std::string& s : c.says) EXPECT_NE(r.out.find(s), std::string::npos) << s << " in: " << r.out;
+        for (const std::string& s : c.never) EXPECT_EQ(r.out.find(s), std::string::npos) << s << " in: " << r.out;
+    }
+}
+
 TEST_F(OdCopyEx, BadInputFailsWithOneLineAndNoOutput)
 {
     std::string truncated = m_inputBytes.substr(0, m_inputBytes.size() / 2);

@@ -289,13 +289,38 @@ std::vector<Entity> Kinds(Version v) {
     mt.attachment = 5;
     mt.value = "{\\fArial|b1;Bold} line\\Pnext";
     mt.lineSpacingFactor = v >= Version::R2000 ? 1.5 : 1;
-    add(mt);
+    // 2018 stores a copy of the placement and the columns: the DXF embedded object.
+    const cad::Tags placement = {Tag(101, "Embedded Object"),
+                                 Tag(70, 5),
+                                 Tag(10, 0.6),
+                                 Tag(20, 0.8),
+                                 Tag(30, 0.0),
+                                 Tag(11, 3.0),
+                                 Tag(21, 4.0),
+                                 Tag(31, 0.0),
+                                 Tag(40, 40.0),
+                                 Tag(41, 0.0),
+                                 Tag(42, 38.5),
+                                 Tag(43, 7.25)};
+    if (Entity& e = add(mt); v >= Version::R2004) {
+        // A background fill of colour 5, from 2004.
+        e.extra = {Tag(90, 1), Tag(63, 5), Tag(45, 2.0), Tag(441, 0)};
+        if (v >= Version::R2018) { // dynamic columns of given heights
+            e.extra.insert(e.extra.end(), placement.begin(), placement.end());
+            for (const Tag& t : {Tag(71, 2), Tag(72, 2), Tag(44, 20.0), Tag(45, 1.5), Tag(73, 0),
+                                 Tag(74, 0), Tag(46, 12.0), Tag(46, 9.0)})
+                e.extra.push_back(t);
+        }
+    }
     // Long enough for the string stream's size to need its second short (2007 on).
     cad::MText longText = mt;
     longText.value.clear();
     for (int i = 0; i < 400; ++i)
         longText.value += "paragraph " + std::to_string(i) + "\\P";
-    add(longText);
+    if (Entity& e = add(longText); v >= Version::R2018) {
+        e.extra = placement; // no columns
+        e.extra.push_back(Tag(71, 0));
+    }
 
     cad::Insert ins;
     ins.blockName = "DOOR";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <span>
 
 #include "CorpusFiles.h"
@@ -17,11 +18,9 @@ namespace cad::dwg {
 namespace {
 
 struct Decoded {
-    std::vector<HeaderValue> values = DefaultHeaderValues();
-    size_t dataStart = 0, dataEnd = 0; // bits of the table's data items in the body
-    size_t handlesEnd = 0;             // bit after the last handle item
-    size_t stringsStart = 0;           // 2007 on: where the string stream starts
-    std::vector<size_t> starts, ends;  // data bits of each stored entry (ends 0: not stored)
+    std::vector<HeaderValue> values;
+    HeaderLayout at;         // bits of the table's items in the body
+    size_t stringsStart = 0; // 2007 on: where the string stream starts
 };
 
 struct Section {
@@ -68,77 +67,7 @@ Decoded DecodeWithTable(const Section& sec) {
         d.stringsStart = s.LocateStrings(endBit);
         s.SplitHandles(endBit, size_t(sec.bodySize) * 8);
     }
-    d.dataStart = s.dat.bitPos();
-    auto table = HeaderVarTable();
-    int plotStyleType = 0;
-    for (size_t i = 0; i < table.size(); ++i) {
-        const HeaderVarDef& def = table[i];
-        if (sec.v < def.since || sec.v > def.until)
-            continue;
-        HeaderValue& x = d.values[i];
-        d.starts.resize(table.size(), 0);
-        d.ends.resize(table.size(), 0);
-        d.starts[i] = s.dat.bitPos();
-        switch (def.code) {
-        case HvCode::B:
-            x.x = s.dat.B();
-            break;
-        case HvCode::BS:
-            x.x = s.dat.BS();
-            if (std::string_view(def.name) == "CEPSNTYPE")
-                plotStyleType = int(x.x);
-            break;
-        case HvCode::BL:
-        case HvCode::LwFlags:
-            x.x = s.dat.BL();
-            break;
-        case HvCode::BLL:
-            x.x = double(s.dat.BLL());
-            break;
-        case HvCode::BD:
-        case HvCode::Angle:
-            x.x = s.dat.BD();
-            break;
-        case HvCode::RC:
-            x.x = s.dat.RC();
-            break;
-        case HvCode::TV:
-            x.text = s.TV();
-            break;
-        case HvCode::Date:
-        case HvCode::Days: {
-            double day = s.dat.BL();
-            x.x = day + s.dat.BL() / 86400000.0;
-            break;
-        }
-        case HvCode::Cmc:
-            x.color = s.CMC();
-            break;
-        case HvCode::P2: {
-            Point2 p = s.dat.RD2();
-            x.x = p.x, x.y = p.y;
-            break;
-        }
-        case HvCode::P3: {
-            Point3 p = s.dat.BD3();
-            x.x = p.x, x.y = p.y, x.z = p.z;
-            break;
-        }
-        case HvCode::Seed:
-            x.handle = s.dat.H().value;
-            break;
-        case HvCode::PsnHandle:
-            if (plotStyleType == 3)
-                x.handle = s.Hd().value;
-            break;
-        case HvCode::H:
-            x.handle = s.Hd().value;
-            break;
-        }
-        d.ends[i] = s.dat.bitPos();
-    }
-    d.dataEnd = s.dat.bitPos();
-    d.handlesEnd = s.hdl().bitPos();
+    DecodeHeaderValues(s, sec.v, d.values, &d.at);
     return d;
 }
 
@@ -151,13 +80,13 @@ bool Bit(const uint8_t* p, size_t i) {
 int FirstDifferentEntry(const uint8_t* a, const Decoded& da, const uint8_t* b, const Decoded& db) {
     auto table = HeaderVarTable();
     for (size_t i = 0; i < table.size(); ++i) {
-        if (da.ends[i] == 0 || table[i].code == HvCode::TV)
+        if (da.at.ends[i] == 0 || table[i].code == HvCode::TV)
             continue;
-        size_t na = da.ends[i] - da.starts[i], nb = db.ends[i] - db.starts[i];
+        size_t na = da.at.ends[i] - da.at.starts[i], nb = db.at.ends[i] - db.at.starts[i];
         if (na != nb)
             return int(i);
         for (size_t k = 0; k < na; ++k)
-            if (Bit(a, da.starts[i] + k) != Bit(b, db.starts[i] + k))
+            if (Bit(a, da.at.starts[i] + k) != Bit(b, db.at.starts[i] + k))
                 return int(i);
     }
     return -1;
@@ -194,9 +123,9 @@ TEST(HeaderVarsWriter, CorpusHeadersDecodeToTheirEndAndWriteBackUnchanged) {
         // The table's items end where the stored data ends (up to byte padding); from
         // 2007 on the data runs up to the string stream.
         if (sec.v < Version::R2007)
-            EXPECT_LE(size_t(sec.bodySize) * 8 - orig.dataEnd, 12u);
+            EXPECT_LE(size_t(sec.bodySize) * 8 - orig.at.dataEnd, 12u);
         else
-            EXPECT_EQ(orig.dataEnd, orig.stringsStart);
+            EXPECT_EQ(orig.at.dataEnd, orig.stringsStart);
 
         std::vector<uint8_t> mine =
             WriteHeaderVarsSection(orig.values, sec.v, sec.maintenance, sec.codePage);
@@ -227,6 +156,60 @@ TEST(HeaderVarsWriter, CorpusHeadersDecodeToTheirEndAndWriteBackUnchanged) {
         ++checked;
     }
     EXPECT_GE(checked, 8);
+}
+
+// The value of the table entry of a name (the one the version stores).
+const HeaderValue& ValueOf(const std::vector<HeaderValue>& values, Version v, const char* name) {
+    auto table = HeaderVarTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (std::string_view(table[i].name) == name && v >= table[i].since && v <= table[i].until)
+            return values[i];
+    ADD_FAILURE() << name << " not in the table";
+    static const HeaderValue none;
+    return none;
+}
+
+// The reader hands the model every variable through the table (2007 too, which the writer
+// does not produce): where it also reads a variable by hand, both readings agree, up to the
+// section's last variables.
+TEST(HeaderVarsWriter, TableReadingAgreesWithTheReadersOwnInEveryVersion) {
+    std::vector<std::string> files = CorpusDwgFiles();
+    if (files.empty())
+        GTEST_SKIP() << "corpus not found at " << QUILLON_CORPUS_DIR;
+    std::set<Version> versions;
+    for (const std::string& path : files) {
+        Section sec = HeaderSectionOf(path);
+        if (sec.v == Version::Unknown)
+            continue;
+        SCOPED_TRACE(path);
+        HeaderVars h;
+        std::string err;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(
+            ReadHeaderVars(sec.bytes, sec.v, sec.maintenance, sec.codePage, h, err, warnings))
+            << err;
+        ASSERT_FALSE(h.values.empty());
+        const auto& x = h.values;
+        EXPECT_EQ(ValueOf(x, sec.v, "LTSCALE").x, h.ltScale);
+        EXPECT_EQ(ValueOf(x, sec.v, "TEXTSIZE").x, h.textSize);
+        EXPECT_EQ(ValueOf(x, sec.v, "DIMSCALE").x, h.dimScale);
+        EXPECT_EQ(ValueOf(x, sec.v, "CELTSCALE").x, h.celtScale);
+        EXPECT_EQ(ValueOf(x, sec.v, "HANDSEED").handle, h.handSeed);
+        EXPECT_EQ(ValueOf(x, sec.v, "CLAYER").handle, h.cLayer);
+        EXPECT_EQ(ValueOf(x, sec.v, "EXTMAX").x, h.extMax.x);
+        EXPECT_EQ(ValueOf(x, sec.v, "PLIMMAX").y, h.pLimMax.y);
+        EXPECT_EQ(ValueOf(x, sec.v, "MENU").text, h.menuName);
+        EXPECT_EQ(ValueOf(x, sec.v, "NAMED_OBJECTS").handle, h.dictNamed);
+        EXPECT_EQ(ValueOf(x, sec.v, "MODEL_SPACE").handle, h.modelSpace);
+        EXPECT_EQ(ValueOf(x, sec.v, "CONTINUOUS").handle, h.ltContinuous);
+        if (sec.v >= Version::R2000) {
+            EXPECT_EQ(ValueOf(x, sec.v, "INSUNITS").x, h.insUnits);
+            EXPECT_EQ(ValueOf(x, sec.v, "VERSIONGUID").text, h.versionGuid);
+        }
+        versions.insert(sec.v);
+    }
+    EXPECT_TRUE(versions.count(Version::R2007));
+    EXPECT_GE(versions.size(), 7u);
 }
 
 class Names : public HeaderHandles {

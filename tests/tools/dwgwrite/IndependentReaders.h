@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cad/Version.h"
+
 struct ReaderVerdict {
     bool available = false;
     bool ok = false;
@@ -21,6 +23,9 @@ ReaderVerdict Dwgread(const std::string& dwg);
 // ezdxf and the npm reader find nothing amiss in those files (the corpus tests check all
 // three), so for 2007 files this one line alone is not taken as a fault.
 bool IsUnexplainedVerdictOf2007(const std::string& problem);
+// The problems dwgread reports on `dwg` beyond those it reports on the corpus drawings of
+// version `v` (its own limits), one a line; empty when none or when dwgread is absent.
+std::string DwgreadFaults(const std::string& dwg, cad::Version v);
 
 struct ReaderCounts {
     bool available = false;
@@ -29,6 +34,9 @@ struct ReaderCounts {
     std::map<std::string, long> counts; // entities of model and paper space by kind
 };
 
+// dwg2dxf alone: whether it is there; its exit status converting `dwg` into `dxf`.
+bool HaveDwg2Dxf();
+int Dwg2Dxf(const std::string& dwg, const std::string& dxf);
 // dwg2dxf, then ezdxf on its DXF.
 ReaderCounts Dwg2DxfEzdxfCounts(const std::string& dwg, const std::string& workDir);
 // ezdxf on a DXF of ours.

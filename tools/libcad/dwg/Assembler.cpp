@@ -75,12 +75,20 @@ class Builder {
         m_d.SetHeader("$DWGCODEPAGE", {Tag(3, m_d.codepage)});
         if (!h.valid)
             return;
+        // Every variable the file stores; those below are the reader's own reading.
+        auto recordName = [&](uint64_t handle) {
+            const DwgObject* o = Find(handle);
+            if (!o)
+                return std::string();
+            return o->kind == DwgObject::Kind::BlockHeader ? BlockName(*o, h) : o->name;
+        };
+        for (cad::HeaderVar& v : HeaderVarsOfValues(h.values, m_f.version, recordName))
+            m_d.SetHeader(v.name, std::move(v.values));
         SetPoint("$INSBASE", h.insBase);
         SetPoint("$EXTMIN", h.extMin);
         SetPoint("$EXTMAX", h.extMax);
         SetPoint2("$LIMMIN", h.limMin);
         SetPoint2("$LIMMAX", h.limMax);
-        m_d.SetHeader("$ORTHOMODE", {Tag(70, 0)});
         m_d.SetHeader("$FILLMODE", {Tag(70, h.fillMode ? 1 : 0)});
         m_d.SetHeader("$LTSCALE", {Tag(40, h.ltScale)});
         m_d.SetHeader("$TEXTSIZE", {Tag(40, h.textSize)});
@@ -296,6 +304,7 @@ class Builder {
                 if (e->type == 2)
                     continue; // attributes travel with their INSERT
                 b.entities.push_back(MakeEntity(*e, bh->handle));
+                KeepStoredEntity(*e, b);
             }
         }
         // Entities of the layouts that no block record lists (older files
@@ -308,6 +317,7 @@ class Builder {
                 Block& b = o.entmode == 2 ? m_d.ModelSpace() : m_d.PaperSpace();
                 placed.insert(o.handle);
                 b.entities.push_back(MakeEntity(o, b.recordHandle));
+                KeepStoredEntity(o, b);
             } else {
                 ++m_r.orphanEntities; // its owner does not list it
             }
@@ -467,7 +477,40 @@ class Builder {
                t->kind != DwgObject::Kind::Unread;
     }
 
+    StoredDwgObject Stored(DwgObject& o, uint64_t owner) const {
+        StoredDwgObject s;
+        s.version = m_d.version;
+        s.dxfName = o.dxfName;
+        s.handle = o.handle;
+        s.owner = owner;
+        s.bytes = std::move(o.stored);
+        return s;
+    }
+
+    // An entity just placed last in `b` that the model holds nothing of but its kind.
+    void KeepStoredEntity(DwgObject& o, const Block& b) {
+        if (o.stored.empty())
+            return;
+        StoredDwgObject s = Stored(o, b.recordHandle);
+        s.entity = true;
+        s.after = b.entities.size() > 1 ? b.entities[b.entities.size() - 2].handle : 0;
+        m_d.storedDwg.push_back(std::move(s));
+    }
+
+    // Objects not decoded, as stored; the dictionaries that name them say by which entry.
+    std::unordered_map<uint64_t, size_t> KeepStoredObjects() {
+        std::unordered_map<uint64_t, size_t> at;
+        for (auto& o : m_f.objects) {
+            if (o.stored.empty() || o.kind == DwgObject::Kind::Entity)
+                continue;
+            at.emplace(o.handle, m_d.storedDwg.size());
+            m_d.storedDwg.push_back(Stored(o, o.owner));
+        }
+        return at;
+    }
+
     void Objects() {
+        const std::unordered_map<uint64_t, size_t> stored = KeepStoredObjects();
         for (const auto& o : m_f.objects) {
             if (o.kind == DwgObject::Kind::Unread) {
                 ++m_r.unreadableObjects;
@@ -521,8 +564,17 @@ class Builder {
                 const std::vector<std::pair<std::string, std::string>> extNames = ExtendedNames(o);
                 for (size_t i = 0; i < o.names.size() && i < o.owned.size(); ++i) {
                     // An entry without a name cannot be looked up; DXF readers refuse it.
-                    if (!InModel(o.owned[i]) || o.names[i].empty())
+                    if (o.names[i].empty())
                         continue;
+                    if (!InModel(o.owned[i])) {
+                        if (auto it = stored.find(o.owned[i]); it != stored.end()) {
+                            StoredDwgObject& s = m_d.storedDwg[it->second];
+                            s.dictionary = o.handle;
+                            s.entry = FullName(extNames, o.names[i]);
+                            s.hardOwned = hard;
+                        }
+                        continue;
+                    }
                     ob.tags.push_back(Tag(3, FullName(extNames, o.names[i])));
                     ob.tags.push_back(Tag(hard ? 360 : 350, FormatHandle(o.owned[i])));
                 }

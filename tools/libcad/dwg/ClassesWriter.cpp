@@ -41,6 +41,7 @@ constexpr KnownClass kKnown[] = {
     {"ARC_DIMENSION", "AcDbArcDimension", 1025, true},
     {"ACAD_TABLE", "AcDbTable", 1025, true},
     {"OLE2FRAME", "AcDbOle2Frame", 0, true, 74, Version::R13},
+    {"MLEADERSTYLE", "AcDbMLeaderStyle", 4095, false},
 };
 
 // Fixed types of the non-entity kinds every version has.

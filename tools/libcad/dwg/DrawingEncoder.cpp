@@ -6,6 +6,7 @@
 #include "../src/TextCodec.h"
 #include "ClassesWriter.h"
 #include "EntityWriter.h"
+#include "StoredObjects.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
 #include "WritePlan.h"
@@ -18,6 +19,28 @@ struct BlockOut {
     std::vector<uint64_t> entities;     // handles of the entities written, in order
 };
 
+// An object as its source stored it, in the type this file gives its kind.
+// An entity up to 2000 names its neighbours in the block as `place` has them.
+EntityEncoding Stored(const StoredDwgObject& s, const EncodeContext& ctx,
+                      std::vector<EncodedObject>& out, const EntityPlace* place = nullptr) {
+    EntityEncoding r;
+    int type = StoredType(s.bytes, ctx.version);
+    if (type >= 500)
+        type = ctx.classType ? ctx.classType(s.dxfName) : 0;
+    std::vector<uint8_t> bytes;
+    if (type > 0)
+        bytes =
+            WithType(place ? WithLinks(s.bytes, ctx.version, place->prev, place->next) : s.bytes,
+                     ctx.version, type, s.entity);
+    if (bytes.empty()) {
+        r.leftOut = s.dxfName + " (as stored)";
+        return r;
+    }
+    out.push_back(EncodedObject{s.handle, std::move(bytes)});
+    r.encoded = true;
+    return r;
+}
+
 // The entities of one block in order. Up to 2000 each names its neighbours in the
 // block, so an entity the encoders cannot write makes the block be encoded once more
 // without it; the note counts the last pass and each entity left out once.
@@ -29,13 +52,25 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
     for (;;) {
         BlockOut out;
         std::vector<EntityEncoding> results;
+        std::vector<bool> asStored;
         for (size_t i = 0; i < todo.size(); ++i) {
             EntityPlace place;
             place.owner = b.recordHandle;
             place.entmode = entmode;
             place.prev = i > 0 ? todo[i - 1]->handle : 0;
             place.next = i + 1 < todo.size() ? todo[i + 1]->handle : 0;
-            results.push_back(EncodeEntity(*todo[i], place, ctx, out.objects));
+            // Encoded from what the model holds; what the encoders cannot write goes as
+            // the source stored it, where it is of the target's version.
+            const auto stored = plan.stored.find(todo[i]->handle);
+            const auto* raw = todo[i]->As<UnknownEntity>();
+            const bool hollow = raw && raw->tags.empty() && raw->modelerData.empty();
+            EntityEncoding r;
+            if (stored == plan.stored.end() || !hollow)
+                r = EncodeEntity(*todo[i], place, ctx, out.objects);
+            asStored.push_back(stored != plan.stored.end() && !r.encoded);
+            if (asStored.back())
+                r = Stored(plan.drawing.storedDwg[stored->second], ctx, out.objects, &place);
+            results.push_back(std::move(r));
             if (results.back().encoded)
                 out.entities.push_back(todo[i]->handle);
         }
@@ -64,19 +99,13 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
                 continue;
             for (const std::string& n : r.notes)
                 ++plan.note.leftOut[n];
-            ++(r.convertedTo.empty() ? plan.note.written : plan.note.converted)[todo[i]->DxfName()];
+            auto& counts = asStored[i]              ? plan.note.stored
+                           : r.convertedTo.empty() ? plan.note.written
+                                                   : plan.note.converted;
+            ++counts[todo[i]->DxfName()];
         }
         return out;
     }
-}
-
-// The stored type of an encoded object (after its sizes).
-int StoredType(const EncodedObject& o, Version v) {
-    BitReader r(o.bytes.data(), o.bytes.size(), v);
-    r.MS();
-    if (v >= Version::R2010)
-        r.UMC();
-    return r.OT();
 }
 
 double HeaderNumber(const Drawing& d, const char* name) {
@@ -130,8 +159,13 @@ bool EncodeDrawing(const Drawing& d, cad::Version target, EncodedDrawing& out, s
             continue; // made by the plan, not the source's
         ++(written ? plan.note.written : plan.note.leftOut)[ObjectNoteName(o.dxfName)];
     }
+    for (const StoredDwgObject& s : plan.drawing.storedDwg)
+        if (!s.entity && plan.stored.count(s.handle)) {
+            const bool written = Stored(s, ctx, objects).encoded;
+            ++(written ? plan.note.stored : plan.note.leftOut)[ObjectNoteName(s.dxfName)];
+        }
     for (const EncodedObject& o : objects)
-        classes.Count(StoredType(o, plan.version));
+        classes.Count(StoredType(o.bytes, plan.version));
 
     out = EncodedDrawing{};
     out.version = plan.version;

@@ -83,6 +83,23 @@ struct DwgObject {
     // Objects decoded into their DXF groups (after 330 owner), e.g. LAYOUT.
     cad::Tags tags;
     bool decoded = false;
+
+    // The bytes the object takes in the file (size, bits, CRC), kept for one that is not
+    // decoded: a DWG of the same version can carry it on as it was.
+    std::size_t storedLength = 0;
+    std::vector<std::uint8_t> stored;
 };
+
+// Whether the model gets nothing of the object but its kind: an entity of a kind (or in
+// a form) the decoders do not read, or an object not decoded into groups.
+inline bool NotDecoded(const DwgObject& o) {
+    if (o.kind == DwgObject::Kind::Entity) {
+        const auto* u = o.entity.As<cad::UnknownEntity>();
+        return u && u->tags.empty();
+    }
+    if (o.kind == DwgObject::Kind::OtherObject || o.kind == DwgObject::Kind::Layout)
+        return !o.decoded && o.dxfName != "ACDBPLACEHOLDER";
+    return false;
+}
 
 } // namespace cad::dwg

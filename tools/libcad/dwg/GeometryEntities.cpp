@@ -391,6 +391,55 @@ void ReadSpline(Streams& s, DwgObject& o, Version v) {
     o.entity.data = sp;
 }
 
+// The background fill, as DXF gives it: flags 90, colour 63 (421), scale 45, transparency
+// 441.
+void ReadMTextBackground(Streams& s, Tags& extra, Version v) {
+    BitReader& r = s.dat;
+    const int flags = r.BL();
+    if (flags != 0)
+        extra.push_back(Tag(90, flags));
+    if (!(flags & 1) && !(v >= Version::R2018 && (flags & 0x10)))
+        return;
+    const double scale = r.BL();
+    const Color c = s.CMC();
+    const int transparency = r.BL();
+    extra.push_back(Tag(63, c.index));
+    if (c.rgb >= 0)
+        extra.push_back(Tag(421, int(c.rgb)));
+    extra.push_back(Tag(45, scale));
+    extra.push_back(Tag(441, transparency));
+}
+
+// The placement copy and the columns of a 2018 MTEXT, as the DXF embedded object gives
+// them (101 then 70, 10, 11, 40 ... 46 per column height).
+void ReadMTextColumns(Streams& s, Tags& extra) {
+    BitReader& r = s.dat;
+    Tags t{Tag(101, "Embedded Object")};
+    r.BS(); // version
+    r.B();  // default flag
+    s.Hd(); // the application
+    t.push_back(Tag(70, r.BL()));
+    PushPoint(t, 10, V(r.BD3()));
+    PushPoint(t, 11, V(r.BD3()));
+    for (int code = 40; code <= 43; ++code)
+        t.push_back(Tag(code, r.BD()));
+    const int type = r.BS();
+    t.push_back(Tag(71, type));
+    if (type != 0) {
+        const uint32_t n = Count(r, uint32_t(r.BL()), 8);
+        t.push_back(Tag(72, int(n)));
+        t.push_back(Tag(44, r.BD()));
+        t.push_back(Tag(45, r.BD()));
+        const bool autoHeight = r.B();
+        t.push_back(Tag(73, autoHeight ? 1 : 0));
+        t.push_back(Tag(74, r.B() ? 1 : 0));
+        if (!autoHeight && type == 2)
+            for (uint32_t i = 0; i < n; ++i)
+                t.push_back(Tag(46, r.BD()));
+    }
+    extra.insert(extra.end(), t.begin(), t.end());
+}
+
 void ReadMText(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     MText m;
@@ -400,8 +449,10 @@ void ReadMText(Streams& s, DwgObject& o, Version v) {
     m.xAxis = V(x);
     m.hasXAxis = true; // the direction wins; rotation stays 0 as in DXF
     m.refWidth = r.BD();
+    Tags& extra = o.entity.extra;
     if (v >= Version::R2007)
-        r.BD();
+        if (const double h = r.BD(); h != 0)
+            extra.push_back(Tag(46, h)); // the reference rectangle's height
     m.height = r.BD();
     m.attachment = r.BS();
     m.drawingDirection = r.BS();
@@ -415,6 +466,15 @@ void ReadMText(Streams& s, DwgObject& o, Version v) {
         r.B();
     }
     o.entity.data = m;
+    // Background and (2018) the placement and columns: a file that stores them otherwise
+    // keeps the text read so far.
+    try {
+        if (v >= Version::R2004)
+            ReadMTextBackground(s, extra, v);
+        if (v >= Version::R2018 && r.B())
+            ReadMTextColumns(s, extra);
+    } catch (const DwgError&) {
+    }
 }
 
 void ReadLeader(Streams& s, DwgObject& o, Version v) {

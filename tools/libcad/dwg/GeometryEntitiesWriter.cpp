@@ -646,6 +646,89 @@ bool Encode(EntityJob& j, const cad::Spline& s) {
     return true;
 }
 
+// The embedded object of a 2018 MTEXT: its DXF groups from 101 on, in their order.
+struct EmbeddedMText {
+    bool given = false;
+    int attachment = 1;
+    cad::Vec3 xAxis{1, 0, 0}, insert;
+    double rectWidth = 0, rectHeight = 0, extentsWidth = 0, extentsHeight = 0;
+    int columnType = 0;
+    size_t columnCount = 0;
+    double columnWidth = 0, gutter = 0;
+    bool autoHeight = false, flowReversed = false;
+    std::vector<double> heights;
+};
+
+EmbeddedMText EmbeddedMTextOf(const cad::Tags& extra) {
+    EmbeddedMText c;
+    auto at = std::find_if(extra.begin(), extra.end(), [](const Tag& t) { return t.code == 101; });
+    if (at == extra.end())
+        return c;
+    c.given = true;
+    for (++at; at != extra.end(); ++at) {
+        const double x = at->AsDouble();
+        switch (at->code) {
+        case 70:
+            c.attachment = int(x);
+            break;
+        case 10:
+            c.xAxis.x = x;
+            break;
+        case 20:
+            c.xAxis.y = x;
+            break;
+        case 30:
+            c.xAxis.z = x;
+            break;
+        case 11:
+            c.insert.x = x;
+            break;
+        case 21:
+            c.insert.y = x;
+            break;
+        case 31:
+            c.insert.z = x;
+            break;
+        case 40:
+            c.rectWidth = x;
+            break;
+        case 41:
+            c.rectHeight = x;
+            break;
+        case 42:
+            c.extentsWidth = x;
+            break;
+        case 43:
+            c.extentsHeight = x;
+            break;
+        case 71:
+            c.columnType = int(x);
+            break;
+        case 72:
+            c.columnCount = size_t(std::max(0.0, x));
+            break;
+        case 44:
+            c.columnWidth = x;
+            break;
+        case 45:
+            c.gutter = x;
+            break;
+        case 73:
+            c.autoHeight = x != 0;
+            break;
+        case 74:
+            c.flowReversed = x != 0;
+            break;
+        case 46:
+            c.heights.push_back(x);
+            break;
+        default:
+            break;
+        }
+    }
+    return c;
+}
+
 bool Encode(EntityJob& j, const cad::MText& m) {
     j.Begin(44);
     BitWriter& r = j.d();
@@ -664,8 +747,18 @@ bool Encode(EntityJob& j, const cad::MText& m) {
     r.WriteBD3(P3(j.e.extrusion));
     r.WriteBD3(P3(x));
     r.WriteBD(m.refWidth);
-    double rectHeight = ExtraValue(j.e, 46, 0);
-    double extentsWidth = ExtraValue(j.e, 42, 0), extentsHeight = ExtraValue(j.e, 43, 0);
+    // The MTEXT's own groups come before those of its embedded object (101 on).
+    auto own = [&](int code, double def) {
+        for (const Tag& t : j.e.extra) {
+            if (t.code == 101)
+                break;
+            if (t.code == code)
+                return t.AsDouble();
+        }
+        return def;
+    };
+    double rectHeight = own(46, 0);
+    double extentsWidth = own(42, 0), extentsHeight = own(43, 0);
     if (v >= Version::R2007)
         r.WriteBD(rectHeight);
     r.WriteBD(m.height);
@@ -680,24 +773,52 @@ bool Encode(EntityJob& j, const cad::MText& m) {
         r.WriteBD(m.lineSpacingFactor);
         r.WriteB(false);
     }
-    if (v >= Version::R2004)
-        r.WriteBL(0); // no background fill
-    if (ExtraValue(j.e, 90, 0) != 0)
+    if (v >= Version::R2004) {
+        // Background fill (1, 2 with the drawing's colour; 0x10 a frame from 2018).
+        const int flags = int(own(90, 0)) & (v >= Version::R2018 ? 0x13 : 0x03);
+        r.WriteBL(flags);
+        if (flags & 0x11) {
+            // The format keeps the scale whole (readers in the field read it so).
+            const double scale = own(45, 1.5);
+            r.WriteBL(int32_t(std::lround(scale)));
+            if (scale != std::round(scale))
+                j.result.notes.push_back("MTEXT background scale (whole numbers only)");
+            Color c;
+            c.index = int(own(63, 256));
+            if (const double rgb = own(421, -1); rgb >= 0)
+                c.rgb = int32_t(rgb);
+            j.w.CMC(c);
+            r.WriteBL(int32_t(own(441, 0)));
+        }
+    } else if (own(90, 0) != 0) {
         j.result.notes.push_back("MTEXT background fill");
+    }
     if (v >= Version::R2018) {
-        // Not annotative: the redundant copy of the placement follows.
+        // Not annotative: the redundant copy of the placement follows, then the columns,
+        // from the embedded object a 2018 source gives.
+        const EmbeddedMText c = EmbeddedMTextOf(j.e.extra);
         r.WriteB(true);
         r.WriteBS(0);
         r.WriteB(true);
         j.w.Hd(5, j.ctx.Find(RecordKind::AppId, "ACAD"));
-        r.WriteBL(m.attachment);
-        r.WriteBD3(P3(x));
-        r.WriteBD3(P3(m.insert));
-        r.WriteBD(m.refWidth);
-        r.WriteBD(rectHeight);
-        r.WriteBD(extentsWidth);
-        r.WriteBD(extentsHeight);
-        r.WriteBS(0); // no columns
+        r.WriteBL(c.given ? c.attachment : m.attachment);
+        r.WriteBD3(P3(c.given ? c.xAxis : x));
+        r.WriteBD3(P3(c.given ? c.insert : m.insert));
+        r.WriteBD(c.given ? c.rectWidth : m.refWidth);
+        r.WriteBD(c.given ? c.rectHeight : rectHeight);
+        r.WriteBD(c.given ? c.extentsWidth : extentsWidth);
+        r.WriteBD(c.given ? c.extentsHeight : extentsHeight);
+        r.WriteBS(c.columnType);
+        if (c.columnType != 0) {
+            r.WriteBL(int32_t(std::max(c.columnCount, c.heights.size())));
+            r.WriteBD(c.columnWidth);
+            r.WriteBD(c.gutter);
+            r.WriteB(c.autoHeight);
+            r.WriteB(c.flowReversed);
+            if (!c.autoHeight && c.columnType == 2)
+                for (size_t i = 0; i < std::max(c.columnCount, c.heights.size()); ++i)
+                    r.WriteBD(i < c.heights.size() ? c.heights[i] : 0.0);
+        }
     }
     j.End();
     return true;

@@ -327,20 +327,30 @@ bool ReadHeaderVars(const std::vector<uint8_t>& sec, Version v, int maintenance,
                           warnings))
         return false;
     const uint32_t size = frame.size;
-    Streams s(frame.Reader(sec, v, codePage));
-    try {
+    // Size in bits of the data and string streams of 2007 and later; handles follow.
+    auto open = [&](Streams& s) {
         if (v >= Version::R2007) {
-            // Size in bits of the data and string streams; handles follow.
             size_t endBit = size_t(uint32_t(s.dat.RL()));
             if (endBit > size_t(size) * 8)
                 throw DwgError("header bit size too large");
             s.LocateStrings(endBit);
             s.SplitHandles(endBit, size_t(size) * 8);
         }
+    };
+    try {
+        Streams s(frame.Reader(sec, v, codePage));
+        open(s);
         ParseVars(s, v, vars);
     } catch (const DwgError& e) {
         error = std::string("header variables: ") + e.what();
         return false;
+    }
+    try {
+        Streams s(frame.Reader(sec, v, codePage));
+        open(s);
+        DecodeHeaderValues(s, v, vars.values);
+    } catch (const DwgError&) {
+        vars.values.clear(); // the variables above still stand
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BitReader.h"
+#include "HeaderVarsWriter.h"
 
 namespace cad::dwg {
 
@@ -30,6 +31,8 @@ struct HeaderVars {
              dictPlotSettings = 0, dictPlotStyles = 0;
     uint64_t paperSpace = 0, modelSpace = 0, ltByLayer = 0, ltByBlock = 0, ltContinuous = 0;
     std::string fingerprintGuid, versionGuid, menuName;
+    // Every stored variable through the writer's table (empty when that read failed).
+    std::vector<HeaderValue> values;
 };
 
 // Reads the header variables section (sentinel first). Returns false with a

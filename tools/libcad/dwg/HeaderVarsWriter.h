@@ -3,15 +3,14 @@
 // stores, in stored order, with the code it is stored in and the default a drawing gets
 // when its source does not give the variable. HeaderVars.cpp reads the same layout.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "BitReader.h"
 
-namespace cad {
-struct Drawing;
-}
+#include "cad/Drawing.h"
 
 namespace cad::dwg {
 
@@ -88,5 +87,25 @@ std::vector<HeaderValue> HeaderValuesOf(const cad::Drawing& d, const HeaderHandl
 // The whole section: sentinel, size, body, CRC, end sentinel.
 std::vector<uint8_t> WriteHeaderVarsSection(std::span<const HeaderValue> values, Version v,
                                             int maintenance, int codePage);
+
+// The reading side (HeaderVarsDecode.cpp). Where each stored entry lies, for checks of the
+// stored bits: data-stream bits of every entry (ends 0: not stored by the version).
+struct HeaderLayout {
+    size_t dataStart = 0, dataEnd = 0, handlesEnd = 0;
+    std::vector<size_t> starts, ends;
+};
+class Streams;
+// Every variable the version stores, read through the table from `s` (positioned at the
+// first variable, the streams split); throws DwgError on a short section.
+void DecodeHeaderValues(Streams& s, Version v, std::vector<HeaderValue>& values,
+                        HeaderLayout* layout = nullptr);
+// The DXF group code a variable's value takes in the model; 0 for what is no variable
+// of the drawing (the plan's handles, HANDSEED, the lineweight flags word).
+int HeaderDxfCode(const HeaderVarDef& d);
+// The named variables as the drawing model holds them (DXF names and groups, in stored
+// order); handle variables become the names `nameOf` gives their records (left out when
+// it gives none), object handles hexadecimal.
+std::vector<cad::HeaderVar> HeaderVarsOfValues(std::span<const HeaderValue> values, Version v,
+                                               const std::function<std::string(uint64_t)>& nameOf);
 
 } // namespace cad::dwg

@@ -193,6 +193,7 @@ DwgObject ObjectReader::Read(std::span<const uint8_t> objects, size_t offset, bo
         if (size_t(size) > objects.size() - offset - start / 8)
             throw DwgError("object size runs past the section");
         size_t end = start + size_t(size) * 8;
+        o.storedLength = start / 8 + size + 2;
         if (start / 8 + size + 2 <= objects.size() - offset) {
             const uint8_t* p = objects.data() + offset;
             uint16_t stored = uint16_t(p[start / 8 + size] | (p[start / 8 + size + 1] << 8));

@@ -300,11 +300,88 @@ void ImageDef(Job& j) {
     j.d().WriteRD2(g.P2(11, {1, 1}));
 }
 
+// A colour of a style's groups: the colour word (method in the high byte), as DXF keeps it.
+Color ColorOfWord(long long word) {
+    Color c;
+    const uint32_t w = uint32_t(word);
+    switch (w >> 24) {
+    case 0xC2:
+        c.rgb = int32_t(w & 0xFFFFFF);
+        break;
+    case 0xC3:
+        c.index = int(w & 0xFF);
+        break;
+    case 0xC1:
+        c.index = 0;
+        break;
+    default:
+        c.index = 256;
+    }
+    return c;
+}
+
+// The style of multileaders, as a file of 2010 on stores it (the "new format").
+void MLeaderStyle(Job& j) {
+    GroupValues g(j.o.tags, "AcDbMLeaderStyle");
+    BitWriter& d = j.d();
+    auto bs = [&](int code, int def) { d.WriteBS(int(g.Int(code, def))); };
+    auto bd = [&](int code, double def) { d.WriteBD(g.Real(code, def)); };
+    auto b = [&](int code, int def) { d.WriteB(g.Int(code, def) != 0); };
+    auto color = [&](int code) { j.w.CMC(ColorOfWord(g.Int(code, 0xC1000000))); };
+    auto handle = [&](int code) { j.w.Hd(5, j.Written(g.Handle(code))); };
+    bs(179, 2);
+    bs(170, 2); // content: MTEXT
+    bs(171, 1);
+    bs(172, 0);
+    d.WriteBL(int32_t(g.Int(90, 2)));
+    bd(40, 0);
+    bd(41, 0);
+    bs(173, 1);
+    color(91);
+    handle(340);
+    d.WriteBL(int32_t(g.Int(92, -2)));
+    b(290, 1);
+    bd(42, 2);
+    b(291, 1);
+    bd(43, 0.36);
+    j.w.TV(g.Str(3));
+    handle(341);
+    bd(44, 0.18);
+    j.w.TV(g.Str(300));
+    handle(342);
+    bs(174, 1);
+    bs(178, 1);
+    bs(175, 1);
+    bs(176, 0);
+    color(93);
+    bd(45, 0.18);
+    b(292, 0);
+    b(297, 0);
+    bd(46, 4);
+    handle(343);
+    color(94);
+    d.WriteBD3(Point3{g.Real(47, 1), g.Real(49, 1), g.Real(140, 1)});
+    b(293, 1);
+    bd(141, 0);
+    b(294, 1);
+    bs(177, 0);
+    bd(142, 1);
+    b(295, 0);
+    b(296, 0);
+    bd(143, 0.125);
+    bs(271, 0);
+    bs(273, 9); // top attachment first, as stored
+    bs(272, 9);
+    if (j.v() >= Version::R2013)
+        b(298, 0);
+}
+
 using Body = void (*)(Job&);
 
 struct Kind {
     const char* dxf;
     Body body;
+    Version since = Version::R13; // older files have no such object
 };
 
 const Kind kKinds[] = {
@@ -346,6 +423,7 @@ const Kind kKinds[] = {
      }},
     {"WIPEOUTVARIABLES",
      [](Job& j) { j.d().WriteBS(int(GroupValues(j.o.tags, "AcDbWipeoutVariables").Int(70, 1))); }},
+    {"MLEADERSTYLE", MLeaderStyle, Version::R2010},
 };
 
 const Kind* KindOf(std::string_view dxf) {
@@ -364,7 +442,7 @@ bool CanEncodeObject(std::string_view dxfName) {
 bool EncodeObject(const Object& o, const WritePlan& plan, const EncodeContext& ctx,
                   ClassRegistry& classes, std::vector<EncodedObject>& out) {
     const Kind* k = KindOf(o.dxfName);
-    int type = k ? classes.TypeOf(o.dxfName) : 0;
+    int type = k && ctx.version >= k->since ? classes.TypeOf(o.dxfName) : 0;
     if (!type)
         return false;
     ObjectHead head;

@@ -42,6 +42,9 @@ void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadRe
             continue;
         u->tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
         u->modelerData = std::move(data);
+        // Decoded now: its stored bytes alone would name a body in a data store that a
+        // written file does not carry.
+        f.objects[it->second].stored.clear();
     }
 }
 
@@ -115,6 +118,9 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
         o.handle = e.handle;
         if (f.byHandle.count(e.handle))
             continue; // a later duplicate in the map
+        if (NotDecoded(o) && o.storedLength <= s.objects.size() - size_t(e.offset))
+            o.stored.assign(s.objects.begin() + e.offset,
+                            s.objects.begin() + e.offset + long(o.storedLength));
         f.byHandle[e.handle] = f.objects.size();
         f.objects.push_back(std::move(o));
     }

@@ -1,6 +1,9 @@
 #include "WritePlan.h"
 
+#include <algorithm>
 #include <cctype>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "../src/PrepareForWrite.h"
 #include "ClassesWriter.h"
@@ -34,12 +37,75 @@ uint64_t EntryOf(const Object& dict, std::string_view name) {
 }
 
 // Adds an entry before the extended data of a dictionary.
-void AddEntry(Object& dict, const std::string& name, uint64_t h) {
+void AddEntry(Object& dict, const std::string& name, uint64_t h, int code = 350) {
     auto at = dict.tags.begin();
     while (at != dict.tags.end() && at->code < 1000)
         ++at;
-    at = dict.tags.insert(at, Tag(350, FormatHandle(h)));
+    at = dict.tags.insert(at, Tag(code, FormatHandle(h)));
     dict.tags.insert(at, Tag(3, name));
+}
+
+// A DWG source's objects the reader could not decode go into a file of their own version
+// as stored, with the objects they own (the preparation let those go as unowned), the
+// dictionary entries naming them and their places among the entities of their block.
+void KeepStored(WritePlan& plan, const Drawing& src, cad::Version target) {
+    Drawing& d = plan.drawing;
+    std::unordered_set<uint64_t> owners;
+    for (size_t i = 0; i < d.storedDwg.size(); ++i) {
+        const StoredDwgObject& s = d.storedDwg[i];
+        if (s.version != target || s.handle == 0)
+            continue;
+        if (plan.stored.emplace(s.handle, i).second)
+            owners.insert(s.handle);
+    }
+    if (plan.stored.empty())
+        return;
+    std::unordered_set<uint64_t> present;
+    for (const Object& o : d.objects)
+        present.insert(o.handle);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Object& o : src.objects)
+            if (o.owner && owners.count(o.owner) && present.insert(o.handle).second) {
+                d.objects.push_back(o);
+                owners.insert(o.handle);
+                grew = true;
+            }
+    }
+    std::unordered_map<uint64_t, Object*> objects;
+    for (Object& o : d.objects)
+        objects.emplace(o.handle, &o);
+    for (const StoredDwgObject& s : d.storedDwg) {
+        if (!plan.stored.count(s.handle))
+            continue;
+        if (auto it = objects.find(s.dictionary); it != objects.end() && !s.entry.empty())
+            AddEntry(*it->second, s.entry, s.handle, s.hardOwned ? 360 : 350);
+        if (!s.entity)
+            continue;
+        // Back in its place: the preparation took it out as holding nothing.
+        for (Block& b : d.blocks) {
+            if (b.recordHandle != s.owner)
+                continue;
+            if (std::ranges::any_of(b.entities, [&](const Entity& e) { return e.handle == s.handle; }))
+                break; // decoded into groups: still there, its stored bytes are the fallback
+            auto at = b.entities.begin();
+            if (s.after) {
+                while (at != b.entities.end() && at->handle != s.after)
+                    ++at;
+                if (at != b.entities.end())
+                    ++at;
+            }
+            Entity e;
+            e.handle = s.handle;
+            e.owner = s.owner;
+            e.data = UnknownEntity{s.dxfName, {}};
+            b.entities.insert(at, std::move(e));
+            if (auto h = plan.note.hollow.find(s.dxfName); h != plan.note.hollow.end() && h->second)
+                if (--h->second == 0)
+                    plan.note.hollow.erase(h);
+            break;
+        }
+    }
 }
 
 Object MakeObject(std::string name, uint64_t h, uint64_t owner, Tags body) {
@@ -321,6 +387,8 @@ void WritePlan::Index() {
             Plan(e);
     }
     m_planned.erase(0);
+    for (const auto& [h, i] : stored)
+        Plan(h);
     for (const Object& o : drawing.objects) {
         if (CanEncodeObject(o.dxfName))
             Plan(o.handle);
@@ -382,6 +450,7 @@ WritePlan MakeWritePlan(const Drawing& d, cad::Version target) {
         ++plan.note.dropped[k];
     for (const std::string& k : p.hollow)
         ++plan.note.hollow[k];
+    KeepStored(plan, d, target);
     // Objects the preparation let go (hollow ones are named above; the rest belonged to
     // what the version cannot hold, or came without a root dictionary) are named too.
     std::unordered_set<uint64_t> kept;

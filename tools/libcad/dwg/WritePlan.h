@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -35,6 +36,9 @@ class WritePlan : public HeaderHandles {
     // Objects the plan made because the source lacks them: the note counts only the
     // source's own.
     std::unordered_set<uint64_t> created;
+    // What a DWG source stored undecoded and this version carries on as it was: handle ->
+    // index into drawing.storedDwg.
+    std::unordered_map<uint64_t, size_t> stored;
     WriteNote note;
 
     // Handle of a named record (case-insensitive), 0 when there is none.

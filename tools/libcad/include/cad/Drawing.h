@@ -35,6 +35,21 @@ struct RawSection {
     Tags tags;
 };
 
+// An object or entity a DWG reader could not decode, as its file stored it (size, bits,
+// CRC): a DWG of the same version can carry it on unchanged. No DXF group holds it.
+struct StoredDwgObject {
+    Version version = Version::AC1032; // of the file it came from
+    std::string dxfName;
+    Handle handle = 0;
+    Handle owner = 0; // the block record of an entity
+    bool entity = false;
+    Handle after = 0;      // an entity: the one before it in its block (0: the first)
+    Handle dictionary = 0; // the dictionary that names it (0: none), by this entry
+    std::string entry;
+    bool hardOwned = false;
+    std::vector<unsigned char> bytes;
+};
+
 struct Drawing {
     Version version = Version::AC1032;  // as read ($ACADVER)
     std::string codepage = "ANSI_1252"; // $DWGCODEPAGE as read; texts in the model are UTF-8
@@ -43,7 +58,8 @@ struct Drawing {
     Tables tables;
     std::vector<Block> blocks; // *Model_Space and *Paper_Space always present after reading
     std::vector<Object> objects;
-    std::vector<RawSection> otherSections; // THUMBNAILIMAGE, ACDSDATA, ...
+    std::vector<RawSection> otherSections;  // THUMBNAILIMAGE, ACDSDATA, ...
+    std::vector<StoredDwgObject> storedDwg; // a DWG source's undecoded objects
 
     // Header access; Set replaces the values or appends the variable.
     const HeaderVar* FindHeader(std::string_view name) const;

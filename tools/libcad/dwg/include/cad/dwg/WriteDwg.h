@@ -15,7 +15,7 @@ namespace cad::dwg {
 
 // What the note on stdout tells, per DXF kind name ("LWPOLYLINE", "MULTILEADER", "objects
 // VISUALSTYLE" ...). Every entity or object of the source is counted in exactly one of
-// `written` (as it was), `converted` (became kinds the target holds), `dropped` (the target
+// `written` (as it was), `stored` (undecoded, as stored), `converted` (became kinds the target holds), `dropped` (the target
 // version cannot hold it, nothing stands for it), `leftOut` (the writer cannot encode it)
 // or `hollow` (the source holds nothing of it but its kind).
 struct WriteNote {
@@ -24,6 +24,9 @@ struct WriteNote {
     std::map<std::string, std::size_t> dropped;
     std::map<std::string, std::size_t> leftOut;
     std::map<std::string, std::size_t> hollow;
+    // Of a DWG source written in its own version: what its reader could not decode,
+    // carried on as the source stored it (counted apart from `written`).
+    std::map<std::string, std::size_t> stored;
     // Objects left out because nothing written owns them: their owner was left out
     // (the extension dictionaries and records of an object the writer cannot encode),
     // or the source gave them none.
