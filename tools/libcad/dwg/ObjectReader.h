@@ -36,6 +36,8 @@ class ObjectReader {
 void ReadTextLike(Streams& s, DwgObject& o, Version v);
 void ReadEntityGeometry(Streams& s, DwgObject& o, Version v);
 void ReadTableObject(Streams& s, DwgObject& o, Version v);
+// An entity no decoder reads: kept as ACAD_PROXY_ENTITY when it has graphics.
+void ReadUndecodedEntity(Streams& s, DwgObject& o, Version v);
 
 // Angles are stored in radians; the model keeps degrees where DXF does.
 inline double Deg(double rad) {
