@@ -1,0 +1,162 @@
+// ACAD_PROXY_ENTITY through the writers: DXF -> DWG -> DXF keeps graphics, data and
+// ids byte for byte; the DWG we write is drawn by the independent readers too.
+#include "IndependentReaders.h"
+#include "ProxyFixture.h"
+#include <TempDir.h>
+#include <algorithm>
+#include <cad/DxfReader.h>
+#include <cad/DxfWriter.h>
+#include <cad/ReadDrawing.h>
+#include <cad/dwg/ReadDwg.h>
+#include <cad/dwg/WriteDwg.h>
+#include <cad/proxy/ProxyGraphics.h>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using cad::proxy::ProxyEntity;
+
+const std::string kTools = QUILLON_SOURCE_DIR "/../shared/tools/libredwg";
+const std::string kPython = "/usr/bin/python3";
+
+std::vector<std::uint8_t> Hex(const std::string& h) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i + 1 < h.size(); i += 2)
+        out.push_back(std::uint8_t(std::stoi(h.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+// ezdxf's view of a DXF: per proxy, the entities it draws and the graphics bytes.
+struct EzdxfProxy {
+    long drawn = 0;
+    std::vector<std::uint8_t> graphics;
+};
+bool EzdxfProxies(const std::string& dxf, std::vector<EzdxfProxy>& out) {
+    const std::string cmd =
+        "timeout 60 " + kPython + " " PROXY_FIXTURE_DIR "/ezdxf_proxy.py '" + dxf + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return false;
+    char buf[1 << 16];
+    std::string all;
+    while (std::size_t n = fread(buf, 1, sizeof buf, p))
+        all.append(buf, n);
+    const int rc = pclose(p);
+    std::istringstream in(all);
+    std::string word, hex;
+    EzdxfProxy e;
+    while (in >> word >> e.drawn >> hex) {
+        e.graphics = Hex(hex);
+        out.push_back(e);
+    }
+    return rc == 0;
+}
+
+bool HaveEzdxf() {
+    return fs::exists(kPython) &&
+           std::system((kPython + " -c 'import ezdxf' 2>/dev/null").c_str()) == 0;
+}
+
+// R13 and R14 store no application class.
+void ExpectSameProxy(const ProxyEntity& a, const ProxyEntity& b, cad::Version v) {
+    EXPECT_EQ(a.graphics, b.graphics);
+    EXPECT_EQ(a.dataBits, b.dataBits);
+    EXPECT_EQ(a.data, b.data);
+    EXPECT_EQ(b.appClassId, v >= cad::Version::AC1015 ? a.appClassId : 0);
+    ASSERT_EQ(a.ids.size(), b.ids.size());
+    for (std::size_t i = 0; i < a.ids.size(); ++i)
+        EXPECT_EQ(a.ids[i].code, b.ids[i].code) << i;
+}
+
+TEST(ProxyRoundTrip, FixtureIsReadAsTheEzdxfPeerReadsIt) {
+    cad::Drawing d;
+    ASSERT_TRUE(cad::ReadDxf(proxytest::FixturePath(), d).ok);
+    const cad::Entity* e = proxytest::FindProxy(d);
+    ASSERT_NE(e, nullptr);
+    const ProxyEntity p = proxytest::ProxyOf(*e);
+    EXPECT_EQ(p.appClassId, 500);
+    EXPECT_EQ(p.dataBits, 37u);
+    EXPECT_EQ(p.ids.size(), 2u);
+    const auto g = cad::proxy::DecodeGraphics(p.graphics, d.codepage);
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: no peer to compare with";
+    std::vector<EzdxfProxy> peer;
+    ASSERT_TRUE(EzdxfProxies(proxytest::FixturePath(), peer));
+    ASSERT_EQ(peer.size(), 1u);
+    EXPECT_EQ(peer[0].graphics, p.graphics);
+    EXPECT_EQ(long(g.primitives.size()), peer[0].drawn);
+}
+
+class ProxyThroughDwg : public ::testing::TestWithParam<cad::Version> {};
+
+TEST_P(ProxyThroughDwg, DxfToDwgToDxfKeepsGraphicsDataAndIds) {
+    if (!cad::dwg::CanWriteDwg(GetParam()))
+        GTEST_SKIP() << "the DWG writer does not write " << cad::VersionName(GetParam());
+    cad::Drawing src;
+    ASSERT_TRUE(cad::ReadDxf(proxytest::FixturePath(), src).ok);
+    const ProxyEntity want = proxytest::ProxyOf(*proxytest::FindProxy(src));
+    test_support::TempDir tmp;
+    const std::string dwg = tmp / "proxy.dwg";
+    cad::dwg::WriteNote note;
+    ASSERT_TRUE(cad::dwg::WriteDwg(src, GetParam(), dwg, note).ok);
+
+    cad::Drawing back;
+    cad::dwg::ReadReport report;
+    ASSERT_TRUE(cad::dwg::ReadDwg(dwg, back, report).ok);
+    EXPECT_FALSE(report.Damaged());
+    const cad::Entity* e = proxytest::FindProxy(back);
+    ASSERT_NE(e, nullptr) << "the proxy did not come back from the DWG";
+    ExpectSameProxy(want, proxytest::ProxyOf(*e), GetParam());
+
+    const std::string dxf = tmp / "proxy.dxf";
+    cad::DxfWriteOptions opt;
+    opt.version = cad::Version::AC1015;
+    ASSERT_TRUE(cad::WriteDxf(back, dxf, opt).ok);
+    cad::Drawing again;
+    ASSERT_TRUE(cad::ReadDxf(dxf, again).ok);
+    ASSERT_NE(proxytest::FindProxy(again), nullptr);
+    ExpectSameProxy(want, proxytest::ProxyOf(*proxytest::FindProxy(again)), GetParam());
+
+    // The independent reader takes our DWG without complaint and finds the graphics.
+    if (GetParam() <= cad::Version::AC1014)
+        GTEST_SKIP()
+            << "dwgread reads an application class in R14 proxies, which R14 does not store";
+    const ReaderVerdict v = Dwgread(dwg);
+    if (!v.available)
+        GTEST_SKIP() << "dwgread is absent (" << kTools << "): no independent check";
+    // dwgread takes the graphics' byte count for the size of the proxy's own data, says
+    // so and flags its verdict with invalid values (0x40); everything else it says counts.
+    const std::string quirk = "Invalid proxy_data size " + std::to_string(want.graphics.size());
+    const bool quirkMet = std::ranges::any_of(
+        v.problems, [&](const std::string& p) { return p.find(quirk) != std::string::npos; });
+    for (const std::string& problem : v.problems)
+        if (problem.find(quirk) == std::string::npos &&
+            !(quirkMet && problem.find("SUCCESS 0x40") != std::string::npos))
+            ADD_FAILURE() << "dwgread: " << problem;
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "ezdxf for /usr/bin/python3 is not installed: dwg2dxf output not read";
+    const std::string theirs = tmp / "theirs.dxf";
+    const std::string cmd =
+        "timeout 60 " + kTools + "/dwg2dxf -y -o '" + theirs + "' '" + dwg + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<EzdxfProxy> peer;
+    ASSERT_TRUE(EzdxfProxies(theirs, peer));
+    ASSERT_EQ(peer.size(), 1u);
+    EXPECT_EQ(peer[0].graphics, want.graphics);
+    EXPECT_EQ(peer[0].drawn, 18);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ProxyThroughDwg,
+                         ::testing::Values(cad::Version::AC1014, cad::Version::AC1015,
+                                           cad::Version::AC1018, cad::Version::AC1021,
+                                           cad::Version::AC1024, cad::Version::AC1027,
+                                           cad::Version::AC1032),
+                         [](const auto& info) {
+                             return std::string(cad::VersionName(info.param));
+                         });
+
+} // namespace
