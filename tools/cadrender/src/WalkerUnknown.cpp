@@ -117,7 +117,8 @@ MLeaderData ParseMLeader(const cad::Tags& tags) {
 
 bool DrawsRawEntity(const cad::UnknownEntity& u) {
     static constexpr std::string_view kShown[] = {"MULTILEADER", "MLEADER", "ACAD_TABLE",
-                                                  "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"};
+                                                  "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION",
+                                                  "ACAD_PROXY_ENTITY"};
     const std::string kind = Upper(u.dxfName);
     return !u.tags.empty() && std::ranges::find(kShown, kind) != std::end(kShown);
 }
@@ -129,6 +130,10 @@ void Walker::DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, cons
     std::string kind = Upper(u.dxfName);
     if (kind == "MULTILEADER" || kind == "MLEADER") {
         DrawMLeader(u, e, p, ctx);
+        return;
+    }
+    if (kind == "ACAD_PROXY_ENTITY") {
+        DrawProxy(u, p, ctx);
         return;
     }
     bool table = kind == "ACAD_TABLE";
