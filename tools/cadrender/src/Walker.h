@@ -131,6 +131,8 @@ class Walker {
     void DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p,
                      const Context& ctx);
     void DrawProxy(const cad::UnknownEntity& u, const Props& p, const Context& ctx);
+    void DrawHelix(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p,
+                   const Context& ctx);
     void AddUnbounded(Vec2 start, Vec2 dir, bool both, const Props& p, const Xform& xf);
     double DimArrowSize(const std::string& dimStyle) const;
 

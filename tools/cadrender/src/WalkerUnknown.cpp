@@ -1,6 +1,7 @@
 // Entities the model keeps raw but which still show: tables and the later
 // dimension kinds through their anonymous blocks, multileaders from their
-// context data.
+// context data, proxies from their graphics (WalkerProxy.cpp), helices
+// (WalkerHelix.cpp).
 #include "Walker.h"
 #include <algorithm>
 #include <cadrender/Renderer.h>
@@ -118,7 +119,7 @@ MLeaderData ParseMLeader(const cad::Tags& tags) {
 bool DrawsRawEntity(const cad::UnknownEntity& u) {
     static constexpr std::string_view kShown[] = {"MULTILEADER", "MLEADER", "ACAD_TABLE",
                                                   "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION",
-                                                  "ACAD_PROXY_ENTITY"};
+                                                  "ACAD_PROXY_ENTITY", "HELIX"};
     const std::string kind = Upper(u.dxfName);
     return !u.tags.empty() && std::ranges::find(kShown, kind) != std::end(kShown);
 }
@@ -134,6 +135,10 @@ void Walker::DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, cons
     }
     if (kind == "ACAD_PROXY_ENTITY") {
         DrawProxy(u, p, ctx);
+        return;
+    }
+    if (kind == "HELIX") {
+        DrawHelix(u, e, p, ctx);
         return;
     }
     bool table = kind == "ACAD_TABLE";
