@@ -1,6 +1,6 @@
-// The DWG reader's keep of entities it cannot decode: one with graphics becomes an
-// ACAD_PROXY_ENTITY carrying them with the rest of its data and its references; one
-// without stays a named, hollow entity.
+// The DWG reader's keep of entities it cannot decode: one of an application class with
+// graphics becomes an ACAD_PROXY_ENTITY carrying them with the rest of its data and its
+// references; others stay named, hollow entities.
 #include "BitWriter.h"
 #include "ObjectReader.h"
 #include "ProxyFixture.h"
@@ -64,15 +64,26 @@ TEST(ProxyRead, ApplicationEntityWithGraphicsBecomesAProxyEntity) {
     EXPECT_EQ(p.ids[1].value, "14");
 }
 
-TEST(ProxyRead, ApplicationEntityWithoutGraphicsStaysNamedAndHollow) {
-    DwgObject o;
-    o.type = 600;
-    o.dxfName = "AEC_WALL";
-    Read(ApplicationEntity(), o);
-    const auto* u = o.entity.As<cad::UnknownEntity>();
-    ASSERT_NE(u, nullptr);
-    EXPECT_EQ(u->dxfName, "AEC_WALL");
-    EXPECT_TRUE(u->tags.empty());
+// Without graphics there is nothing to draw; a kind DXF has a form for is its decoder's
+// to read, and as a proxy it would lose its kind.
+TEST(ProxyRead, OthersStayNamedAndHollow) {
+    struct Case {
+        const char* name;
+        bool graphics;
+    };
+    for (const Case& c : {Case{"AEC_WALL", false}, Case{"MULTILEADER", true}}) {
+        SCOPED_TRACE(c.name);
+        DwgObject o;
+        o.type = 600;
+        o.dxfName = c.name;
+        if (c.graphics)
+            o.graphics = {8, 0, 0, 0, 0, 0, 0, 0};
+        Read(ApplicationEntity(), o);
+        const auto* u = o.entity.As<cad::UnknownEntity>();
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->dxfName, c.name);
+        EXPECT_TRUE(u->tags.empty());
+    }
 }
 
 } // namespace

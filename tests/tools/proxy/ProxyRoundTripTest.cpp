@@ -30,14 +30,16 @@ std::vector<std::uint8_t> Hex(const std::string& h) {
     return out;
 }
 
-// ezdxf's view of a DXF: per proxy, the entities it draws and the graphics bytes.
+// ezdxf's view of a DXF: per proxy (`every`: per entity with graphics), the entities it
+// draws from the graphics (-1: records that do not chain up) and the graphics bytes.
 struct EzdxfProxy {
+    std::string kind;
     long drawn = 0;
     std::vector<std::uint8_t> graphics;
 };
-bool EzdxfProxies(const std::string& dxf, std::vector<EzdxfProxy>& out) {
-    const std::string cmd =
-        "timeout 60 " + kPython + " " PROXY_FIXTURE_DIR "/ezdxf_proxy.py '" + dxf + "'";
+bool EzdxfProxies(const std::string& dxf, std::vector<EzdxfProxy>& out, bool every = false) {
+    const std::string cmd = "timeout 60 " + kPython + " " PROXY_FIXTURE_DIR "/ezdxf_proxy.py " +
+                            (every ? "--all '" : "'") + dxf + "' 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)
         return false;
@@ -47,10 +49,10 @@ bool EzdxfProxies(const std::string& dxf, std::vector<EzdxfProxy>& out) {
         all.append(buf, n);
     const int rc = pclose(p);
     std::istringstream in(all);
-    std::string word, hex;
+    std::string hex;
     EzdxfProxy e;
-    while (in >> word >> e.drawn >> hex) {
-        e.graphics = Hex(hex);
+    while (in >> e.kind >> e.drawn >> hex) {
+        e.graphics = hex == "-" ? std::vector<std::uint8_t>{} : Hex(hex);
         out.push_back(e);
     }
     return rc == 0;
@@ -89,6 +91,42 @@ TEST(ProxyRoundTrip, FixtureIsReadAsTheEzdxfPeerReadsIt) {
     ASSERT_EQ(peer.size(), 1u);
     EXPECT_EQ(peer[0].graphics, p.graphics);
     EXPECT_EQ(long(g.primitives.size()), peer[0].drawn);
+}
+
+// The graphics the writing program stored with entities (the corpus's multileaders),
+// as the independent reader hands them on: decoded whole, and into as many primitives
+// as the peer draws (records of types neither knows, 51 among them, are skipped by both).
+TEST(ProxyRoundTrip, CorpusGraphicsDecodeAsThePeerDecodesThem) {
+    const fs::path dir = QUILLON_CORPUS_DIR "/dwg";
+    if (!fs::exists(dir))
+        GTEST_SKIP() << "no corpus at " << dir;
+    if (!fs::exists(kTools + "/dwg2dxf") || !HaveEzdxf())
+        GTEST_SKIP() << "dwg2dxf or ezdxf for /usr/bin/python3 is absent: no peer to compare with";
+    std::size_t seen = 0;
+    for (const auto& f : fs::directory_iterator(dir)) {
+        if (f.path().extension() != ".dwg")
+            continue;
+        SCOPED_TRACE(f.path().filename().string());
+        test_support::TempDir tmp;
+        const std::string theirs = tmp / "theirs.dxf";
+        const std::string cmd = "timeout 60 " + kTools + "/dwg2dxf -y -o '" + theirs + "' '" +
+                                f.path().string() + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0 || !fs::exists(theirs))
+            continue;
+        std::vector<EzdxfProxy> peer;
+        if (!EzdxfProxies(theirs, peer, true))
+            continue;
+        for (const EzdxfProxy& p : peer) {
+            if (p.drawn < 0)
+                continue; // records that do not chain up: not for the peer
+            const auto g = cad::proxy::DecodeGraphics(p.graphics, "ANSI_1252");
+            EXPECT_FALSE(g.Damaged()) << g.problems.front();
+            EXPECT_EQ(long(g.primitives.size()), p.drawn) << p.kind;
+            ++seen;
+        }
+    }
+    if (seen == 0)
+        GTEST_SKIP() << "no corpus drawing carries entity graphics";
 }
 
 class ProxyThroughDwg : public ::testing::TestWithParam<cad::Version> {};

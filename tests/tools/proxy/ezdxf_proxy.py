@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""What ezdxf draws of the ACAD_PROXY_ENTITY entities of a DXF file, one line each:
-'proxy <entities drawn from its graphics> <graphics as hex>'. The graphics are the
+"""What ezdxf draws of the ACAD_PROXY_ENTITY entities of a DXF file (with --all: of
+every entity carrying graphics), one line each:
+'<kind> <entities drawn from its graphics> <graphics as hex>'. The graphics are the
 first 92 (160 from 2010) group of the entity with its 310 chunks (in the common
 entity part where a writer puts them there, else in the proxy's own part); graphics
 whose records do not chain up are not handed to ezdxf (it would loop) and count -1
@@ -18,16 +19,19 @@ def groups(path):
         yield int(lines[i]), lines[i + 1].strip()
 
 
+every = '--all' in sys.argv[1:]
+path = [a for a in sys.argv[1:] if a != '--all'][0]
 try:
-    doc = ezdxf.readfile(sys.argv[1])
+    doc = ezdxf.readfile(path)
     entities, in_entities, current = [], False, None
-    for code, value in groups(sys.argv[1]):
+    for code, value in groups(path):
         if code == 2 and value == 'ENTITIES':
             in_entities = True
         if code == 0:
-            current = [] if in_entities and value == 'ACAD_PROXY_ENTITY' else None
+            wanted = every or value == 'ACAD_PROXY_ENTITY'
+            current = [] if in_entities and wanted else None
             if current is not None:
-                entities.append(current)
+                entities.append((value, current))
             if value == 'ENDSEC':
                 in_entities = False
         elif current is not None:
@@ -35,7 +39,7 @@ try:
 except Exception as e:  # the reason is the test's message
     print(e, file=sys.stderr)
     sys.exit(2)
-for tags in entities:
+for kind, tags in entities:
     data, size = b'', None
     for code, value in tags:
         if size is None and code in (92, 160):
@@ -52,5 +56,7 @@ for tags in entities:
             chained = False
             break
         at += n
+    if every and not data:
+        continue
     drawn = sum(1 for _ in ProxyGraphic(data, doc).virtual_entities()) if chained else -1
-    print('proxy', drawn, data.hex().upper() or '-')
+    print(kind, drawn, data.hex().upper() or '-')

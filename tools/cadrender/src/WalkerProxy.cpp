@@ -1,6 +1,7 @@
 // ACAD_PROXY_ENTITY: the primitives its graphics hold, drawn in its place with the
 // properties the graphics set (colour, layer, linetype, lineweight, fill), the
 // entity's own where they set none.
+#include "Curves.h"
 #include "Walker.h"
 #include <algorithm>
 #include <cad/proxy/ProxyEntity.h>
@@ -70,7 +71,21 @@ void Walker::DrawProxy(const cad::UnknownEntity& u, const Props& p, const Contex
         };
         switch (prim.kind) {
         case Primitive::Kind::Polyline:
-            line(prim.points, false);
+            if (prim.bulges.empty()) {
+                line(prim.points, prim.closed);
+            } else {
+                // Arcs between vertices, in the plan view the polyline's plane maps to.
+                std::vector<Vec2> plan;
+                const std::size_t n = prim.points.size();
+                for (std::size_t i = 0; i < n; ++i) {
+                    plan.push_back(xf.Plan(prim.points[i]));
+                    if (i + 1 < n || prim.closed)
+                        SampleBulge(plan, xf.Plan(prim.points[i]),
+                                    xf.Plan(prim.points[(i + 1) % n]), prim.bulges[i]);
+                }
+                if (plan.size() >= 2)
+                    path.Polyline(plan, prim.closed);
+            }
             Emit(path, q, xf);
             break;
         case Primitive::Kind::Polygon:

@@ -1,15 +1,48 @@
 // Entities whose body the reader does not decode. One that carries proxy
-// graphics (an ACAD_PROXY_ENTITY, or an entity of an application class) is kept
-// as ACAD_PROXY_ENTITY with its graphics, data and object ids, so that it is
-// drawn and written back; any other stays a named, hollow UnknownEntity.
+// graphics (an ACAD_PROXY_ENTITY, or an entity of an application class: walls,
+// windows, columns ...) is kept as ACAD_PROXY_ENTITY with its graphics, data and
+// object ids, so that it is drawn and written back; any other stays a named,
+// hollow UnknownEntity. So does a kind that DXF has a form of its own for: it is
+// its decoder's to read, and as a proxy it would lose its kind.
 #include "ObjectReader.h"
 #include "cad/proxy/ProxyEntity.h"
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace cad::dwg {
 namespace {
 
 constexpr int kProxyEntityType = 0x1F2;
+
+// Class-numbered entity kinds of the DXF reference.
+constexpr std::string_view kDxfKinds[] = {"ACAD_TABLE",
+                                          "ARC_DIMENSION",
+                                          "CAMERA",
+                                          "DGNUNDERLAY",
+                                          "DWFUNDERLAY",
+                                          "EXTRUDEDSURFACE",
+                                          "GEOPOSITIONMARKER",
+                                          "HATCH",
+                                          "HELIX",
+                                          "IMAGE",
+                                          "LARGE_RADIAL_DIMENSION",
+                                          "LIGHT",
+                                          "LOFTEDSURFACE",
+                                          "LWPOLYLINE",
+                                          "MESH",
+                                          "MLEADER",
+                                          "MULTILEADER",
+                                          "NURBSURFACE",
+                                          "OLE2FRAME",
+                                          "PDFUNDERLAY",
+                                          "PLANESURFACE",
+                                          "POINTCLOUD",
+                                          "POINTCLOUDEX",
+                                          "REVOLVEDSURFACE",
+                                          "SECTIONOBJECT",
+                                          "SWEPTSURFACE",
+                                          "WIPEOUT"};
 
 // The DXF group of a reference by its handle code.
 int IdCode(uint8_t handleCode) {
@@ -34,7 +67,8 @@ std::string HexHandle(uint64_t h) {
 } // namespace
 
 void ReadUndecodedEntity(Streams& s, DwgObject& o, Version v) {
-    if (o.type != kProxyEntityType && o.graphics.empty()) {
+    const bool dxfKind = std::ranges::find(kDxfKinds, o.dxfName) != std::end(kDxfKinds);
+    if (o.type != kProxyEntityType && (o.graphics.empty() || dxfKind)) {
         o.entity.data = UnknownEntity{o.dxfName, {}};
         return;
     }

@@ -4,6 +4,7 @@
 // size bounds the rest (per-edge and per-face traits are not drawn).
 #include "cad/proxy/ProxyGraphics.h"
 #include "../src/TextCodec.h"
+#include "LwPolylineBits.h"
 #include "cad/Utf8.h"
 #include <array>
 #include <bit>
@@ -255,6 +256,26 @@ void Points2(Cursor& c, State& st, Primitive::Kind k) {
     p.points = {st.Point(a), st.Point(b)};
 }
 
+// Bit-coded LWPOLYLINE data: its byte count, then the bytes.
+void LwPolyline(Cursor& c, State& st) {
+    const std::size_t n = c.Count(1);
+    std::vector<std::uint8_t> bytes(n);
+    for (auto& b : bytes)
+        b = c.RC();
+    LwPolylineBits lw;
+    std::string problem;
+    if (!DecodeLwPolyline(bytes, lw, problem))
+        throw Damage{problem};
+    // Its plane's axes (the arbitrary axis rule) into the entity's coordinates.
+    const Vec3 n3 = Unit(lw.normal), ax = PlaneX(n3), ay = Cross(n3, ax);
+    Primitive& p = st.Add(Primitive::Kind::Polyline);
+    for (const Vec3& q : lw.points)
+        p.points.push_back(st.Point(ax * q.x + ay * q.y + n3 * q.z));
+    if (lw.bulges.size() == lw.points.size())
+        p.bulges = std::move(lw.bulges);
+    p.closed = (lw.flags & 512) != 0;
+}
+
 Matrix ReadMatrix(Cursor& c) {
     Matrix m;
     for (double& x : m)
@@ -401,8 +422,7 @@ constexpr Record kRecords[] = {
              st.xforms.pop_back();
      }},
     {32, "polyline_normal", [](Cursor& c, State& st) { Points(c, st, Primitive::Kind::Polyline); }},
-    // Bit-coded entity data of its own: counted, not drawn.
-    {33, "lwpolyline", [](Cursor&, State& st) { ++st.out.undrawn; }},
+    {33, "lwpolyline", LwPolyline},
     {34, "material", [](Cursor&, State&) {}},
     {35, "mapper", [](Cursor&, State&) {}},
     {36, "unicode_text", [](Cursor& c, State& st) { Text(c, st, true, false); }},

@@ -29,6 +29,8 @@ struct Primitive {
     // Polyline and polygon vertices; two points of an xline or ray; mesh
     // vertices row by row; shell vertices.
     std::vector<Vec3> points;
+    std::vector<double> bulges; // polylines from embedded LWPOLYLINE data: per vertex, or none
+    bool closed = false;        // such a polyline closes back to its first vertex
     // Arcs and circles as center + u cos t + v sin t, t from 0 to sweep (radians):
     // a transformed circle stays exact as an ellipse.
     Vec3 center, u, v;
@@ -46,7 +48,6 @@ struct Graphics {
     std::vector<Primitive> primitives;
     std::map<std::string, std::size_t> records; // by record name, every record read
     std::size_t unknownRecords = 0;             // of types not known, skipped by their size
-    std::size_t undrawn = 0;                    // known records whose geometry is not drawn
     std::vector<std::string> problems;          // damage met, one line each
     bool Damaged() const { return !problems.empty(); }
 };
