@@ -155,6 +155,26 @@ TEST(ProxyGraphics, EveryRecordTypeOfTheFixture) {
     }
 }
 
+TEST(ProxyGraphics, EmbeddedLwPolylineWithItsBulgesAndClosing) {
+    cad::Drawing d;
+    ASSERT_TRUE(cad::ReadDxf(PROXY_FIXTURE_DIR "/proxy_lwpolyline.dxf", d).ok);
+    const Graphics g = DecodeGraphics(proxytest::ProxyOf(*proxytest::FindProxy(d)).graphics, "");
+    EXPECT_FALSE(g.Damaged()) << g.problems.front();
+    ASSERT_EQ(g.primitives.size(), 1u);
+    const auto& p = g.primitives[0];
+    EXPECT_EQ(p.kind, Kind::Polyline);
+    EXPECT_TRUE(p.closed);
+    ASSERT_EQ(p.points.size(), 3u);
+    Near(p.points[0], {150, 60, 0});
+    Near(p.points[1], {170, 60, 0}); // y as the vertex before
+    Near(p.points[2], {170, 80, 0});
+    EXPECT_EQ(p.bulges, (std::vector<double>{0, 1, 0}));
+    // Cut short anywhere, it is damage.
+    auto bytes = proxytest::ProxyOf(*proxytest::FindProxy(d)).graphics;
+    proxytest::PutRL(bytes, proxytest::RecordOffset(bytes, 0) + 8, 4); // 4 of its bytes
+    EXPECT_TRUE(DecodeGraphics(bytes, "").Damaged());
+}
+
 // Every prefix of the data: never more than the whole gives, and damage is said.
 TEST(ProxyGraphics, EveryTruncationIsDamageNotACrash) {
     const auto bytes = FixtureGraphics();

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes proxy_entity.dxf: an R2000 drawing with one ACAD_PROXY_ENTITY whose
-graphics hold one record of every drawn type (and the property changes), encoded
+graphics hold one record of every drawn type (and the property changes), and
+proxy_lwpolyline.dxf with an embedded LWPOLYLINE record, encoded
 here from the format's description: a byte count and a record count, then
 records of (size including its 8-byte head, type, data), little-endian, padded
 to four bytes. Run it again after changing the records; the tests read the file."""
@@ -15,6 +16,28 @@ def ps(s):
 def pus(s):
     b = s.encode('utf-16-le') + b'\0\0'
     return b + b'\0' * (-len(b) % 4)
+
+class BitString:
+    """Bits most significant first, as DWG entity data is coded."""
+    def __init__(self):
+        self.bits = ''
+    def raw(self, b):
+        self.bits += ''.join(format(x, '08b') for x in b)
+        return self
+    def code(self, c):
+        self.bits += c
+        return self
+    def bytes(self):
+        b = self.bits + '0' * (-len(self.bits) % 8)
+        return bytes(int(b[i:i + 8], 2) for i in range(0, len(b), 8))
+
+# A closed LWPOLYLINE of three vertices, the second segment an arc (bulge 1): flags BS
+# (16 bulges + 512 closed), count BL, bulge count BL, first vertex 2RD, the others DD
+# given whole or, where unchanged, by the previous value; bulges BD.
+lw = (BitString().code('00').raw(struct.pack('<H', 16 | 512)).code('01').raw(b'\x03')
+      .code('01').raw(b'\x03').raw(rd(150, 60)).code('11').raw(rd(170)).code('00')
+      .code('00').code('11').raw(rd(80)).code('10').code('01').code('10')).bytes()
+lw_record = rl(len(lw)) + lw + b'\0' * (-len(lw) % 4)
 
 I4 = (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
 SHIFT = (1, 0, 0, 100, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)  # moves by x + 100
@@ -58,8 +81,12 @@ records = [
     (6, rl(2) + rd(0, 80, 0, 200, 80, 0)),                         # polyline, inside the clip
     (28, b''),                                                     # pop clip
 ]
-body = b''.join(rl(8 + len(d), t) + d for t, d in records)
-graphics = rl(8 + len(body), len(records)) + body
+
+
+def stream(records):
+    body = b''.join(rl(8 + len(d), t) + d for t, d in records)
+    return rl(8 + len(body), len(records)) + body
+
 # The entity's own data, 37 bits: opaque to everyone but its application.
 data_bits, data = 37, bytes((0xDE, 0xAD, 0xBE, 0xEF, 0xA8))
 
@@ -69,34 +96,43 @@ def hexchunks(b):
 def tags(*groups):
     return ''.join('%3d\n%s\n' % g for g in groups)
 
-out = []
-out.append(tags((0, 'SECTION'), (2, 'HEADER'), (9, '$ACADVER'), (1, 'AC1015'),
-                (9, '$DWGCODEPAGE'), (3, 'ANSI_1252'), (9, '$HANDSEED'), (5, '100'),
-                (0, 'ENDSEC')))
-out.append(tags((0, 'SECTION'), (2, 'CLASSES'), (0, 'ENDSEC')))
-out.append(tags((0, 'SECTION'), (2, 'TABLES'),
-                (0, 'TABLE'), (2, 'LTYPE'), (5, '5'), (330, '0'), (100, 'AcDbSymbolTable'), (70, 1),
-                (0, 'LTYPE'), (5, '14'), (330, '5'), (100, 'AcDbSymbolTableRecord'),
-                (100, 'AcDbLinetypeTableRecord'), (2, 'Continuous'), (70, 0), (3, 'Solid line'),
-                (72, 65), (73, 0), (40, '0.0'),
-                (0, 'ENDTAB'),
-                (0, 'TABLE'), (2, 'LAYER'), (5, '2'), (330, '0'), (100, 'AcDbSymbolTable'), (70, 2),
-                (0, 'LAYER'), (5, '10'), (330, '2'), (100, 'AcDbSymbolTableRecord'),
-                (100, 'AcDbLayerTableRecord'), (2, '0'), (70, 0), (62, 7), (6, 'Continuous'),
-                (0, 'LAYER'), (5, '11'), (330, '2'), (100, 'AcDbSymbolTableRecord'),
-                (100, 'AcDbLayerTableRecord'), (2, 'WALLS'), (70, 0), (62, 5), (6, 'Continuous'),
-                (0, 'ENDTAB'), (0, 'ENDSEC')))
-out.append(tags((0, 'SECTION'), (2, 'ENTITIES'),
-                (0, 'LINE'), (5, '20'), (100, 'AcDbEntity'), (8, '0'), (100, 'AcDbLine'),
-                (10, '0.0'), (20, '-30.0'), (30, '0.0'), (11, '200.0'), (21, '-30.0'), (31, '0.0'),
-                (0, 'ACAD_PROXY_ENTITY'), (5, '21'), (100, 'AcDbEntity'), (8, '0'),
-                (100, 'AcDbProxyEntity'), (90, 498), (91, 500), (92, len(graphics)),
-                *hexchunks(graphics), (93, data_bits), *hexchunks(data),
-                (330, '11'), (340, '14'), (94, 0), (95, 0x1F0017), (70, 0),
-                (0, 'ENDSEC')))
-out.append(tags((0, 'SECTION'), (2, 'OBJECTS'),
-                (0, 'DICTIONARY'), (5, 'C'), (330, '0'), (100, 'AcDbDictionary'), (281, 1),
-                (0, 'ENDSEC'), (0, 'EOF')))
+
+def drawing(graphics):
+    out = []
+    out.append(tags((0, 'SECTION'), (2, 'HEADER'), (9, '$ACADVER'), (1, 'AC1015'),
+                    (9, '$DWGCODEPAGE'), (3, 'ANSI_1252'), (9, '$HANDSEED'), (5, '100'),
+                    (0, 'ENDSEC')))
+    out.append(tags((0, 'SECTION'), (2, 'CLASSES'), (0, 'ENDSEC')))
+    out.append(tags((0, 'SECTION'), (2, 'TABLES'),
+                    (0, 'TABLE'), (2, 'LTYPE'), (5, '5'), (330, '0'), (100, 'AcDbSymbolTable'), (70, 1),
+                    (0, 'LTYPE'), (5, '14'), (330, '5'), (100, 'AcDbSymbolTableRecord'),
+                    (100, 'AcDbLinetypeTableRecord'), (2, 'Continuous'), (70, 0), (3, 'Solid line'),
+                    (72, 65), (73, 0), (40, '0.0'),
+                    (0, 'ENDTAB'),
+                    (0, 'TABLE'), (2, 'LAYER'), (5, '2'), (330, '0'), (100, 'AcDbSymbolTable'), (70, 2),
+                    (0, 'LAYER'), (5, '10'), (330, '2'), (100, 'AcDbSymbolTableRecord'),
+                    (100, 'AcDbLayerTableRecord'), (2, '0'), (70, 0), (62, 7), (6, 'Continuous'),
+                    (0, 'LAYER'), (5, '11'), (330, '2'), (100, 'AcDbSymbolTableRecord'),
+                    (100, 'AcDbLayerTableRecord'), (2, 'WALLS'), (70, 0), (62, 5), (6, 'Continuous'),
+                    (0, 'ENDTAB'), (0, 'ENDSEC')))
+    out.append(tags((0, 'SECTION'), (2, 'ENTITIES'),
+                    (0, 'LINE'), (5, '20'), (100, 'AcDbEntity'), (8, '0'), (100, 'AcDbLine'),
+                    (10, '0.0'), (20, '-30.0'), (30, '0.0'), (11, '200.0'), (21, '-30.0'), (31, '0.0'),
+                    (0, 'ACAD_PROXY_ENTITY'), (5, '21'), (100, 'AcDbEntity'), (8, '0'),
+                    (100, 'AcDbProxyEntity'), (90, 498), (91, 500), (92, len(graphics)),
+                    *hexchunks(graphics), (93, data_bits), *hexchunks(data),
+                    (330, '11'), (340, '14'), (94, 0), (95, 0x1F0017), (70, 0),
+                    (0, 'ENDSEC')))
+    out.append(tags((0, 'SECTION'), (2, 'OBJECTS'),
+                    (0, 'DICTIONARY'), (5, 'C'), (330, '0'), (100, 'AcDbDictionary'), (281, 1),
+                    (0, 'ENDSEC'), (0, 'EOF')))
+    return ''.join(out)
+
+
 here = os.path.dirname(os.path.abspath(__file__))
-with open(os.path.join(here, 'proxy_entity.dxf'), 'w', newline='\r\n') as f:
-    f.write(''.join(out))
+# Every record type but the embedded LWPOLYLINE, which ezdxf (the peer) reads otherwise
+# than the format's description: that one has a drawing of its own.
+for name, graphics in (('proxy_entity.dxf', stream(records)),
+                       ('proxy_lwpolyline.dxf', stream([(33, lw_record)]))):
+    with open(os.path.join(here, name), 'w', newline='\r\n') as f:
+        f.write(drawing(graphics))
