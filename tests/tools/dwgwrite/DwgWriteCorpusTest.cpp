@@ -441,12 +441,43 @@ const std::set<std::string>& DwgreadOwnLimits(cad::Version v) {
     return it->second;
 }
 
-std::string DwgreadFaults(const std::string& dwg, cad::Version v) {
+// The graphics sizes of a drawing's ACAD_PROXY_ENTITY entities: dwgread takes a proxy's
+// graphics byte count for the size of its own data and says so ("Invalid proxy_data size
+// N", "bit_read_TF buffer overflow at … + N > …"), flagging invalid values (0x40).
+std::set<std::string> ProxyGraphicsSizes(const cad::Drawing& d) {
+    std::set<std::string> sizes;
+    for (const auto& b : d.blocks)
+        for (const auto& e : b.entities)
+            if (const auto* u = e.As<cad::UnknownEntity>(); u && u->dxfName == "ACAD_PROXY_ENTITY")
+                for (const auto& t : u->tags)
+                    if (t.code == 92)
+                        sizes.insert(t.value);
+    return sizes;
+}
+
+bool ProxyDataQuirk(const std::string& line, const std::set<std::string>& sizes) {
+    static const std::regex quirk(
+        "ERROR: (Invalid proxy_data size ([0-9]+)\\.|bit_read_TF buffer overflow at [0-9.]+ \\+ "
+        "([0-9]+) > [0-9]+).*");
+    std::smatch m;
+    return std::regex_match(line, m, quirk) && (sizes.count(m[2]) || sizes.count(m[3]));
+}
+
+std::string DwgreadFaults(const std::string& dwg, cad::Version v,
+                          const std::set<std::string>& proxySizes = {}) {
     ReaderVerdict verdict = Dwgread(dwg);
     std::string out;
-    for (const std::string& l : verdict.problems)
+    bool quirk = false;
+    for (const std::string& l : verdict.problems) {
+        if (ProxyDataQuirk(l, proxySizes)) {
+            quirk = true;
+            continue;
+        }
+        if (quirk && l.rfind("SUCCESS 0x40", 0) == 0)
+            continue;
         if (!DwgreadOwnLimits(v).count(Normalised(l)))
             out += l + "\n";
+    }
     return out;
 }
 
@@ -493,7 +524,7 @@ TEST(DwgWriteCorpus, EveryVersionReadsBackAsWrittenAndDwgreadAcceptsIt) {
             }
             if (haveDwgread) {
                 const std::string file = Save(bytes, dir + "/" + label + ".dwg");
-                EXPECT_EQ(DwgreadFaults(file, v), "");
+                EXPECT_EQ(DwgreadFaults(file, v, ProxyGraphicsSizes(s.drawing)), "");
             }
         }
     }

@@ -63,12 +63,12 @@ bool HaveEzdxf() {
            std::system((kPython + " -c 'import ezdxf' 2>/dev/null").c_str()) == 0;
 }
 
-// R13 and R14 store no application class.
-void ExpectSameProxy(const ProxyEntity& a, const ProxyEntity& b, cad::Version v) {
+void ExpectSameProxy(const ProxyEntity& a, const ProxyEntity& b) {
     EXPECT_EQ(a.graphics, b.graphics);
     EXPECT_EQ(a.dataBits, b.dataBits);
     EXPECT_EQ(a.data, b.data);
-    EXPECT_EQ(b.appClassId, v >= cad::Version::AC1015 ? a.appClassId : 0);
+    EXPECT_EQ(a.appClassId, b.appClassId);
+    EXPECT_EQ(a.drawingFormat, b.drawingFormat);
     ASSERT_EQ(a.ids.size(), b.ids.size());
     for (std::size_t i = 0; i < a.ids.size(); ++i)
         EXPECT_EQ(a.ids[i].code, b.ids[i].code) << i;
@@ -141,6 +141,11 @@ TEST_P(ProxyThroughDwg, DxfToDwgToDxfKeepsGraphicsDataAndIds) {
     const std::string dwg = tmp / "proxy.dwg";
     cad::dwg::WriteNote note;
     ASSERT_TRUE(cad::dwg::WriteDwg(src, GetParam(), dwg, note).ok);
+    if (GetParam() < cad::Version::AC1015) {
+        // Not described for R13/R14: left out, and said so.
+        EXPECT_EQ(note.leftOut.count("ACAD_PROXY_ENTITY (R13/R14)"), 1u);
+        return;
+    }
 
     cad::Drawing back;
     cad::dwg::ReadReport report;
@@ -148,7 +153,7 @@ TEST_P(ProxyThroughDwg, DxfToDwgToDxfKeepsGraphicsDataAndIds) {
     EXPECT_FALSE(report.Damaged());
     const cad::Entity* e = proxytest::FindProxy(back);
     ASSERT_NE(e, nullptr) << "the proxy did not come back from the DWG";
-    ExpectSameProxy(want, proxytest::ProxyOf(*e), GetParam());
+    ExpectSameProxy(want, proxytest::ProxyOf(*e));
 
     const std::string dxf = tmp / "proxy.dxf";
     cad::DxfWriteOptions opt;
@@ -157,12 +162,9 @@ TEST_P(ProxyThroughDwg, DxfToDwgToDxfKeepsGraphicsDataAndIds) {
     cad::Drawing again;
     ASSERT_TRUE(cad::ReadDxf(dxf, again).ok);
     ASSERT_NE(proxytest::FindProxy(again), nullptr);
-    ExpectSameProxy(want, proxytest::ProxyOf(*proxytest::FindProxy(again)), GetParam());
+    ExpectSameProxy(want, proxytest::ProxyOf(*proxytest::FindProxy(again)));
 
     // The independent reader takes our DWG without complaint and finds the graphics.
-    if (GetParam() <= cad::Version::AC1014)
-        GTEST_SKIP()
-            << "dwgread reads an application class in R14 proxies, which R14 does not store";
     const ReaderVerdict v = Dwgread(dwg);
     if (!v.available)
         GTEST_SKIP() << "dwgread is absent (" << kTools << "): no independent check";

@@ -44,20 +44,6 @@ constexpr std::string_view kDxfKinds[] = {"ACAD_TABLE",
                                           "SWEPTSURFACE",
                                           "WIPEOUT"};
 
-// The DXF group of a reference by its handle code.
-int IdCode(uint8_t handleCode) {
-    switch (handleCode) {
-    case 2:
-        return 350; // soft owner
-    case 3:
-        return 360; // hard owner
-    case 5:
-        return 340; // hard pointer
-    default:
-        return 330; // soft pointer, and the offsets from the entity's own handle
-    }
-}
-
 std::string HexHandle(uint64_t h) {
     char buf[20];
     std::snprintf(buf, sizeof buf, "%llX", (unsigned long long)h);
@@ -98,7 +84,8 @@ void ReadUndecodedEntity(Streams& s, DwgObject& o, Version v) {
     while (h.bitsLeft() >= 8) {
         try {
             HandleRef ref = h.H();
-            p.ids.emplace_back(IdCode(ref.code), HexHandle(ref.Resolve(o.handle)));
+            p.ids.emplace_back(proxy::IdGroupOfHandleCode(ref.code),
+                               HexHandle(ref.Resolve(o.handle)));
         } catch (const DwgError&) {
             break; // the stream's padding
         }

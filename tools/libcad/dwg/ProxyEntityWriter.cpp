@@ -10,22 +10,13 @@ namespace {
 
 constexpr int kProxyEntityType = 0x1F2;
 
-uint8_t HandleCode(int group) {
-    switch (group) {
-    case 350:
-        return 2; // soft owner
-    case 360:
-        return 3; // hard owner
-    case 340:
-        return 5; // hard pointer
-    default:
-        return 4; // soft pointer
-    }
-}
-
 } // namespace
 
 bool EncodeProxyEntity(EntityJob& j, const cad::UnknownEntity& u) {
+    // R13 and R14 proxies are not described beyond their graphics (is the application's
+    // class stored?): left out rather than guessed.
+    if (j.v() < Version::R2000)
+        return j.Fail("ACAD_PROXY_ENTITY (R13/R14)");
     proxy::ProxyEntity p;
     std::string problem;
     if (!proxy::FromGroups(u.tags, p, problem))
@@ -35,16 +26,14 @@ bool EncodeProxyEntity(EntityJob& j, const cad::UnknownEntity& u) {
     head.graphics = std::move(p.graphics);
     j.w.BeginEntity(head, EntityHeadOf(j.e, j.place, j.ctx));
     BitWriter& d = j.d();
-    if (j.v() >= Version::R2000) {
-        d.WriteBL(p.appClassId);
-        if (j.v() >= Version::R2018) {
-            d.WriteBL(int32_t(p.drawingFormat & 0xFFFF));
-            d.WriteBL(int32_t(p.drawingFormat >> 16));
-        } else {
-            d.WriteBL(int32_t(p.drawingFormat));
-        }
-        d.WriteB(p.originalFormat != 0);
+    d.WriteBL(p.appClassId);
+    if (j.v() >= Version::R2018) {
+        d.WriteBL(int32_t(p.drawingFormat & 0xFFFF));
+        d.WriteBL(int32_t(p.drawingFormat >> 16));
+    } else {
+        d.WriteBL(int32_t(p.drawingFormat));
     }
+    d.WriteB(p.originalFormat != 0);
     for (uint32_t bit = 0; bit < p.dataBits; bit += 8) {
         const int n = int(std::min<uint32_t>(8, p.dataBits - bit));
         d.WriteBits(p.data[bit / 8] >> (8 - n), n);
@@ -52,7 +41,7 @@ bool EncodeProxyEntity(EntityJob& j, const cad::UnknownEntity& u) {
     // References to what is not written go as null handles: the ids keep their places.
     for (const cad::Tag& t : p.ids) {
         const uint64_t h = cad::ParseHandle(t.value);
-        j.w.Hd(HandleCode(t.code), j.ctx.Written(h) ? h : 0);
+        j.w.Hd(proxy::HandleCodeOfIdGroup(t.code), j.ctx.Written(h) ? h : 0);
     }
     j.End();
     return true;

@@ -3,12 +3,19 @@
 // to 94, then 95 and 70.
 #include "cad/proxy/ProxyEntity.h"
 #include "cad/Hex.h"
+#include <algorithm>
 
 namespace cad::proxy {
 namespace {
 
+struct IdKind {
+    int group;
+    std::uint8_t handleCode;
+};
+constexpr IdKind kIdKinds[] = {{350, 2}, {360, 3}, {330, 4}, {340, 5}};
+
 bool IsIdCode(int code) {
-    return code == 330 || code == 340 || code == 350 || code == 360;
+    return std::ranges::any_of(kIdKinds, [&](const IdKind& k) { return k.group == code; });
 }
 
 // Reads 310 chunks from tags[i] on until `bytes` are gathered.
@@ -41,6 +48,20 @@ bool ReadChunks(const Tags& tags, std::size_t& i, std::size_t bytes, std::vector
 }
 
 } // namespace
+
+int IdGroupOfHandleCode(std::uint8_t code) {
+    for (const IdKind& k : kIdKinds)
+        if (k.handleCode == code)
+            return k.group;
+    return 330;
+}
+
+std::uint8_t HandleCodeOfIdGroup(int group) {
+    for (const IdKind& k : kIdKinds)
+        if (k.group == group)
+            return k.handleCode;
+    return 4;
+}
 
 void AppendBinary(Tags& out, const std::vector<std::uint8_t>& bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";

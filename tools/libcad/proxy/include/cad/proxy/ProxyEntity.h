@@ -29,6 +29,12 @@ Tags ToGroups(const ProxyEntity& p);
 // what could be read is in `out`.
 bool FromGroups(const Tags& tags, ProxyEntity& out, std::string& problem);
 
+// The DXF group of an object id by the code its DWG handle is stored with: 350 soft
+// owner (2), 360 hard owner (3), 330 soft pointer (4, and the codes of offsets from the
+// entity's own handle), 340 hard pointer (5); and back.
+int IdGroupOfHandleCode(std::uint8_t code);
+std::uint8_t HandleCodeOfIdGroup(int group);
+
 // Binary data as 310 groups of at most 127 bytes each (254 hex digits).
 void AppendBinary(Tags& out, const std::vector<std::uint8_t>& bytes);
 
