@@ -490,6 +490,18 @@ void AsAnR11FileHoldsIt(cad::Drawing& d) {
         }
 }
 
+// The graphics sizes of a drawing's ACAD_PROXY_ENTITY entities (see DwgreadFaults).
+std::set<std::string> ProxyGraphicsSizes(const cad::Drawing& d) {
+    std::set<std::string> sizes;
+    for (const auto& b : d.blocks)
+        for (const auto& e : b.entities)
+            if (const auto* u = e.As<cad::UnknownEntity>(); u && u->dxfName == "ACAD_PROXY_ENTITY")
+                for (const auto& t : u->tags)
+                    if (t.code == 92)
+                        sizes.insert(t.value);
+    return sizes;
+}
+
 } // namespace
 
 TEST(DwgWriteCorpus, EveryVersionReadsBackAsWrittenAndDwgreadAcceptsIt) {
@@ -539,7 +551,7 @@ TEST(DwgWriteCorpus, EveryVersionReadsBackAsWrittenAndDwgreadAcceptsIt) {
                 std::printf("%s: polyface mesh, dwgread not asked\n", label.c_str());
             } else if (haveDwgread) {
                 const std::string file = Save(bytes, dir + "/" + label + ".dwg");
-                EXPECT_EQ(DwgreadFaults(file, v), "");
+                EXPECT_EQ(DwgreadFaults(file, v, ProxyGraphicsSizes(s.drawing)), "");
             }
         }
     }

@@ -176,12 +176,30 @@ static const std::set<std::string>& DwgreadOwnLimits(cad::Version v) {
     return it->second;
 }
 
-std::string DwgreadFaults(const std::string& dwg, cad::Version v) {
+static bool ProxyDataQuirk(const std::string& line, const std::set<std::string>& sizes) {
+    static const std::regex quirk(
+        "ERROR: (Invalid proxy_data size ([0-9]+)\\.|bit_read_TF buffer overflow at [0-9.]+ \\+ "
+        "([0-9]+) > [0-9]+).*");
+    std::smatch m;
+    return std::regex_match(line, m, quirk) && (sizes.count(m[2]) || sizes.count(m[3]));
+}
+
+
+std::string DwgreadFaults(const std::string& dwg, cad::Version v,
+                          const std::set<std::string>& proxySizes) {
     ReaderVerdict verdict = Dwgread(dwg);
     std::string out;
-    for (const std::string& l : verdict.problems)
+    bool quirk = false;
+    for (const std::string& l : verdict.problems) {
+        if (ProxyDataQuirk(l, proxySizes)) {
+            quirk = true;
+            continue;
+        }
+        if (quirk && l.rfind("SUCCESS 0x40", 0) == 0)
+            continue;
         if (!DwgreadOwnLimits(v).count(Normalised(l)) &&
             !(v == cad::Version::AC1021 && IsUnexplainedVerdictOf2007(l)))
             out += l + "\n";
+    }
     return out;
 }

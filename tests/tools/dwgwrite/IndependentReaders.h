@@ -3,6 +3,7 @@
 // the npm reader (entity counts per kind). Each returns `available == false` when its
 // program is absent, so that a test can skip saying so.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,11 @@ ReaderVerdict Dwgread(const std::string& dwg);
 bool IsUnexplainedVerdictOf2007(const std::string& problem);
 // The problems dwgread reports on `dwg` beyond those it reports on the corpus drawings of
 // version `v` (its own limits), one a line; empty when none or when dwgread is absent.
-std::string DwgreadFaults(const std::string& dwg, cad::Version v);
+// dwgread takes a proxy's graphics byte count for the size of its own data and says so
+// ("Invalid proxy_data size N", "bit_read_TF buffer overflow at … + N > …"), flagging
+// invalid values (0x40): with the drawing's proxy graphics sizes given, that is not a fault.
+std::string DwgreadFaults(const std::string& dwg, cad::Version v,
+                          const std::set<std::string>& proxySizes = {});
 
 struct ReaderCounts {
     bool available = false;

@@ -31,6 +31,11 @@ void BudgetDevice::FillPath(const Path& path, const Rgb& color) {
         m_out.FillPath(path, color);
 }
 
+void BudgetDevice::FillGradient(const Path& path, const Gradient& g) {
+    if (Take(SizeOf(path) + g.stops.size() * sizeof(g.stops[0])))
+        m_out.FillGradient(path, g);
+}
+
 void BudgetDevice::DrawText(const TextRun& run) {
     if (Take(kPerItem + run.utf8.size() + run.font.family.size()))
         m_out.DrawText(run);

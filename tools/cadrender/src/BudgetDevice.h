@@ -12,6 +12,7 @@ class BudgetDevice : public Device {
     BudgetDevice(Device& out, std::size_t bytes) : m_out(out), m_left(bytes) {}
     void StrokePath(const Path& path, const Stroke& stroke) override;
     void FillPath(const Path& path, const Rgb& color) override;
+    void FillGradient(const Path& path, const Gradient& g) override;
     void DrawText(const TextRun& run) override;
     // Styles cost nothing: they always reach the device.
     void BeginEntity(const EntityStyle& style) override { m_out.BeginEntity(style); }

@@ -151,6 +151,26 @@ void CairoDevice::FillPath(const Path& path, const Rgb& color) {
     cairo_fill(m_cr);
 }
 
+void CairoDevice::FillGradient(const Path& path, const Gradient& g) {
+    if (g.stops.empty() || !SetPath(path))
+        return;
+    const Vec2 a = m_toDevice.Apply(g.from), b = m_toDevice.Apply(g.to);
+    const double r0 = g.r0 * m_scale, r1 = g.r1 * m_scale;
+    if (!std::isfinite(a.x + a.y + b.x + b.y + r0 + r1)) {
+        cairo_new_path(m_cr);
+        return;
+    }
+    cairo_pattern_t* pat = g.radial ? cairo_pattern_create_radial(a.x, a.y, r0, b.x, b.y, r1)
+                                    : cairo_pattern_create_linear(a.x, a.y, b.x, b.y);
+    for (const auto& [t, c] : g.stops)
+        cairo_pattern_add_color_stop_rgb(pat, t, c.r, c.g, c.b);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source(m_cr, pat);
+    cairo_fill(m_cr);
+    cairo_pattern_destroy(pat);
+}
+
 void CairoDevice::DrawText(const TextRun& run) {
     if (run.utf8.empty())
         return;

@@ -19,6 +19,9 @@ void DisplayList::StrokePath(const Path& path, const Stroke& stroke) {
 void DisplayList::FillPath(const Path& path, const Rgb& color) {
     m_items.push_back({FillItem{path, color}, path.Bounds(), CurrentStyle()});
 }
+void DisplayList::FillGradient(const Path& path, const Gradient& g) {
+    m_items.push_back({GradientItem{path, g}, path.Bounds(), CurrentStyle()});
+}
 void DisplayList::DrawText(const TextRun& run) {
     m_items.push_back({run, TextBounds(run), CurrentStyle()});
 }
@@ -36,6 +39,8 @@ void DisplayList::Play(const Item& item, Device& device, int& style) const {
         device.StrokePath(s->path, s->stroke);
     else if (auto* f = std::get_if<FillItem>(&item.what))
         device.FillPath(f->path, f->color);
+    else if (auto* g = std::get_if<GradientItem>(&item.what))
+        device.FillGradient(g->path, g->gradient);
     else
         device.DrawText(std::get<TextRun>(item.what));
 }

@@ -25,6 +25,10 @@ class VisibleOnly : public Device {
         if (path.Bounds().Overlaps(m_visible))
             m_out.FillPath(path, color);
     }
+    void FillGradient(const Path& path, const Gradient& g) override {
+        if (path.Bounds().Overlaps(m_visible))
+            m_out.FillGradient(path, g);
+    }
     void DrawText(const TextRun& run) override {
         if (TextBounds(run).Overlaps(m_visible))
             m_out.DrawText(run);

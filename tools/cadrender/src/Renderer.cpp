@@ -48,6 +48,10 @@ class BoundsTap : public Device {
         Note(path.Bounds());
         m_out.FillPath(path, color);
     }
+    void FillGradient(const Path& path, const Gradient& g) override {
+        Note(path.Bounds());
+        m_out.FillGradient(path, g);
+    }
     void DrawText(const TextRun& run) override {
         Note(TextBounds(run));
         m_out.DrawText(run);

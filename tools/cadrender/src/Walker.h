@@ -132,6 +132,9 @@ class Walker {
     void DrawFrame(const cad::RasterImage& img, const Props& p, const Xform& xf, bool wipeout);
     void DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p,
                      const Context& ctx);
+    void DrawProxy(const cad::UnknownEntity& u, const Props& p, const Context& ctx);
+    void DrawHelix(const cad::UnknownEntity& u, const cad::Entity& e, const Props& p,
+                   const Context& ctx);
     void AddUnbounded(Vec2 start, Vec2 dir, bool both, const Props& p, const Xform& xf);
     double DimArrowSize(const std::string& dimStyle) const;
 

@@ -1,5 +1,6 @@
 // HATCH: boundary loops, solid fills and pattern lines clipped to the loops.
 #include "Curves.h"
+#include "HatchGradient.h"
 #include "Walker.h"
 #include <algorithm>
 #include <cmath>
@@ -183,36 +184,27 @@ void Walker::DrawHatch(const cad::Hatch& h, const Props& p, const Xform& ocs) {
     if (loops.empty())
         return;
     const Affine2 map = ocs.PlanAffine();
-    auto fill = [&](const Props& how) {
-        Path area;
-        for (const auto& l : loops) {
-            std::vector<Vec2> pts;
-            for (Vec2 q : l)
-                pts.push_back(map.Apply(q));
-            area.Polyline(pts, true);
-        }
-        Fill(area, how);
-    };
-    // A gradient fill is drawn in its first colour.
-    bool gradient = false;
-    Props first = p;
-    bool haveFirst = false;
-    for (const auto& t : h.gradient) {
-        if (t.code == 450 && t.AsInt() != 0)
-            gradient = true;
-        if (haveFirst)
-            continue;
-        if (t.code == 421) {
-            first.color = cad::Color::Rgb(0, 0, 0);
-            first.color.rgb = std::int32_t(t.AsInt() & 0xFFFFFF);
-            haveFirst = true;
-        } else if (t.code == 63 && t.AsInt() > 0 && t.AsInt() < 256) {
-            first.color = cad::Color::Index(int(t.AsInt()));
-            haveFirst = true;
-        }
+    Path area;
+    for (const auto& l : loops) {
+        std::vector<Vec2> pts;
+        for (Vec2 q : l)
+            pts.push_back(map.Apply(q));
+        area.Polyline(pts, true);
     }
-    if (gradient) {
-        fill(first);
+    auto fill = [&](const Props& how) { Fill(area, how); };
+    // A gradient fill blends its colours across the loops, clipped to them.
+    if (const auto spec = ParseGradient(h.gradient)) {
+        auto rgb = [&](const cad::Color& c) {
+            Props q = p;
+            q.color = c;
+            return ColorOf(q);
+        };
+        const Rgb first = rgb(spec->colors[0]);
+        const Rgb second = spec->oneColor ? TintOf(first, spec->tint) : rgb(spec->colors[1]);
+        std::vector<Vec2> all;
+        for (const auto& l : loops)
+            all.insert(all.end(), l.begin(), l.end());
+        m_out.FillGradient(area, PlaceGradient(*spec, first, second, all, map));
         return;
     }
     if (h.solid || h.patternLines.empty()) {

@@ -1,6 +1,7 @@
 // Entities the model keeps raw but which still show: tables and the later
 // dimension kinds through their anonymous blocks, multileaders from their
-// context data; modeler bodies by their edges.
+// context data; modeler bodies by their edges; proxies from their graphics
+// (WalkerProxy.cpp), helices (WalkerHelix.cpp).
 #include "Walker.h"
 #include "acis/ModelerData.h"
 #include "acis/Wireframe.h"
@@ -119,7 +120,8 @@ MLeaderData ParseMLeader(const cad::Tags& tags) {
 
 bool DrawsRawEntity(const cad::UnknownEntity& u) {
     static constexpr std::string_view kShown[] = {"MULTILEADER", "MLEADER", "ACAD_TABLE",
-                                                  "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION"};
+                                                  "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION",
+                                                  "ACAD_PROXY_ENTITY", "HELIX"};
     const std::string kind = Upper(u.dxfName);
     if (cad::acis::IsModelerKind(kind))
         return !cad::acis::EdgesOf(u).edges.empty();
@@ -137,6 +139,14 @@ void Walker::DrawUnknown(const cad::UnknownEntity& u, const cad::Entity& e, cons
     }
     if (kind == "MULTILEADER" || kind == "MLEADER") {
         DrawMLeader(u, e, p, ctx);
+        return;
+    }
+    if (kind == "ACAD_PROXY_ENTITY") {
+        DrawProxy(u, p, ctx);
+        return;
+    }
+    if (kind == "HELIX") {
+        DrawHelix(u, e, p, ctx);
         return;
     }
     bool table = kind == "ACAD_TABLE";

@@ -54,6 +54,7 @@ struct DwgObject {
     bool isVertex = false;
     uint64_t styleH = 0, blockH = 0, dimstyleH = 0, seqendH = 0, firstH = 0, lastH = 0;
     uint64_t nextH = 0; // R13-R2000: the next entity of the same owner
+    std::vector<uint8_t> graphics; // proxy graphics, until the body decides what keeps them
 
     // Block headers, controls, dictionaries: what they own, in order.
     std::vector<uint64_t> owned;

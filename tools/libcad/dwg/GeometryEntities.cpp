@@ -1002,12 +1002,6 @@ void ReadTable(Streams& s, DwgObject& o, Version v) {
     o.entity.data = std::move(u);
 }
 
-void ReadUnknown(DwgObject& o) {
-    UnknownEntity u;
-    u.dxfName = o.dxfName;
-    o.entity.data = u;
-}
-
 } // namespace
 
 void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
@@ -1173,7 +1167,7 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
     else if (o.dxfName == "LIGHT")
         ReadLight(s, o, v);
     else
-        ReadUnknown(o);
+        ReadUndecodedEntity(s, o, v);
 }
 
 } // namespace cad::dwg

@@ -230,7 +230,8 @@ DwgObject ObjectReader::Read(std::span<const uint8_t> objects, size_t offset, bo
                 uint64_t gsize = m_version >= Version::R2010 ? s.dat.BLL() : uint32_t(s.dat.RL());
                 if (gsize > s.dat.bitsLeft() / 8)
                     throw DwgError("proxy graphics run past the object");
-                s.dat.SkipBits(size_t(gsize) * 8);
+                o.graphics.resize(size_t(gsize));
+                s.dat.Bytes(o.graphics.data(), size_t(gsize));
             }
         }
         if (m_version <= Version::R14)
@@ -250,6 +251,7 @@ DwgObject ObjectReader::Read(std::span<const uint8_t> objects, size_t offset, bo
             o.entity.data = UnknownEntity{o.dxfName, {}};
             ReadCommonEntity(s, o);
             ReadEntityBody(s, o);
+            std::vector<uint8_t>().swap(o.graphics); // a decoded kind draws from its own data
         } else {
             o.kind = DwgObject::Kind::OtherObject;
             uint32_t nreact = uint32_t(s.dat.BL());

@@ -289,8 +289,16 @@ void ObjectWriter::Head(const ObjectHead& head, bool entity) {
         m_dat.WriteBytes(x.bytes.data(), x.bytes.size());
     }
     m_dat.WriteBS(0);
-    if (entity)
-        m_dat.WriteB(false); // no proxy graphics
+    if (entity) {
+        m_dat.WriteB(!head.graphics.empty());
+        if (!head.graphics.empty()) {
+            if (v >= Version::R2010)
+                m_dat.WriteBLL(head.graphics.size());
+            else
+                m_dat.WriteRL(uint32_t(head.graphics.size()));
+            m_dat.WriteBytes(head.graphics.data(), head.graphics.size());
+        }
+    }
     if (v <= Version::R14) {
         m_sizeAt = m_dat.bitPos();
         m_dat.WriteRL(0);

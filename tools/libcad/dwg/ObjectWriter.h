@@ -69,6 +69,7 @@ struct ObjectHead {
     std::vector<uint64_t> reactors;
     uint64_t xdict = 0; // 0: none
     std::vector<XdataBlock> xdata;
+    std::vector<uint8_t> graphics; // an entity's proxy graphics; empty: none
 };
 
 // Where an entity stands in the drawing, as the plan decides it.

@@ -204,6 +204,8 @@ bool Encode(EntityJob& j, const cad::UnknownEntity& u) {
         return EncodeModeler(j, u, 39);
     if (k == "ACAD_TABLE")
         return EncodeTableAsInsert(j, u);
+    if (k == "ACAD_PROXY_ENTITY")
+        return EncodeProxyEntity(j, u);
     return j.Fail(k.empty() ? "unknown entity" : k);
 }
 

@@ -54,6 +54,7 @@ class CairoDevice : public Device {
 
     void StrokePath(const Path& path, const Stroke& stroke) override;
     void FillPath(const Path& path, const Rgb& color) override;
+    void FillGradient(const Path& path, const Gradient& g) override;
     void DrawText(const TextRun& run) override;
 
   private:

@@ -38,6 +38,33 @@ struct TextRun {
     Rgb color;
 };
 
+// A blend of colours for a fill (plan view): along the line from `from` to `to`, or
+// radial, from the circle of radius r0 about `from` to that of r1 about `to`. Before
+// the first stop and after the last the end colours go on.
+struct Gradient {
+    bool radial = false;
+    Vec2 from, to;
+    double r0 = 0, r1 = 0;
+    std::vector<std::pair<double, Rgb>> stops; // offsets 0..1, increasing
+};
+
+// The colour of a gradient at offset t (0..1) between its stops.
+inline Rgb GradientColorAt(const Gradient& g, double t) {
+    if (g.stops.empty())
+        return {};
+    if (t <= g.stops.front().first)
+        return g.stops.front().second;
+    for (std::size_t i = 1; i < g.stops.size(); ++i) {
+        const auto& [t1, c1] = g.stops[i];
+        if (t <= t1) {
+            const auto& [t0, c0] = g.stops[i - 1];
+            const double k = t1 > t0 ? (t - t0) / (t1 - t0) : 1;
+            return {c0.r + (c1.r - c0.r) * k, c0.g + (c1.g - c0.g) * k, c0.b + (c1.b - c0.b) * k};
+        }
+    }
+    return g.stops.back().second;
+}
+
 // The entity whose primitives follow, its properties resolved (ByLayer,
 // ByBlock): for back ends that keep a drawing's structure (layers, colour
 // numbers, lineweights) rather than only what it looks like.
@@ -58,6 +85,10 @@ class Device {
     virtual void StrokePath(const Path& path, const Stroke& stroke) = 0;
     // Even-odd fill.
     virtual void FillPath(const Path& path, const Rgb& color) = 0;
+    // Even-odd fill with a gradient; a back end without gradients fills in its middle colour.
+    virtual void FillGradient(const Path& path, const Gradient& g) {
+        FillPath(path, GradientColorAt(g, 0.5));
+    }
     virtual void DrawText(const TextRun& run) = 0;
     // Announces the entity drawn next; back ends that only paint ignore it.
     virtual void BeginEntity(const EntityStyle&) {}

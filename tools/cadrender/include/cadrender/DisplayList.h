@@ -11,6 +11,7 @@ class DisplayList : public Device {
   public:
     void StrokePath(const Path& path, const Stroke& stroke) override;
     void FillPath(const Path& path, const Rgb& color) override;
+    void FillGradient(const Path& path, const Gradient& g) override;
     void DrawText(const TextRun& run) override;
     void BeginEntity(const EntityStyle& style) override;
 
@@ -33,8 +34,12 @@ class DisplayList : public Device {
         Path path;
         Rgb color;
     };
+    struct GradientItem {
+        Path path;
+        Gradient gradient;
+    };
     struct Item {
-        std::variant<StrokeItem, FillItem, TextRun> what;
+        std::variant<StrokeItem, FillItem, TextRun, GradientItem> what;
         Box bounds;
         int style = -1; // into m_styles; -1: before any entity was announced
     };

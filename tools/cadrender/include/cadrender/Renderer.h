@@ -42,7 +42,8 @@ WalkResult WalkLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasu
                       const RenderOptions& options, Device& out);
 
 // Whether an entity the model keeps raw (as its groups) shows: multileaders,
-// tables and the later dimension kinds do, when their groups are there.
+// tables, the later dimension kinds, proxies and helices do, when their groups
+// are there.
 bool DrawsRawEntity(const cad::UnknownEntity& u);
 
 } // namespace cadrender
