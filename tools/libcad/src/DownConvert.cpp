@@ -604,12 +604,19 @@ std::vector<Entity> StandIns(const Entity& e, const MLine& ml) {
 
 } // namespace
 
+bool FitsAsIs(const Entity& e, Version v) {
+    if (v < e.Since())
+        return false;
+    // R12 keeps a viewport's view in MVIEW extended data.
+    const auto* vp = e.As<Viewport>();
+    return !vp || v != Version::AC1009 || HasMViewXdata(e.xdata);
+}
+
 std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped) {
+    if (FitsAsIs(e, v))
+        return {e};
     if (v >= e.Since()) {
-        // R12 keeps a viewport's view in MVIEW extended data.
         const auto* vp = e.As<Viewport>();
-        if (!vp || v != Version::AC1009 || HasMViewXdata(e.xdata))
-            return {e};
         Entity r12 = e;
         r12.xdata = R12ViewportXdata(*vp, e.xdata);
         return {r12};

@@ -10,6 +10,8 @@ namespace cad {
 // entities that stand for `e` in version `v` (just `e` when it fits, none
 // when nothing can stand for it; `dropped` then names its kind).
 std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped);
+// Whether `e` goes into version `v` as it is (DownConvert would return a copy of it).
+bool FitsAsIs(const Entity& e, Version v);
 
 // A viewport's view as the extended data (ACAD, MVIEW) of versions whose VIEWPORT has no
 // groups for it (R12, and the R13/R14 DWG entity); other applications' data follows.
