@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             modelMB = double(HeapBytes() - before) / (1024.0 * 1024.0);
-            if (cad::Status s = cad::WriteDxf(d, out, {d.version, false}); !s) {
+            const cad::Version v = d.version;
+            if (cad::Status s = cad::WriteDxf(std::move(d), out, {v, false}); !s) {
                 std::fprintf(stderr, "%s: %s\n", out.c_str(), s.message.c_str());
                 return 1;
             }
