@@ -70,6 +70,24 @@ cad::DxfWriteReport ReportOf(const cad::dwg::WriteNote& n) {
     return r;
 }
 
+// What the note reads of the drawing once it is written: the kinds kept raw, with or without
+// groups. The drawing itself goes to the writer, which prepares it without a copy.
+cad::Drawing RawKindsOf(const cad::Drawing& d) {
+    cad::Drawing kinds;
+    auto& out = kinds.ModelSpace().entities;
+    for (const cad::Block& b : d.blocks)
+        for (const cad::Entity& e : b.entities)
+            if (const auto* u = e.As<cad::UnknownEntity>()) {
+                cad::Entity stand;
+                cad::UnknownEntity raw{u->dxfName, {}};
+                if (!u->tags.empty())
+                    raw.tags.push_back(u->tags.front());
+                stand.data = std::move(raw);
+                out.push_back(std::move(stand));
+            }
+    return kinds;
+}
+
 std::string Joined(std::initializer_list<std::string> parts) {
     std::string out;
     for (const std::string& p : parts)
@@ -108,7 +126,8 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         std::string versionNote;
         const cad::Version v = DwgTarget(cmd.versionWord, d.version, versionNote);
         cad::dwg::WriteNote written;
-        if (cad::Status s = cad::dwg::WriteDwg(d, v, cmd.output, written); !s) {
+        const cad::Drawing kinds = RawKindsOf(d);
+        if (cad::Status s = cad::dwg::WriteDwg(std::move(d), v, cmd.output, written); !s) {
             error = s.message;
             return 1;
         }
@@ -119,7 +138,8 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
             return s;
         };
         const std::string leftOut = list(written.leftOut), unowned = list(written.unowned);
-        note = Joined({versionNote, DescribeReport(d, ReportOf(written), v, notes, written.leftOut),
+        note = Joined({versionNote,
+                       DescribeReport(kinds, ReportOf(written), v, notes, written.leftOut),
                        leftOut.empty() ? "" : "the DWG writer cannot encode, left out: " + leftOut,
                        unowned.empty() ? "" : "left out, no longer owned: " + unowned});
         return 0;
@@ -129,11 +149,12 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
     if (auto v = cad::VersionFromTargetWord(cmd.versionWord))
         opt.version = *v;
     cad::DxfWriteReport report;
-    if (cad::Status s = cad::WriteDxf(d, cmd.output, opt, &report); !s) {
+    const cad::Drawing kinds = RawKindsOf(d);
+    if (cad::Status s = cad::WriteDxf(std::move(d), cmd.output, opt, &report); !s) {
         error = s.message;
         return 1;
     }
-    note = DescribeReport(d, report, opt.version, notes);
+    note = DescribeReport(kinds, report, opt.version, notes);
     return 0;
 }
 

@@ -3,6 +3,10 @@
 #include "TestSupport.h"
 #include <cad/Cad.h>
 #include <cad/DxfStreamWriter.h>
+#if __has_include(<cad/dwg/WriteDwg.h>)
+#include <cad/dwg/WriteDwg.h>
+#define HAVE_DWG_WRITER 1
+#endif
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -173,5 +177,29 @@ TEST(DxfWriter, AGivenUpDrawingIsWrittenAsACopiedOne) {
         }
     }
 }
+
+#ifdef HAVE_DWG_WRITER
+TEST(DwgWriter, AGivenUpDrawingIsWrittenAsACopiedOne) {
+    const auto files = cadtest::CorpusDxfFiles();
+    if (files.empty())
+        GTEST_SKIP() << "corpus DXF folder absent";
+    for (const std::string& f : files) {
+        cad::Drawing d;
+        if (!cad::ReadDxf(f, d))
+            continue;
+        for (Version v : {Version::AC1015, Version::AC1032}) {
+            SCOPED_TRACE(f + " as " + std::string(cad::VersionName(v)));
+            std::vector<std::uint8_t> copied, given;
+            cad::dwg::WriteNote n1, n2;
+            const bool ok = cad::dwg::WriteDwgBuffer(d, v, copied, n1).ok;
+            ASSERT_EQ(cad::dwg::WriteDwgBuffer(cad::Drawing(d), v, given, n2).ok, ok);
+            EXPECT_TRUE(copied == given);
+            EXPECT_EQ(n1.written, n2.written);
+            EXPECT_EQ(n1.unowned, n2.unowned);
+            EXPECT_EQ(n1.leftOut, n2.leftOut);
+        }
+    }
+}
+#endif
 
 } // namespace

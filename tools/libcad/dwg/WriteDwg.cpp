@@ -14,7 +14,7 @@ bool CanWriteDwg(cad::Version v) {
     return FindFileVersion(v) != nullptr;
 }
 
-cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<uint8_t>& file,
+cad::Status WriteDwgBuffer(cad::Drawing&& d, cad::Version v, std::vector<uint8_t>& file,
                            WriteNote& note) {
     note = {};
     file.clear();
@@ -24,7 +24,7 @@ cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<ui
     std::string error;
     try {
         EncodedDrawing enc;
-        if (!EncodeDrawing(d, v, enc, error))
+        if (!EncodeDrawing(std::move(d), v, enc, error))
             return cad::Status::Error("cannot encode the drawing: " + error);
         bool laidOut =
             fv->paged ? LayOutFileR2004(enc, file, error) : LayOutFileR15(enc, file, error);
@@ -41,6 +41,20 @@ cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<ui
         return cad::Status::Error(std::string("cannot write the drawing: ") + e.what());
     }
     return cad::Status::Ok();
+}
+
+cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<uint8_t>& file,
+                           WriteNote& note) {
+    if (!FindFileVersion(v)) // refused before any copy is made
+        return WriteDwgBuffer(cad::Drawing(), v, file, note);
+    return WriteDwgBuffer(cad::Drawing(d), v, file, note);
+}
+
+cad::Status WriteDwg(cad::Drawing&& d, cad::Version v, const std::string& path, WriteNote& note) {
+    std::vector<uint8_t> file;
+    if (cad::Status s = WriteDwgBuffer(std::move(d), v, file, note); !s)
+        return s;
+    return cad::WriteFileAtomically(path, file.data(), file.size());
 }
 
 cad::Status WriteDwg(const cad::Drawing& d, cad::Version v, const std::string& path,

@@ -363,13 +363,22 @@ EncodeContext WritePlan::Context(ClassRegistry& classes, cad::TextEncoder* text)
 }
 
 WritePlan MakeWritePlan(const Drawing& d, cad::Version target) {
+    return MakeWritePlan(Drawing(d), target);
+}
+
+WritePlan MakeWritePlan(Drawing&& d, cad::Version target) {
     WritePlan plan;
-    Prepared p = PrepareForWrite(d, target);
+    // The source's objects, for what the preparation adds and lets go.
+    std::vector<std::pair<uint64_t, std::string>> sourceObjects;
+    sourceObjects.reserve(d.objects.size());
+    for (const Object& o : d.objects)
+        sourceObjects.emplace_back(o.handle, o.dxfName);
+    Prepared p = PrepareForWrite(std::move(d), target);
     plan.drawing = std::move(p.drawing);
     // What the preparation added (a source without objects gets its dictionaries there).
     std::unordered_set<uint64_t> own;
-    for (const Object& o : d.objects)
-        own.insert(o.handle);
+    for (const auto& [handle, name] : sourceObjects)
+        own.insert(handle);
     for (const Object& o : plan.drawing.objects)
         if (o.handle && !own.count(o.handle))
             plan.created.insert(o.handle);
@@ -388,9 +397,9 @@ WritePlan MakeWritePlan(const Drawing& d, cad::Version target) {
     for (const Object& o : plan.drawing.objects)
         kept.insert(o.handle);
     std::map<std::string, size_t> gone;
-    for (const Object& o : d.objects)
-        if (o.handle && !kept.count(o.handle))
-            ++gone[o.dxfName];
+    for (const auto& [handle, name] : sourceObjects)
+        if (handle && !kept.count(handle))
+            ++gone[name];
     for (const std::string& k : p.hollow)
         if (auto it = gone.find(k); it != gone.end() && it->second > 0)
             --it->second;
