@@ -470,6 +470,8 @@ class GroupSource {
         return true;
     }
 
+    const DxfTagCursor& Cursor() const { return m_cursor; }
+
   private:
     Tags m_head;
     std::size_t m_next = 0;
@@ -544,12 +546,32 @@ class SectionReader {
 
     End Entities() {
         constexpr std::size_t kRun = 1 << 14;
+        const std::size_t start = m_src.Cursor().Done();
         Tags run;
-        auto parse = [&] { DxfParser(run, m_d, m_refused).Entities(0, run.size()); };
+        auto parse = [&] {
+            ReserveModelSpace(run, start);
+            DxfParser(run, m_d, m_refused).Entities(0, run.size());
+        };
         const End end = Collect(run, kRun, parse);
         if (end != End::Data)
             parse();
         return end;
+    }
+
+    // Model space grows to what the bytes left promise, not by doubling: a drawing of
+    // millions of entities would otherwise hold up to twice the room it needs.
+    void ReserveModelSpace(const Tags& run, std::size_t start) {
+        std::size_t records = 0;
+        for (const Tag& t : run)
+            records += t.code == 0 && !IsFollower(t.value);
+        std::vector<Entity>& ms = m_d.ModelSpace().entities;
+        const std::size_t need = ms.size() + records;
+        if (need <= ms.capacity())
+            return;
+        const double done = double(m_src.Cursor().Done() - start) + 1;
+        const double all = done + double(m_src.Cursor().Left());
+        const auto promised = std::size_t(double(need) * all / done * 1.01);
+        ms.reserve(std::max(need, std::min(promised, 2 * ms.capacity() + records)));
     }
 
     // Records that belong to the POLYLINE or INSERT before them.

@@ -16,6 +16,9 @@ class DxfTagCursor {
     // The next group into `t`; false at the end (Error() then says whether the data was bad).
     bool Next(Tag& t);
     const Status& Error() const { return m_status; }
+    // Bytes read so far and still to read.
+    std::size_t Done() const { return m_pos; }
+    std::size_t Left() const { return m_size - m_pos; }
 
   private:
     bool NextAscii(Tag& t);
