@@ -289,6 +289,7 @@ class Builder {
                     for (DwgObject* o : it->second)
                         ents.push_back(o);
             }
+            b.entities.reserve(ents.size()); // room once: doubling would leave up to half unused
             for (DwgObject* e : ents) {
                 if (e->kind != DwgObject::Kind::Entity || e->isVertex ||
                     !placed.insert(e->handle).second)
