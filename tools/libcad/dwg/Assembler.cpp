@@ -259,6 +259,7 @@ class Builder {
 
         const HeaderVars& h = m_f.header;
         std::unordered_set<uint64_t> placed;
+        placed.reserve(m_f.objects.size());
         for (const DwgObject* bh : Records(DwgObject::Kind::BlockHeader, 49, h.blockControl)) {
             Block& b = m_d.AddBlock(BlockName(*bh, h));
             b.recordHandle = bh->handle;

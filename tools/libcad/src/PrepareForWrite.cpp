@@ -242,6 +242,10 @@ class Preparer {
     }
 
     void AssignHandles() {
+        std::size_t count = m_d.objects.size() + 64;
+        for (const Block& b : m_d.blocks)
+            count += b.entities.size() + 3;
+        m_used.reserve(count);
         // Handles that objects (kept raw) own are fixed; the rest must not collide with them.
         for (const Object& o : m_d.objects)
             m_used.insert(o.handle);
@@ -338,17 +342,22 @@ class Preparer {
     void DropOrphanObjects() {
         if (m_d.objects.empty())
             return;
-        std::unordered_set<Handle> alive = m_used;
+        // Alive: a handle in use or of an object, unless its object went (no copy of the
+        // set of handles in use: it holds every entity's).
+        std::unordered_set<Handle> objects, gone;
         for (const Object& o : m_d.objects)
-            alive.insert(o.handle);
+            objects.insert(o.handle);
+        auto alive = [&](Handle h) {
+            return (m_used.count(h) || objects.count(h)) && !gone.count(h);
+        };
         bool changed = true;
         while (changed) {
             changed = false;
             std::vector<Object> keep;
             keep.reserve(m_d.objects.size());
             for (Object& o : m_d.objects) {
-                if (o.owner != 0 && !alive.count(o.owner) && &o != &m_d.objects.front()) {
-                    alive.erase(o.handle);
+                if (o.owner != 0 && !alive(o.owner) && &o != &m_d.objects.front()) {
+                    gone.insert(o.handle);
                     changed = true;
                     continue;
                 }
