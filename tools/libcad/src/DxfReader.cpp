@@ -558,20 +558,27 @@ class SectionReader {
         return end;
     }
 
-    // Model space grows to what the bytes left promise, not by doubling: a drawing of
-    // millions of entities would otherwise hold up to twice the room it needs.
+    // Model space is given, once its first entities show how many bytes an entity takes,
+    // the room the bytes left promise: doubling would leave up to half of it unused, and
+    // growing late would hold the old and the new list at once. Room not filled costs
+    // address space only.
     void ReserveModelSpace(const Tags& run, std::size_t start) {
+        constexpr std::size_t kEnough = 4096;
+        if (m_reserved)
+            return;
         std::size_t records = 0;
         for (const Tag& t : run)
             records += t.code == 0 && !IsFollower(t.value);
         std::vector<Entity>& ms = m_d.ModelSpace().entities;
-        const std::size_t need = ms.size() + records;
-        if (need <= ms.capacity())
+        const std::size_t seen = ms.size() + records;
+        if (seen < kEnough)
             return;
+        m_reserved = true;
         const double done = double(m_src.Cursor().Done() - start) + 1;
-        const double all = done + double(m_src.Cursor().Left());
-        const auto promised = std::size_t(double(need) * all / done * 1.01);
-        ms.reserve(std::max(need, std::min(promised, 2 * ms.capacity() + records)));
+        const std::size_t left = m_src.Cursor().Left();
+        const auto promised = std::size_t(double(seen) * (done + double(left)) / done * 1.02);
+        // No entity takes fewer than 16 bytes of a file.
+        ms.reserve(std::min(promised, seen + left / 16));
     }
 
     // Records that belong to the POLYLINE or INSERT before them.
@@ -582,6 +589,7 @@ class SectionReader {
     GroupSource& m_src;
     Drawing& m_d;
     RefusedEntities& m_refused;
+    bool m_reserved = false;
 };
 
 } // namespace
