@@ -65,6 +65,9 @@ class SideTags {
         Tags& t = Mutable();
         t.insert(t.begin() + at, std::move(v));
     }
+    void insert(Tags::const_iterator pos, std::initializer_list<Tag> tags) {
+        insert(pos, tags.begin(), tags.end());
+    }
     template <class It> void assign(It first, It last) { *this = Tags(first, last); }
     Tags::iterator erase(Tags::const_iterator first, Tags::const_iterator last) {
         return m_p ? m_p->erase(first, last) : end();
