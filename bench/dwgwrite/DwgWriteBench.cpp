@@ -1,4 +1,4 @@
-// Writing the largest corpus drawing and a synthetic drawing of 1,000,000 mixed entities as
+// Writing the largest corpus drawing and the benches' mixed drawing of 1,000,000 entities as
 // DWG R12, 2000, 2007 and 2018, against the DXF writer on the same drawing and version:
 //   bench/bench_dwg_write [entities]
 // Each case runs in a child process of its own, so that its peak resident memory is its
@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "../libcad/SyntheticDrawing.h"
 #include "cad/DxfWriter.h"
 #include "cad/ReadDrawing.h"
 #include "cad/dwg/WriteDwg.h"
@@ -35,54 +36,23 @@ double PeakMB() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
-cad::Drawing Synthetic(int n) {
-    cad::Drawing d;
-    auto& es = d.ModelSpace().entities;
-    es.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) {
-        cad::Entity e;
-        double x = i % 1000, y = i / 1000;
-        switch (i % 5) {
-        case 0:
-            e.data = cad::Line{{x, y, 0}, {x + 0.5, y + 0.5, 0}};
-            break;
-        case 1:
-            e.data = cad::Circle{{x, y, 0}, 0.25};
-            break;
-        case 2:
-            e.data = cad::Arc{{x, y, 0}, 0.3, 10, 200};
-            break;
-        case 3:
-            e.data = cad::LwPolyline{{{x, y}, {x + 0.4, y}, {x + 0.4, y + 0.4}}, 1};
-            break;
-        default: {
-            cad::Text t;
-            t.insert = {x, y, 0};
-            t.height = 0.2;
-            t.value = "T" + std::to_string(i);
-            e.data = t;
-        }
-        }
-        es.push_back(std::move(e));
-    }
-    return d;
-}
+// Writers are given the drawing to write as a converter gives it: done with once written.
+using Writer = std::function<std::size_t(cad::Drawing&&)>;
 
-using Writer = std::function<std::size_t(const cad::Drawing&)>;
-
-// Runs one case in a child: build, then three writes; prints one line.
+// Runs one case in a child: build, then three writes of a fresh drawing each; prints one line.
 void Case(const char* what, const std::function<cad::Drawing()>& make, const char* writerName,
           const Writer& write) {
     std::fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {
-        cad::Drawing d = make();
-        const double model = ResidentMB();
-        double best = 1e300;
+        double model = 0, best = 1e300;
         std::size_t bytes = 0;
         for (int k = 0; k < 3; ++k) {
+            cad::Drawing d = make();
+            if (k == 0)
+                model = ResidentMB();
             auto t0 = std::chrono::steady_clock::now();
-            bytes = write(d);
+            bytes = write(std::move(d));
             best = std::min(
                 best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
@@ -98,17 +68,23 @@ void Case(const char* what, const std::function<cad::Drawing()>& make, const cha
 }
 
 Writer Dwg(cad::Version v) {
-    return [v](const cad::Drawing& d) {
+    return [v](cad::Drawing&& d) {
         std::vector<uint8_t> out;
         cad::dwg::WriteNote note;
-        return cad::dwg::WriteDwgBuffer(d, v, out, note).ok ? out.size() : 0;
+        return cad::dwg::WriteDwgBuffer(std::move(d), v, out, note).ok ? out.size() : 0;
     };
 }
 
+// Into a file as the converters write DXF: in pieces, through the unnamed output file.
 Writer Dxf(cad::Version v) {
-    return [v](const cad::Drawing& d) {
-        std::string out;
-        return cad::WriteDxfToString(d, out, {v, false}).ok ? out.size() : 0;
+    return [v](cad::Drawing&& d) -> std::size_t {
+        const std::string path = "/tmp/bench_dwg_write_" + std::to_string(getpid()) + ".dxf";
+        if (!cad::WriteDxf(std::move(d), path, {v, false}).ok)
+            return 0;
+        std::ifstream f(path, std::ios::binary | std::ios::ate);
+        const std::size_t size = std::size_t(f.tellg());
+        std::remove(path.c_str());
+        return size;
     };
 }
 
@@ -123,7 +99,7 @@ int main(int argc, char** argv) {
             std::_Exit(1);
         return d;
     };
-    auto synthetic = [n] { return Synthetic(n); };
+    auto synthetic = [n] { return bench::SyntheticDrawing(n); };
     const std::string syntheticName = std::to_string(n) + " mixed entities";
     for (cad::Version v : {cad::Version::AC1009, cad::Version::AC1015, cad::Version::AC1021, cad::Version::AC1032}) {
         const std::string tag = std::string(cad::VersionName(v));

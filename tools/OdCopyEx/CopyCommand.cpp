@@ -62,6 +62,29 @@ cad::DxfWriteReport ReportOf(const cad::dwg::WriteNote& n) {
     return r;
 }
 
+// What the note reads of the drawing once it is written: the kinds kept raw, with or without
+// groups, and the objects' kinds. The drawing itself goes to the writer, which prepares it without a copy.
+cad::Drawing RawKindsOf(const cad::Drawing& d) {
+    cad::Drawing kinds;
+    auto& out = kinds.ModelSpace().entities;
+    for (const cad::Block& b : d.blocks)
+        for (const cad::Entity& e : b.entities)
+            if (const auto* u = e.As<cad::UnknownEntity>()) {
+                cad::Entity stand;
+                cad::UnknownEntity raw{u->dxfName, {}};
+                if (!u->tags.empty())
+                    raw.tags.push_back(u->tags.front());
+                stand.data = std::move(raw);
+                out.push_back(std::move(stand));
+            }
+    for (const cad::Object& o : d.objects) {
+        cad::Object named;
+        named.dxfName = o.dxfName;
+        kinds.objects.push_back(std::move(named));
+    }
+    return kinds;
+}
+
 std::string Joined(std::initializer_list<std::string> parts) {
     std::string out;
     for (const std::string& p : parts)
@@ -99,7 +122,8 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
     if (toDwg) {
         const cad::Version v = DwgTarget(cmd.versionWord, d.version);
         cad::dwg::WriteNote written;
-        if (cad::Status s = cad::dwg::WriteDwg(d, v, cmd.output, written); !s) {
+        const cad::Drawing kinds = RawKindsOf(d);
+        if (cad::Status s = cad::dwg::WriteDwg(std::move(d), v, cmd.output, written); !s) {
             error = s.message;
             return 1;
         }
@@ -111,7 +135,7 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
             if (auto it = notes.undecodedObjects.find(kind.substr(kind.find(' ') + 1));
                 kind.starts_with("objects ") && it != notes.undecodedObjects.end())
                 it->second -= std::min(it->second, n);
-        note = Joined({DescribeReport(d, ReportOf(written), v, notes, written.leftOut),
+        note = Joined({DescribeReport(kinds, ReportOf(written), v, notes, written.leftOut),
                        stored.empty() ? "" : "kept as stored in the input: " + stored,
                        leftOut.empty() ? "" : "the DWG writer cannot encode, left out: " + leftOut,
                        unowned.empty() ? "" : "left out, no longer owned: " + unowned});
@@ -122,11 +146,12 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
     if (auto v = cad::VersionFromTargetWord(cmd.versionWord))
         opt.version = *v;
     cad::DxfWriteReport report;
-    if (cad::Status s = cad::WriteDxf(d, cmd.output, opt, &report); !s) {
+    const cad::Drawing kinds = RawKindsOf(d);
+    if (cad::Status s = cad::WriteDxf(std::move(d), cmd.output, opt, &report); !s) {
         error = s.message;
         return 1;
     }
-    note = DescribeReport(d, report, opt.version, notes);
+    note = DescribeReport(kinds, report, opt.version, notes);
     return 0;
 }
 

@@ -75,7 +75,8 @@ std::string RefuseOutput(const std::string& path) {
     return "the output must end in .dwg or .dxf: " + path;
 }
 
-cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path,
+// The drawing is given up to the writer, which prepares it where it is (no copy).
+cad::Status WriteDrawing(cad::Drawing&& d, const std::string& path,
                          std::map<std::string, std::size_t>& leftOut) {
     auto add = [&](const std::map<std::string, std::size_t>& m, const std::string& why) {
         for (const auto& [kind, n] : m)
@@ -83,7 +84,7 @@ cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path,
     };
     if (LowerExtension(path) == ".dwg") {
         cad::dwg::WriteNote note;
-        cad::Status s = cad::dwg::WriteDwg(d, cad::Version::AC1032, path, note);
+        cad::Status s = cad::dwg::WriteDwg(std::move(d), cad::Version::AC1032, path, note);
         add(note.dropped, "DWG cannot hold it");
         add(note.unowned, "no longer owned");
         add(note.leftOut, "the DWG writer cannot encode it");
@@ -91,7 +92,8 @@ cad::Status WriteDrawing(const cad::Drawing& d, const std::string& path,
         return s;
     }
     cad::DxfWriteReport report;
-    cad::Status s = cad::WriteDxf(d, path, cad::DxfWriteOptions{}, &report); // newest version
+    cad::Status s =
+        cad::WriteDxf(std::move(d), path, cad::DxfWriteOptions{}, &report); // newest version
     add(report.dropped, "DXF cannot hold it");
     add(report.hollow, "nothing but its kind");
     return s;
@@ -149,7 +151,7 @@ int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
                                           : AttachImages(drawing, report.images, cmd.output,
                                                          pictures, report.leftOut);
     if (s)
-        s = WriteDrawing(drawing, cmd.output, report.leftOut);
+        s = WriteDrawing(std::move(drawing), cmd.output, report.leftOut);
     if (!s) {
         // No output: not the drawing, nor the pictures that were to go with it.
         std::error_code ec;

@@ -87,7 +87,7 @@ void Walker::PointMarker(Vec2 at, double size, const Stroke& stroke) {
 
 Props Walker::Resolve(const cad::Entity& e, const Context& ctx) const {
     Props p;
-    p.layer = ctx.inBlock && e.layer == "0" ? ctx.layer : e.layer;
+    p.layer = ctx.inBlock && e.layer == "0" ? ctx.layer : e.layer.str();
     const cad::Layer* layer = nullptr;
     if (auto it = m_layers.find(Upper(p.layer)); it != m_layers.end())
         layer = it->second;

@@ -271,6 +271,7 @@ class Builder {
 
         const HeaderVars& h = m_f.header;
         std::unordered_set<uint64_t> placed;
+        placed.reserve(m_f.objects.size());
         for (const DwgObject* bh : Records(DwgObject::Kind::BlockHeader, 49, h.blockControl)) {
             Block& b = m_d.AddBlock(BlockName(*bh, h));
             b.recordHandle = bh->handle;
@@ -301,6 +302,7 @@ class Builder {
                     for (DwgObject* o : it->second)
                         ents.push_back(o);
             }
+            b.entities.reserve(ents.size()); // room once: doubling would leave up to half unused
             for (DwgObject* e : ents) {
                 if (e->kind != DwgObject::Kind::Entity || e->isVertex ||
                     !placed.insert(e->handle).second)

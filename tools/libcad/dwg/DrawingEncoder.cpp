@@ -115,13 +115,13 @@ double HeaderNumber(const Drawing& d, const char* name) {
 
 } // namespace
 
-bool EncodeDrawing(const Drawing& d, cad::Version target, EncodedDrawing& out, std::string& error) {
+bool EncodeDrawing(Drawing d, cad::Version target, EncodedDrawing& out, std::string& error) {
     const FileVersion* fv = FindFileVersion(target);
     if (!fv) {
         error = "DWG " + std::string(cad::VersionName(target)) + " is not written";
         return false;
     }
-    WritePlan plan = MakeWritePlan(d, target);
+    WritePlan plan = MakeWritePlan(std::move(d), target);
     ClassRegistry classes(plan.version, plan.drawing);
     cad::TextEncoder text(CodePageName(plan.codePage));
     EncodeContext ctx = plan.Context(classes, &text);

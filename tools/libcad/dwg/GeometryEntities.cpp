@@ -449,7 +449,7 @@ void ReadMText(Streams& s, DwgObject& o, Version v) {
     m.xAxis = V(x);
     m.hasXAxis = true; // the direction wins; rotation stays 0 as in DXF
     m.refWidth = r.BD();
-    Tags& extra = o.entity.extra;
+    Tags& extra = o.entity.extra.Mutable();
     if (v >= Version::R2007)
         if (const double h = r.BD(); h != 0)
             extra.push_back(Tag(46, h)); // the reference rectangle's height

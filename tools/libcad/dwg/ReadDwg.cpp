@@ -1,7 +1,7 @@
 #include "cad/dwg/ReadDwg.h"
 
+#include <algorithm>
 #include <fstream>
-#include <unordered_set>
 
 #include "Assembler.h"
 #include "FileSections.h"
@@ -46,6 +46,22 @@ void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadRe
         // written file does not carry.
         f.objects[it->second].stored.clear();
     }
+}
+
+// Map entries whose object offset an earlier entry (in map order) already gave: one object
+// is read once. Sorted, not hashed: a million objects made the hash set a tenth of a read.
+std::vector<bool> RepeatedOffsets(const std::vector<MapEntry>& map, size_t limit) {
+    std::vector<std::pair<int64_t, size_t>> byOffset;
+    byOffset.reserve(map.size());
+    for (size_t i = 0; i < map.size(); ++i)
+        if (map[i].offset >= 0 && size_t(map[i].offset) < limit)
+            byOffset.emplace_back(map[i].offset, i);
+    std::sort(byOffset.begin(), byOffset.end());
+    std::vector<bool> repeated(map.size(), false);
+    for (size_t k = 1; k < byOffset.size(); ++k)
+        if (byOffset[k].first == byOffset[k - 1].first)
+            repeated[byOffset[k].second] = true;
+    return repeated;
 }
 
 Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report) {
@@ -95,10 +111,11 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
     if (map.size() > s.objects.size() / 4 + 16)
         return Status::Error("object map lists more objects than the file can hold");
     f.objects.reserve(map.size());
-    std::unordered_set<int64_t> offsets;
-    for (const MapEntry& e : map) {
-        if (e.offset < 0 || size_t(e.offset) >= s.objects.size() ||
-            !offsets.insert(e.offset).second) {
+    f.byHandle.reserve(map.size());
+    const std::vector<bool> repeated = RepeatedOffsets(map, s.objects.size());
+    for (size_t i = 0; i < map.size(); ++i) {
+        const MapEntry& e = map[i];
+        if (e.offset < 0 || size_t(e.offset) >= s.objects.size() || repeated[i]) {
             ++report.unreadableObjects;
             continue;
         }
@@ -116,12 +133,11 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
             o = DwgObject{};
         }
         o.handle = e.handle;
-        if (f.byHandle.count(e.handle))
+        if (!f.byHandle.try_emplace(e.handle, f.objects.size()).second)
             continue; // a later duplicate in the map
         if (NotDecoded(o) && o.storedLength <= s.objects.size() - size_t(e.offset))
             o.stored.assign(s.objects.begin() + e.offset,
                             s.objects.begin() + e.offset + long(o.storedLength));
-        f.byHandle[e.handle] = f.objects.size();
         f.objects.push_back(std::move(o));
     }
     report.objects = map.size();

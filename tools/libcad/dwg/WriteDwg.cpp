@@ -32,7 +32,7 @@ bool LayOutFile(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string
     return false;
 }
 
-cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<uint8_t>& file,
+cad::Status WriteDwgBuffer(cad::Drawing&& d, cad::Version v, std::vector<uint8_t>& file,
                            WriteNote& note) {
     note = {};
     file.clear();
@@ -44,7 +44,7 @@ cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<ui
     std::string error;
     try {
         EncodedDrawing enc;
-        if (!EncodeDrawing(d, v, enc, error))
+        if (!EncodeDrawing(std::move(d), v, enc, error))
             return cad::Status::Error("cannot encode the drawing: " + error);
         if (!LayOutFile(enc, file, error)) {
             file.clear();
@@ -59,6 +59,20 @@ cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<ui
         return cad::Status::Error(std::string("cannot write the drawing: ") + e.what());
     }
     return cad::Status::Ok();
+}
+
+cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<uint8_t>& file,
+                           WriteNote& note) {
+    if (!CanWriteDwg(v)) // refused before any copy is made
+        return WriteDwgBuffer(cad::Drawing(), v, file, note);
+    return WriteDwgBuffer(cad::Drawing(d), v, file, note);
+}
+
+cad::Status WriteDwg(cad::Drawing&& d, cad::Version v, const std::string& path, WriteNote& note) {
+    std::vector<uint8_t> file;
+    if (cad::Status s = WriteDwgBuffer(std::move(d), v, file, note); !s)
+        return s;
+    return cad::WriteFileAtomically(path, file.data(), file.size());
 }
 
 cad::Status WriteDwg(const cad::Drawing& d, cad::Version v, const std::string& path,

@@ -48,7 +48,7 @@ void AddEntry(Object& dict, const std::string& name, uint64_t h, int code = 350)
 // A DWG source's objects the reader could not decode go into a file of their own version
 // as stored, with the objects they own (the preparation let those go as unowned), the
 // dictionary entries naming them and their places among the entities of their block.
-void KeepStored(WritePlan& plan, const Drawing& src, cad::Version target) {
+void KeepStored(WritePlan& plan, const std::vector<Object>& sourceObjects, cad::Version target) {
     Drawing& d = plan.drawing;
     std::unordered_set<uint64_t> owners;
     for (size_t i = 0; i < d.storedDwg.size(); ++i) {
@@ -65,7 +65,7 @@ void KeepStored(WritePlan& plan, const Drawing& src, cad::Version target) {
         present.insert(o.handle);
     for (bool grew = true; grew;) {
         grew = false;
-        for (const Object& o : src.objects)
+        for (const Object& o : sourceObjects)
             if (o.owner && owners.count(o.owner) && present.insert(o.handle).second) {
                 d.objects.push_back(o);
                 owners.insert(o.handle);
@@ -431,13 +431,27 @@ EncodeContext WritePlan::Context(ClassRegistry& classes, cad::TextEncoder* text)
 }
 
 WritePlan MakeWritePlan(const Drawing& d, cad::Version target) {
+    return MakeWritePlan(Drawing(d), target);
+}
+
+WritePlan MakeWritePlan(Drawing&& d, cad::Version target) {
     WritePlan plan;
-    Prepared p = PrepareForWrite(d, target);
+    // The source's objects, for what the preparation adds and lets go.
+    std::vector<std::pair<uint64_t, std::string>> sourceObjects;
+    sourceObjects.reserve(d.objects.size());
+    for (const Object& o : d.objects)
+        sourceObjects.emplace_back(o.handle, o.dxfName);
+    // The objects as they came, for those owned by what goes on as stored (the preparation,
+    // working in place, lets them go as unowned).
+    std::vector<Object> forStored;
+    if (std::ranges::any_of(d.storedDwg, [&](const StoredDwgObject& st) { return st.version == target; }))
+        forStored = d.objects;
+    Prepared p = PrepareForWrite(std::move(d), target);
     plan.drawing = std::move(p.drawing);
     // What the preparation added (a source without objects gets its dictionaries there).
     std::unordered_set<uint64_t> own;
-    for (const Object& o : d.objects)
-        own.insert(o.handle);
+    for (const auto& [handle, name] : sourceObjects)
+        own.insert(handle);
     for (const Object& o : plan.drawing.objects)
         if (o.handle && !own.count(o.handle))
             plan.created.insert(o.handle);
@@ -450,16 +464,16 @@ WritePlan MakeWritePlan(const Drawing& d, cad::Version target) {
         ++plan.note.dropped[k];
     for (const std::string& k : p.hollow)
         ++plan.note.hollow[k];
-    KeepStored(plan, d, target);
+    KeepStored(plan, forStored, target);
     // Objects the preparation let go (hollow ones are named above; the rest belonged to
     // what the version cannot hold, or came without a root dictionary) are named too.
     std::unordered_set<uint64_t> kept;
     for (const Object& o : plan.drawing.objects)
         kept.insert(o.handle);
     std::map<std::string, size_t> gone;
-    for (const Object& o : d.objects)
-        if (o.handle && !kept.count(o.handle))
-            ++gone[o.dxfName];
+    for (const auto& [handle, name] : sourceObjects)
+        if (handle && !kept.count(handle))
+            ++gone[name];
     for (const std::string& k : p.hollow)
         if (auto it = gone.find(k); it != gone.end() && it->second > 0)
             --it->second;

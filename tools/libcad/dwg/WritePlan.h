@@ -58,7 +58,7 @@ class WritePlan : public HeaderHandles {
     EncodeContext Context(ClassRegistry& classes, cad::TextEncoder* text);
 
   private:
-    friend WritePlan MakeWritePlan(const cad::Drawing& d, cad::Version target);
+    friend WritePlan MakeWritePlan(cad::Drawing&& d, cad::Version target);
     void Index();
     void Plan(uint64_t h) {
         if (h)
@@ -73,6 +73,8 @@ class WritePlan : public HeaderHandles {
 
 // Prepares `d` for `target` (AC1012 ... AC1032 except AC1021) and plans its objects.
 WritePlan MakeWritePlan(const cad::Drawing& d, cad::Version target);
+// The same on a drawing given up: prepared where it is, not copied.
+WritePlan MakeWritePlan(cad::Drawing&& d, cad::Version target);
 
 // The DXF name under which the note counts an object kind ("objects LAYOUT").
 std::string ObjectNoteName(const std::string& dxfName);

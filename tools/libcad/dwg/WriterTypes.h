@@ -115,7 +115,6 @@ bool LayOutFile(const EncodedDrawing& d, std::vector<uint8_t>& file, std::string
 // The plan layer's whole work, for the file layer: `d` made fit for `target` as the DXF
 // writer does it, every object encoded, the header and classes sections built, the note
 // filled in. False with a one-line reason when the drawing cannot be encoded.
-bool EncodeDrawing(const cad::Drawing& d, cad::Version target, EncodedDrawing& out,
-                   std::string& error);
+bool EncodeDrawing(cad::Drawing d, cad::Version target, EncodedDrawing& out, std::string& error);
 
 } // namespace cad::dwg

@@ -595,8 +595,18 @@ std::vector<Entity> StandIns(const Entity& e, const MLine& ml) {
 
 } // namespace
 
+bool FitsAsIs(const Entity& e, Version v) {
+    if (v < e.Since() || IsTakenApart(e, v))
+        return false;
+    // R12 keeps a viewport's view in MVIEW extended data.
+    const auto* vp = e.As<Viewport>();
+    return !vp || v != Version::AC1009 || HasMViewXdata(e.xdata);
+}
+
 std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::string>& dropped,
                                 const HandleNames& names) {
+    if (FitsAsIs(e, v))
+        return {e};
     if (std::optional<std::vector<Entity>> parts = Explode(e, v, names)) {
         // The parts are of R13 kinds; older versions convert them further.
         std::vector<Entity> out;
@@ -608,10 +618,7 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
         return out;
     }
     if (v >= e.Since()) {
-        // R12 keeps a viewport's view in MVIEW extended data.
         const auto* vp = e.As<Viewport>();
-        if (!vp || v != Version::AC1009 || HasMViewXdata(e.xdata))
-            return {e};
         Entity r12 = e;
         r12.xdata = R12ViewportXdata(*vp, e.xdata);
         return {r12};

@@ -18,6 +18,8 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
 // How a conversion of `e` for `v` is named in a report: its kind, with
 // " (exploded)" when it was taken apart.
 std::string ConversionName(const Entity& e, Version v);
+// Whether `e` goes into version `v` as it is (DownConvert would return a copy of it).
+bool FitsAsIs(const Entity& e, Version v);
 
 // A viewport's view as the extended data (ACAD, MVIEW) of versions whose VIEWPORT has no
 // groups for it (R12, and the R13/R14 DWG entity); other applications' data follows.

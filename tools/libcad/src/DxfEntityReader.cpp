@@ -1150,7 +1150,9 @@ std::size_t ReadEntity(const Tags& tags, std::size_t pos, std::size_t end, Entit
         if (row.dxfName != name)
             return false;
         T data;
-        ReadOwn(own, out.extra, data);
+        Tags extra;
+        ReadOwn(own, extra, data);
+        out.extra = std::move(extra);
         next = ReadFollowers(tags, recEnd, end, data);
         out.data = std::move(data);
         return true;

@@ -37,39 +37,6 @@ class DxfParser {
     DxfParser(const Tags& tags, Drawing& d, RefusedEntities& refused)
         : m_t(tags), m_d(d), m_refused(refused) {}
 
-    Status Run() {
-        std::size_t i = 0, n = m_t.size();
-        bool sawSection = false;
-        while (i < n) {
-            if (Is(m_t[i], 0, "EOF"))
-                break;
-            if (!Is(m_t[i], 0, "SECTION"))
-                return Status::Error("expected SECTION, found group " +
-                                     std::to_string(m_t[i].code) + " '" +
-                                     m_t[i].value.substr(0, 40) + "'");
-            sawSection = true;
-            std::size_t j = i + 1;
-            if (j >= n || m_t[j].code != 2)
-                return Status::Error("SECTION without a name");
-            std::string name = m_t[j].value;
-            std::size_t end = j + 1;
-            while (end < n && !Is(m_t[end], 0, "ENDSEC") && !Is(m_t[end], 0, "EOF"))
-                ++end;
-            // A section that runs to the end of the data means a cut-off file.
-            if (end >= n)
-                return Status::Error("file ends inside section " + name.substr(0, 40) +
-                                     " (truncated?)");
-            Section(name, j + 1, end);
-            i = (end < n && Is(m_t[end], 0, "ENDSEC")) ? end + 1 : end;
-        }
-        if (!sawSection)
-            return Status::Error("no DXF sections found");
-        m_d.ModelSpace();
-        m_d.PaperSpace();
-        return Status::Ok();
-    }
-
-  private:
     void Section(const std::string& name, std::size_t b, std::size_t e) {
         if (name == "HEADER")
             Header(b, e);
@@ -97,6 +64,27 @@ class DxfParser {
             m_d.otherSections.push_back({name, Tags(m_t.begin() + b, m_t.begin() + e)});
     }
 
+    void Entities(std::size_t b, std::size_t e) {
+        m_d.ModelSpace();
+        m_d.PaperSpace();
+        std::size_t msIndex = std::size_t(m_d.FindBlock("*Model_Space") - m_d.blocks.data());
+        std::size_t psIndex = std::size_t(m_d.FindBlock("*Paper_Space") - m_d.blocks.data());
+        std::size_t i = b;
+        while (i < e) {
+            if (m_t[i].code != 0) {
+                ++i;
+                continue;
+            }
+            Entity ent;
+            std::size_t next = ReadEntity(m_t, i, e, ent);
+            std::size_t target = ent.paperSpace ? psIndex : msIndex;
+            if (!IsStrayFollower(ent) && Sound(i, next))
+                m_d.blocks[target].entities.push_back(std::move(ent));
+            i = next > i ? next : i + 1;
+        }
+    }
+
+  private:
     template <class F> void Records(std::size_t b, std::size_t e, F f) {
         std::size_t i = b;
         while (i < e && m_t[i].code != 0)
@@ -441,26 +429,6 @@ class DxfParser {
         }
     }
 
-    void Entities(std::size_t b, std::size_t e) {
-        m_d.ModelSpace();
-        m_d.PaperSpace();
-        std::size_t msIndex = std::size_t(m_d.FindBlock("*Model_Space") - m_d.blocks.data());
-        std::size_t psIndex = std::size_t(m_d.FindBlock("*Paper_Space") - m_d.blocks.data());
-        std::size_t i = b;
-        while (i < e) {
-            if (m_t[i].code != 0) {
-                ++i;
-                continue;
-            }
-            Entity ent;
-            std::size_t next = ReadEntity(m_t, i, e, ent);
-            std::size_t target = ent.paperSpace ? psIndex : msIndex;
-            if (!IsStrayFollower(ent) && Sound(i, next))
-                m_d.blocks[target].entities.push_back(std::move(ent));
-            i = next > i ? next : i + 1;
-        }
-    }
-
     // An entity holding a damaged value is refused and counted by kind.
     bool Sound(std::size_t b, std::size_t e) {
         if (!HoldsDamagedValue(m_t, b, e))
@@ -484,6 +452,147 @@ std::string HeaderValue(const Tags& tags, std::string_view var) {
     return {};
 }
 
+// The groups after the first section's head, decoded as they come.
+class GroupSource {
+  public:
+    GroupSource(Tags head, DxfTagCursor& cursor, TextDecoder& decoder)
+        : m_head(std::move(head)), m_cursor(cursor), m_decoder(decoder) {}
+    bool Next(Tag& t) {
+        if (m_next < m_head.size()) {
+            t = std::move(m_head[m_next++]);
+            if (m_next == m_head.size())
+                Tags().swap(m_head);
+            return true;
+        }
+        if (!m_cursor.Next(t))
+            return false;
+        if (TypeOfCode(t.code) == TagType::String)
+            m_decoder.Decode(t.value);
+        return true;
+    }
+
+    const DxfTagCursor& Cursor() const { return m_cursor; }
+
+  private:
+    Tags m_head;
+    std::size_t m_next = 0;
+    DxfTagCursor& m_cursor;
+    TextDecoder& m_decoder;
+};
+
+// Reads the file section by section, each held only while it is parsed, and the ENTITIES
+// section in runs of whole entities: the groups of a large drawing are never all held.
+class SectionReader {
+  public:
+    SectionReader(GroupSource& src, Drawing& d, RefusedEntities& refused)
+        : m_src(src), m_d(d), m_refused(refused) {}
+
+    Status Run() {
+        bool sawSection = false;
+        Tag t;
+        while (m_src.Next(t)) {
+            if (Is(t, 0, "EOF"))
+                break;
+            if (!Is(t, 0, "SECTION"))
+                return Status::Error("expected SECTION, found group " + std::to_string(t.code) +
+                                     " '" + t.value.substr(0, 40) + "'");
+            sawSection = true;
+            Tag nameTag;
+            if (!m_src.Next(nameTag) || nameTag.code != 2)
+                return Status::Error("SECTION without a name");
+            const std::string name = nameTag.value;
+            const End end = name == "ENTITIES" ? Entities() : WholeSection(name);
+            // A section that runs to the end of the data means a cut-off file.
+            if (end == End::Data)
+                return Status::Error("file ends inside section " + name.substr(0, 40) +
+                                     " (truncated?)");
+            if (end == End::Eof)
+                break;
+        }
+        if (!sawSection)
+            return Status::Error("no DXF sections found");
+        m_d.ModelSpace();
+        m_d.PaperSpace();
+        return Status::Ok();
+    }
+
+  private:
+    enum class End { Endsec, Eof, Data };
+
+    // Groups up to the section's end into `into`; a group 0 that starts a run of `stop`
+    // groups or more, and is no follower, hands the run over first.
+    template <class F> End Collect(Tags& into, std::size_t stop, F handOver) {
+        Tag t;
+        while (m_src.Next(t)) {
+            if (Is(t, 0, "ENDSEC"))
+                return End::Endsec;
+            if (Is(t, 0, "EOF"))
+                return End::Eof;
+            if (t.code == 0 && into.size() >= stop && !IsFollower(t.value)) {
+                handOver();
+                into.clear();
+            }
+            into.push_back(std::move(t));
+        }
+        return End::Data;
+    }
+
+    End WholeSection(const std::string& name) {
+        Tags sec;
+        const End end = Collect(sec, SIZE_MAX, [] {});
+        if (end != End::Data)
+            DxfParser(sec, m_d, m_refused).Section(name, 0, sec.size());
+        return end;
+    }
+
+    End Entities() {
+        constexpr std::size_t kRun = 1 << 14;
+        const std::size_t start = m_src.Cursor().Done();
+        Tags run;
+        auto parse = [&] {
+            ReserveModelSpace(run, start);
+            DxfParser(run, m_d, m_refused).Entities(0, run.size());
+        };
+        const End end = Collect(run, kRun, parse);
+        if (end != End::Data)
+            parse();
+        return end;
+    }
+
+    // Model space is given, once its first entities show how many bytes an entity takes,
+    // the room the bytes left promise: doubling would leave up to half of it unused, and
+    // growing late would hold the old and the new list at once. Room not filled costs
+    // address space only.
+    void ReserveModelSpace(const Tags& run, std::size_t start) {
+        constexpr std::size_t kEnough = 4096;
+        if (m_reserved)
+            return;
+        std::size_t records = 0;
+        for (const Tag& t : run)
+            records += t.code == 0 && !IsFollower(t.value);
+        std::vector<Entity>& ms = m_d.ModelSpace().entities;
+        const std::size_t seen = ms.size() + records;
+        if (seen < kEnough)
+            return;
+        m_reserved = true;
+        const double done = double(m_src.Cursor().Done() - start) + 1;
+        const std::size_t left = m_src.Cursor().Left();
+        const auto promised = std::size_t(double(seen) * (done + double(left)) / done * 1.02);
+        // No entity takes fewer than 16 bytes of a file.
+        ms.reserve(std::min(promised, seen + left / 16));
+    }
+
+    // Records that belong to the POLYLINE or INSERT before them.
+    static bool IsFollower(std::string_view name) {
+        return name == "VERTEX" || name == "ATTRIB" || name == "SEQEND";
+    }
+
+    GroupSource& m_src;
+    Drawing& m_d;
+    RefusedEntities& m_refused;
+    bool m_reserved = false;
+};
+
 } // namespace
 
 Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out) {
@@ -499,32 +608,44 @@ Status ReadDxfBuffer(const char* data, std::size_t size, Drawing& out, RefusedEn
     if (size > kMaxFileSize)
         return Status::Error("input file is too large");
     try {
-        Tags tags;
-        bool binary = false;
-        if (Status s = ReadDxfTags(data, size, tags, binary); !s)
-            return s;
-        if (tags.empty())
+        // The groups up to the first ENDSEC name the version and the code page.
+        DxfTagCursor cursor(data, size);
+        // Bad bytes anywhere are the reason given, not the parse they would cut short.
+        auto failed = [&](Status s) {
+            if (s.ok)
+                return s;
+            for (Tag t; cursor.Next(t);) {
+            }
+            return cursor.Error().ok ? s : cursor.Error();
+        };
+        Tags head;
+        for (Tag t; cursor.Next(t);) {
+            head.push_back(std::move(t));
+            if (Is(head.back(), 0, "ENDSEC"))
+                break;
+        }
+        if (!cursor.Error().ok)
+            return cursor.Error();
+        if (head.empty())
             return Status::Error("no DXF groups found");
 
-        std::string ver = HeaderValue(tags, "$ACADVER");
+        std::string ver = HeaderValue(head, "$ACADVER");
         if (ver.empty())
             out.version = Version::AC1009; // R12 files may omit the header
         else if (auto v = VersionFromName(ver))
             out.version = *v;
         else
-            return Status::Error("unknown DXF version '" + ver.substr(0, 20) + "'");
-        std::string cp = HeaderValue(tags, "$DWGCODEPAGE");
+            return failed(Status::Error("unknown DXF version '" + ver.substr(0, 20) + "'"));
+        std::string cp = HeaderValue(head, "$DWGCODEPAGE");
         if (!cp.empty())
             out.codepage = cp;
 
         TextDecoder dec(out.codepage, out.version >= Version::AC1021);
-        for (Tag& t : tags) {
-            TagType ty = TypeOfCode(t.code);
-            if (ty == TagType::String)
+        for (Tag& t : head)
+            if (TypeOfCode(t.code) == TagType::String)
                 dec.Decode(t.value);
-        }
-        DxfParser p(tags, out, refused);
-        Status s = p.Run();
+        GroupSource src(std::move(head), cursor, dec);
+        Status s = failed(SectionReader(src, out, refused).Run());
         if (!s)
             out = Drawing{}; // nothing half-read is handed out
         else

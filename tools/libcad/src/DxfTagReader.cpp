@@ -21,52 +21,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-Status ReadAscii(const char* data, std::size_t size, Tags& out) {
-    std::size_t pos = 0, line = 0;
-    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
-        pos = 3;
-    // Lines end in LF or CR LF; files from old Macs end them in CR alone.
-    std::size_t probe = std::min<std::size_t>(size, 4096);
-    char eol = (!std::memchr(data, '\n', probe) && std::memchr(data, '\r', probe)) ? '\r' : '\n';
-    auto nextLine = [&](std::string_view& s) {
-        if (pos >= size)
-            return false;
-        const char* b = data + pos;
-        const void* nl = std::memchr(b, eol, size - pos);
-        std::size_t len = nl ? static_cast<const char*>(nl) - b : size - pos;
-        pos += len + (nl ? 1 : 0);
-        ++line;
-        s = std::string_view(b, len);
-        if (!s.empty() && s.back() == '\r')
-            s.remove_suffix(1);
-        return true;
-    };
-    out.reserve(size / 12);
-    std::string_view codeLine, valueLine;
-    while (nextLine(codeLine)) {
-        std::string_view c = Trim(codeLine);
-        if (c.empty() && pos >= size)
-            break; // trailing blank line
-        int code = 0;
-        auto r = std::from_chars(c.data(), c.data() + c.size(), code);
-        if (r.ec != std::errc() || r.ptr != c.data() + c.size() || code < -10 || code > kMaxCode)
-            return Status::Error("line " + std::to_string(line) + ": invalid group code");
-        if (!nextLine(valueLine))
-            return Status::Error("line " + std::to_string(line) + ": file ends after a group code");
-        if (code == 999)
-            continue;
-        std::string_view v = valueLine;
-        // Numbers and names may be padded; free text keeps its blanks.
-        TagType t = TypeOfCode(code);
-        if (t != TagType::String || code == 0 || code == 2 || code == 9 || code == 100)
-            v = Trim(v);
-        out.emplace_back(code, std::string(v));
-        if (code == 0 && v == "EOF")
-            break;
-    }
-    return Status::Ok();
-}
-
 class BinaryCursor {
   public:
     BinaryCursor(const char* d, std::size_t n, std::size_t p) : m_d(d), m_n(n), m_p(p) {}
@@ -101,112 +55,180 @@ class BinaryCursor {
     std::size_t m_n, m_p;
 };
 
-Status ReadBinary(const char* data, std::size_t size, Tags& out) {
-    // R12 and older use one-byte codes (255 escapes a two-byte one); later
-    // versions two-byte codes. The first group is 0 "SECTION" either way.
-    if (size < kSentinelSize + 2)
-        return Status::Error("binary DXF is truncated");
-    bool shortCodes = data[kSentinelSize] == 0 && data[kSentinelSize + 1] != 0;
-    BinaryCursor cur(data, size, kSentinelSize);
-    out.reserve(size / 8);
+} // namespace
+
+DxfTagCursor::DxfTagCursor(const char* data, std::size_t size)
+    : m_data(data), m_size(size),
+      m_binary(size >= kSentinelSize && std::memcmp(data, kSentinel, kSentinelSize - 1) == 0) {
+    if (m_binary) {
+        // R12 and older use one-byte codes (255 escapes a two-byte one); later
+        // versions two-byte codes. The first group is 0 "SECTION" either way.
+        if (size < kSentinelSize + 2) {
+            m_status = Status::Error("binary DXF is truncated");
+            m_done = true;
+            return;
+        }
+        m_shortCodes = data[kSentinelSize] == 0 && data[kSentinelSize + 1] != 0;
+        m_pos = kSentinelSize;
+        return;
+    }
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+        m_pos = 3;
+    // Lines end in LF or CR LF; files from old Macs end them in CR alone.
+    std::size_t probe = std::min<std::size_t>(size, 4096);
+    m_eol = (!std::memchr(data, '\n', probe) && std::memchr(data, '\r', probe)) ? '\r' : '\n';
+}
+
+bool DxfTagCursor::Next(Tag& t) {
+    while (!m_done) {
+        const bool got = m_binary ? NextBinary(t) : NextAscii(t);
+        if (!got) {
+            m_done = true;
+            break;
+        }
+        if (t.code == 999)
+            continue;
+        if (t.code == 0 && t.value == "EOF")
+            m_done = true;
+        return true;
+    }
+    return false;
+}
+
+bool DxfTagCursor::Fail(Status s) {
+    m_status = std::move(s);
+    return false;
+}
+
+bool DxfTagCursor::NextAscii(Tag& t) {
+    auto nextLine = [&](std::string_view& s) {
+        if (m_pos >= m_size)
+            return false;
+        const char* b = m_data + m_pos;
+        const void* nl = std::memchr(b, m_eol, m_size - m_pos);
+        std::size_t len = nl ? static_cast<const char*>(nl) - b : m_size - m_pos;
+        m_pos += len + (nl ? 1 : 0);
+        ++m_line;
+        s = std::string_view(b, len);
+        if (!s.empty() && s.back() == '\r')
+            s.remove_suffix(1);
+        return true;
+    };
+    std::string_view codeLine, valueLine;
+    if (!nextLine(codeLine))
+        return false;
+    std::string_view c = Trim(codeLine);
+    if (c.empty() && m_pos >= m_size)
+        return false; // trailing blank line
+    int code = 0;
+    auto r = std::from_chars(c.data(), c.data() + c.size(), code);
+    if (r.ec != std::errc() || r.ptr != c.data() + c.size() || code < -10 || code > kMaxCode)
+        return Fail(Status::Error("line " + std::to_string(m_line) + ": invalid group code"));
+    if (!nextLine(valueLine))
+        return Fail(
+            Status::Error("line " + std::to_string(m_line) + ": file ends after a group code"));
+    std::string_view v = valueLine;
+    // Numbers and names may be padded; free text keeps its blanks.
+    TagType type = TypeOfCode(code);
+    if (type != TagType::String || code == 0 || code == 2 || code == 9 || code == 100)
+        v = Trim(v);
+    t.code = code;
+    t.value.assign(v);
+    return true;
+}
+
+bool DxfTagCursor::NextBinary(Tag& tag) {
+    BinaryCursor cur(m_data, m_size, m_pos);
+    const bool got = BinaryGroup(cur, tag);
+    m_pos = cur.Pos();
+    return got;
+}
+
+template <class Cursor> bool DxfTagCursor::BinaryGroup(Cursor& cur, Tag& tag) {
     static const char* hex = "0123456789ABCDEF";
     auto fail = [&](const char* what) {
-        return Status::Error(std::string("binary DXF: ") + what + " at byte " +
-                             std::to_string(cur.Pos()));
+        return Fail(Status::Error(std::string("binary DXF: ") + what + " at byte " +
+                                  std::to_string(cur.Pos())));
     };
-    while (!cur.AtEnd()) {
-        int code;
-        if (shortCodes) {
-            std::uint8_t b;
-            if (!cur.Get(b))
-                return fail("truncated group code");
-            if (b == 255) {
-                std::int16_t c2;
-                if (!cur.Get(c2))
-                    return fail("truncated group code");
-                code = c2;
-            } else {
-                code = b;
-            }
-        } else {
+    if (cur.AtEnd())
+        return false;
+    int code;
+    if (m_shortCodes) {
+        std::uint8_t b;
+        if (!cur.Get(b))
+            return fail("truncated group code");
+        if (b == 255) {
             std::int16_t c2;
             if (!cur.Get(c2))
                 return fail("truncated group code");
             code = c2;
+        } else {
+            code = b;
         }
-        if (code < -10 || code > kMaxCode)
-            return fail("invalid group code");
-        Tag tag;
-        tag.code = code;
-        switch (TypeOfCode(code)) {
-        case TagType::String:
-        case TagType::Handle:
-            if (!cur.CString(tag.value))
-                return fail("unterminated string");
-            break;
-        case TagType::Double: {
-            double v;
-            if (!cur.Get(v))
-                return fail("truncated real");
-            tag.value = FormatDouble(v);
-            break;
-        }
-        case TagType::Int16: {
-            std::int16_t v;
-            if (!cur.Get(v))
-                return fail("truncated integer");
-            tag.value = std::to_string(v);
-            break;
-        }
-        case TagType::Int32: {
-            std::int32_t v;
-            if (!cur.Get(v))
-                return fail("truncated integer");
-            tag.value = std::to_string(v);
-            break;
-        }
-        case TagType::Int64: {
-            std::int64_t v;
-            if (!cur.Get(v))
-                return fail("truncated integer");
-            tag.value = std::to_string(v);
-            break;
-        }
-        case TagType::Bool: {
-            std::uint8_t v;
-            if (!cur.Get(v))
-                return fail("truncated flag");
-            tag.value = std::to_string(v);
-            break;
-        }
-        case TagType::Binary: {
-            std::uint8_t len;
-            const char* at;
-            if (!cur.Get(len) || !cur.Bytes(len, at))
-                return fail("truncated binary chunk");
-            tag.value.resize(std::size_t(len) * 2);
-            for (std::size_t i = 0; i < len; ++i) {
-                tag.value[2 * i] = hex[(static_cast<unsigned char>(at[i]) >> 4) & 15];
-                tag.value[2 * i + 1] = hex[static_cast<unsigned char>(at[i]) & 15];
-            }
-            break;
-        }
-        }
-        bool eof = code == 0 && tag.value == "EOF";
-        if (code != 999)
-            out.push_back(std::move(tag));
-        if (eof)
-            break;
+    } else {
+        std::int16_t c2;
+        if (!cur.Get(c2))
+            return fail("truncated group code");
+        code = c2;
     }
-    return Status::Ok();
-}
-
-} // namespace
-
-Status ReadDxfTags(const char* data, std::size_t size, Tags& out, bool& binary) {
-    out.clear();
-    binary = size >= kSentinelSize && std::memcmp(data, kSentinel, kSentinelSize - 1) == 0;
-    return binary ? ReadBinary(data, size, out) : ReadAscii(data, size, out);
+    if (code < -10 || code > kMaxCode)
+        return fail("invalid group code");
+    tag.code = code;
+    switch (TypeOfCode(code)) {
+    case TagType::String:
+    case TagType::Handle:
+        if (!cur.CString(tag.value))
+            return fail("unterminated string");
+        break;
+    case TagType::Double: {
+        double v;
+        if (!cur.Get(v))
+            return fail("truncated real");
+        tag.value = FormatDouble(v);
+        break;
+    }
+    case TagType::Int16: {
+        std::int16_t v;
+        if (!cur.Get(v))
+            return fail("truncated integer");
+        tag.value = std::to_string(v);
+        break;
+    }
+    case TagType::Int32: {
+        std::int32_t v;
+        if (!cur.Get(v))
+            return fail("truncated integer");
+        tag.value = std::to_string(v);
+        break;
+    }
+    case TagType::Int64: {
+        std::int64_t v;
+        if (!cur.Get(v))
+            return fail("truncated integer");
+        tag.value = std::to_string(v);
+        break;
+    }
+    case TagType::Bool: {
+        std::uint8_t v;
+        if (!cur.Get(v))
+            return fail("truncated flag");
+        tag.value = std::to_string(v);
+        break;
+    }
+    case TagType::Binary: {
+        std::uint8_t len;
+        const char* at;
+        if (!cur.Get(len) || !cur.Bytes(len, at))
+            return fail("truncated binary chunk");
+        tag.value.resize(std::size_t(len) * 2);
+        for (std::size_t i = 0; i < len; ++i) {
+            tag.value[2 * i] = hex[(static_cast<unsigned char>(at[i]) >> 4) & 15];
+            tag.value[2 * i + 1] = hex[static_cast<unsigned char>(at[i]) & 15];
+        }
+        break;
+    }
+    }
+    return true;
 }
 
 } // namespace cad

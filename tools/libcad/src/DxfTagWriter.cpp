@@ -29,7 +29,18 @@ DxfTagWriter::DxfTagWriter(std::string& out, Version v, bool binary, const std::
 
 DxfTagWriter::~DxfTagWriter() = default;
 
+void DxfTagWriter::Flush() {
+    if (!m_sink)
+        return;
+    m_sink->write(m_out.data(), std::streamsize(m_out.size()));
+    m_flushed += m_out.size();
+    m_out.clear();
+}
+
 void DxfTagWriter::Code(int code) {
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    if (m_sink && m_out.size() >= kPiece)
+        Flush();
     if (!m_binary) {
         char buf[16];
         auto r = std::to_chars(buf, buf + sizeof buf, code);

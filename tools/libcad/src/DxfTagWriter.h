@@ -2,7 +2,9 @@
 #include "cad/Handle.h"
 #include "cad/Tag.h"
 #include "cad/Version.h"
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,13 @@ class DxfTagWriter {
     void Raw(const Tags& tags);
     void Eof();
 
+    // Output goes on to `sink` in pieces of about a megabyte instead of piling up in `out`.
+    void SetSink(std::ostream* sink) { m_sink = sink; }
+    // Hands what is buffered to the sink.
+    void Flush();
+    // Bytes written so far, flushed or not.
+    std::uint64_t Offset() const { return m_flushed + m_out.size(); }
+
   private:
     void Code(int code);
     void Value(int code, std::string_view text);
@@ -41,6 +50,8 @@ class DxfTagWriter {
     bool m_binary;
     std::unique_ptr<TextEncoder> m_encoder; // before 2007 only
     std::string m_codepage;
+    std::ostream* m_sink = nullptr;
+    std::uint64_t m_flushed = 0;
 };
 
 } // namespace cad

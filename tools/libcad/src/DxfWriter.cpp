@@ -4,8 +4,10 @@
 #include "DxfEntityWriter.h"
 #include "DxfTagWriter.h"
 #include "PrepareForWrite.h"
-#include "cad/AtomicFile.h"
 #include "cad/DxfStreamOut.h"
+#include "cad/DxfStreamWriter.h"
+#include "outputfile/AtomicFile.h"
+#include <fstream>
 #include <new>
 #include <ostream>
 
@@ -32,20 +34,32 @@ class DrawingOut {
         : w(w), p(p), d(p.drawing), r12(w.version() == Version::AC1009) {}
 
     void Run() {
-        Head();
-        Entities();
-        Tail();
+        Front();
+        Back();
     }
 
-    // What comes before the entities and after them, for writers that stream them.
-    void Head() {
+    // Everything up to the model space entities, which stay open for more. With
+    // `seedLater`, $HANDSEED is a placeholder of fixed width at SeedOffset().
+    void Front(bool seedLater = false) {
+        m_seedLater = seedLater;
         Header();
         if (!r12)
             Classes();
         TablesSection();
         Blocks();
+        Begin("ENTITIES");
+        for (const Entity& e : d.FindBlock("*Model_Space")->entities)
+            ModelEntity(e);
     }
-    void Tail() {
+    void ModelEntity(const Entity& e) {
+        WriteEntity(w, e, d.FindBlock("*Model_Space")->recordHandle, false);
+    }
+    // The paper space entities and everything after them.
+    void Back() {
+        const Block* ps = d.FindBlock("*Paper_Space");
+        for (const Entity& e : ps->entities)
+            WriteEntity(w, e, ps->recordHandle, true);
+        End();
         if (!r12)
             Objects();
         bool wroteBodies = false;
@@ -61,6 +75,8 @@ class DrawingOut {
             ModelerBodies();
         w.Eof();
     }
+    static constexpr std::size_t kSeedWidth = 16;
+    std::uint64_t SeedOffset() const { return m_seedOffset; }
 
   private:
     // 2013+: bodies read in the binary form go into the section of their own.
@@ -95,7 +111,12 @@ class DrawingOut {
         };
         auto seed = [&] {
             w.Str(9, "$HANDSEED");
-            w.Hex(5, p.handseed);
+            if (m_seedLater) {
+                w.Str(5, std::string(kSeedWidth, '0'));
+                m_seedOffset = w.Offset() - kSeedWidth - 1; // before the line's or text's end
+            } else {
+                w.Hex(5, p.handseed);
+            }
             wroteSeed = true;
         };
         for (const HeaderVar& h : d.header) {
@@ -351,17 +372,6 @@ class DrawingOut {
         End();
     }
 
-    void Entities() {
-        Begin("ENTITIES");
-        const Block* ms = d.FindBlock("*Model_Space");
-        const Block* ps = d.FindBlock("*Paper_Space");
-        for (const Entity& e : ms->entities)
-            WriteEntity(w, e, ms->recordHandle, false);
-        for (const Entity& e : ps->entities)
-            WriteEntity(w, e, ps->recordHandle, true);
-        End();
-    }
-
     void Objects() {
         Begin("OBJECTS");
         for (const Object& o : d.objects) {
@@ -375,47 +385,188 @@ class DrawingOut {
     const Prepared& p;
     const Drawing& d;
     bool r12;
+    bool m_seedLater = false;
+    std::uint64_t m_seedOffset = 0;
 };
 
-} // namespace
+void Report(const Prepared& p, DxfWriteReport* report) {
+    if (!report)
+        return;
+    *report = {};
+    for (const auto& k : p.converted)
+        ++report->converted[k];
+    for (const auto& k : p.dropped)
+        ++report->dropped[k];
+    for (const auto& k : p.hollow)
+        ++report->hollow[k];
+}
 
-Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt,
-                        DxfWriteReport* report) {
-    out.clear();
+// Runs `write`, turning what it throws into a failed Status.
+template <class F> Status Guarded(F write) {
     try {
-        Prepared p = PrepareForWrite(d, opt.version);
-        acis::PrepareBodies(p.drawing, opt.version, opt.binary, p.dropped);
-        if (report) {
-            *report = {};
-            for (const auto& k : p.converted)
-                ++report->converted[k];
-            for (const auto& k : p.dropped)
-                ++report->dropped[k];
-            for (const auto& k : p.hollow)
-                ++report->hollow[k];
-        }
-        out.reserve(1 << 20);
-        DxfTagWriter w(out, opt.version, opt.binary, d.codepage);
-        DrawingOut(w, p).Run();
-        return Status::Ok();
+        return write();
     } catch (const std::bad_alloc&) {
-        out.clear();
         return Status::Error("out of memory while writing the drawing");
     } catch (const std::exception& e) {
-        out.clear();
         return Status::Error(std::string("cannot write the drawing: ") + e.what());
     }
 }
 
-Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions& opt,
-                DxfWriteReport* report) {
-    std::string data;
-    if (Status s = WriteDxfToString(d, data, opt, report); !s)
-        return s;
-    return WriteFileAtomically(path, data.data(), data.size());
+std::string Folder(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// ---- Streamed model space --------------------------------------------------------
+} // namespace
+
+namespace {
+
+// The output file while it is written: unnamed until Commit, fed in pieces.
+struct OutputFile {
+    explicit OutputFile(const std::string& path) : atomic(path) {}
+    Status Open() {
+        stream.open(atomic.TempPath(), std::ios::binary | std::ios::trunc);
+        if (!stream)
+            return Status::Error("cannot create output file in " + Folder(atomic.FinalPath()));
+        return Status::Ok();
+    }
+    Status Commit() {
+        stream.flush();
+        if (!stream)
+            return Status::Error("cannot write output file (disk full?): " + atomic.FinalPath());
+        stream.close();
+        std::string error;
+        if (!atomic.Commit(error))
+            return Status::Error(error);
+        return Status::Ok();
+    }
+    outputfile::AtomicFile atomic;
+    std::ofstream stream;
+};
+
+} // namespace
+
+// The writer's state from Begin to End.
+struct DxfStreamWriter::State {
+    State(const std::string& path, Drawing&& d, const DxfWriteOptions& opt)
+        : file(path), prepared(PrepareForWrite(std::move(d), opt.version)),
+          tags(buffer, opt.version, opt.binary, prepared.drawing.codepage), out(tags, prepared),
+          next(prepared.handseed) {}
+    OutputFile file;
+    Prepared prepared;
+    std::string buffer;
+    DxfTagWriter tags;
+    DrawingOut out;
+    Handle next;
+};
+
+DxfStreamWriter::DxfStreamWriter(std::string path, DxfWriteOptions opt)
+    : m_path(std::move(path)), m_opt(opt) {}
+
+DxfStreamWriter::~DxfStreamWriter() = default;
+
+Status DxfStreamWriter::Begin(Drawing d) {
+    m_state.reset();
+    return Guarded([&] {
+        auto state = std::make_unique<State>(m_path, std::move(d), m_opt);
+        acis::PrepareBodies(state->prepared.drawing, m_opt.version, m_opt.binary,
+                            state->prepared.dropped);
+        if (Status s = state->file.Open(); !s)
+            return s;
+        state->tags.SetSink(&state->file.stream);
+        state->out.Front(true);
+        m_state = std::move(state);
+        return Status::Ok();
+    });
+}
+
+Status DxfStreamWriter::Entity(cad::Entity e) {
+    if (!m_state)
+        return Status::Error("entity written before the drawing was begun");
+    return Guarded([&] {
+        State& r = *m_state;
+        for (const cad::Entity& x :
+             PrepareStreamed(std::move(e), r.prepared, m_opt.version, r.next))
+            r.out.ModelEntity(x);
+        return Status::Ok();
+    });
+}
+
+Status DxfStreamWriter::End(DxfWriteReport* report) {
+    if (!m_state)
+        return Status::Error("drawing ended before it was begun");
+    Status s = Guarded([&] {
+        State& r = *m_state;
+        r.out.Back();
+        r.tags.Flush();
+        if (r.out.SeedOffset() != 0) {
+            // The handles the streamed entities took are known only now.
+            std::string seed = FormatHandle(r.next);
+            seed.insert(0, DrawingOut::kSeedWidth - seed.size(), '0');
+            r.file.stream.seekp(std::streamoff(r.out.SeedOffset()));
+            r.file.stream.write(seed.data(), std::streamsize(seed.size()));
+        }
+        Report(r.prepared, report);
+        return r.file.Commit();
+    });
+    m_state.reset();
+    return s;
+}
+
+Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt,
+                        DxfWriteReport* report) {
+    out.clear();
+    Status s = Guarded([&] {
+        Prepared p = PrepareForWrite(d, opt.version);
+        acis::PrepareBodies(p.drawing, opt.version, opt.binary, p.dropped);
+        Report(p, report);
+        out.reserve(1 << 20);
+        DxfTagWriter w(out, opt.version, opt.binary, d.codepage);
+        DrawingOut(w, p).Run();
+        return Status::Ok();
+    });
+    if (!s)
+        out.clear();
+    return s;
+}
+
+namespace {
+
+Status WritePrepared(const Prepared& p, const std::string& path, const DxfWriteOptions& opt) {
+    OutputFile file(path);
+    if (Status s = file.Open(); !s)
+        return s;
+    std::string buffer;
+    DxfTagWriter w(buffer, opt.version, opt.binary, p.drawing.codepage);
+    w.SetSink(&file.stream);
+    DrawingOut(w, p).Run();
+    w.Flush();
+    return file.Commit();
+}
+
+} // namespace
+
+Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions& opt,
+                DxfWriteReport* report) {
+    return Guarded([&] {
+        Prepared p = PrepareForWrite(d, opt.version);
+        acis::PrepareBodies(p.drawing, opt.version, opt.binary, p.dropped);
+        Report(p, report);
+        return WritePrepared(p, path, opt);
+    });
+}
+
+Status WriteDxf(Drawing&& d, const std::string& path, const DxfWriteOptions& opt,
+                DxfWriteReport* report) {
+    return Guarded([&] {
+        Prepared p = PrepareForWrite(std::move(d), opt.version);
+        acis::PrepareBodies(p.drawing, opt.version, opt.binary, p.dropped);
+        Report(p, report);
+        return WritePrepared(p, path, opt);
+    });
+}
+
+// ---- Streamed model space onto a stream of the caller's ----------------------------
 
 namespace {
 // Output is handed on in pieces of about this size.
@@ -448,9 +599,7 @@ Status DxfStreamOut::Begin(const Drawing& skeleton, std::size_t entityCount) {
             "a streamed drawing needs R13 or later and an empty model and paper space");
     try {
         m_state = std::make_unique<State>(skeleton, entityCount, m_options);
-        m_state->out.Head();
-        m_state->w.Str(0, "SECTION");
-        m_state->w.Str(2, "ENTITIES");
+        m_state->out.Front(); // up to the (empty) model space, its section left open
         return Flush(0);
     } catch (const std::bad_alloc&) {
         m_state.reset();
@@ -469,8 +618,7 @@ Status DxfStreamOut::Add(Entity& e) {
 Status DxfStreamOut::End() {
     if (!m_state || m_state->next != m_state->end)
         return Status::Error("fewer entities than announced");
-    m_state->w.Str(0, "ENDSEC");
-    m_state->out.Tail();
+    m_state->out.Back(); // the (empty) paper space, the objects and the end
     Status s = Flush(0);
     m_state.reset();
     return s;

@@ -3,12 +3,34 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <unordered_set>
 
 namespace cad {
 
 namespace {
+
+std::string Upper(std::string_view s) {
+    std::string u;
+    for (char c : s)
+        u += char(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+// Removes the items `drop` says so, in place and in order; unlike std::erase_if, `drop` may
+// mend the items it keeps.
+template <class T, class Drop> void RemoveWhere(std::vector<T>& items, Drop drop) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (drop(items[i]))
+            continue;
+        if (kept != i)
+            items[kept] = std::move(items[i]);
+        ++kept;
+    }
+    items.erase(items.begin() + std::ptrdiff_t(kept), items.end());
+}
 
 class Preparer {
   public:
@@ -40,9 +62,17 @@ class Preparer {
         std::vector<Block> textBlocks;
         const HandleNames names = NamesByHandle(m_d);
         for (Block& b : m_d.blocks) {
+            // Mostly every entity fits the target: the block is then left as it is.
+            if (std::all_of(b.entities.begin(), b.entities.end(),
+                            [&](const Entity& e) { return FitsAsIs(e, m_v); }))
+                continue;
             std::vector<Entity> out;
             out.reserve(b.entities.size());
             for (Entity& e : b.entities) {
+                if (FitsAsIs(e, m_v)) {
+                    out.push_back(std::move(e));
+                    continue;
+                }
                 std::vector<Entity> repl = DownConvert(e, m_v, m_p.dropped, names);
                 if (!repl.empty() && (repl.size() != 1 || repl[0].data.index() != e.data.index()))
                     m_p.converted.push_back(ConversionName(e, m_v));
@@ -122,10 +152,8 @@ class Preparer {
         }
     }
 
-    static bool IsByName(const std::string& lt) {
-        std::string u;
-        for (char c : lt)
-            u += char(std::toupper(static_cast<unsigned char>(c)));
+    static bool IsByName(std::string_view lt) {
+        const std::string u = Upper(lt);
         return u == "BYLAYER" || u == "BYBLOCK";
     }
 
@@ -152,9 +180,7 @@ class Preparer {
                 Ensure(T.styles, style);
         };
         for (Block& b : m_d.blocks) {
-            std::vector<Entity> keep;
-            keep.reserve(b.entities.size());
-            for (Entity& e : b.entities) {
+            RemoveWhere(b.entities, [&](Entity& e) {
                 fixCommon(e);
                 if (auto* t = e.As<Text>())
                     fixStyle(t->style);
@@ -177,7 +203,7 @@ class Preparer {
                     // An insert of a block that does not exist cannot be read back.
                     if (!blockNames.count(Upper(ins->blockName))) {
                         m_p.dropped.push_back("INSERT");
-                        continue;
+                        return true;
                     }
                     for (Entity& a : ins->attribs) {
                         fixCommon(a);
@@ -185,9 +211,8 @@ class Preparer {
                             fixStyle(t->style);
                     }
                 }
-                keep.push_back(std::move(e));
-            }
-            b.entities = std::move(keep);
+                return false;
+            });
         }
         for (Layer& l : T.layers.records)
             if (l.linetype.empty() || !T.linetypes.Find(l.linetype))
@@ -196,13 +221,6 @@ class Preparer {
             for (std::size_t i = 0; i < b.recordXdata.size(); ++i)
                 if (b.recordXdata[i].code == 1001)
                     Ensure(T.appids, b.recordXdata[i].value);
-    }
-
-    static std::string Upper(const std::string& s) {
-        std::string u;
-        for (char c : s)
-            u += char(std::toupper(static_cast<unsigned char>(c)));
-        return u;
     }
 
     // R12 has one paper space only.
@@ -226,6 +244,10 @@ class Preparer {
     }
 
     void AssignHandles() {
+        std::size_t count = m_d.objects.size() + 64;
+        for (const Block& b : m_d.blocks)
+            count += b.entities.size() + 3;
+        m_used.reserve(count);
         // Handles that objects (kept raw) own are fixed; the rest must not collide with them.
         for (const Object& o : m_d.objects)
             m_used.insert(o.handle);
@@ -282,29 +304,22 @@ class Preparer {
                     return false;
             return true;
         };
-        for (Block& b : m_d.blocks) {
-            std::vector<Entity> keep;
-            keep.reserve(b.entities.size());
-            for (Entity& e : b.entities) {
+        for (Block& b : m_d.blocks)
+            std::erase_if(b.entities, [&](const Entity& e) {
                 const auto* u = e.As<UnknownEntity>();
                 if (u && u->tags.empty()) {
                     m_p.hollow.push_back(u->dxfName);
-                    continue;
+                    return true;
                 }
-                keep.push_back(std::move(e));
-            }
-            b.entities = std::move(keep);
-        }
-        std::vector<Object> objs;
-        objs.reserve(m_d.objects.size());
-        for (Object& o : m_d.objects) {
+                return false;
+            });
+        std::erase_if(m_d.objects, [&](const Object& o) {
             if (o.dxfName != "ACDBPLACEHOLDER" && hollow(o.tags)) {
                 m_p.hollow.push_back(o.dxfName);
-                continue;
+                return true;
             }
-            objs.push_back(std::move(o));
-        }
-        m_d.objects = std::move(objs);
+            return false;
+        });
     }
 
     // A dictionary entry without a name cannot be looked up and makes DXF
@@ -333,17 +348,22 @@ class Preparer {
     void DropOrphanObjects() {
         if (m_d.objects.empty())
             return;
-        std::unordered_set<Handle> alive = m_used;
+        // Alive: a handle in use or of an object, unless its object went (no copy of the
+        // set of handles in use: it holds every entity's).
+        std::unordered_set<Handle> objects, gone;
         for (const Object& o : m_d.objects)
-            alive.insert(o.handle);
+            objects.insert(o.handle);
+        auto alive = [&](Handle h) {
+            return (m_used.count(h) || objects.count(h)) && !gone.count(h);
+        };
         bool changed = true;
         while (changed) {
             changed = false;
             std::vector<Object> keep;
             keep.reserve(m_d.objects.size());
             for (Object& o : m_d.objects) {
-                if (o.owner != 0 && !alive.count(o.owner) && &o != &m_d.objects.front()) {
-                    alive.erase(o.handle);
+                if (o.owner != 0 && !alive(o.owner) && &o != &m_d.objects.front()) {
+                    gone.insert(o.handle);
                     changed = true;
                     continue;
                 }
@@ -537,8 +557,12 @@ class Preparer {
 } // namespace
 
 Prepared PrepareForWrite(const Drawing& src, Version v) {
+    return PrepareForWrite(Drawing(src), v);
+}
+
+Prepared PrepareForWrite(Drawing&& src, Version v) {
     Prepared p;
-    p.drawing = src;
+    p.drawing = std::move(src);
     Preparer(p, v).Run();
     return p;
 }
@@ -548,6 +572,69 @@ Prepared PrepareForStreaming(const Drawing& skeleton, Version v, Handle entityHa
     p.drawing = skeleton;
     Preparer(p, v, entityHandles).Run();
     return p;
+}
+
+} // namespace cad
+
+namespace cad {
+
+std::vector<Entity> PrepareStreamed(Entity e, Prepared& p, Version v, Handle& next) {
+    std::vector<Entity> out;
+    if (const auto* u = e.As<UnknownEntity>(); u && u->tags.empty()) {
+        p.hollow.push_back(u->dxfName);
+        return out;
+    }
+    if (FitsAsIs(e, v)) {
+        out.push_back(std::move(e));
+    } else {
+        out = DownConvert(e, v, p.dropped);
+        if (!out.empty() && (out.size() != 1 || out[0].data.index() != e.data.index()))
+            p.converted.push_back(ConversionName(e, v));
+    }
+    std::erase_if(out, [&](const Entity& x) {
+        const auto* ins = x.As<Insert>();
+        if (!ins || p.drawing.FindBlock(ins->blockName))
+            return false;
+        p.dropped.push_back("INSERT"); // an insert of a block not written cannot be read back
+        return true;
+    });
+    const Tables& T = p.drawing.tables;
+    auto mendStyle = [](std::string& style) {
+        if (style.empty())
+            style = "Standard";
+    };
+    std::function<void(Entity&)> mend = [&](Entity& x) {
+        if (x.layer.empty())
+            x.layer = "0";
+        if (!x.linetype.empty() && !T.linetypes.Find(x.linetype)) {
+            const std::string u = Upper(x.linetype);
+            if (u != "BYLAYER" && u != "BYBLOCK")
+                x.linetype.clear();
+        }
+        if (auto* t = x.As<Text>())
+            mendStyle(t->style);
+        if (auto* t = x.As<MText>())
+            mendStyle(t->style);
+        if (v == Version::AC1009)
+            return;
+        x.handle = next++;
+        if (auto* pl = x.As<Polyline>()) {
+            for (Vertex& vx : pl->vertices)
+                vx.handle = next++;
+            pl->seqendHandle = next++;
+        }
+        if (auto* ins = x.As<Insert>()) {
+            for (Entity& a : ins->attribs) {
+                mend(a);
+                if (auto* t = a.As<Attrib>())
+                    mendStyle(t->style);
+            }
+            ins->seqendHandle = ins->attribs.empty() ? 0 : next++;
+        }
+    };
+    for (Entity& x : out)
+        mend(x);
+    return out;
 }
 
 } // namespace cad

@@ -5,7 +5,7 @@
 
 namespace cad {
 
-// A copy of the drawing made fit for one target version: entities
+// The drawing made fit for one target version: entities
 // down-converted, standard table records and referenced names present,
 // handles unique and assigned, the root objects a version needs created.
 struct Prepared {
@@ -19,6 +19,13 @@ struct Prepared {
     Handle reservedFrom = 0; // first of the handles kept for entities written as a stream
 };
 Prepared PrepareForWrite(const Drawing& src, Version v);
+// The same on the caller's drawing, moved in: no copy of it is made.
+Prepared PrepareForWrite(Drawing&& src, Version v);
+
+// One entity written after its drawing was prepared (a streamed ENTITIES section): made fit
+// for `v` and the prepared tables, given handles from `next` on; what to write for it
+// (nothing when it cannot be carried, named in `p`).
+std::vector<Entity> PrepareStreamed(Entity e, Prepared& p, Version v, Handle& next);
 
 // The same for a drawing whose model space is written as a stream afterwards:
 // `entityHandles` handles are kept (from `reservedFrom`) where the model space's

@@ -1,4 +1,5 @@
 #pragma once
+#include "cad/Name.h"
 #include <cstdint>
 #include <string>
 
@@ -13,7 +14,7 @@ struct Color {
 
     int index = ByLayer;   // 0 ByBlock, 1..255, 256 ByLayer; layers: negative = layer off
     std::int32_t rgb = -1; // -1: no true colour
-    std::string bookName;  // empty: none
+    Name bookName;         // empty: none
 
     bool IsByLayer() const { return rgb < 0 && index == ByLayer; }
     bool IsByBlock() const { return rgb < 0 && index == ByBlock; }

@@ -20,9 +20,13 @@ struct DxfWriteReport {
 };
 
 // Writes `d` as DXF of the requested version, down-converting what that
-// version cannot hold. The file appears complete or not at all (written to a
-// temporary name in the same folder, then renamed).
+// version cannot hold. The file appears complete or not at all (written in pieces to an
+// unnamed file in the same folder that gets its name when complete).
 Status WriteDxf(const Drawing& d, const std::string& path, const DxfWriteOptions& opt,
+                DxfWriteReport* report = nullptr);
+// The same for a drawing the caller gives up: prepared where it is, not copied (for the
+// programs whose drawing is done with once written). `d` is moved from.
+Status WriteDxf(Drawing&& d, const std::string& path, const DxfWriteOptions& opt,
                 DxfWriteReport* report = nullptr);
 // The same into memory.
 Status WriteDxfToString(const Drawing& d, std::string& out, const DxfWriteOptions& opt,

@@ -2,6 +2,8 @@
 #include "cad/Color.h"
 #include "cad/EntityKind.h"
 #include "cad/Handle.h"
+#include "cad/Name.h"
+#include "cad/SideTags.h"
 #include "cad/Tag.h"
 #include "cad/Vec3.h"
 #include <array>
@@ -275,12 +277,18 @@ const EntityKind* FindEntityKind(std::string_view dxfName);
 // The kinds of the table, then everything else, raw.
 using EntityData = VariantOfKinds<std::remove_cv_t<decltype(kEntityKinds)>, UnknownEntity>::type;
 
-// One entity: the properties every kind shares, then its own data.
+// One entity: the properties every kind shares, then its own data. Names and the raw
+// groups most entities lack are compact (Name, SideTags): a drawing holds millions.
 struct Entity {
+    static const Name& LayerZero() {
+        static const Name zero("0");
+        return zero;
+    }
+
     Handle handle = 0; // 0: writer assigns
     Handle owner = 0;  // block record (0: writer sets the containing block's)
-    std::string layer = "0";
-    std::string linetype; // empty = BYLAYER
+    Name layer = LayerZero();
+    Name linetype; // empty = BYLAYER
     Color color;
     int lineweight = lineweight::ByLayer;
     double linetypeScale = 1, thickness = 0;
@@ -288,10 +296,10 @@ struct Entity {
     bool invisible = false;
     bool paperSpace = false;         // group 67 as read; the containing block decides on write
     double transparency = -1;        // 0..1 (group 440), -1 ByLayer/not set
-    std::string plotStyle, material; // raw handles of 390/347 as hex text when given
-    Tags appData;                    // 102 groups (reactors, extension dictionary, app data), raw
-    Tags xdata;                      // 1001 and later groups, raw
-    Tags extra;                      // groups of a known kind that the model does not hold, raw
+    Name plotStyle, material; // raw handles of 390/347 as hex text when given
+    SideTags appData;         // 102 groups (reactors, extension dictionary, app data), raw
+    SideTags xdata;           // 1001 and later groups, raw
+    SideTags extra;           // groups of a known kind that the model does not hold, raw
 
     EntityData data;
 

@@ -44,5 +44,9 @@ cad::Status WriteDwg(const cad::Drawing& d, cad::Version v, const std::string& p
 // The same into memory.
 cad::Status WriteDwgBuffer(const cad::Drawing& d, cad::Version v, std::vector<std::uint8_t>& out,
                            WriteNote& note);
+// Both for a drawing the caller gives up: prepared where it is, not copied. `d` is moved from.
+cad::Status WriteDwg(cad::Drawing&& d, cad::Version v, const std::string& path, WriteNote& note);
+cad::Status WriteDwgBuffer(cad::Drawing&& d, cad::Version v, std::vector<std::uint8_t>& out,
+                           WriteNote& note);
 
 } // namespace cad::dwg
