@@ -162,6 +162,25 @@ TEST(DxfStreamWriter, RefusesWhatItCannotWriteAsAnnounced) {
             cad::DxfStreamWriter(out, {cad::Version::AC1009, false}).Begin(Skeleton(whole, 0), 0));
     }
     {
+        SCOPED_TRACE("an output that cannot seek back needs the handles kept");
+        // Takes bytes as a pipe does: no position to go back to.
+        struct Pipe : std::streambuf {
+            std::string bytes;
+            int_type overflow(int_type c) override {
+                bytes.push_back(char(c));
+                return c;
+            }
+        } pipe;
+        std::ostream out(&pipe);
+        EXPECT_FALSE(cad::DxfStreamWriter(out, kOptions).Begin(Skeleton(whole, 0)));
+        std::string expected;
+        ASSERT_TRUE(cad::WriteDxfToString(whole, expected, kOptions));
+        pipe.bytes.clear();
+        out.clear();
+        ASSERT_TRUE(Stream(whole, 0, out, 3));
+        EXPECT_TRUE(pipe.bytes == expected) << "piped output differs";
+    }
+    {
         SCOPED_TRACE("an output that fails");
         std::ostringstream out;
         out.setstate(std::ios::badbit);
