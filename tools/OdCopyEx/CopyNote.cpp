@@ -73,6 +73,12 @@ std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, 
     for (const auto& [kind, n] : r.dropped)
         if (auto it = raw.find(kind); it != raw.end())
             it->second -= std::min(it->second, n);
+    // Proxies the reader made of application classes get a clause of their own, by class.
+    std::size_t proxies = 0;
+    for (const auto& [cls, n] : notes.keptAsProxy)
+        proxies += n;
+    if (auto it = raw.find("ACAD_PROXY_ENTITY"); it != raw.end())
+        it->second -= std::min(it->second, proxies);
     for (const auto& [kind, n] : notes.undecodedObjects)
         hollowObjects[kind] += n;
 
@@ -89,6 +95,8 @@ std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, 
         if (const std::string objects = List(ObjectsOf(d)); !objects.empty())
             Clause(out, version + " has no objects section, not written: ", "objects " + objects);
     Clause(out, "kept raw as read: entities ", List(raw));
+    Clause(out, "read as ACAD_PROXY_ENTITY with their graphics: entities ",
+           List(notes.keptAsProxy));
     std::string undecoded = List(hollowEntities);
     if (!undecoded.empty())
         undecoded = "entities " + undecoded;

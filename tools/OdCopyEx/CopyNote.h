@@ -9,7 +9,8 @@ namespace odcopy {
 // "AC1009 converted LWPOLYLINE x3; AC1009 exploded into what they draw:
 // MULTILEADER x1; AC1009 cannot hold RAY x1; AC1009 has no objects section,
 // not written: objects GROUP x1; kept raw as
-// read: entities ACAD_TABLE x1; not decoded from the input, left out:
+// read: entities ACAD_TABLE x1; read as ACAD_PROXY_ENTITY with their graphics:
+// entities AEC_WALL x3; not decoded from the input, left out:
 // entities LIGHT x1, objects VISUALSTYLE x2", or empty. What the target
 // version cannot hold and what the reader could not decode are told apart
 // (the latter no version would change), and so are entities and objects.

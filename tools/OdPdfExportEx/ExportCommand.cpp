@@ -138,7 +138,7 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& 
     const PageSource page = ChoosePageSource(drawing, measurer, cmd.render);
     note = cad::DescribeDamage(notes);
     if (page.outline.overBudget)
-        note += std::string(note.empty() ? "" : "; ") + cadrender::kOverBudgetNote;
+        note += std::string(note.empty() ? "" : "; ") + cadrender::OverBudgetNote(page.outline.cut);
 
     // Readers never see half a PDF, and a failure leaves nothing behind. The space is
     // walked again onto the page rather than kept: the PDF surface holds the page already.

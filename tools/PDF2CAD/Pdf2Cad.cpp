@@ -5,7 +5,7 @@
 #include "StagedOutputs.h"
 #include "outputfile/SameFile.h"
 
-#include <cad/DxfStreamOut.h>
+#include <cad/DxfStreamWriter.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -127,11 +127,12 @@ bool WriteDrawing(const pdfsupport::PdfDocument& doc, const std::vector<std::str
     std::ostream* out = output.Open(index, error);
     if (!out)
         return false;
-    cad::DxfStreamOut writer(*out, kWriteOptions);
+    // Every kind PDF2CAD makes takes one handle, so the entities counted take as many.
+    cad::DxfStreamWriter writer(*out, kWriteOptions);
     cad::Status status = writer.Begin(plan.drawing, plan.entities);
     CadBuilder builder(plan.drawing, hidden, [&](cad::Entity& e) {
         if (status)
-            status = writer.Add(e);
+            status = writer.Entity(std::move(e));
     });
     for (size_t i = 0; i < plan.pages.size() && status; ++i) {
         PageGraphics page;

@@ -46,7 +46,7 @@ DrawingView::DrawingView(const std::string& path) {
     // What is not shown is said: in the title, and on stdout for the log.
     std::string note = cad::DescribeDamage(notes);
     if (m_scene->overBudget)
-        note += (note.empty() ? "" : "; ") + std::string(cadrender::kOverBudgetNote);
+        note += (note.empty() ? "" : "; ") + cadrender::OverBudgetNote(m_scene->cut);
     if (!note.empty()) {
         std::printf("PreViewer: %s\n", note.c_str());
         std::fflush(stdout);

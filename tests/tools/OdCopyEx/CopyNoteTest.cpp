@@ -1,6 +1,7 @@
 // The copy's note: per kind and with counts, what was converted, kept raw or
 // left out, entities told apart from objects, nothing counted twice.
 #include "CopyNote.h"
+#include "ProxyFixture.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -90,4 +91,31 @@ TEST(CopyNote, NothingToSayIsEmpty) {
     cad::Drawing d;
     d.ModelSpace();
     EXPECT_EQ(odcopy::DescribeReport(d, {}, cad::Version::AC1032), "");
+}
+
+// A proxy the file holds is kept raw like any kind; entities of an application class the
+// DWG reader kept as proxies are named by their class in a clause of their own, not among
+// the records read in part.
+TEST(CopyNote, ProxiesOfApplicationClassesHaveAClauseOfTheirOwn) {
+    cad::Drawing d;
+    ASSERT_TRUE(cad::ReadDxf(proxytest::FixturePath(), d).ok);
+    ASSERT_NE(proxytest::FindProxy(d), nullptr);
+    struct Case {
+        const char* what;
+        std::map<std::string, std::size_t> keptAsProxy;
+        const char* note;
+    } const cases[] = {
+        {"a proxy of the file's own", {}, "kept raw as read: entities ACAD_PROXY_ENTITY x1"},
+        {"one the reader made of a wall",
+         {{"AEC_WALL", 1}},
+         "read as ACAD_PROXY_ENTITY with their graphics: entities AEC_WALL x1; read in part: "
+         "1 SHAPE entities lack their name"},
+    };
+    for (const Case& c : cases) {
+        cad::ReadNotes notes;
+        notes.keptAsProxy = c.keptAsProxy;
+        if (!c.keptAsProxy.empty())
+            notes.remarks = {"1 SHAPE entities lack their name"};
+        EXPECT_EQ(odcopy::DescribeReport(d, {}, cad::Version::AC1032, notes), c.note) << c.what;
+    }
 }

@@ -139,6 +139,51 @@ TEST(HostileFanOut, BlockFanOutStopsAtTheBudgetAndSaysSo) {
     }
 }
 
+TEST(HostileFanOut, TheNoteSaysWhereThePageWasCutAndWhy) {
+    // A drawing big in itself, one whose block references fan out, and the two together
+    // with the references after the plain lines.
+    cad::Drawing flat = NewDrawing();
+    for (int i = 0; i < 5000; ++i)
+        flat.ModelSpace().entities.push_back(LineEntity({double(i), 0}, {double(i), 1}));
+    cad::Drawing mixed = FanOut(10, 10);
+    auto& ms = mixed.ModelSpace().entities;
+    ms.insert(ms.begin(), 10, LineEntity({0, 0}, {1, 1}));
+    struct Case {
+        const char* name;
+        const cad::Drawing& drawing;
+        std::size_t at, of; // 0: somewhere short of `of`
+        bool fanOut;
+    } cases[] = {
+        {"many lines", flat, 0, 5000, false},
+        {"fan-out", FanOut(10, 10), 1, 1, true},
+        {"lines, then fan-out", mixed, 11, 11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cadrender::RenderOptions opt;
+        opt.budgetBytes = 50000;
+        FixedMeasurer m;
+        const cadrender::Scene s = cadrender::RenderModelSpace(c.drawing, m, opt);
+        ASSERT_TRUE(s.overBudget);
+        EXPECT_EQ(s.cut.of, c.of);
+        if (c.at)
+            EXPECT_EQ(s.cut.at, c.at);
+        else
+            EXPECT_TRUE(s.cut.at > 0 && s.cut.at < c.of) << s.cut.at;
+        EXPECT_EQ(s.cut.inBlockReference, c.fanOut);
+        const std::string note = cadrender::OverBudgetNote(s.cut);
+        const std::string where =
+            "cut at " + std::to_string(s.cut.at) + " of " + std::to_string(c.of) + " entities";
+        EXPECT_NE(note.find(where), std::string::npos) << note;
+        EXPECT_EQ(note.find("block references") != std::string::npos, c.fanOut) << note;
+        // The walk that draws without recording finds the same cut.
+        cadrender::DisplayList sink;
+        const cadrender::WalkResult walked = cadrender::WalkModelSpace(c.drawing, m, opt, sink);
+        EXPECT_EQ(walked.cut.at, s.cut.at);
+        EXPECT_EQ(walked.cut.inBlockReference, s.cut.inBlockReference);
+    }
+}
+
 TEST(HostileDensity, DegeneratePatternsAndLongSplinesEnd) {
     // A pattern of gaps only, with a period far below the span: nothing to draw, and no
     // stepping through 10^300 periods.

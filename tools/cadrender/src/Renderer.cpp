@@ -89,6 +89,8 @@ WalkResult WalkEntities(const cad::Drawing& d, const cad::Block& space, const Bo
         boxes.push_back(b);
     }
     result.overBudget = walker.OverBudget();
+    if (result.overBudget)
+        result.cut = {boxes.size(), space.entities.size(), walker.CutInBlockReference()};
     result.extents = FitExtents(boxes, savedView);
     // Point markers sized from the drawing come once its extents are known.
     if (!walker.PendingPoints().empty()) {
@@ -132,6 +134,7 @@ Scene Recorded(const std::function<WalkResult(Device&)>& walk) {
     const WalkResult result = walk(scene.items);
     scene.extents = result.extents;
     scene.overBudget = result.overBudget;
+    scene.cut = result.cut;
     return scene;
 }
 
@@ -161,6 +164,15 @@ WalkResult WalkModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
 WalkResult WalkLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
                       const RenderOptions& options, Device& out) {
     return WalkEntities(d, layout, Box{}, measurer, options, out);
+}
+
+std::string OverBudgetNote(const BudgetCut& cut) {
+    const std::string where = "the page was cut at " + std::to_string(cut.at) + " of " +
+                              std::to_string(cut.of) + " entities because ";
+    const char* why = cut.inBlockReference
+                          ? "block references multiplied the drawing's primitives beyond the budget"
+                          : "the drawing's primitives exceeded the budget";
+    return "drawing too large to draw in full: " + where + why + "; the rest is left out";
 }
 
 } // namespace cadrender

@@ -193,6 +193,7 @@ void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Prop
             }
         }
         m_blockStack.pop_back();
+        m_cutInBlock = m_cutInBlock || m_out.Exhausted();
         // What the caller draws after the block is its own again.
         m_out.BeginEntity(StyleOf(p));
     }

@@ -59,6 +59,8 @@ class Walker {
     const std::vector<PendingPoint>& PendingPoints() const { return m_pendingPoints; }
     // The primitives outgrew the budget of the options: what came after is left out.
     bool OverBudget() const { return m_out.Exhausted(); }
+    // It ran out in the content of a block reference.
+    bool CutInBlockReference() const { return m_cutInBlock; }
     // Marker size of the pending points: 5% of the drawing's height, or -$PDSIZE percent.
     double PendingMarkerSize(const Box& extents) const;
     // The point marker of $PDMODE at `at`, `size` across (drawing units).
@@ -146,6 +148,7 @@ class Walker {
     std::map<std::string, const cad::Layer*> m_layers; // upper-case names
     std::map<std::string, const cad::Block*> m_blocks; // upper-case names
     std::vector<const cad::Block*> m_blockStack;       // against self-referencing blocks
+    bool m_cutInBlock = false;
     std::vector<UnboundedLine> m_unbounded;
     std::vector<PendingPoint> m_pendingPoints;
     int m_pdmode = 0;

@@ -25,9 +25,6 @@ class Builder {
         TableRecords();
         Blocks();
         Objects();
-        for (const auto& [cls, n] : m_proxyClasses)
-            m_r.remarks.push_back(std::to_string(n) + " " + cls +
-                                  " entities kept as ACAD_PROXY_ENTITY with their graphics");
         m_d.ModelSpace();
         m_d.PaperSpace();
     }
@@ -464,7 +461,7 @@ class Builder {
             }
             ++m_r.unknownEntities[u->dxfName.empty() ? std::to_string(o.type) : u->dxfName];
             if (u->dxfName == "ACAD_PROXY_ENTITY" && o.dxfName != u->dxfName)
-                ++m_proxyClasses[o.dxfName];
+                ++m_r.keptAsProxy[o.dxfName];
         }
         return e;
     }
@@ -779,7 +776,6 @@ class Builder {
     Drawing& m_d;
     ReadReport& m_r;
     std::unordered_map<uint64_t, std::vector<DwgObject*>> m_children;
-    std::map<std::string, std::size_t> m_proxyClasses; // application classes kept as proxies
 };
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "cad/DxfWriter.h"
-#include "acis/AcdsData.h"
-#include "acis/ModelerData.h"
 #include "DxfEntityWriter.h"
 #include "DxfTagWriter.h"
 #include "PrepareForWrite.h"
-#include "cad/DxfStreamOut.h"
+#include "acis/AcdsData.h"
+#include "acis/ModelerData.h"
 #include "cad/DxfStreamWriter.h"
 #include "outputfile/AtomicFile.h"
 #include <fstream>
@@ -448,66 +447,111 @@ struct OutputFile {
 
 // The writer's state from Begin to End.
 struct DxfStreamWriter::State {
-    State(const std::string& path, Drawing&& d, const DxfWriteOptions& opt)
-        : file(path), prepared(PrepareForWrite(std::move(d), opt.version)),
+    State(Drawing&& d, const DxfWriteOptions& opt, bool keep, std::size_t handles)
+        : prepared(PrepareForStreaming(std::move(d), opt.version, Handle(keep ? handles : 0))),
           tags(buffer, opt.version, opt.binary, prepared.drawing.codepage), out(tags, prepared),
-          next(prepared.handseed) {}
-    OutputFile file;
+          keep(keep), next(keep ? prepared.reservedFrom : prepared.handseed),
+          end(prepared.reservedFrom + Handle(handles)) {}
+    Status Written() const {
+        return *sink ? Status::Ok() : Status::Error("cannot write the drawing (disk full?)");
+    }
     Prepared prepared;
     std::string buffer;
     DxfTagWriter tags;
     DrawingOut out;
-    Handle next;
+    bool keep;                        // handles kept at Begin, else $HANDSEED filled in at End
+    Handle next, end;                 // the next handle to give; past the kept ones
+    std::unique_ptr<OutputFile> file; // the file form's; null on the caller's stream
+    std::ostream* sink = nullptr;
+    std::streamoff start = 0; // where on the sink the drawing begins
 };
 
 DxfStreamWriter::DxfStreamWriter(std::string path, DxfWriteOptions opt)
     : m_path(std::move(path)), m_opt(opt) {}
 
+DxfStreamWriter::DxfStreamWriter(std::ostream& out, DxfWriteOptions opt)
+    : m_out(&out), m_opt(opt) {}
+
 DxfStreamWriter::~DxfStreamWriter() = default;
 
 Status DxfStreamWriter::Begin(Drawing d) {
+    return Start(std::move(d), 0, false);
+}
+
+Status DxfStreamWriter::Begin(Drawing d, std::size_t handles) {
+    return Start(std::move(d), handles, true);
+}
+
+Status DxfStreamWriter::Start(Drawing d, std::size_t handles, bool keep) {
     m_state.reset();
-    return Guarded([&] {
-        auto state = std::make_unique<State>(m_path, std::move(d), m_opt);
+    if (keep && m_opt.version == Version::AC1009)
+        return Status::Error("handles kept for streamed entities need R13 or later");
+    Status s = Guarded([&] {
+        auto state = std::make_unique<State>(std::move(d), m_opt, keep, handles);
         acis::PrepareBodies(state->prepared.drawing, m_opt.version, m_opt.binary,
                             state->prepared.dropped);
-        if (Status s = state->file.Open(); !s)
+        if (m_out) {
+            state->sink = m_out;
+        } else {
+            state->file = std::make_unique<OutputFile>(m_path);
+            if (Status s = state->file->Open(); !s)
+                return s;
+            state->sink = &state->file->stream;
+        }
+        state->start = state->sink->tellp();
+        if (!keep && m_opt.version != Version::AC1009 && state->start < 0)
+            return Status::Error("the output cannot seek back to fill in $HANDSEED: keep the "
+                                 "entities' handles at Begin");
+        state->tags.SetSink(state->sink);
+        state->out.Front(!keep);
+        state->tags.Flush();
+        if (Status s = state->Written(); !s)
             return s;
-        state->tags.SetSink(&state->file.stream);
-        state->out.Front(true);
         m_state = std::move(state);
         return Status::Ok();
     });
+    return s;
 }
 
 Status DxfStreamWriter::Entity(cad::Entity e) {
     if (!m_state)
-        return Status::Error("entity written before the drawing was begun");
-    return Guarded([&] {
+        return Status::Error("entity written before the drawing was begun, or after a failure");
+    Status s = Guarded([&] {
         State& r = *m_state;
-        for (const cad::Entity& x :
-             PrepareStreamed(std::move(e), r.prepared, m_opt.version, r.next))
+        const std::vector<cad::Entity> parts =
+            PrepareStreamed(std::move(e), r.prepared, m_opt.version, r.next);
+        if (r.keep && r.next > r.end)
+            return Status::Error("the entities take more handles than were kept for them");
+        for (const cad::Entity& x : parts)
             r.out.ModelEntity(x);
-        return Status::Ok();
+        return r.Written();
     });
+    if (!s)
+        m_state.reset();
+    return s;
 }
 
 Status DxfStreamWriter::End(DxfWriteReport* report) {
     if (!m_state)
-        return Status::Error("drawing ended before it was begun");
+        return Status::Error("drawing ended before it was begun, or after a failure");
     Status s = Guarded([&] {
         State& r = *m_state;
+        if (r.keep && r.next != r.end)
+            return Status::Error("the entities took fewer handles than were kept for them");
         r.out.Back();
         r.tags.Flush();
         if (r.out.SeedOffset() != 0) {
             // The handles the streamed entities took are known only now.
             std::string seed = FormatHandle(r.next);
             seed.insert(0, DrawingOut::kSeedWidth - seed.size(), '0');
-            r.file.stream.seekp(std::streamoff(r.out.SeedOffset()));
-            r.file.stream.write(seed.data(), std::streamsize(seed.size()));
+            r.sink->seekp(r.start + std::streamoff(r.out.SeedOffset()));
+            r.sink->write(seed.data(), std::streamsize(seed.size()));
+            r.sink->seekp(0, std::ios::end);
         }
+        if (Status s = r.Written(); !s)
+            return s;
         Report(r.prepared, report);
-        return r.file.Commit();
+        return r.file ? r.file->Commit() : Status::Ok();
     });
     m_state.reset();
     return s;
@@ -564,73 +608,6 @@ Status WriteDxf(Drawing&& d, const std::string& path, const DxfWriteOptions& opt
         Report(p, report);
         return WritePrepared(p, path, opt);
     });
-}
-
-// ---- Streamed model space onto a stream of the caller's ----------------------------
-
-namespace {
-// Output is handed on in pieces of about this size.
-constexpr std::size_t kStreamChunk = std::size_t(1) << 20;
-} // namespace
-
-struct DxfStreamOut::State {
-    State(const Drawing& skeleton, std::size_t count, const DxfWriteOptions& opt)
-        : prepared(PrepareForStreaming(skeleton, opt.version, Handle(count))),
-          w(buffer, opt.version, opt.binary, skeleton.codepage), out(w, prepared),
-          next(prepared.reservedFrom), end(prepared.reservedFrom + Handle(count)) {}
-    Prepared prepared;
-    std::string buffer;
-    DxfTagWriter w;
-    DrawingOut out;
-    Handle next, end;
-};
-
-DxfStreamOut::DxfStreamOut(std::ostream& out, const DxfWriteOptions& opt)
-    : m_out(out), m_options(opt) {}
-
-DxfStreamOut::~DxfStreamOut() = default;
-
-Status DxfStreamOut::Begin(const Drawing& skeleton, std::size_t entityCount) {
-    const Block* ms = skeleton.FindBlock("*Model_Space");
-    const Block* ps = skeleton.FindBlock("*Paper_Space");
-    if (m_options.version == Version::AC1009 || (ms && !ms->entities.empty()) ||
-        (ps && !ps->entities.empty()))
-        return Status::Error(
-            "a streamed drawing needs R13 or later and an empty model and paper space");
-    try {
-        m_state = std::make_unique<State>(skeleton, entityCount, m_options);
-        m_state->out.Front(); // up to the (empty) model space, its section left open
-        return Flush(0);
-    } catch (const std::bad_alloc&) {
-        m_state.reset();
-        return Status::Error("out of memory while writing the drawing");
-    }
-}
-
-Status DxfStreamOut::Add(Entity& e) {
-    if (!m_state || m_state->next == m_state->end)
-        return Status::Error("more entities than announced");
-    e.handle = m_state->next++;
-    WriteEntity(m_state->w, e, m_state->prepared.modelRecord, false);
-    return Flush(kStreamChunk);
-}
-
-Status DxfStreamOut::End() {
-    if (!m_state || m_state->next != m_state->end)
-        return Status::Error("fewer entities than announced");
-    m_state->out.Back(); // the (empty) paper space, the objects and the end
-    Status s = Flush(0);
-    m_state.reset();
-    return s;
-}
-
-Status DxfStreamOut::Flush(std::size_t atLeast) {
-    std::string& buffer = m_state->buffer;
-    if (buffer.size() < atLeast || buffer.empty())
-        return Status::Ok();
-    m_out.write(buffer.data(), std::streamsize(buffer.size()));
-    buffer.clear();
-    return m_out ? Status::Ok() : Status::Error("cannot write the drawing (disk full?)");
 }
 
 } // namespace cad

@@ -567,9 +567,9 @@ Prepared PrepareForWrite(Drawing&& src, Version v) {
     return p;
 }
 
-Prepared PrepareForStreaming(const Drawing& skeleton, Version v, Handle entityHandles) {
+Prepared PrepareForStreaming(Drawing&& d, Version v, Handle entityHandles) {
     Prepared p;
-    p.drawing = skeleton;
+    p.drawing = std::move(d);
     Preparer(p, v, entityHandles).Run();
     return p;
 }

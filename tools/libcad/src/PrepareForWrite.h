@@ -27,10 +27,10 @@ Prepared PrepareForWrite(Drawing&& src, Version v);
 // (nothing when it cannot be carried, named in `p`).
 std::vector<Entity> PrepareStreamed(Entity e, Prepared& p, Version v, Handle& next);
 
-// The same for a drawing whose model space is written as a stream afterwards:
-// `entityHandles` handles are kept (from `reservedFrom`) where the model space's
-// entities would have theirs, so that the other blocks, the objects and
-// $HANDSEED come out as they would with those entities in the drawing.
-Prepared PrepareForStreaming(const Drawing& skeleton, Version v, Handle entityHandles);
+// The same for a drawing whose model space gets more entities as a stream afterwards:
+// `entityHandles` handles are kept (from `reservedFrom`) after those of the model space's
+// own entities, so that the other blocks, the objects and $HANDSEED come out as they
+// would with the streamed entities in the drawing.
+Prepared PrepareForStreaming(Drawing&& d, Version v, Handle entityHandles);
 
 } // namespace cad

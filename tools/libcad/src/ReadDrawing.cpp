@@ -1,6 +1,6 @@
 #include "cad/ReadDrawing.h"
-#include "cad/DxfReader.h"
 #include "DamagedValues.h"
+#include "cad/DxfReader.h"
 #include <cstring>
 #include <fstream>
 #ifdef CAD_HAVE_DWG_READER
@@ -80,6 +80,7 @@ Status ReadAnyDrawing(const std::string& path, Drawing& out, ReadNotes& notes) {
         notes.damaged = report.Damaged();
         notes.damagedLeftOut = std::move(report.damagedLeftOut);
         notes.remarks = std::move(report.remarks);
+        notes.keptAsProxy = std::move(report.keptAsProxy);
         if (s)
             LeaveOutDamaged(out, notes.damagedLeftOut);
         notes.damaged = notes.damaged || !notes.damagedLeftOut.empty();

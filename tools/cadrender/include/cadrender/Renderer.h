@@ -2,8 +2,16 @@
 #include "cadrender/DisplayList.h"
 #include "cadrender/RenderOptions.h"
 #include <cad/Drawing.h>
+#include <cstddef>
+#include <string>
 
 namespace cadrender {
+
+// Where the primitive budget stopped a walk.
+struct BudgetCut {
+    std::size_t at = 0, of = 0;    // the space's entity it stopped in (from 1), of how many
+    bool inBlockReference = false; // in a block's content: references multiplied the primitives
+};
 
 // The model space of a drawing as plan-view primitives, with its extents.
 struct Scene {
@@ -11,11 +19,11 @@ struct Scene {
     Box extents; // of the finite entities; rays and construction lines are clipped to it
     // The drawing made more than RenderOptions::budgetBytes of primitives; the rest is not drawn.
     bool overBudget = false;
+    BudgetCut cut; // where, when overBudget
 };
 
-// What a converter's note says of a scene that is overBudget.
-inline constexpr const char* kOverBudgetNote =
-    "drawing too large to draw in full (block references fan out): the rest is left out";
+// What a converter's note says of a walk the budget cut.
+std::string OverBudgetNote(const BudgetCut& cut);
 
 // Walks the model space (blocks, arrays, attributes, dimensions, hatches,
 // text ...) and records what it shows in the colours `options` ask for.
@@ -29,6 +37,7 @@ Scene RenderLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer
 struct WalkResult {
     Box extents;             // as Scene::extents
     bool overBudget = false; // as Scene::overBudget
+    BudgetCut cut;           // as Scene::cut
     bool drew = false;       // anything at all was drawn
 };
 

@@ -25,6 +25,8 @@ struct ReadNotes {
     std::map<std::string, std::size_t> damagedLeftOut;
     // What a sound file gives only in part ("1 SHAPE entities lack their name …").
     std::vector<std::string> remarks;
+    // Entities of application classes kept as ACAD_PROXY_ENTITY with their graphics, by class.
+    std::map<std::string, std::size_t> keptAsProxy;
 };
 // The part of a converter's note that says the input is damaged and what was left out
 // ("input is damaged; damaged, left out: LINE ×1"); empty for a sound file.

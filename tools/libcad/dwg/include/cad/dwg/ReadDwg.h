@@ -31,6 +31,8 @@ struct ReadReport {
     std::map<std::string, std::size_t> damagedLeftOut;
     std::vector<std::string> warnings; // section-level problems (damage), one line each
     std::vector<std::string> remarks;  // what a sound file gives only in part, one line each
+    // Entities of application classes kept as ACAD_PROXY_ENTITY with their graphics, by class.
+    std::map<std::string, std::size_t> keptAsProxy;
     bool Damaged() const { return crcErrors > 0 || !warnings.empty(); }
 };
 
