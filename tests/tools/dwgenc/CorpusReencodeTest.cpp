@@ -229,10 +229,7 @@ TEST(DwgEntityEncoding, CorpusEntitiesReencodedReadTheSame) {
         ReaderVerdict verdict = Dwgread(written.string());
         if (!verdict.available)
             continue;
-        std::multiset<std::string> own;
-        for (const std::string& l : verdict.problems)
-            if (!(re.file.version == Version::R2007 && IsUnexplainedVerdictOf2007(l)))
-                own.insert(l);
+        std::multiset<std::string> own(verdict.problems.begin(), verdict.problems.end());
         for (const std::string& l : Dwgread(path).problems)
             if (auto it = own.find(l); it != own.end())
                 own.erase(it);

@@ -967,8 +967,7 @@ TEST(DwgEntityEncoding, EveryKindInADrawingPassesTheIndependentReader) {
         std::vector<std::string> problems;
         bool attribOnly = true;
         for (const std::string& l : verdict.problems) {
-            if (l.find("Invalid ATTRIB.keep_duplicate_records") != std::string::npos ||
-                (fv.file == Version::R2007 && IsUnexplainedVerdictOf2007(l)))
+            if (l.find("Invalid ATTRIB.keep_duplicate_records") != std::string::npos)
                 continue;
             attribOnly &= l == "SUCCESS 0x40";
             problems.push_back(l);

@@ -263,8 +263,8 @@ TEST(DwgFileHeaderR2007, DamagedPagesAreRepairedOrReported) {
         // One byte in every 257 changes at most one byte of any interleaved code word.
         {"pages, a byte every 257", 0x480, end - 0x400, 257, true, "repaired"},
         {"file header, a byte every 100", 0x80, 0x80 + 765, 100, true, "repaired"},
-        // The objects' page follows four small ones of 0x500 bytes in all.
-        {"40 bytes in a row in the objects' page", 0x1190, 0x1190 + 40, 1, true, "fails its CRC"},
+        // The objects' page follows five small ones of 0x6C0 bytes in all.
+        {"40 bytes in a row in the objects' page", 0x1350, 0x1350 + 40, 1, true, "fails its CRC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -159,10 +159,7 @@ TEST(DwgFileLayout, CorpusSectionsLaidOutAgainReadTheSame) {
         // those faults, no others.
         ReaderVerdict v = Dwgread(written.string());
         if (v.available) {
-            std::multiset<std::string> own;
-            for (const std::string& l : v.problems)
-                if (!(d.version == Version::R2007 && IsUnexplainedVerdictOf2007(l)))
-                    own.insert(l);
+            std::multiset<std::string> own(v.problems.begin(), v.problems.end());
             for (const std::string& l : Dwgread(path).problems)
                 if (auto it = own.find(l); it != own.end())
                     own.erase(it);

@@ -106,14 +106,6 @@ ReaderCounts EzdxfCounts(const std::string& dxf) {
     return ParseCounts(lines, status);
 }
 
-bool IsUnexplainedVerdictOf2007(const std::string& problem) {
-    const auto at = problem.find("SUCCESS 0x");
-    if (at == std::string::npos)
-        return false;
-    const unsigned long code = std::stoul(problem.substr(at + 8), nullptr, 16);
-    return (code & 0x41) == 0x40;
-}
-
 bool HaveDwg2Dxf() {
     return fs::exists(kTools + "/dwg2dxf");
 }
@@ -184,12 +176,13 @@ static bool ProxyDataQuirk(const std::string& line, const std::set<std::string>&
     return std::regex_match(line, m, quirk) && (sizes.count(m[2]) || sizes.count(m[3]));
 }
 
-
 std::string DwgreadFaults(const std::string& dwg, cad::Version v,
                           const std::set<std::string>& proxySizes) {
     ReaderVerdict verdict = Dwgread(dwg);
     std::string out;
-    bool quirk = false;
+    // In a 2007 file dwgread misreads a proxy's graphics byte count the same way, but says
+    // so only by its invalid-value bit (a 2007 drawing without such proxies reads clean).
+    bool quirk = v == cad::Version::AC1021 && !proxySizes.empty();
     for (const std::string& l : verdict.problems) {
         if (ProxyDataQuirk(l, proxySizes)) {
             quirk = true;
@@ -197,8 +190,7 @@ std::string DwgreadFaults(const std::string& dwg, cad::Version v,
         }
         if (quirk && l.rfind("SUCCESS 0x40", 0) == 0)
             continue;
-        if (!DwgreadOwnLimits(v).count(Normalised(l)) &&
-            !(v == cad::Version::AC1021 && IsUnexplainedVerdictOf2007(l)))
+        if (!DwgreadOwnLimits(v).count(Normalised(l)))
             out += l + "\n";
     }
     return out;

@@ -18,17 +18,13 @@ struct ReaderVerdict {
 // dwgread -v2: a failure is exit 1, an ERROR line, a CRC or checksum mismatch, or a final
 // SUCCESS value with the CRC (0x1) or invalid-value (0x40) bit.
 ReaderVerdict Dwgread(const std::string& dwg);
-// dwgread's final verdict with the invalid-value bit (0x40) and no CRC bit: it sets it on
-// every 2007 file we write, with no message at any verbosity that would say why, also for a
-// corpus 2007 drawing whose own sections are only laid out anew. Our reader, dwg2dxf with
-// ezdxf and the npm reader find nothing amiss in those files (the corpus tests check all
-// three), so for 2007 files this one line alone is not taken as a fault.
-bool IsUnexplainedVerdictOf2007(const std::string& problem);
 // The problems dwgread reports on `dwg` beyond those it reports on the corpus drawings of
 // version `v` (its own limits), one a line; empty when none or when dwgread is absent.
 // dwgread takes a proxy's graphics byte count for the size of its own data and says so
 // ("Invalid proxy_data size N", "bit_read_TF buffer overflow at … + N > …"), flagging
 // invalid values (0x40): with the drawing's proxy graphics sizes given, that is not a fault.
+// In 2007 files it flags the bit without the message: there the bit alone is excused when
+// the drawing has proxy graphics.
 std::string DwgreadFaults(const std::string& dwg, cad::Version v,
                           const std::set<std::string>& proxySizes = {});
 

@@ -120,11 +120,9 @@ void PutText16(std::vector<uint8_t>& out, std::string_view ascii) {
     PutLe(out, 0, 2);
 }
 
-} // namespace
-
-std::vector<uint8_t> AppInfoBytes() {
-    std::vector<uint8_t> out;
-    PutLe(out, 3, 4);
+// The application's name and texts, as both the application and its history record hold
+// them after their class version.
+void PutAppInfoList(std::vector<uint8_t>& out) {
     PutText16(out, "AppInfoDataList");
     PutLe(out, 3, 4);
     const std::string_view parts[] = {
@@ -135,6 +133,21 @@ std::vector<uint8_t> AppInfoBytes() {
         out.insert(out.end(), 16, 0); // checksum, not checked by readers
         PutText16(out, part);
     }
+}
+
+} // namespace
+
+std::vector<uint8_t> AppInfoBytes() {
+    std::vector<uint8_t> out;
+    PutLe(out, 3, 4);
+    PutAppInfoList(out);
+    return out;
+}
+
+std::vector<uint8_t> AppInfoHistoryBytes() {
+    std::vector<uint8_t> out(32, 0); // the record's identification, which we do not keep
+    PutLe(out, 0, 4);
+    PutAppInfoList(out);
     return out;
 }
 

@@ -24,5 +24,8 @@ std::vector<uint8_t> RevHistoryBytes();
 std::vector<uint8_t> ObjFreeSpaceBytes(const EncodedDrawing& d);
 // Which application wrote the file (readers refuse a 2004-family file without it).
 std::vector<uint8_t> AppInfoBytes();
+// The history of the applications that saved the file: this one, as the 2007 organisation
+// holds it (the independent reader counts a 2007 file without it as holding invalid values).
+std::vector<uint8_t> AppInfoHistoryBytes();
 
 } // namespace cad::dwg

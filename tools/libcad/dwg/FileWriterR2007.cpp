@@ -31,6 +31,7 @@ struct SectionKind {
 constexpr SectionKind kSummary{"AcDb:SummaryInfo", 0x717A060F, 0x80, false};
 constexpr SectionKind kPreview{"AcDb:Preview", 0x40AA0473, 0x400, false};
 constexpr SectionKind kAppInfo{"AcDb:AppInfo", 0x3FA0043E, 0x300, false};
+constexpr SectionKind kAppInfoHistory{"AcDb:AppInfoHistory", 0x96DE0737, 0x580, false};
 constexpr SectionKind kRevHistory{"AcDb:RevHistory", 0x60A205B3, 0x1000, true};
 constexpr SectionKind kObjects{"AcDb:AcDbObjects", 0x674C05A9, 0xF800, true};
 constexpr SectionKind kFreeSpace{"AcDb:ObjFreeSpace", 0x77E2061F, 0xF800, true};
@@ -208,6 +209,7 @@ bool LayOutFileR2007(const EncodedDrawing& d, std::vector<uint8_t>& file, std::s
         {&kSummary, SummaryInfoBytes(d)},
         {&kPreview, PreviewBytes()},
         {&kAppInfo, AppInfoBytes()},
+        {&kAppInfoHistory, AppInfoHistoryBytes()}, // readers look for it in 2007 files
         {&kRevHistory, RevHistoryBytes()},
         {&kObjects, std::move(objects)},
         {&kFreeSpace, ObjFreeSpaceBytes(d)},
