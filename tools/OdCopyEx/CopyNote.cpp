@@ -116,19 +116,22 @@ std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, 
 namespace odcopy {
 
 std::string ListByKind(const std::map<std::string, std::size_t>& counts) {
-    Counts entities, objects;
-    constexpr std::string_view kObjects = "objects ";
+    Counts entities, objects, records;
+    constexpr std::string_view kObjects = "objects ", kRecords = " records";
     for (const auto& [kind, n] : counts) {
         if (kind.starts_with(kObjects))
             objects[kind.substr(kObjects.size())] += n;
+        else if (kind.ends_with(kRecords)) // "VIEW records": table records, neither of the others
+            records[kind.substr(0, kind.size() - kRecords.size())] += n;
         else
             entities[kind] += n;
     }
-    std::string s = List(entities);
-    if (!s.empty())
-        s = "entities " + s;
-    if (const std::string o = List(objects); !o.empty())
-        s += (s.empty() ? "objects " : ", objects ") + o;
+    std::string s;
+    for (const auto& [head, list] : {std::pair{"entities ", List(entities)},
+                                     std::pair{"objects ", List(objects)},
+                                     std::pair{"table records ", List(records)}})
+        if (!list.empty())
+            s += (s.empty() ? "" : ", ") + std::string(head) + list;
     return s;
 }
 

@@ -71,7 +71,7 @@ TEST(CopyNote, ExplodedKindsAndObjectsR12CannotHold) {
               "MULTILEADER x1");
 }
 
-TEST(CopyNote, WriterCountsTellEntitiesFromObjects) {
+TEST(CopyNote, WriterCountsTellEntitiesFromObjectsAndRecords) {
     struct Case {
         std::map<std::string, std::size_t> counts;
         const char* list;
@@ -81,6 +81,9 @@ TEST(CopyNote, WriterCountsTellEntitiesFromObjects) {
         {{{"objects DICTIONARY", 5}, {"objects XRECORD", 27}},
          "objects DICTIONARY x5, XRECORD x27"},
         {{{"SHAPE", 1}}, "entities SHAPE x1"},
+        // The R12 writer's table records are neither entities nor objects.
+        {{{"DIMSTYLE records", 1}, {"SHAPE", 1}, {"VIEW records", 2}},
+         "entities SHAPE x1, table records DIMSTYLE x1, VIEW x2"},
         {{}, ""},
     };
     for (const Case& c : cases)
