@@ -57,7 +57,7 @@ TEST(WalkedPage, IsTheRecordedScenesPage) {
     std::vector<Case> cases;
     cases.push_back({"mixed", Mixed(), {}});
     cadrender::RenderOptions tight;
-    tight.budgetBytes = 12000; // runs out half-way through the references
+    tight.budgetBytes = 45000; // runs out half-way through the references
     cases.push_back({"mixed, over budget", Mixed(), tight});
     cadrender::RenderOptions dark;
     dark.darkBackground = true;

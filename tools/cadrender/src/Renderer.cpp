@@ -78,6 +78,7 @@ WalkResult WalkEntities(const cad::Drawing& d, const cad::Block& space, const Bo
     // Each entity's own box, so that the fit can tell the drawing from what is out of all
     // proportion with it.
     std::vector<Box> boxes;
+    boxes.reserve(space.entities.size()); // one block: 32 MB at a million, not 50 as it doubles
     for (const cad::Entity& e : space.entities) {
         const size_t firstPoint = walker.PendingPoints().size();
         if (walker.OverBudget())
@@ -89,7 +90,7 @@ WalkResult WalkEntities(const cad::Drawing& d, const cad::Block& space, const Bo
         boxes.push_back(b);
     }
     result.overBudget = walker.OverBudget();
-    result.extents = FitExtents(boxes, savedView);
+    result.extents = FitExtents(std::move(boxes), savedView);
     // Point markers sized from the drawing come once its extents are known.
     if (!walker.PendingPoints().empty()) {
         const double size = walker.PendingMarkerSize(result.extents);
