@@ -85,7 +85,7 @@ TEST(WalkedPage, IsTheRecordedScenesPage) {
         EXPECT_EQ(outline.extents.minX, scene.extents.minX);
         EXPECT_EQ(outline.extents.maxY, scene.extents.maxY);
         const auto draw = [&](cadrender::Device& out) {
-            cadrender::WalkModelSpace(c.drawing, m, c.options, out);
+            cadrender::WalkModelSpace(c.drawing, m, c.options, out, &outline.fit);
         };
         ASSERT_TRUE(
             cadrender::WritePdf(outline.extents, draw, dir / "walked.pdf", {800, 600}, c.options));

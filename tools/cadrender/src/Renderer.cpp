@@ -71,26 +71,31 @@ class BoundsTap : public Device {
 };
 
 WalkResult WalkEntities(const cad::Drawing& d, const cad::Block& space, const Box& savedView,
-                        TextMeasurer& measurer, const RenderOptions& options, Device& out) {
+                        TextMeasurer& measurer, const RenderOptions& options, Device& out,
+                        const Box* knownFit) {
     WalkResult result;
     BoundsTap tap(out);
     Walker walker(d, measurer, options, tap);
     // Each entity's own box, so that the fit can tell the drawing from what is out of all
-    // proportion with it.
+    // proportion with it; none when an earlier walk found the extents.
     std::vector<Box> boxes;
-    boxes.reserve(space.entities.size()); // one block: 32 MB at a million, not 50 as it doubles
+    if (!knownFit)
+        boxes.reserve(space.entities.size()); // one block: 32 MB at a million, not 50 as it doubles
     for (const cad::Entity& e : space.entities) {
         const size_t firstPoint = walker.PendingPoints().size();
         if (walker.OverBudget())
             break;
         walker.Draw(e, Context{});
         Box b = tap.Take();
+        if (knownFit)
+            continue;
         for (size_t i = firstPoint; i < walker.PendingPoints().size(); ++i)
             b.Add(walker.PendingPoints()[i].at);
         boxes.push_back(b);
     }
     result.overBudget = walker.OverBudget();
-    result.extents = FitExtents(std::move(boxes), savedView);
+    result.fit = knownFit ? *knownFit : FitExtents(std::move(boxes), savedView);
+    result.extents = result.fit;
     // Point markers sized from the drawing come once its extents are known.
     if (!walker.PendingPoints().empty()) {
         const double size = walker.PendingMarkerSize(result.extents);
@@ -155,13 +160,13 @@ Scene RenderLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer
 }
 
 WalkResult WalkModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
-                          const RenderOptions& options, Device& out) {
-    return WalkEntities(d, ModelSpaceOf(d), SavedViewWindow(d), measurer, options, out);
+                          const RenderOptions& options, Device& out, const Box* knownFit) {
+    return WalkEntities(d, ModelSpaceOf(d), SavedViewWindow(d), measurer, options, out, knownFit);
 }
 
 WalkResult WalkLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
-                      const RenderOptions& options, Device& out) {
-    return WalkEntities(d, layout, Box{}, measurer, options, out);
+                      const RenderOptions& options, Device& out, const Box* knownFit) {
+    return WalkEntities(d, layout, Box{}, measurer, options, out, knownFit);
 }
 
 } // namespace cadrender
