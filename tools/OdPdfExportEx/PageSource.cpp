@@ -130,9 +130,9 @@ void DrawPageSource(const cad::Drawing& d, const PageSource& page,
                     cadrender::Device& out) {
     NotedWidths widths(measurer, page.advances);
     if (page.layout.empty())
-        cadrender::WalkModelSpace(d, widths, options, out);
+        cadrender::WalkModelSpace(d, widths, options, out, &page.outline.fit);
     else
-        cadrender::WalkLayout(d, *page.block, widths, options, out);
+        cadrender::WalkLayout(d, *page.block, widths, options, out, &page.outline.fit);
 }
 
 std::vector<std::string> PageNotes(const cad::Drawing& d, const PageSource& page) {

@@ -1,6 +1,7 @@
 // OdPdfExportEx on damaged and hostile drawings: no wrong success, and names that look
 // like options are still paths.
 #include "BuilderArgs.h"
+#include "ExportCommand.h"
 #include "HostileDxf.h"
 #include "RenderTestSupport.h"
 #include "TestSupport.h"
@@ -53,5 +54,30 @@ TEST(OdPdfExportExHostile, NamesStartingWithADashArePaths) {
                                           " -plan.dxf " + out + " --bkcolor black"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(FileExists((dir / out)));
+    }
+}
+
+// A block inserted a thousand, a million and ten billion times against a budget of 4 MB: what
+// fits is drawn whole and silently, the rest is cut where the budget ends and the note says so.
+TEST(OdPdfExportExHostile, FanOutEndsAtTheBudgetAndIsNamed) {
+    struct Case {
+        int levels;
+        bool cut;
+    } cases[] = {{3, false}, {6, true}, {10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels of ten");
+        TempDir dir;
+        odpdf::ExportCommand cmd;
+        cmd.input = dir / "in.dxf";
+        cmd.output = dir / "out.pdf";
+        cmd.render.budgetBytes = std::size_t(4) << 20;
+        WriteFile(cmd.input, DxfFanOut(c.levels, 10));
+        std::string error, note;
+        ASSERT_EQ(odpdf::RunExportCommand(cmd, error, note), 0) << error;
+        EXPECT_EQ(note.find("drawing too large to draw in full") != std::string::npos, c.cut) << note;
+        if (c.cut)
+            EXPECT_NE(note.find("block references multiplied"), std::string::npos) << note;
+        std::string info = rendertest::CommandOutput("pdfinfo " + rendertest::Quote(cmd.output));
+        EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     }
 }

@@ -120,8 +120,8 @@ TEST(HostileFanOut, BlockFanOutStopsAtTheBudgetAndSaysSo) {
         std::size_t budget;
         bool over;
     } cases[] = {
-        {3, 10, std::size_t(1) << 20, false}, // 1000 lines fit in a megabyte
-        {3, 10, 50000, true},                 // ... not in 50 kB
+        {3, 10, std::size_t(2) << 20, false}, // 1000 lines fit in two megabytes
+        {3, 10, 200000, true},                // ... not in 200 kB
         {10, 10, std::size_t(4) << 20, true}, // 10^10 lines: ends at the budget
     };
     for (const auto& c : cases) {

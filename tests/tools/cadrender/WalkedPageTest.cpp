@@ -57,7 +57,7 @@ TEST(WalkedPage, IsTheRecordedScenesPage) {
     std::vector<Case> cases;
     cases.push_back({"mixed", Mixed(), {}});
     cadrender::RenderOptions tight;
-    tight.budgetBytes = 12000; // runs out half-way through the references
+    tight.budgetBytes = 45000; // runs out half-way through the references
     cases.push_back({"mixed, over budget", Mixed(), tight});
     cadrender::RenderOptions dark;
     dark.darkBackground = true;
@@ -85,7 +85,7 @@ TEST(WalkedPage, IsTheRecordedScenesPage) {
         EXPECT_EQ(outline.extents.minX, scene.extents.minX);
         EXPECT_EQ(outline.extents.maxY, scene.extents.maxY);
         const auto draw = [&](cadrender::Device& out) {
-            cadrender::WalkModelSpace(c.drawing, m, c.options, out);
+            cadrender::WalkModelSpace(c.drawing, m, c.options, out, &outline.fit);
         };
         ASSERT_TRUE(
             cadrender::WritePdf(outline.extents, draw, dir / "walked.pdf", {800, 600}, c.options));

@@ -3,9 +3,10 @@
 namespace cadrender {
 
 namespace {
-// What a recorded primitive costs besides its points: the display list's item (about
-// 200 bytes) and the smallest heap blocks of its vectors.
-constexpr std::size_t kPerItem = 256;
+// What a primitive costs besides its points where it is held longest: cairo's page record
+// keeps about 1 KB of each (its copy of the path in a buffer of 512 bytes, the source, the
+// stroke style, two matrices); a display list item is a quarter of that.
+constexpr std::size_t kPerItem = 1024;
 
 std::size_t SizeOf(const Path& p) {
     return kPerItem + p.Points().size() * sizeof(Vec2) + p.Ops().size();

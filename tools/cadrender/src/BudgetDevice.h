@@ -4,8 +4,8 @@
 
 namespace cadrender {
 
-// Passes primitives on to a device until their size reaches a budget, then drops the rest
-// and says so: block references that fan out (ten levels of ten) would otherwise grow
+// Passes primitives on to a device until what they hold reaches a budget, then drops the
+// rest and says so: block references that fan out (ten levels of ten) would otherwise grow
 // without end.
 class BudgetDevice : public Device {
   public:

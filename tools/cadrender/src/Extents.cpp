@@ -33,11 +33,9 @@ std::vector<size_t> OnTheSides(const std::vector<Box>& boxes, const std::vector<
 }
 } // namespace
 
-Box FitExtents(const std::vector<Box>& entityBoxes, const Box& savedView) {
-    std::vector<Box> boxes;
-    for (const Box& b : entityBoxes)
-        if (b.Valid())
-            boxes.push_back(b);
+Box FitExtents(std::vector<Box> boxes, const Box& savedView) {
+    // In place: a copy would come on top of a full page at a million entities.
+    std::erase_if(boxes, [](const Box& b) { return !b.Valid(); });
     Box all = UnionWithout(boxes, std::vector<bool>(boxes.size()), boxes.size());
     // Only a small minority may be left out: one per twenty entities, a few at most.
     const size_t mayLeaveOut = std::min<size_t>(8, boxes.size() / 20);

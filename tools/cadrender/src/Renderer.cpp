@@ -71,19 +71,24 @@ class BoundsTap : public Device {
 };
 
 WalkResult WalkEntities(const cad::Drawing& d, const cad::Block& space, const Box& savedView,
-                        TextMeasurer& measurer, const RenderOptions& options, Device& out) {
+                        TextMeasurer& measurer, const RenderOptions& options, Device& out,
+                        const Box* knownFit) {
     WalkResult result;
     BoundsTap tap(out);
     Walker walker(d, measurer, options, tap);
     // Each entity's own box, so that the fit can tell the drawing from what is out of all
-    // proportion with it.
+    // proportion with it; none when an earlier walk found the extents.
     std::vector<Box> boxes;
+    if (!knownFit)
+        boxes.reserve(space.entities.size()); // one block: 32 MB at a million, not 50 as it doubles
     for (const cad::Entity& e : space.entities) {
         const size_t firstPoint = walker.PendingPoints().size();
         if (walker.OverBudget())
             break;
         walker.Draw(e, Context{});
         Box b = tap.Take();
+        if (knownFit)
+            continue;
         for (size_t i = firstPoint; i < walker.PendingPoints().size(); ++i)
             b.Add(walker.PendingPoints()[i].at);
         boxes.push_back(b);
@@ -91,7 +96,8 @@ WalkResult WalkEntities(const cad::Drawing& d, const cad::Block& space, const Bo
     result.overBudget = walker.OverBudget();
     if (result.overBudget)
         result.cut = {boxes.size(), space.entities.size(), walker.CutInBlockReference()};
-    result.extents = FitExtents(boxes, savedView);
+    result.fit = knownFit ? *knownFit : FitExtents(std::move(boxes), savedView);
+    result.extents = result.fit;
     // Point markers sized from the drawing come once its extents are known.
     if (!walker.PendingPoints().empty()) {
         const double size = walker.PendingMarkerSize(result.extents);
@@ -157,13 +163,13 @@ Scene RenderLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer
 }
 
 WalkResult WalkModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
-                          const RenderOptions& options, Device& out) {
-    return WalkEntities(d, ModelSpaceOf(d), SavedViewWindow(d), measurer, options, out);
+                          const RenderOptions& options, Device& out, const Box* knownFit) {
+    return WalkEntities(d, ModelSpaceOf(d), SavedViewWindow(d), measurer, options, out, knownFit);
 }
 
 WalkResult WalkLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
-                      const RenderOptions& options, Device& out) {
-    return WalkEntities(d, layout, Box{}, measurer, options, out);
+                      const RenderOptions& options, Device& out, const Box* knownFit) {
+    return WalkEntities(d, layout, Box{}, measurer, options, out, knownFit);
 }
 
 std::string OverBudgetNote(const BudgetCut& cut) {

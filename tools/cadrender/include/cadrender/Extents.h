@@ -13,7 +13,7 @@ namespace cadrender {
 // invalid when none) already frames the whole of them, because then that is the
 // picture its author looked at.
 inline constexpr double kOutlierRatio = 50;
-Box FitExtents(const std::vector<Box>& entityBoxes, const Box& savedView);
+Box FitExtents(std::vector<Box> entityBoxes, const Box& savedView);
 
 // The window of the drawing's active model-space view (plan view only), or an
 // invalid box when it has none or it looks at the drawing from another side.

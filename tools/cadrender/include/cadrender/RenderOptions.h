@@ -8,9 +8,10 @@ struct RenderOptions {
     bool darkBackground = false;
     // Grey levels instead of colours.
     bool gray = false;
-    // Bytes of primitives a drawing may make (the largest real drawings make a few
-    // percent of it); beyond it the rest is left out and the scene says so.
-    std::size_t budgetBytes = std::size_t(256) << 20;
+    // Bytes the primitives of a drawing may hold where they are kept longest (a PDF page
+    // records each one until the page ends, about 1 KB apiece): a million entities fit;
+    // beyond it (block references that fan out) the rest is left out and the scene says so.
+    std::size_t budgetBytes = std::size_t(1280) << 20;
 };
 
 } // namespace cadrender

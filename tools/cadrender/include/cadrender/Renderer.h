@@ -36,6 +36,7 @@ Scene RenderLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer
 // What a walk of a space finds besides its primitives.
 struct WalkResult {
     Box extents;             // as Scene::extents
+    Box fit;                 // of the entities alone, before point markers and rays join it
     bool overBudget = false; // as Scene::overBudget
     BudgetCut cut;           // as Scene::cut
     bool drew = false;       // anything at all was drawn
@@ -44,11 +45,13 @@ struct WalkResult {
 // Walk the model space or a layout as RenderModelSpace and RenderLayout do, but
 // hand each primitive to `out` as it comes instead of keeping it: twice over
 // (once to find the extents, once to draw fitted to them), a page is drawn
-// without the drawing's primitives ever being held all at once.
+// without the drawing's primitives ever being held all at once. The walk that draws
+// takes the fit the first one found (`knownFit`, its WalkResult::fit) instead of fitting
+// again, so that it keeps no box per entity while the page fills.
 WalkResult WalkModelSpace(const cad::Drawing& d, TextMeasurer& measurer,
-                          const RenderOptions& options, Device& out);
+                          const RenderOptions& options, Device& out, const Box* knownFit = nullptr);
 WalkResult WalkLayout(const cad::Drawing& d, const cad::Block& layout, TextMeasurer& measurer,
-                      const RenderOptions& options, Device& out);
+                      const RenderOptions& options, Device& out, const Box* knownFit = nullptr);
 
 // Whether an entity the model keeps raw (as its groups) shows: multileaders,
 // tables, the later dimension kinds, proxies and helices do, when their groups
