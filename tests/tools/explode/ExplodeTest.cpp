@@ -109,7 +109,7 @@ bool IsProxy(const std::string& k) {
     return k == cad::proxy::kProxyEntityName;
 }
 
-TEST(Explode, CorpusSolidsBecomeTheirEdgesInR12) {
+TEST(ExplodeForOldTargets, CorpusSolidsBecomeTheirEdgesInR12) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus not present at " << QUILLON_CORPUS_DIR;
     const char* sources[] = {"dwg/example_r13.dwg",  "dwg/example_r14.dwg",  "dwg/example_2000.dwg",
@@ -142,14 +142,18 @@ TEST(Explode, CorpusSolidsBecomeTheirEdgesInR12) {
     }
 }
 
-TEST(Explode, ProxiesBecomeWhatTheirGraphicsDraw) {
-    const char* fixtures[] = {"proxy_entity.dxf", "proxy_lwpolyline.dxf"};
+TEST(ExplodeForOldTargets, ProxiesBecomeWhatTheirGraphicsDraw) {
+    // What each fixture's primitives become, in every target: circles and arcs (one of
+    // them clockwise), texts, a filled polygon, a mesh and a shell; a polyline with arcs.
+    const std::pair<const char*, std::map<std::string, std::size_t>> fixtures[] = {
+        {"proxy_entity.dxf", {{"ARC", 2}, {"CIRCLE", 3}, {"TEXT", 4}, {"SOLID", 1}, {"3DFACE", 3}}},
+        {"proxy_lwpolyline.dxf", {{"POLYLINE", 1}}}};
     const Target targets[] = {{"R12 DXF", false, Version::AC1009},
                               {"R12 DWG", true, Version::AC1009},
                               {"R13 DWG", true, Version::AC1012},
                               {"R14 DWG", true, Version::AC1014}};
     test_support::TempDir tmp;
-    for (const char* fixture : fixtures) {
+    for (const auto& [fixture, kinds] : fixtures) {
         SCOPED_TRACE(fixture);
         Drawing src;
         ASSERT_TRUE(cad::ReadDrawingFile(std::string(PROXY_FIXTURE_DIR) + "/" + fixture, src).ok);
@@ -162,6 +166,9 @@ TEST(Explode, ProxiesBecomeWhatTheirGraphicsDraw) {
             const Drawing back = WrittenAndRead(src, t, out, converted);
             EXPECT_EQ(CountOf(back, IsProxy), 0u);
             EXPECT_EQ(converted["ACAD_PROXY_ENTITY (exploded)"], CountOf(src, IsProxy));
+            for (const auto& [kind, n] : kinds)
+                EXPECT_EQ(CountOf(back, [&](const std::string& k) { return k == kind; }), n)
+                    << kind;
             ExpectSameExtents(RenderExtents(back), want);
             if (t.dwg)
                 CheckIndependently(out, t.version, want, tmp.Path());
@@ -187,7 +194,7 @@ std::string DamagedFixture(const test_support::TempDir& tmp) {
     return path;
 }
 
-TEST(Explode, DamagedProxyGraphicsAreNamedByTheConverters) {
+TEST(ExplodeForOldTargets, DamagedProxyGraphicsAreNamedByTheConverters) {
     test_support::TempDir tmp;
     const std::string damaged = DamagedFixture(tmp);
     const std::string kNamed = "proxy graphics damaged, drawn only up to the damage: "

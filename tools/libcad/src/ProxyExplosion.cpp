@@ -84,8 +84,11 @@ void AddArc(std::vector<EntityData>& out, Primitive a, Vec3& extrusion) {
         for (int i = 0; i <= segments; ++i)
             pts.push_back(ArcPoint(a, a.sweep * i / segments));
         out.push_back(Path(pts, {}, false));
-    } else if (std::fabs(ru - rv) <= 1e-9 * scale && n.z > 1 - 1e-12) {
-        const double start = std::fmod(std::atan2(a.u.y, a.u.x) * kDegPerRad + 360, 360);
+    } else if (std::fabs(ru - rv) <= 1e-9 * scale && std::fabs(n.z) > 1 - 1e-12) {
+        // Seen from below (clockwise in the plan) the same arc runs back from u's angle.
+        const double along = std::atan2(a.u.y, a.u.x) * kDegPerRad;
+        const double from = n.z > 0 ? along : along - a.sweep * kDegPerRad;
+        const double start = std::fmod(std::fmod(from, 360) + 360, 360);
         if (full)
             out.push_back(Circle{a.center, ru});
         else
