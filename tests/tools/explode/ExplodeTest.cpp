@@ -3,6 +3,7 @@
 // the result has the source's extents; the note names what was exploded, and damaged
 // proxy graphics are named by the converters.
 #include "CorpusFiles.h"
+#include "FileContents.h"
 #include "IndependentReaders.h"
 #include "OdCopyEx/CopyCommand.h"
 #include "OdPdfExportEx/ExportCommand.h"
@@ -172,6 +173,52 @@ TEST(ExplodeForOldTargets, ProxiesBecomeWhatTheirGraphicsDraw) {
             ExpectSameExtents(RenderExtents(back), want);
             if (t.dwg)
                 CheckIndependently(out, t.version, want, tmp.Path());
+        }
+    }
+}
+
+// The box fixture (10..20 x 10..20) as a 3DSOLID kept in the binary form alone; `unknown`
+// renames its face records, which no text form then has a keyword for.
+Drawing BinaryBox(bool unknown) {
+    std::string sab = test_support::ReadFile(std::string(ACIS_FIXTURES) + "/box.sab");
+    for (std::size_t at = 0; unknown && (at = sab.find("\x04"
+                                                       "face",
+                                                       at)) != std::string::npos;)
+        sab[at += 2] = 'x';
+    cad::UnknownEntity u{"3DSOLID", {cad::Tag(100, "AcDbModelerGeometry"), cad::Tag(70, 1)}};
+    u.modelerData = std::move(sab);
+    cad::Entity e;
+    e.data = std::move(u);
+    Drawing d;
+    d.ModelSpace().entities.push_back(std::move(e));
+    return d;
+}
+
+TEST(ExplodeForOldTargets, R13AndR14GiveTheEdgesOfABodyTheyCannotHold) {
+    const Target targets[] = {{"R13 DXF", false, Version::AC1012},
+                              {"R14 DXF", false, Version::AC1014},
+                              {"R13 DWG", true, Version::AC1012},
+                              {"R14 DWG", true, Version::AC1014},
+                              {"2000 DXF", false, Version::AC1015}};
+    test_support::TempDir tmp;
+    for (bool unknown : {false, true}) {
+        SCOPED_TRACE(unknown ? "no text form" : "converts to text");
+        const Drawing src = BinaryBox(unknown);
+        const cadrender::Box want = RenderExtents(src);
+        for (const Target& t : targets) {
+            SCOPED_TRACE(t.name);
+            const std::string out = tmp / (std::string("box") + (t.dwg ? ".dwg" : ".dxf"));
+            std::map<std::string, std::size_t> converted;
+            const Drawing back = WrittenAndRead(src, t, out, converted);
+            // From 2000 on the body is not taken apart (a DXF names it left out instead).
+            const bool exploded = unknown && t.version < Version::AC1015;
+            EXPECT_EQ(CountOf(back, IsSolid), unknown ? 0u : 1u);
+            EXPECT_EQ(converted["3DSOLID (exploded)"], exploded ? 1u : 0u);
+            if (unknown && !exploded)
+                continue;
+            EXPECT_EQ(CountOf(back, [](const std::string& k) { return k == "LINE"; }),
+                      exploded ? 12u : 0u);
+            ExpectSameExtents(RenderExtents(back), want);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "DownConvert.h"
 #include "ProxyExplosion.h"
+#include "acis/SatText.h"
 #include "acis/Wireframe.h"
 
 #include <algorithm>
@@ -527,11 +528,20 @@ HandleNames NamesByHandle(const Drawing& d) {
 }
 
 namespace {
+// R13 and R14 hold a body only as SAT text: one kept in the binary form alone that does
+// not convert cannot go, and its edges stand in for it.
+bool BodyCannotGo(const UnknownEntity& u, Version v) {
+    return v < Version::AC1015 && !u.modelerData.empty() &&
+           std::none_of(u.tags.begin(), u.tags.end(), [](const Tag& t) { return t.code == 1; }) &&
+           !acis::SabToSat(u.modelerData).text;
+}
+
 const RawKind* TakenApartAs(const Entity& e, Version v) {
     if (const auto* u = e.As<UnknownEntity>())
         for (const RawKind& k : kRawKinds)
             if (k.name == u->dxfName)
-                return v < k.since ? &k : nullptr;
+                return v < k.since || (k.parts == WireframeParts && BodyCannotGo(*u, v)) ? &k
+                                                                                         : nullptr;
     return nullptr;
 }
 } // namespace
