@@ -12,6 +12,7 @@
 #include "acis/ModelerData.h"
 
 #include <cad/Cad.h>
+#include <cad/DxfStreamWriter.h>
 #include <cad/dwg/WriteDwg.h>
 #include <cad/proxy/ProxyEntity.h>
 #include <cadrender/CairoDevice.h>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -175,6 +177,44 @@ TEST(ExplodeForOldTargets, ProxiesBecomeWhatTheirGraphicsDraw) {
                 CheckIndependently(out, t.version, want, tmp.Path());
         }
     }
+}
+
+// Entities by block, kind and layer.
+std::map<std::string, std::size_t> KindsOnLayers(const Drawing& d) {
+    std::map<std::string, std::size_t> n;
+    for (const cad::Block& b : d.blocks)
+        for (const cad::Entity& e : b.entities)
+            ++n[b.name + ": " + e.DxfName() + " on " + std::string(e.layer)];
+    return n;
+}
+
+// A proxy fed to a streamed DXF is taken apart as in a whole drawing: its primitives on
+// the layers its graphics name (by their index in the drawing's table).
+TEST(ExplodeForOldTargets, StreamedProxyGoesOnTheLayersItsGraphicsName) {
+    test_support::TempDir tmp;
+    Drawing src;
+    ASSERT_TRUE(cad::ReadDrawingFile(proxytest::FixturePath(), src).ok);
+    const cad::Entity proxy = *proxytest::FindProxy(src);
+    std::map<std::string, std::size_t> converted;
+    const Drawing whole =
+        WrittenAndRead(src, {"R12 DXF", false, Version::AC1009}, tmp / "whole.dxf", converted);
+    std::erase_if(src.ModelSpace().entities,
+                  [](const cad::Entity& e) { return IsProxy(e.DxfName()); });
+    cad::DxfStreamWriter out(tmp / "streamed.dxf", {Version::AC1009, false});
+    ASSERT_TRUE(out.Begin(src).ok);
+    ASSERT_TRUE(out.Entity(proxy).ok);
+    cad::DxfWriteReport report;
+    ASSERT_TRUE(out.End(&report).ok);
+    EXPECT_EQ(report.converted["ACAD_PROXY_ENTITY (exploded)"], 1u);
+    Drawing streamed;
+    ASSERT_TRUE(cad::ReadDrawingFile(tmp / "streamed.dxf", streamed).ok);
+    EXPECT_EQ(KindsOnLayers(streamed), KindsOnLayers(whole));
+    // The graphics do move primitives onto another layer than the proxy's.
+    std::set<std::string> layers;
+    for (const cad::Block& b : whole.blocks)
+        for (const cad::Entity& e : b.entities)
+            layers.insert(std::string(e.layer));
+    EXPECT_GT(layers.size(), 1u);
 }
 
 // The box fixture (10..20 x 10..20) as a 3DSOLID kept in the binary form alone; `unknown`
