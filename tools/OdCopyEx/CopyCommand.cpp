@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cad/Cad.h>
 #include <cad/dwg/WriteDwg.h>
+#include <cad/proxy/GraphicsDamage.h>
 #include <filesystem>
 #include <outputfile/SameFile.h>
 
@@ -63,7 +64,8 @@ cad::DxfWriteReport ReportOf(const cad::dwg::WriteNote& n) {
 }
 
 // What the note reads of the drawing once it is written: the kinds kept raw, with or without
-// groups, and the objects' kinds. The drawing itself goes to the writer, which prepares it without a copy.
+// groups, and the objects' kinds. The drawing itself goes to the writer, which prepares it without
+// a copy.
 cad::Drawing RawKindsOf(const cad::Drawing& d) {
     cad::Drawing kinds;
     auto& out = kinds.ModelSpace().entities;
@@ -119,6 +121,7 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         error = s.message;
         return 1;
     }
+    const std::string damagedGraphics = cad::proxy::DescribeDamagedGraphics(d);
     if (toDwg) {
         const cad::Version v = DwgTarget(cmd.versionWord, d.version);
         cad::dwg::WriteNote written;
@@ -138,7 +141,8 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         note = Joined({DescribeReport(kinds, ReportOf(written), v, notes, written.leftOut),
                        stored.empty() ? "" : "kept as stored in the input: " + stored,
                        leftOut.empty() ? "" : "the DWG writer cannot encode, left out: " + leftOut,
-                       unowned.empty() ? "" : "left out, no longer owned: " + unowned});
+                       unowned.empty() ? "" : "left out, no longer owned: " + unowned,
+                       damagedGraphics});
         return 0;
     }
     cad::DxfWriteOptions opt;
@@ -151,7 +155,7 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         error = s.message;
         return 1;
     }
-    note = DescribeReport(kinds, report, opt.version, notes);
+    note = Joined({DescribeReport(kinds, report, opt.version, notes), damagedGraphics});
     return 0;
 }
 

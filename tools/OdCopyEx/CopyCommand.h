@@ -21,7 +21,8 @@ bool ParseCopyCommand(const std::vector<std::string>& args, CopyCommand& cmd, st
 // Runs the command. Returns the process exit status: 0 written, 1 the input
 // could not be read or the output not written, 2 a request we refuse.
 // `error` gets a one-line reason whenever the status is not 0; `note` says
-// in one line what was converted, kept raw or left out (see CopyNote.h).
+// in one line what was converted, kept raw or left out (see CopyNote.h), and
+// last which proxy graphics are damaged (cad/proxy/GraphicsDamage.h).
 int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note);
 
 } // namespace odcopy

@@ -1,6 +1,7 @@
 #include "ExportCommand.h"
 #include "PageSource.h"
 #include <cad/ReadDrawing.h>
+#include <cad/proxy/GraphicsDamage.h>
 #include <cadrender/CairoDevice.h>
 #include <charconv>
 #include <cmath>
@@ -137,6 +138,9 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& 
     cadrender::PangoMeasurer measurer;
     const PageSource page = ChoosePageSource(drawing, measurer, cmd.render);
     note = cad::DescribeDamage(notes);
+    if (const std::string graphics = cad::proxy::DescribeDamagedGraphics(drawing);
+        !graphics.empty())
+        note += (note.empty() ? "" : "; ") + graphics;
     if (page.outline.overBudget)
         note += std::string(note.empty() ? "" : "; ") + cadrender::OverBudgetNote(page.outline.cut);
 

@@ -17,6 +17,7 @@
 #include "cad/ReadDrawing.h"
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
+#include "src/Explosions.h"
 
 namespace fs = std::filesystem;
 
@@ -529,9 +530,18 @@ TEST(DwgWriteCorpus, EveryVersionReadsBackAsWrittenAndDwgreadAcceptsIt) {
             EXPECT_EQ(report.crcErrors, 0u);
             EXPECT_EQ(report.orphanEntities, 0u);
             EXPECT_TRUE(report.warnings.empty()) << report.warnings.front();
-            // What was written: the drawing as the DXF writer prepares it for v.
+            // What was written: the drawing as the DXF writer prepares it for v, its proxies
+            // taken apart first for R13/R14 as the DWG writer does.
             std::string dxf;
-            ASSERT_TRUE(cad::WriteDxfToString(s.drawing, dxf, {v, false}).ok);
+            cad::Drawing exploded;
+            if (v < cad::Version::AC1015) {
+                exploded = s.drawing;
+                std::vector<std::string> converted, dropped;
+                cad::ExplodeProxies(exploded, converted, dropped);
+            }
+            ASSERT_TRUE(
+                cad::WriteDxfToString(v < cad::Version::AC1015 ? exploded : s.drawing, dxf, {v, false})
+                    .ok);
             cad::Drawing want;
             ASSERT_TRUE(cad::ReadDxfBuffer(dxf.data(), dxf.size(), want).ok);
             if (v == cad::Version::AC1009)

@@ -40,10 +40,13 @@ bool TakenApart(cad::Version v, const std::string& kind)
     return cad::IsTakenApart(e, v);
 }
 
-// What their parts are made of: leader lines, arrowheads, text, block references.
+// What their parts are made of: leader lines, arrowheads, text, block references; the
+// edges of solids and what proxy graphics draw.
 bool PartOfTakenApart(const std::string& kind)
 {
-    return kind == "POLYLINE" || kind == "SOLID" || kind == "MTEXT" || kind == "TEXT" || kind == "INSERT";
+    static const std::set<std::string> parts = {"POLYLINE", "SOLID", "MTEXT", "TEXT", "INSERT", "LINE",
+                                                "CIRCLE", "ARC", "3DFACE"};
+    return parts.count(kind) != 0;
 }
 
 bool Converted(cad::Version v, const std::string& kind)

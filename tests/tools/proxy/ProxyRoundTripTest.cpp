@@ -142,8 +142,9 @@ TEST_P(ProxyThroughDwg, DxfToDwgToDxfKeepsGraphicsDataAndIds) {
     cad::dwg::WriteNote note;
     ASSERT_TRUE(cad::dwg::WriteDwg(src, GetParam(), dwg, note).ok);
     if (GetParam() < cad::Version::AC1015) {
-        // Not described for R13/R14: left out, and said so.
-        EXPECT_EQ(note.leftOut.count("ACAD_PROXY_ENTITY (R13/R14)"), 1u);
+        // Not described for R13/R14: what its graphics draw goes instead, and is said so.
+        EXPECT_EQ(note.converted.count("ACAD_PROXY_ENTITY (exploded)"), 1u);
+        EXPECT_EQ(note.leftOut.count("ACAD_PROXY_ENTITY (R13/R14)"), 0u);
         return;
     }
 

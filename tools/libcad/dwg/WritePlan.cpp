@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "../src/Explosions.h"
 #include "../src/PrepareForWrite.h"
 #include "ClassesWriter.h"
 #include "TableWriters.h"
@@ -86,7 +87,8 @@ void KeepStored(WritePlan& plan, const std::vector<Object>& sourceObjects, cad::
         for (Block& b : d.blocks) {
             if (b.recordHandle != s.owner)
                 continue;
-            if (std::ranges::any_of(b.entities, [&](const Entity& e) { return e.handle == s.handle; }))
+            if (std::ranges::any_of(b.entities,
+                                    [&](const Entity& e) { return e.handle == s.handle; }))
                 break; // decoded into groups: still there, its stored bytes are the fallback
             auto at = b.entities.begin();
             if (s.after) {
@@ -444,9 +446,16 @@ WritePlan MakeWritePlan(Drawing&& d, cad::Version target) {
     // The objects as they came, for those owned by what goes on as stored (the preparation,
     // working in place, lets them go as unowned).
     std::vector<Object> forStored;
-    if (std::ranges::any_of(d.storedDwg, [&](const StoredDwgObject& st) { return st.version == target; }))
+    if (std::ranges::any_of(d.storedDwg,
+                            [&](const StoredDwgObject& st) { return st.version == target; }))
         forStored = d.objects;
+    // R13 and R14 proxies cannot be described: they go as what their graphics draw.
+    std::vector<std::string> exploded, undrawn;
+    if (target < cad::Version::AC1015)
+        ExplodeProxies(d, exploded, undrawn);
     Prepared p = PrepareForWrite(std::move(d), target);
+    p.converted.insert(p.converted.end(), exploded.begin(), exploded.end());
+    p.dropped.insert(p.dropped.end(), undrawn.begin(), undrawn.end());
     plan.drawing = std::move(p.drawing);
     // What the preparation added (a source without objects gets its dictionaries there).
     std::unordered_set<uint64_t> own;

@@ -1,6 +1,9 @@
 #include "Explosions.h"
 
 #include "DownConvert.h"
+#include "ProxyExplosion.h"
+#include "acis/SatText.h"
+#include "acis/Wireframe.h"
 
 #include <algorithm>
 #include <array>
@@ -474,12 +477,19 @@ struct RawKind {
     std::vector<Entity> (*parts)(const Entity&, const UnknownEntity&, const HandleNames&);
 };
 constexpr RawKind kRawKinds[] = {
-    {"MULTILEADER", Version::AC1015, MLeaderParts}, {"ACAD_TABLE", Version::AC1015, BlockParts},
-    {"ARC_DIMENSION", Version::AC1015, BlockParts}, {"MESH", Version::AC1015, MeshParts},
-    {"HELIX", Version::AC1015, HelixParts},         {"LIGHT", Version::AC1015, NoParts},
-    {"PDFUNDERLAY", Version::AC1015, NoParts},      {"DWFUNDERLAY", Version::AC1015, NoParts},
-    {"DGNUNDERLAY", Version::AC1015, NoParts},      {"3DSOLID", Version::AC1012, WireframeParts},
-    {"REGION", Version::AC1012, WireframeParts},    {"BODY", Version::AC1012, WireframeParts},
+    {"MULTILEADER", Version::AC1015, MLeaderParts},
+    {"ACAD_TABLE", Version::AC1015, BlockParts},
+    {"ARC_DIMENSION", Version::AC1015, BlockParts},
+    {"MESH", Version::AC1015, MeshParts},
+    {"HELIX", Version::AC1015, HelixParts},
+    {"LIGHT", Version::AC1015, NoParts},
+    {"PDFUNDERLAY", Version::AC1015, NoParts},
+    {"DWFUNDERLAY", Version::AC1015, NoParts},
+    {"DGNUNDERLAY", Version::AC1015, NoParts},
+    {"3DSOLID", Version::AC1012, WireframeParts},
+    {"REGION", Version::AC1012, WireframeParts},
+    {"BODY", Version::AC1012, WireframeParts},
+    {"ACAD_PROXY_ENTITY", Version::AC1012, ProxyParts},
 };
 
 } // namespace
@@ -509,15 +519,29 @@ HandleNames NamesByHandle(const Drawing& d) {
     for (const TextStyle& s : d.tables.styles.records)
         if (s.handle)
             n.styles[s.handle] = s.name;
+    for (const Layer& l : d.tables.layers.records)
+        n.layers.push_back(l.name);
+    for (const Linetype& l : d.tables.linetypes.records)
+        n.linetypes.push_back(l.name);
+    n.codepage = d.codepage;
     return n;
 }
 
 namespace {
+// R13 and R14 hold a body only as SAT text: one kept in the binary form alone that does
+// not convert cannot go, and its edges stand in for it.
+bool BodyCannotGo(const UnknownEntity& u, Version v) {
+    return v < Version::AC1015 && !u.modelerData.empty() &&
+           std::none_of(u.tags.begin(), u.tags.end(), [](const Tag& t) { return t.code == 1; }) &&
+           !acis::SabToSat(u.modelerData).text;
+}
+
 const RawKind* TakenApartAs(const Entity& e, Version v) {
     if (const auto* u = e.As<UnknownEntity>())
         for (const RawKind& k : kRawKinds)
             if (k.name == u->dxfName)
-                return v < k.since ? &k : nullptr;
+                return v < k.since || (k.parts == WireframeParts && BodyCannotGo(*u, v)) ? &k
+                                                                                         : nullptr;
     return nullptr;
 }
 } // namespace
@@ -550,10 +574,40 @@ std::optional<std::vector<Entity>> Explode(const Entity& e, Version v, const Han
     return k->parts(e, u, names);
 }
 
-// The hook for the solids' edges: until they are read from the modeler data,
-// a solid has no stand-in and is named as left out.
-std::vector<Entity> SolidWireframe(const Entity&) {
-    return {};
+std::vector<Entity> SolidWireframe(const Entity& e) {
+    std::vector<Entity> out;
+    for (Entity& w : acis::Wireframe(e))
+        Add(out, e, std::move(w.data));
+    return out;
+}
+
+void ExplodeProxies(Drawing& d, std::vector<std::string>& converted,
+                    std::vector<std::string>& dropped) {
+    const HandleNames names = NamesByHandle(d);
+    const std::string kind = "ACAD_PROXY_ENTITY";
+    for (Block& b : d.blocks) {
+        auto isProxy = [&](const Entity& e) {
+            const auto* u = e.As<UnknownEntity>();
+            return u && u->dxfName == kind;
+        };
+        if (std::none_of(b.entities.begin(), b.entities.end(), isProxy))
+            continue;
+        std::vector<Entity> out;
+        for (Entity& e : b.entities) {
+            if (!isProxy(e)) {
+                out.push_back(std::move(e));
+                continue;
+            }
+            std::vector<Entity> parts = ProxyParts(e, std::get<UnknownEntity>(e.data), names);
+            if (parts.empty())
+                dropped.push_back(kind);
+            else
+                converted.push_back(kind + " (exploded)");
+            for (Entity& p : parts)
+                out.push_back(std::move(p));
+        }
+        b.entities = std::move(out);
+    }
 }
 
 } // namespace cad

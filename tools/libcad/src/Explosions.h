@@ -16,9 +16,12 @@ namespace cad {
 // others get handles of their own.
 Entity WithPropertiesOf(const Entity& like, bool first);
 
-// What raw groups refer to by handle, by name: block records and text styles.
+// What raw groups refer to by handle, by name: block records and text styles; and what
+// proxy graphics refer to by table index (layers, linetypes) and their texts' code page.
 struct HandleNames {
     std::map<Handle, std::string> blocks, styles;
+    std::vector<std::string> layers, linetypes;
+    std::string codepage;
 };
 HandleNames NamesByHandle(const Drawing& d);
 
@@ -30,7 +33,13 @@ bool IsTakenApart(const Entity& e, Version v);
 std::optional<std::vector<Entity>> Explode(const Entity& e, Version v, const HandleNames& names);
 
 // The wireframe of a solid (3DSOLID, REGION, BODY) for versions that cannot
-// hold its modeler data; empty while no edges are known.
+// hold its modeler data; empty when its data gives no edges.
 std::vector<Entity> SolidWireframe(const Entity& e);
+
+// Proxy entities of every block taken apart (the DWG writer's R13 and R14, which have no
+// proxy it can describe): named in `converted` as exploded, in `dropped` when their
+// graphics draw nothing.
+void ExplodeProxies(Drawing& d, std::vector<std::string>& converted,
+                    std::vector<std::string>& dropped);
 
 } // namespace cad

@@ -60,7 +60,8 @@ class Preparer {
   private:
     void DownConvertAll() {
         std::vector<Block> textBlocks;
-        const HandleNames names = NamesByHandle(m_d);
+        m_p.names = NamesByHandle(m_d);
+        const HandleNames& names = m_p.names;
         for (Block& b : m_d.blocks) {
             // Mostly every entity fits the target: the block is then left as it is.
             if (std::all_of(b.entities.begin(), b.entities.end(),
@@ -587,7 +588,7 @@ std::vector<Entity> PrepareStreamed(Entity e, Prepared& p, Version v, Handle& ne
     if (FitsAsIs(e, v)) {
         out.push_back(std::move(e));
     } else {
-        out = DownConvert(e, v, p.dropped);
+        out = DownConvert(e, v, p.dropped, p.names);
         if (!out.empty() && (out.size() != 1 || out[0].data.index() != e.data.index()))
             p.converted.push_back(ConversionName(e, v));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "Explosions.h"
 #include "cad/Drawing.h"
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct Prepared {
     Handle handseed = 1;
     Handle modelRecord = 0, paperRecord = 0;
     Handle reservedFrom = 0; // first of the handles kept for entities written as a stream
+    HandleNames names;       // of the drawing as given: what entities written as a stream refer to
 };
 Prepared PrepareForWrite(const Drawing& src, Version v);
 // The same on the caller's drawing, moved in: no copy of it is made.
