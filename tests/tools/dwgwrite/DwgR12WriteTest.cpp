@@ -186,8 +186,9 @@ TEST(DwgR12Write, EveryStoredKindReadsBackAsWritten) {
     cad::dwg::WriteNote note;
     const std::vector<uint8_t> bytes = Written(d, note);
     ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "AC1009");
-    for (const auto& [what, n] : note.leftOut) // the standard dimension style the preparation adds
-        EXPECT_EQ(what, "DIMSTYLE records");
+    // Nothing of it is left out (the standard dimension style the preparation adds is not
+    // the source's, so it is not named).
+    EXPECT_TRUE(note.leftOut.empty()) << note.leftOut.begin()->first;
     cad::Drawing back;
     cad::dwg::ReadReport report;
     cad::Status st = cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report);

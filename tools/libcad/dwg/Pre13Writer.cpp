@@ -85,12 +85,6 @@ class FileWriter {
                 blocks_.push_back(&b);
                 blockNames_.push_back(b.name);
             }
-        // No file of the corpus holds a view or a dimension style: their records' layout
-        // is not known, and they are left out.
-        if (size_t n = d.tables.views.records.size())
-            note_.leftOut["VIEW records"] += n;
-        if (size_t n = d.tables.dimstyles.records.size())
-            note_.leftOut["DIMSTYLE records"] += n;
     }
 
     std::vector<uint8_t> Write() {
@@ -337,6 +331,13 @@ cad::Status WritePre13Buffer(const cad::Drawing& src, std::vector<uint8_t>& file
         ++note.hollow[k];
     for (const Object& o : d.objects)
         ++note.dropped[ObjectNoteName(o.dxfName)];
+    // No file of the corpus holds a view or a dimension style: their records' layout is not
+    // known, and the source's are left out and named (not the standard style the
+    // preparation adds, which the source never had).
+    if (size_t n = src.tables.views.records.size())
+        note.leftOut["VIEW records"] += n;
+    if (size_t n = src.tables.dimstyles.records.size())
+        note.leftOut["DIMSTYLE records"] += n;
     NameAnonymousBlocks(d);
     // No entity carries a handle here: the file must not claim they do.
     d.SetHeader("$HANDLING", {Tag(70, 0)});
