@@ -364,8 +364,16 @@ void BitWriter::Append(const BitWriter& other) {
         m_buf.resize(bytePos());
         return;
     }
+    // Off a byte boundary every byte is shifted: seven at a time through the bit window.
     size_t whole = other.m_bit >> 3;
-    for (size_t i = 0; i < whole; ++i)
+    size_t i = 0;
+    for (; i + 7 <= whole; i += 7) {
+        uint64_t v = 0;
+        for (size_t k = 0; k < 7; ++k)
+            v = (v << 8) | other.m_buf[i + k];
+        WriteBits(v, 56);
+    }
+    for (; i < whole; ++i)
         WriteRC(other.m_buf[i]);
     int rest = int(other.m_bit & 7);
     if (rest)
@@ -373,6 +381,16 @@ void BitWriter::Append(const BitWriter& other) {
 }
 
 void BitWriter::PatchBits(size_t bitPos, uint64_t value, int n) {
+    if (n == 8 && bitPos + 8 <= m_bit) {
+        // A byte over two: the masks keep the neighbouring bits.
+        const int off = int(bitPos & 7);
+        const size_t at = bitPos >> 3;
+        const auto v = uint8_t(value);
+        m_buf[at] = uint8_t((m_buf[at] & ~(0xFF >> off)) | (v >> off));
+        if (off != 0)
+            m_buf[at + 1] = uint8_t((m_buf[at + 1] & (0xFF >> off)) | (v << (8 - off)));
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         size_t bit = bitPos + size_t(i);
         if (bit >= m_bit)

@@ -47,12 +47,18 @@ EntityEncoding Stored(const StoredDwgObject& s, const EncodeContext& ctx,
 BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContext& ctx) {
     const int entmode = b.IsModelSpace() ? 2 : (b.name == "*Paper_Space" ? 1 : 0);
     std::vector<const Entity*> todo;
+    todo.reserve(b.entities.size());
     for (const Entity& e : b.entities)
         todo.push_back(&e);
+    ObjectWriter w(ctx);
     for (;;) {
         BlockOut out;
+        out.objects.reserve(todo.size());
+        out.entities.reserve(todo.size());
         std::vector<EntityEncoding> results;
+        results.reserve(todo.size());
         std::vector<bool> asStored;
+        asStored.reserve(todo.size());
         for (size_t i = 0; i < todo.size(); ++i) {
             EntityPlace place;
             place.owner = b.recordHandle;
@@ -66,7 +72,7 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
             const bool hollow = raw && raw->tags.empty() && raw->modelerData.empty();
             EntityEncoding r;
             if (stored == plan.stored.end() || !hollow)
-                r = EncodeEntity(*todo[i], place, ctx, out.objects);
+                r = EncodeEntity(*todo[i], place, w, out.objects);
             asStored.push_back(stored != plan.stored.end() && !r.encoded);
             if (asStored.back())
                 r = Stored(plan.drawing.storedDwg[stored->second], ctx, out.objects, &place);
@@ -99,7 +105,7 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
                 continue;
             for (const std::string& n : r.notes)
                 ++plan.note.leftOut[n];
-            auto& counts = asStored[i]              ? plan.note.stored
+            auto& counts = asStored[i]             ? plan.note.stored
                            : r.convertedTo.empty() ? plan.note.written
                                                    : plan.note.converted;
             ++counts[todo[i]->DxfName()];
@@ -143,6 +149,10 @@ bool EncodeDrawing(Drawing d, cad::Version target, EncodedDrawing& out, std::str
                     it != blockOfRecord.end())
                     contents[it->second].inserts.push_back(e.handle);
     std::vector<EncodedObject> objects;
+    size_t count = plan.drawing.objects.size() + plan.drawing.storedDwg.size();
+    for (const BlockOut& b : blocks)
+        count += b.objects.size() + 2;
+    objects.reserve(count + count / 32 + 1024); // the tables and records on top
     EncodeTables(plan, ctx, objects);
     EncodeBlockRecords(plan, ctx, contents, objects);
     for (size_t i = 0; i < blocks.size(); ++i) {
