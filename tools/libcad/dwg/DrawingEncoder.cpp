@@ -1,7 +1,10 @@
 // EncodeDrawing (WriterTypes.h): the plan, then every object of it encoded, the header and
 // classes sections built and the note filled in.
+#include <array>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <variant>
 
 #include "../src/TextCodec.h"
 #include "ClassesWriter.h"
@@ -99,17 +102,34 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
             todo = std::move(kept);
             continue;
         }
+        // Counted by kind and each kind named once: a name made and looked up per entity
+        // costs a large block much of its encoding time. Kinds held by name go by name.
+        std::map<std::string, std::size_t>* const notes[] = {&plan.note.stored, &plan.note.written,
+                                                             &plan.note.converted};
+        struct Tally {
+            std::size_t count = 0;
+            const Entity* one = nullptr;
+        };
+        std::vector<std::array<Tally, std::size(notes)>> tally(std::variant_size_v<EntityData>);
         for (size_t i = 0; i < todo.size(); ++i) {
             const EntityEncoding& r = results[i];
             if (!r.encoded)
                 continue;
             for (const std::string& n : r.notes)
                 ++plan.note.leftOut[n];
-            auto& counts = asStored[i]             ? plan.note.stored
-                           : r.convertedTo.empty() ? plan.note.written
-                                                   : plan.note.converted;
-            ++counts[todo[i]->DxfName()];
+            const int which = asStored[i] ? 0 : r.convertedTo.empty() ? 1 : 2;
+            if (todo[i]->As<UnknownEntity>()) {
+                ++(*notes[which])[todo[i]->DxfName()];
+                continue;
+            }
+            Tally& t = tally[todo[i]->data.index()][which];
+            ++t.count;
+            t.one = todo[i];
         }
+        for (const auto& kind : tally)
+            for (size_t which = 0; which < std::size(notes); ++which)
+                if (kind[which].count)
+                    (*notes[which])[kind[which].one->DxfName()] += kind[which].count;
         return out;
     }
 }
