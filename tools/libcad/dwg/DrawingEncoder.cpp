@@ -110,7 +110,7 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
             std::size_t count = 0;
             const Entity* one = nullptr;
         };
-        std::vector<std::array<Tally, std::size(notes)>> tally(std::variant_size_v<EntityData>);
+        std::array<std::array<Tally, std::size(notes)>, std::variant_size_v<EntityData>> tally{};
         for (size_t i = 0; i < todo.size(); ++i) {
             const EntityEncoding& r = results[i];
             if (!r.encoded)
