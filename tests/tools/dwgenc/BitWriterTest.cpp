@@ -236,6 +236,53 @@ TEST(DwgBitWriter, StreamsJoinBitExactlyAndSizesArePatched) {
     EXPECT_EQ(a.bitPos(), 3 + 32 + b.bitPos());
 }
 
+TEST(DwgBitWriter, LongStreamsJoinAndPatchAtEveryBitOffset) {
+    // Longer than the bytes moved at once, with a ragged end, after every partial byte.
+    BitWriter b;
+    for (int i = 0; i < 23; ++i)
+        b.WriteRC(uint8_t(0x5A ^ (i * 37)));
+    b.WriteBits(0b10110, 5);
+    for (int off = 0; off < 8; ++off) {
+        SCOPED_TRACE(off);
+        BitWriter a;
+        a.WriteBits(0xFF, off);
+        a.Append(b);
+        EXPECT_EQ(BitString(a), std::string(size_t(off), '1') + BitString(b));
+        // An RL patched over the ones leaves every bit around it as it was.
+        BitWriter p;
+        p.WriteBits(~uint64_t(0), off);
+        const size_t at = p.bitPos();
+        p.WriteRL(0xFFFFFFFFu);
+        p.WriteBits(~uint64_t(0), 7);
+        p.PatchRL(at, 0x12345678u);
+        std::string want = std::string(size_t(off), '1');
+        for (uint32_t byte : {0x78u, 0x56u, 0x34u, 0x12u})
+            for (int k = 7; k >= 0; --k)
+                want += (byte >> k) & 1 ? '1' : '0';
+        EXPECT_EQ(BitString(p), want + "1111111");
+    }
+}
+
+TEST(DwgChecksums, Crc16AgreesWithItsBitwiseDefinition) {
+    // Bit by bit, the reflected polynomial 0xA001: every length around the bytes taken at
+    // once, every seed the files use.
+    auto bitwise = [](uint16_t c, const uint8_t* p, size_t n) {
+        while (n-- > 0) {
+            c = uint16_t(c ^ *p++);
+            for (int k = 0; k < 8; ++k)
+                c = uint16_t((c & 1) ? (c >> 1) ^ 0xA001 : c >> 1);
+        }
+        return c;
+    };
+    std::vector<uint8_t> data(41);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 151 + 7);
+    for (uint16_t seed : {0x0000, 0xC0C1, 0xFFFF})
+        for (size_t n = 0; n <= data.size(); ++n)
+            EXPECT_EQ(Crc16(seed, data.data(), n), bitwise(seed, data.data(), n))
+                << "seed " << seed << ", " << n << " bytes";
+}
+
 TEST(DwgBitWriter, CrcCoversTheGivenBytesAndFollowsThemAligned) {
     BitWriter w;
     w.WriteRC(0xAA);

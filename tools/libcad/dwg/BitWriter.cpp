@@ -174,15 +174,13 @@ void BitWriter::WriteBE(const Point3& p) {
     WriteBD3(p);
 }
 
+// Raw values go low byte first, each byte's bits high first: the byte-swapped value.
 void BitWriter::WriteRS(int v) {
-    auto u = uint16_t(v);
-    WriteRC(uint8_t(u & 0xFF));
-    WriteRC(uint8_t(u >> 8));
+    WriteBits(__builtin_bswap16(uint16_t(v)), 16);
 }
 
 void BitWriter::WriteRL(uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        WriteRC(uint8_t(v >> (8 * i)));
+    WriteBits(__builtin_bswap32(v), 32);
 }
 
 void BitWriter::WriteRLL(uint64_t v) {
@@ -246,10 +244,10 @@ void BitWriter::WriteMS(uint32_t v) {
 }
 
 void BitWriter::WriteH(const HandleRef& h) {
+    // The value's significant bytes, high first: its own low 8n bits.
     int n = ByteLength(h.value);
     WriteRC(uint8_t((h.code << 4) | n));
-    for (int i = n - 1; i >= 0; --i)
-        WriteRC(uint8_t(h.value >> (8 * i)));
+    WriteBits(h.value, 8 * n);
 }
 
 void BitWriter::WriteOT(int type) {
@@ -277,7 +275,15 @@ void BitWriter::WriteBytes(const void* p, size_t n) {
         m_bit += n * 8;
         return;
     }
-    for (size_t i = 0; i < n; ++i)
+    // Off a byte boundary every byte is shifted: seven at a time through the bit window.
+    size_t i = 0;
+    for (; i + 7 <= n; i += 7) {
+        uint64_t v = 0;
+        for (size_t k = 0; k < 7; ++k)
+            v = (v << 8) | b[i + k];
+        WriteBits(v, 56);
+    }
+    for (; i < n; ++i)
         WriteRC(b[i]);
 }
 
@@ -365,14 +371,23 @@ void BitWriter::Append(const BitWriter& other) {
         return;
     }
     size_t whole = other.m_bit >> 3;
-    for (size_t i = 0; i < whole; ++i)
-        WriteRC(other.m_buf[i]);
+    WriteBytes(other.m_buf.data(), whole);
     int rest = int(other.m_bit & 7);
     if (rest)
         WriteBits(uint64_t(other.m_buf[whole] >> (8 - rest)), rest);
 }
 
 void BitWriter::PatchBits(size_t bitPos, uint64_t value, int n) {
+    if (n == 8 && bitPos + 8 <= m_bit) {
+        // A byte over two: the masks keep the neighbouring bits.
+        const int off = int(bitPos & 7);
+        const size_t at = bitPos >> 3;
+        const auto v = uint8_t(value);
+        m_buf[at] = uint8_t((m_buf[at] & ~(0xFF >> off)) | (v >> off));
+        if (off != 0)
+            m_buf[at + 1] = uint8_t((m_buf[at + 1] & (0xFF >> off)) | (v << (8 - off)));
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         size_t bit = bitPos + size_t(i);
         if (bit >= m_bit)

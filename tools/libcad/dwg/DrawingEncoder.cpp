@@ -1,7 +1,10 @@
 // EncodeDrawing (WriterTypes.h): the plan, then every object of it encoded, the header and
 // classes sections built and the note filled in.
+#include <array>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <variant>
 
 #include "../src/TextCodec.h"
 #include "ClassesWriter.h"
@@ -47,12 +50,18 @@ EntityEncoding Stored(const StoredDwgObject& s, const EncodeContext& ctx,
 BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContext& ctx) {
     const int entmode = b.IsModelSpace() ? 2 : (b.name == "*Paper_Space" ? 1 : 0);
     std::vector<const Entity*> todo;
+    todo.reserve(b.entities.size());
     for (const Entity& e : b.entities)
         todo.push_back(&e);
+    ObjectWriter w(ctx);
     for (;;) {
         BlockOut out;
+        out.objects.reserve(todo.size());
+        out.entities.reserve(todo.size());
         std::vector<EntityEncoding> results;
+        results.reserve(todo.size());
         std::vector<bool> asStored;
+        asStored.reserve(todo.size());
         for (size_t i = 0; i < todo.size(); ++i) {
             EntityPlace place;
             place.owner = b.recordHandle;
@@ -66,7 +75,7 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
             const bool hollow = raw && raw->tags.empty() && raw->modelerData.empty();
             EntityEncoding r;
             if (stored == plan.stored.end() || !hollow)
-                r = EncodeEntity(*todo[i], place, ctx, out.objects);
+                r = EncodeEntity(*todo[i], place, w, out.objects);
             asStored.push_back(stored != plan.stored.end() && !r.encoded);
             if (asStored.back())
                 r = Stored(plan.drawing.storedDwg[stored->second], ctx, out.objects, &place);
@@ -93,17 +102,34 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
             todo = std::move(kept);
             continue;
         }
+        // Counted by kind and each kind named once: a name made and looked up per entity
+        // costs a large block much of its encoding time. Kinds held by name go by name.
+        std::map<std::string, std::size_t>* const notes[] = {&plan.note.stored, &plan.note.written,
+                                                             &plan.note.converted};
+        struct Tally {
+            std::size_t count = 0;
+            const Entity* one = nullptr;
+        };
+        std::array<std::array<Tally, std::size(notes)>, std::variant_size_v<EntityData>> tally{};
         for (size_t i = 0; i < todo.size(); ++i) {
             const EntityEncoding& r = results[i];
             if (!r.encoded)
                 continue;
             for (const std::string& n : r.notes)
                 ++plan.note.leftOut[n];
-            auto& counts = asStored[i]              ? plan.note.stored
-                           : r.convertedTo.empty() ? plan.note.written
-                                                   : plan.note.converted;
-            ++counts[todo[i]->DxfName()];
+            const int which = asStored[i] ? 0 : r.convertedTo.empty() ? 1 : 2;
+            if (todo[i]->As<UnknownEntity>()) {
+                ++(*notes[which])[todo[i]->DxfName()];
+                continue;
+            }
+            Tally& t = tally[todo[i]->data.index()][which];
+            ++t.count;
+            t.one = todo[i];
         }
+        for (const auto& kind : tally)
+            for (size_t which = 0; which < std::size(notes); ++which)
+                if (kind[which].count)
+                    (*notes[which])[kind[which].one->DxfName()] += kind[which].count;
         return out;
     }
 }
@@ -143,6 +169,10 @@ bool EncodeDrawing(Drawing d, cad::Version target, EncodedDrawing& out, std::str
                     it != blockOfRecord.end())
                     contents[it->second].inserts.push_back(e.handle);
     std::vector<EncodedObject> objects;
+    size_t count = plan.drawing.objects.size() + plan.drawing.storedDwg.size();
+    for (const BlockOut& b : blocks)
+        count += b.objects.size() + 2;
+    objects.reserve(count + count / 32 + 1024); // the tables and records on top
     EncodeTables(plan, ctx, objects);
     EncodeBlockRecords(plan, ctx, contents, objects);
     for (size_t i = 0; i < blocks.size(); ++i) {

@@ -44,12 +44,18 @@ bool EntityJob::Fail(std::string why) {
 
 EntityEncoding EncodeEntity(const cad::Entity& e, const EntityPlace& place,
                             const EncodeContext& ctx, std::vector<EncodedObject>& out) {
+    ObjectWriter w(ctx);
+    return EncodeEntity(e, place, w, out);
+}
+
+EntityEncoding EncodeEntity(const cad::Entity& e, const EntityPlace& place, ObjectWriter& w,
+                            std::vector<EncodedObject>& out) {
+    const EncodeContext& ctx = w.context();
     EntityEncoding result;
     if (e.handle == 0) {
         result.leftOut = e.DxfName() + " (no handle)";
         return result;
     }
-    ObjectWriter w(ctx);
     size_t before = out.size();
     EntityJob job{ctx, e, place, w, out, result};
     // Every kind has its overload: a kind added to the model fails to compile here.

@@ -28,6 +28,10 @@ struct EntityEncoding {
 
 EntityEncoding EncodeEntity(const cad::Entity& e, const EntityPlace& place,
                             const EncodeContext& ctx, std::vector<EncodedObject>& out);
+// The same through a writer of the caller's (of the same context), whose buffers serve
+// entity after entity.
+EntityEncoding EncodeEntity(const cad::Entity& e, const EntityPlace& place, ObjectWriter& w,
+                            std::vector<EncodedObject>& out);
 
 // ---- Inside the encoders ----
 

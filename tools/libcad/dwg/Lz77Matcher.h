@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace cad::dwg {
@@ -19,7 +20,7 @@ class Lz77Matcher {
     // Matches reach at most `window` bytes back and are at most `maxLength` long.
     Lz77Matcher(const uint8_t* data, std::size_t size, std::size_t window, std::size_t maxLength)
         : m_data(data), m_size(size), m_window(window), m_maxLength(maxLength),
-          m_head(std::size_t(1) << kHashBits, kNone), m_prev(size) {}
+          m_head(std::size_t(1) << kHashBits, kNone), m_prev(new uint32_t[size]) {}
 
     // Adds position i to its chain.
     void Insert(std::size_t i) {
@@ -27,7 +28,7 @@ class Lz77Matcher {
             return;
         uint32_t h = Hash3(m_data + i);
         m_prev[i] = m_head[h];
-        m_head[h] = i;
+        m_head[h] = uint32_t(i);
     }
 
     // The longest earlier match at i of at least three bytes (length 0: none).
@@ -36,7 +37,7 @@ class Lz77Matcher {
         if (i + kMinMatch > m_size)
             return best;
         std::size_t limit = std::min(m_maxLength, m_size - i);
-        std::size_t cand = m_head[Hash3(m_data + i)];
+        uint32_t cand = m_head[Hash3(m_data + i)];
         for (int depth = 0; cand != kNone && depth < kChainDepth; ++depth, cand = m_prev[cand]) {
             std::size_t distance = i - cand;
             if (distance > m_window)
@@ -59,7 +60,9 @@ class Lz77Matcher {
     static constexpr std::size_t kMinMatch = 3;
     static constexpr int kHashBits = 15;
     static constexpr int kChainDepth = 48;
-    static constexpr std::size_t kNone = ~std::size_t(0);
+    // Positions are 32-bit (a DWG file is below 2 GB): the tables a page is compressed with
+    // are half the size to clear, and a chain entry is written before it is read.
+    static constexpr uint32_t kNone = ~uint32_t(0);
 
     static uint32_t Hash3(const uint8_t* p) {
         uint32_t v = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
@@ -84,7 +87,8 @@ class Lz77Matcher {
 
     const uint8_t* m_data;
     std::size_t m_size, m_window, m_maxLength;
-    std::vector<std::size_t> m_head, m_prev;
+    std::vector<uint32_t> m_head;
+    std::unique_ptr<uint32_t[]> m_prev;
 };
 
 } // namespace cad::dwg

@@ -40,8 +40,9 @@ void ClosePiece(std::vector<uint8_t>& out, std::size_t start) {
 } // namespace
 
 std::vector<uint8_t> WriteObjectMap(std::vector<MapEntry> entries) {
-    std::sort(entries.begin(), entries.end(),
-              [](const MapEntry& a, const MapEntry& b) { return a.handle < b.handle; });
+    auto byHandle = [](const MapEntry& a, const MapEntry& b) { return a.handle < b.handle; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byHandle))
+        std::sort(entries.begin(), entries.end(), byHandle);
     std::vector<uint8_t> out, pair;
     std::size_t start = 0;
     uint64_t handle = 0;
@@ -92,14 +93,14 @@ bool AppendObjects(const std::vector<EncodedObject>& objects, std::vector<uint8_
         out.insert(out.end(), o.bytes.begin(), o.bytes.end());
     }
     // Sorted by handle, a repeated or null handle sits at the front or beside its twin.
-    std::vector<uint64_t> handles(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        handles[i] = objects[i].handle;
-    std::sort(handles.begin(), handles.end());
-    auto twin = std::adjacent_find(handles.begin(), handles.end());
-    if (!handles.empty() && (handles.front() == 0 || twin != handles.end())) {
-        error =
-            "object handle " + std::to_string(handles.front() == 0 ? 0 : *twin) + " is not unique";
+    std::sort(entries.begin(), entries.end(),
+              [](const MapEntry& a, const MapEntry& b) { return a.handle < b.handle; });
+    auto twin = std::adjacent_find(
+        entries.begin(), entries.end(),
+        [](const MapEntry& a, const MapEntry& b) { return a.handle == b.handle; });
+    if (!entries.empty() && (entries.front().handle == 0 || twin != entries.end())) {
+        error = "object handle " + std::to_string(entries.front().handle == 0 ? 0 : twin->handle) +
+                " is not unique";
         return false;
     }
     map = WriteObjectMap(std::move(entries));

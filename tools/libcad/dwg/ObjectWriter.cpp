@@ -383,25 +383,28 @@ void ObjectWriter::BeginEntity(const ObjectHead& head, const EntityHead& e) {
 }
 
 EncodedObject ObjectWriter::Finish() {
+    // The size comes first, so it is worked out from the streams' lengths and the object
+    // is then written once into its own buffer.
     Version v = m_ctx.version;
-    BitWriter body(v);
-    body.Reserve(m_dat.bytePos() + m_str.bytePos() + m_hdl.bytePos() + 8);
-    body.Append(m_dat);
-    if (v >= Version::R2007)
-        AppendStringStream(body, m_str);
-    size_t handlesAt = body.bitPos();
-    if (v <= Version::R2007)
-        body.PatchRL(m_sizeAt, uint32_t(handlesAt));
-    body.Append(m_hdl);
-    body.alignByte();
-    size_t size = body.bytePos();
+    size_t handlesAt = m_dat.bitPos();
+    if (v >= Version::R2007) {
+        const size_t strBits = m_str.bitPos();
+        handlesAt += strBits == 0 ? 1 : strBits + (strBits >= 0x8000 ? 32 : 16) + 1;
+    }
+    const size_t size = (handlesAt + m_hdl.bitPos() + 7) >> 3;
 
     BitWriter out(v);
     out.Reserve(size + 12);
     out.WriteMS(uint32_t(size));
     if (v >= Version::R2010)
         out.WriteUMC(uint64_t(size * 8 - handlesAt));
-    out.Append(body);
+    const size_t bodyAt = out.bitPos();
+    out.Append(m_dat);
+    if (v >= Version::R2007)
+        AppendStringStream(out, m_str);
+    if (v <= Version::R2007)
+        out.PatchRL(bodyAt + m_sizeAt, uint32_t(handlesAt));
+    out.Append(m_hdl);
     out.WriteCrc16(0xC0C1, 0);
     return EncodedObject{m_handle, out.TakeBytes()};
 }
