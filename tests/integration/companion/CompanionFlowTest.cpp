@@ -171,7 +171,15 @@ protected:
         for (std::string l; std::getline(in, l);) ++n;
         return n - m_requestsBefore;
     }
-    bool EditorStarted() { return PumpUntil([&] { return fs::exists(m_dir / "editor-started"); }, 5000); }
+    // The editor's line written whole (the shell makes the file before it writes the line).
+    bool EditorStarted() {
+        return PumpUntil(
+            [&] {
+                const std::string said = ReadFile(m_dir / "editor-started");
+                return !said.empty() && said.back() == '\n';
+            },
+            5000);
+    }
     void ExpectAtRest() {
         EXPECT_FALSE(m_row->IsOwnVisible());
         EXPECT_EQ(m_button->GetPadding(), (ui::Rect{2, 13, 0, 0}));
