@@ -300,26 +300,6 @@ void ImageDef(Job& j) {
     j.d().WriteRD2(g.P2(11, {1, 1}));
 }
 
-// A colour of a style's groups: the colour word (method in the high byte), as DXF keeps it.
-Color ColorOfWord(long long word) {
-    Color c;
-    const uint32_t w = uint32_t(word);
-    switch (w >> 24) {
-    case 0xC2:
-        c.rgb = int32_t(w & 0xFFFFFF);
-        break;
-    case 0xC3:
-        c.index = int(w & 0xFF);
-        break;
-    case 0xC1:
-        c.index = 0;
-        break;
-    default:
-        c.index = 256;
-    }
-    return c;
-}
-
 // The style of multileaders, as a file of 2010 on stores it (the "new format").
 void MLeaderStyle(Job& j) {
     GroupValues g(j.o.tags, "AcDbMLeaderStyle");
