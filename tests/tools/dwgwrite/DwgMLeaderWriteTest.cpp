@@ -45,8 +45,8 @@ struct MLeader {
 };
 
 // The multileaders of every block by handle: their groups from the AcDbMLeader marker on,
-// without the version-bound ones unless `all`.
-std::map<uint64_t, MLeader> MLeaders(const cad::Drawing& d, bool all) {
+// without the version-bound ones unless `all`; the style a file does not hold as null.
+std::map<uint64_t, MLeader> MLeaders(const cad::Drawing& d, bool all, bool styleWritten = true) {
     std::map<uint64_t, MLeader> out;
     for (const cad::Block& b : d.blocks)
         for (const cad::Entity& e : b.entities) {
@@ -65,6 +65,8 @@ std::map<uint64_t, MLeader> MLeaders(const cad::Drawing& d, bool all) {
                 depth -= closes;
                 if (in && LineProperty(g.code, depth))
                     m.lineProperties.push_back(g);
+                else if (in && !styleWritten && depth == 0 && g.code == 340)
+                    m.groups.push_back(cad::Tag(340, "0"));
                 else if (in && (all || !VersionBound(g.code, depth)))
                     m.groups.push_back(g);
                 depth += !g.value.empty() && g.value.back() == '{';
@@ -120,7 +122,11 @@ void ExpectSameGroups(const std::map<uint64_t, MLeader>& want,
     }
 }
 
-TEST(DwgMLeaderWrite, CorpusMultileadersComeBackInEveryVersion) {
+// One version a test, to keep each well under a minute with the independent readers.
+class DwgMLeaderWrite : public testing::TestWithParam<cad::Version> {};
+
+TEST_P(DwgMLeaderWrite, CorpusMultileadersComeBack) {
+    const cad::Version v = GetParam();
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus not found";
     const bool dwg2dxf = HaveDwg2Dxf();
@@ -137,7 +143,7 @@ TEST(DwgMLeaderWrite, CorpusMultileadersComeBackInEveryVersion) {
         if (all.empty())
             continue;
         ++drawings;
-        for (cad::Version v : kVersions) {
+        {
             const std::string label =
                 entry.path().stem().string() + " as " + std::string(cad::VersionName(v));
             SCOPED_TRACE(label);
@@ -151,7 +157,13 @@ TEST(DwgMLeaderWrite, CorpusMultileadersComeBackInEveryVersion) {
             cad::dwg::ReadReport report;
             ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
             EXPECT_FALSE(report.Damaged());
-            ExpectSameGroups(v == d.version ? all : common, MLeaders(back, v == d.version), v);
+            // Before 2010 a drawing without the application that announces a style's form
+            // cannot hold the style (named): its multileaders refer to none.
+            const bool styleWritten = !note.leftOut.count("objects MLEADERSTYLE");
+            EXPECT_TRUE(styleWritten || v < cad::Version::AC1024);
+            const auto want =
+                styleWritten ? (v == d.version ? all : common) : MLeaders(d, v == d.version, false);
+            ExpectSameGroups(want, MLeaders(back, v == d.version), v);
             if (!dwg2dxf)
                 continue;
             const std::string dwg = (dir / (label + ".dwg")).string();
@@ -168,5 +180,10 @@ TEST(DwgMLeaderWrite, CorpusMultileadersComeBackInEveryVersion) {
     }
     EXPECT_GT(drawings, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryVersionFrom2000, DwgMLeaderWrite, testing::ValuesIn(kVersions),
+                         [](const testing::TestParamInfo<cad::Version>& i) {
+                             return std::string(cad::VersionName(i.param));
+                         });
 
 } // namespace

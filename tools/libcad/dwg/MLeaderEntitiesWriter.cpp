@@ -74,12 +74,15 @@ class GroupCursor {
 
 struct MLeaderJob {
     EntityJob& j;
-    bool complete = true; // every group of the source was taken
+    std::string failure; // why the entity cannot be written, when it cannot
 
     BitWriter& d() { return j.d(); }
     void Handle(uint64_t h) { j.w.Hd(5, j.ctx.Written(h) ? h : 0); }
     void Color(GroupCursor& c, int code, long long def) { j.w.CMC(ColorOfWord(c.I(code, def))); }
-    void Finish(const GroupCursor& c) { complete = complete && c.Done(); }
+    void Finish(const GroupCursor& c) {
+        if (!c.Done() && failure.empty())
+            failure = "MULTILEADER (groups out of order)";
+    }
     void Bs(GroupCursor& c, int code, int def = 0) { d().WriteBS(c.I(code, def)); }
     void Bl(GroupCursor& c, int code, int def = 0) { d().WriteBL(c.I(code, def)); }
 
@@ -238,10 +241,11 @@ struct MLeaderJob {
             Bs(c, 270, 2);
         else
             c.S(270);
-        if (c.AtBlock(300))
-            Context(c.Block());
-        else
-            complete = false;
+        if (!c.AtBlock(300)) {
+            failure = "MULTILEADER (no context data)";
+            return;
+        }
+        Context(c.Block());
         Handle(c.H(340));
         Bl(c, 90);
         Bs(c, 170, 1);
@@ -313,8 +317,8 @@ bool EncodeMLeader(EntityJob& j, const cad::UnknownEntity& u) {
     j.Begin(type);
     MLeaderJob m{j};
     m.Entity(GroupCursor(groups.begin(), groups.end()));
-    if (!m.complete)
-        return j.Fail("MULTILEADER (groups out of order)");
+    if (!m.failure.empty())
+        return j.Fail(m.failure);
     j.End();
     return true;
 }
