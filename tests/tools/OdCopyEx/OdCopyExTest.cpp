@@ -252,7 +252,7 @@ TEST_F(OdCopyEx, DwgOfTheInputsVersionCarriesOnWhatWasNotDecoded)
         std::vector<std::string> says, never;
     };
     const Case cases[] = {
-        // Its multileader is decoded into groups, which the encoders cannot write: named.
+        // Its multileader is decoded into groups and written from them; its light is not.
         {"DXF2DWG", {"kept as stored in the input: objects ", "the DWG writer cannot encode, left out: entities ", "MULTILEADER x1"},
          {"not decoded from the input"}},
         {"ACAD2000", {"not decoded from the input, left out: objects ", "MULTILEADER x1"}, {"kept as stored"}},
