@@ -63,7 +63,7 @@ struct Fixture {
     EncodeContext ctx;
 
     explicit Fixture(Version v) {
-        for (const char* name : {"IMAGE", "WIPEOUT", "ARC_DIMENSION"}) {
+        for (const char* name : {"IMAGE", "WIPEOUT", "ARC_DIMENSION", "MULTILEADER"}) {
             ClassDef c;
             c.number = 500 + int(classes.size());
             c.dxfName = name;
@@ -927,6 +927,90 @@ cad::Drawing EveryKindDrawing(Version v) {
     }
     d.PaperSpace();
     return d;
+}
+
+// A multileader with block content, a leader with a break and a line with its own
+// properties, as our reader gives its groups: encoded and decoded again it keeps them all.
+// Groups that do not follow the kind's order leave it out, named.
+TEST(DwgEntityEncoding, MultileaderGroupsComeBackAndDisorderIsNamed) {
+    Fixture fx(Version::R2018);
+    auto point = [](cad::Tags& t, int code, double x, double y, double z) {
+        t.insert(t.end(), {Tag(code, x), Tag(code + 10, y), Tag(code + 20, z)});
+    };
+    const int byBlock = int(0xC1000000u), red = int(0xC3000001u);
+    cad::Tags g = {Tag(100, "AcDbMLeader"), Tag(270, 2), Tag(300, "CONTEXT_DATA{"), Tag(40, 1.0)};
+    point(g, 10, 5, 6, 0);
+    g.insert(g.end(), {Tag(41, 4.0), Tag(140, 4.0), Tag(145, 2.0), Tag(174, 1), Tag(175, 1),
+                       Tag(176, 0), Tag(177, 0), Tag(290, 0), Tag(296, 1), Tag(341, "40")});
+    point(g, 14, 0, 0, 1);
+    point(g, 15, 5, 6, 0);
+    point(g, 16, 2, 2, 1);
+    g.insert(g.end(), {Tag(46, 0.5), Tag(93, byBlock)});
+    for (int i = 0; i < 16; ++i)
+        g.push_back(Tag(47, i % 5 == 0 ? 2.0 : 0.0));
+    point(g, 110, 5, 6, 0);
+    point(g, 111, 1, 0, 0);
+    point(g, 112, 0, 1, 0);
+    g.insert(g.end(), {Tag(297, 0), Tag(302, "LEADER{"), Tag(290, 1), Tag(291, 1)});
+    point(g, 10, 4, 6, 0);
+    point(g, 11, 1, 0, 0);
+    point(g, 12, 1, 1, 0); // a break
+    point(g, 13, 2, 2, 0);
+    g.insert(g.end(), {Tag(90, 0), Tag(40, 0.36), Tag(304, "LEADER_LINE{")});
+    point(g, 10, 0, 0, 0);
+    point(g, 10, 2, 3, 0);
+    g.push_back(Tag(90, 0));
+    point(g, 11, 0.5, 0.5, 0);
+    point(g, 12, 0.7, 0.7, 0);
+    g.insert(g.end(),
+             {Tag(91, 0),    Tag(170, 1),      Tag(92, red),    Tag(340, "17"),  Tag(171, -2),
+              Tag(40, 0.25), Tag(93, 2),       Tag(305, "}"),   Tag(271, 0),     Tag(303, "}"),
+              Tag(272, 9),   Tag(273, 9),      Tag(301, "}"),   Tag(340, "2A0"), Tag(90, 279552),
+              Tag(170, 1),   Tag(91, byBlock), Tag(341, "14"),  Tag(171, -2),    Tag(290, 1),
+              Tag(291, 1),   Tag(41, 0.36),    Tag(42, 4.0),    Tag(172, 2),     Tag(343, "20"),
+              Tag(173, 1),   Tag(95, 1),       Tag(174, 1),     Tag(175, 0),     Tag(92, byBlock),
+              Tag(292, 0),   Tag(344, "40"),   Tag(93, byBlock)});
+    point(g, 10, 1, 1, 1);
+    g.insert(g.end(),
+             {Tag(43, 0.0), Tag(176, 0), Tag(293, 0), Tag(330, "45"), Tag(302, "TAG VALUE"),
+              Tag(177, 1), Tag(44, 0.0), Tag(294, 0), Tag(178, 0), Tag(179, 1), Tag(45, 1.0),
+              Tag(271, 0), Tag(272, 9), Tag(273, 9), Tag(295, 1)});
+    {
+        std::vector<EncodedObject> out;
+        EntityEncoding r = EncodeEntity(Make(cad::UnknownEntity{"MULTILEADER", g}, 0x500),
+                                        EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out);
+        ASSERT_TRUE(r.encoded) << r.leftOut;
+        std::vector<DwgObject> back = fx.ReadBack(out);
+        const auto* u = std::get_if<cad::UnknownEntity>(&back.front().entity.data);
+        ASSERT_NE(u, nullptr);
+        ASSERT_EQ(u->tags.size(), g.size());
+        for (size_t i = 0; i < g.size(); ++i)
+            EXPECT_TRUE(u->tags[i].code == g[i].code &&
+                        (u->tags[i].value == g[i].value ||
+                         (cad::TypeOfCode(g[i].code) == cad::TagType::Double &&
+                          std::fabs(u->tags[i].AsDouble() - g[i].AsDouble()) < 1e-9)))
+                << i << ": " << g[i].code << "=" << g[i].value << " became " << u->tags[i].code
+                << "=" << u->tags[i].value;
+    }
+    cad::Tags swapped = g; // the entity's style after its colour
+    auto style = std::find_if(swapped.begin(), swapped.end(),
+                              [](const Tag& t) { return t.code == 340 && t.value == "2A0"; });
+    std::iter_swap(style, style + 1);
+    const struct {
+        cad::Tags tags;
+        const char* leftOut;
+    } cases[] = {
+        {{Tag(100, "AcDbMLeader"), Tag(270, 2), Tag(340, "2A0")}, "MULTILEADER (no context data)"},
+        {swapped, "MULTILEADER (groups out of order)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<EncodedObject> out;
+        EntityEncoding r = EncodeEntity(Make(cad::UnknownEntity{"MULTILEADER", c.tags}, 0x501),
+                                        EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out);
+        EXPECT_FALSE(r.encoded);
+        EXPECT_EQ(r.leftOut, c.leftOut);
+        EXPECT_TRUE(out.empty());
+    }
 }
 
 } // namespace

@@ -480,11 +480,12 @@ TEST_P(RequiredObjects, AnEntityLeftOutIsNamedAndNothingPointsAtIt) {
 
     EncodedDrawing enc;
     Drawing back = WriteAndRead(d, v, &enc);
-    // R13 and R14 take a multileader apart: with nothing to stand in, it is named as dropped.
+    // R13 and R14 take a multileader apart: with nothing to stand in, it is named as dropped;
+    // later versions cannot write one without its context data.
     if (v < cad::Version::AC1015)
         EXPECT_EQ(enc.note.dropped["MULTILEADER"], 1u);
     else
-        EXPECT_EQ(enc.note.leftOut["MULTILEADER"], 1u);
+        EXPECT_EQ(enc.note.leftOut["MULTILEADER (no context data)"], 1u);
     EXPECT_EQ(enc.note.written["LINE"], 2u);
     ASSERT_EQ(back.FindBlock("*Model_Space")->entities.size(), 2u);
     const Object* g = FindObject(back, 0x600);

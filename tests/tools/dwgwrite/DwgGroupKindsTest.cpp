@@ -26,10 +26,11 @@ struct GroupKind {
     const char* subclass; // the groups compared
     cad::Version since;   // the first version the writer stores it in
     std::set<int> notStored;
+    std::set<int> from2010; // fields files before 2010 do not store
 };
 const GroupKind kKinds[] = {
     // 298 is no field of the file (dwg2dxf gives 0 for the writing program's files too).
-    {"MLEADERSTYLE", "AcDbMLeaderStyle", cad::Version::AC1024, {298}},
+    {"MLEADERSTYLE", "AcDbMLeaderStyle", cad::Version::AC1015, {298}, {179, 271, 272, 273}},
 };
 
 using Groups = std::vector<std::pair<int, std::string>>;
@@ -120,7 +121,10 @@ TEST(DwgGroupKinds, CorpusObjectsComeBackThroughTheIndependentReader) {
                 cad::dwg::WriteNote note;
                 ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
                 const std::string kind = std::string("objects ") + k.name;
-                if (v < k.since) {
+                // Before 2010 a style goes in the form its ACAD_MLEADERVER data announces: a
+                // drawing without that application cannot announce it.
+                if (v < k.since || (v < cad::Version::AC1024 && !k.from2010.empty() &&
+                                    text.find("ACAD_MLEADERVER") == std::string::npos)) {
                     EXPECT_EQ(note.leftOut[kind], source.size());
                     continue;
                 }
@@ -148,6 +152,8 @@ TEST(DwgGroupKinds, CorpusObjectsComeBackThroughTheIndependentReader) {
                     // source of an older version does not give (179, 271 ... of 2010).
                     Groups got = it->second;
                     for (const auto& [code, value] : want) {
+                        if (v < cad::Version::AC1024 && k.from2010.count(code))
+                            continue;
                         auto at = std::find_if(got.begin(), got.end(),
                                                [&](const auto& g) { return g.first == code; });
                         if (at == got.end()) {

@@ -311,6 +311,9 @@ const OneSided kOneSided[] = {
     {"", {430}, cad::Version::AC1032, false, "colour-book name"},
     {"ATTRIB", {}, cad::Version::AC1032, false, "multi-line attribute"},
     {"ATTDEF", {}, cad::Version::AC1032, false, "multi-line attribute"},
+    // The multileader fields one version stores and another has not: its format (270),
+    // text attachments (271 272 273), 2013's flag (295), the arrowheads before 2010 (94 345).
+    {"MULTILEADER", {270, 271, 272, 273, 295, 94, 345}, cad::Version::AC1032, false},
     // Proxy graphics are not written.
     {"", {92, 160, 310}, cad::Version::AC1032, false},
     // The ambient light colour is not given by our reader.
@@ -323,6 +326,7 @@ struct KnownFault {
     const char* kind;
     std::vector<int> codes;
     const char* what;
+    cad::Version upTo = cad::Version::AC1032; // versions up to this one
 };
 const KnownFault kKnownFaults[] = {
     // The format has no hook-line field (only its direction); readers derive it from the
@@ -340,11 +344,18 @@ const KnownFault kKnownFaults[] = {
     // The source's raw groups carry its version's AcDb3dSolid marker into a DXF of an
     // older version; the solid read back from that version's DWG has none.
     {"3DSOLID", {100}, "3DSOLID subclass marker of a 2007 source in older versions"},
+    // A DXF lists the leader line properties that override, our reader all of them once one
+    // does (their order is checked by the multileader test).
+    {"MULTILEADER", {170, 92, 340, 171, 40, 341, 93},
+     "MULTILEADER leader line properties: all of them where one overrides"},
+    // Before 2004 a colour is an index: a true colour of the groups becomes the nearest one.
+    {"MULTILEADER", {90, 91, 92, 93}, "MULTILEADER true colours as their nearest index (2000)",
+     cad::Version::AC1015},
 };
 
-bool KnownFaultAt(const std::string& kind, int code, cad::Version) {
+bool KnownFaultAt(const std::string& kind, int code, cad::Version v) {
     for (const KnownFault& f : kKnownFaults)
-        if (kind == f.kind &&
+        if (kind == f.kind && v <= f.upTo &&
             (f.codes.empty() || std::any_of(f.codes.begin(), f.codes.end(),
                                             [code](int l) { return SameField(l, code); }))) {
             static std::set<const KnownFault*> told;

@@ -42,6 +42,7 @@ constexpr KnownClass kKnown[] = {
     {"ACAD_TABLE", "AcDbTable", 1025, true},
     {"OLE2FRAME", "AcDbOle2Frame", 0, true, 74, Version::R13},
     {"MLEADERSTYLE", "AcDbMLeaderStyle", 4095, false},
+    {"MULTILEADER", "AcDbMLeader", 1025, true},
 };
 
 // Fixed types of the non-entity kinds every version has.

@@ -86,6 +86,8 @@ bool Encode(EntityJob& j, const cad::Viewport& vp);
 bool Encode(EntityJob& j, const cad::Image& im);
 bool Encode(EntityJob& j, const cad::Wipeout& wo);
 bool Encode(EntityJob& j, const cad::UnknownEntity& u);
+// MULTILEADER from its groups, 2000 on.
+bool EncodeMLeader(EntityJob& j, const cad::UnknownEntity& u);
 // ACAD_PROXY_ENTITY from its groups: graphics, the application's data and object ids.
 bool EncodeProxyEntity(EntityJob& j, const cad::UnknownEntity& u);
 

@@ -1,5 +1,6 @@
 #include "GroupValues.h"
 
+#include "cad/Color.h"
 #include "cad/Handle.h"
 
 namespace cad::dwg {
@@ -55,6 +56,26 @@ Point2 GroupValues::P2(int code, Point2 def) const {
 uint64_t GroupValues::Handle(int code) const {
     const Tag* t = Find(code);
     return t ? ParseHandle(t->value) : 0;
+}
+
+Color ColorOfWord(long long word) {
+    Color c;
+    const uint32_t w = uint32_t(word);
+    switch (w >> 24) {
+    case 0xC2:
+        c.rgb = int32_t(w & 0xFFFFFF);
+        c.index = NearestAci(c.rgb); // what a file before 2004 keeps of it
+        break;
+    case 0xC3:
+        c.index = int(w & 0xFF);
+        break;
+    case 0xC1:
+        c.index = 0;
+        break;
+    default:
+        c.index = 256;
+    }
+    return c;
 }
 
 } // namespace cad::dwg

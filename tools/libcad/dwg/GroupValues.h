@@ -33,4 +33,8 @@ class GroupValues {
     const cad::Tag* m_end = nullptr;
 };
 
+// A colour of raw groups (a style's, a multileader's): the colour word with the method in
+// the high byte, as DXF keeps it.
+Color ColorOfWord(long long word);
+
 } // namespace cad::dwg

@@ -300,27 +300,8 @@ void ImageDef(Job& j) {
     j.d().WriteRD2(g.P2(11, {1, 1}));
 }
 
-// A colour of a style's groups: the colour word (method in the high byte), as DXF keeps it.
-Color ColorOfWord(long long word) {
-    Color c;
-    const uint32_t w = uint32_t(word);
-    switch (w >> 24) {
-    case 0xC2:
-        c.rgb = int32_t(w & 0xFFFFFF);
-        break;
-    case 0xC3:
-        c.index = int(w & 0xFF);
-        break;
-    case 0xC1:
-        c.index = 0;
-        break;
-    default:
-        c.index = 256;
-    }
-    return c;
-}
-
-// The style of multileaders, as a file of 2010 on stores it (the "new format").
+// The style of multileaders in the "new format" (175, 297), which before 2010 its
+// ACAD_MLEADERVER extended data announces (StyleXdata).
 void MLeaderStyle(Job& j) {
     GroupValues g(j.o.tags, "AcDbMLeaderStyle");
     BitWriter& d = j.d();
@@ -329,7 +310,8 @@ void MLeaderStyle(Job& j) {
     auto b = [&](int code, int def) { d.WriteB(g.Int(code, def) != 0); };
     auto color = [&](int code) { j.w.CMC(ColorOfWord(g.Int(code, 0xC1000000))); };
     auto handle = [&](int code) { j.w.Hd(5, j.Written(g.Handle(code))); };
-    bs(179, 2);
+    if (j.v() >= Version::R2010)
+        bs(179, 2);
     bs(170, 2); // content: MTEXT
     bs(171, 1);
     bs(172, 0);
@@ -369,11 +351,30 @@ void MLeaderStyle(Job& j) {
     b(295, 0);
     b(296, 0);
     bd(143, 0.125);
-    bs(271, 0);
-    bs(273, 9); // top attachment first, as stored
-    bs(272, 9);
+    if (j.v() >= Version::R2010) {
+        bs(271, 0);
+        bs(273, 9); // top attachment first, as stored
+        bs(272, 9);
+    }
     if (j.v() >= Version::R2013)
         b(298, 0);
+}
+
+// The extended data an object is written with. Before 2010 a multileader style is read in
+// the new format only with ACAD_MLEADERVER data, which it gets when the drawing has that
+// application; without it the style is not written (false).
+bool StyleXdata(const Object& o, Version v, const std::function<uint64_t(std::string_view)>& appId,
+                Tags& xdata) {
+    xdata = Xdata(o.tags);
+    if (o.dxfName != "MLEADERSTYLE" || v >= Version::R2010)
+        return true;
+    for (const Tag& t : xdata)
+        if (t.code == 1001 && t.value == "ACAD_MLEADERVER")
+            return true;
+    if (!appId("ACAD_MLEADERVER"))
+        return false;
+    xdata.insert(xdata.end(), {Tag(1001, "ACAD_MLEADERVER"), Tag(1070, 2)});
+    return true;
 }
 
 using Body = void (*)(Job&);
@@ -423,7 +424,7 @@ const Kind kKinds[] = {
      }},
     {"WIPEOUTVARIABLES",
      [](Job& j) { j.d().WriteBS(int(GroupValues(j.o.tags, "AcDbWipeoutVariables").Int(70, 1))); }},
-    {"MLEADERSTYLE", MLeaderStyle, Version::R2010},
+    {"MLEADERSTYLE", MLeaderStyle, Version::R2000},
 };
 
 const Kind* KindOf(std::string_view dxf) {
@@ -435,14 +436,21 @@ const Kind* KindOf(std::string_view dxf) {
 
 } // namespace
 
-bool CanEncodeObject(std::string_view dxfName) {
-    return KindOf(dxfName) != nullptr;
+bool CanEncodeObject(const Object& o, Version v,
+                     const std::function<uint64_t(std::string_view)>& appId) {
+    const Kind* k = KindOf(o.dxfName);
+    Tags xdata;
+    return k && v >= k->since && StyleXdata(o, v, appId, xdata);
 }
 
 bool EncodeObject(const Object& o, const WritePlan& plan, const EncodeContext& ctx,
                   ClassRegistry& classes, std::vector<EncodedObject>& out) {
     const Kind* k = KindOf(o.dxfName);
-    int type = k && ctx.version >= k->since ? classes.TypeOf(o.dxfName) : 0;
+    Tags xdata;
+    auto appId = [&ctx](std::string_view n) { return ctx.Find(RecordKind::AppId, n); };
+    if (!k || ctx.version < k->since || !StyleXdata(o, ctx.version, appId, xdata))
+        return false;
+    int type = classes.TypeOf(o.dxfName);
     if (!type)
         return false;
     ObjectHead head;
@@ -451,7 +459,7 @@ bool EncodeObject(const Object& o, const WritePlan& plan, const EncodeContext& c
     head.owner = ctx.Written(o.owner) ? o.owner : 0;
     ReadAppData(Head(o.tags), ctx, head);
     std::vector<std::string> leftOut;
-    head.xdata = EncodeXdata(Xdata(o.tags), ctx, leftOut);
+    head.xdata = EncodeXdata(xdata, ctx, leftOut);
     ObjectWriter w(ctx);
     w.BeginObject(head);
     Job j{o, plan, ctx, w};

@@ -1,11 +1,12 @@
 // The kinds the model holds only as their DXF groups (cad::UnknownEntity) and the writer
-// knows: TOLERANCE, ARC_DIMENSION, REGION / 3DSOLID / BODY, ACAD_TABLE (as the reference
-// to its block). Every other kind is reported to the caller as not encodable.
+// knows: TOLERANCE, ARC_DIMENSION, MULTILEADER (MLeaderEntitiesWriter.cpp), REGION / 3DSOLID /
+// BODY, ACAD_TABLE (as the reference to its block). Every other kind is reported to the caller as
+// not encodable.
 #include <string_view>
 
+#include "EntityWriter.h"
 #include "acis/ModelerData.h"
 #include "acis/SatText.h"
-#include "EntityWriter.h"
 
 namespace cad::dwg {
 namespace {
@@ -204,6 +205,8 @@ bool Encode(EntityJob& j, const cad::UnknownEntity& u) {
         return EncodeModeler(j, u, 39);
     if (k == "ACAD_TABLE")
         return EncodeTableAsInsert(j, u);
+    if (k == "MULTILEADER")
+        return EncodeMLeader(j, u);
     if (k == "ACAD_PROXY_ENTITY")
         return EncodeProxyEntity(j, u);
     return j.Fail(k.empty() ? "unknown entity" : k);

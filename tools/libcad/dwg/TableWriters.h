@@ -4,6 +4,7 @@
 // ENDBLK, and the objects the model holds as groups (ObjectsWriter.cpp: dictionaries,
 // xrecords, layouts, groups, multiline styles, placeholders, dictionary variables,
 // scales, image definitions and their reactors, wipeout variables).
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +13,10 @@
 
 namespace cad::dwg {
 
-// Whether the writer encodes objects of this DXF name.
-bool CanEncodeObject(std::string_view dxfName);
+// Whether the writer encodes the object in version `v`; `appId` gives the handle of an
+// APPID record by name (0 when the drawing has none).
+bool CanEncodeObject(const cad::Object& o, Version v,
+                     const std::function<uint64_t(std::string_view)>& appId);
 
 // The control objects and records of every table but the block records, in file order.
 void EncodeTables(const WritePlan& plan, const EncodeContext& ctx, std::vector<EncodedObject>& out);

@@ -392,7 +392,8 @@ void WritePlan::Index() {
     for (const auto& [h, i] : stored)
         Plan(h);
     for (const Object& o : drawing.objects) {
-        if (CanEncodeObject(o.dxfName))
+        if (CanEncodeObject(o, version,
+                            [this](std::string_view n) { return Find(RecordKind::AppId, n); }))
             Plan(o.handle);
         if (o.dxfName == "MLINESTYLE")
             for (const Tag& t : o.tags)
