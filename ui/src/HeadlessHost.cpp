@@ -134,17 +134,7 @@ void HeadlessNativeWindow::Invalidate(const Rect& r) {
     m_host.Post([this, life] {
         if (life.expired()) return;
         m_paintPosted = false;
-        struct NullRenderer : Renderer {
-            void PushClip(const Rect&) override {}
-            void PopClip() override {}
-            void FillRect(const Rect&, Color) override {}
-            void FillRoundRect(const Rect&, int, int, Color) override {}
-            void DrawRect(const Rect&, int, Color) override {}
-            void DrawRoundRect(const Rect&, int, int, int, Color) override {}
-            void DrawLine(Point, Point, int, Color) override {}
-            void DrawText(const Rect&, std::string_view, const FontSpec&, Color, unsigned) override {}
-            void DrawImage(const Image&, int, const Rect&, const Rect&, int) override {}
-        } r;
+        NullRenderer r;
         Paint(r);
     });
 }

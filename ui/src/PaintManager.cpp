@@ -141,26 +141,10 @@ void PaintManager::EnsureLayoutOf(Control* c) {
     if (auto* box = dynamic_cast<Container*>(c)) box->EnsureLayout();
 }
 
-namespace {
-// Draws nothing: the first frame's rehearsal, which only asks for pictures.
-class NoRenderer final : public Renderer {
-public:
-    void PushClip(const Rect&) override {}
-    void PopClip() override {}
-    void FillRect(const Rect&, Color) override {}
-    void FillRoundRect(const Rect&, int, int, Color) override {}
-    void DrawRect(const Rect&, int, Color) override {}
-    void DrawRoundRect(const Rect&, int, int, int, Color) override {}
-    void DrawLine(Point, Point, int, Color) override {}
-    void DrawText(const Rect&, std::string_view, const FontSpec&, Color, unsigned) override {}
-    void DrawImage(const Image&, int, const Rect&, const Rect&, int) override {}
-};
-}  // namespace
-
 void PaintManager::PrepareImages(const Rect& dirty) {
     m_imagesPrepared = true;
     std::vector<std::string> wanted;
-    NoRenderer none;
+    NullRenderer none;
     m_imageRequests = &wanted;
     m_root->DoPaint(none, dirty);
     m_imageRequests = nullptr;

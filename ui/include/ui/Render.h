@@ -12,8 +12,8 @@
 namespace ui {
 
 struct FontSpec {
-    std::string face;  // as the skin names it; the host falls back to a CJK face
-    int size = 14;     // pixels
+    std::string face; // as the skin names it; the host falls back to a CJK face
+    int size = 14;    // pixels
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -35,7 +35,7 @@ enum TextFlags : unsigned {
 
 // A decoded image owned by the host; animated images have several frames.
 class Image {
-public:
+  public:
     virtual ~Image() = default;
     virtual Size GetSize() const = 0;
     virtual int FrameCount() const { return 1; }
@@ -43,7 +43,7 @@ public:
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Clips nest; Pop restores the previous clip.
     virtual void PushClip(const Rect& r) = 0;
@@ -61,4 +61,19 @@ public:
                            int alpha = 255) = 0;
 };
 
-}  // namespace ui
+// Draws nothing: for a paint whose point is what it asks for or leaves behind (a headless
+// window's frame, the rehearsal of a window's first frame that finds its pictures).
+class NullRenderer final : public Renderer {
+  public:
+    void PushClip(const Rect&) override {}
+    void PopClip() override {}
+    void FillRect(const Rect&, Color) override {}
+    void FillRoundRect(const Rect&, int, int, Color) override {}
+    void DrawRect(const Rect&, int, Color) override {}
+    void DrawRoundRect(const Rect&, int, int, int, Color) override {}
+    void DrawLine(Point, Point, int, Color) override {}
+    void DrawText(const Rect&, std::string_view, const FontSpec&, Color, unsigned) override {}
+    void DrawImage(const Image&, int, const Rect&, const Rect&, int) override {}
+};
+
+} // namespace ui
