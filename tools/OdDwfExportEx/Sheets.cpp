@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cadrender/CairoDevice.h>
 #include <cadrender/Renderer.h>
+#include <cadrender/SpaceWalk.h>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -64,7 +66,9 @@ LayoutInfo ReadLayout(const cad::Drawing& d, const cad::Block& b) {
     return info;
 }
 
-BuiltSheet WriteSheet(const cadrender::Scene& scene, const std::string& title,
+// The space is walked onto the sheet's stream and again onto its thumbnail rather than
+// kept: a drawing's primitives are never held all at once.
+BuiltSheet WriteSheet(const std::function<void(cadrender::Device&)>& draw, const std::string& title,
                       const SheetGeometry& geometry, const cad::Drawing& d,
                       const std::string& creator) {
     dwf::w2d::Writer w;
@@ -75,7 +79,7 @@ BuiltSheet WriteSheet(const cadrender::Scene& scene, const std::string& title,
     w.DefineView({std::int32_t(lo.x), std::int32_t(lo.y)},
                  {std::int32_t(hi.x), std::int32_t(hi.y)});
     W2dDevice device(w, geometry);
-    scene.items.Replay(device);
+    draw(device);
 
     BuiltSheet s;
     s.geometry = geometry;
@@ -90,28 +94,13 @@ BuiltSheet WriteSheet(const cadrender::Scene& scene, const std::string& title,
     s.part.drawingUnits = UnitName(d);
     s.part.extents = geometry.PaperExtents();
     s.part.w2d = w.Finish();
-    const Thumbnail thumb = RenderThumbnail(scene, geometry);
+    const Thumbnail thumb = RenderThumbnail(draw, geometry);
     s.part.thumbnailPng = thumb.png;
     s.part.thumbnailWidth = thumb.width;
     s.part.thumbnailHeight = thumb.height;
     return s;
 }
 
-// Kinds the renderer does not draw, or draws only in part.
-constexpr std::pair<const char*, const char*> kNotDrawn[] = {
-    {"3DSOLID", "not drawn"},
-    {"REGION", "not drawn"},
-    {"BODY", "not drawn"},
-    {"MESH", "not drawn"},
-    {"SHAPE", "not drawn"},
-    {"TOLERANCE", "not drawn"},
-    {"LIGHT", "not drawn"},
-    {"PDFUNDERLAY", "not drawn"},
-    {"DWFUNDERLAY", "not drawn"},
-    {"DGNUNDERLAY", "not drawn"},
-    {"IMAGE", "drawn as its frame, without the picture"},
-    {"VIEWPORT", "not drawn (the model space is a sheet of its own)"},
-};
 } // namespace
 
 std::string UnitName(const cad::Drawing& d) {
@@ -131,15 +120,27 @@ std::vector<BuiltSheet> BuildSheets(const cad::Drawing& d, const std::string& cr
     cadrender::PangoMeasurer measurer;
     const cadrender::RenderOptions options;
     std::vector<BuiltSheet> sheets;
+    auto add = [&](const cadrender::SpaceWalk& walk, const std::string& title, const Paper& paper) {
+        const auto draw = [&](cadrender::Device& out) {
+            cadrender::DrawSpace(d, walk, measurer, options, out);
+        };
+        sheets.push_back(
+            WriteSheet(draw, title, FitSheet(walk.outline.extents, paper), d, creator));
+        const std::string where = "sheet '" + title + "'";
+        for (std::string& n : cadrender::ShortfallNotes(d, walk, where))
+            notes.push_back(std::move(n));
+        if (walk.outline.overBudget)
+            notes.push_back(where + ": " + cadrender::OverBudgetNote(walk.outline.cut));
+    };
 
     // Model space, even when empty: a package has at least one sheet.
-    const cadrender::Scene model = cadrender::RenderModelSpace(d, measurer, options);
+    const cad::Block* ms = d.FindBlock("*Model_Space");
+    const cadrender::SpaceWalk model = cadrender::OutlineSpace(d, ms, measurer, options);
     std::optional<Paper> modelPaper;
-    if (const cad::Block* ms = d.FindBlock("*Model_Space"))
+    if (ms)
         modelPaper = ReadLayout(d, *ms).paper;
-    const Paper paper = ModelPaper(modelPaper ? &*modelPaper : nullptr, model.extents);
-    sheets.push_back(WriteSheet(model, "Model", FitSheet(model.extents, paper), d, creator));
-    if (model.items.Empty())
+    add(model, "Model", ModelPaper(modelPaper ? &*modelPaper : nullptr, model.outline.extents));
+    if (!model.outline.drew)
         notes.push_back("the model space draws nothing: its sheet is empty");
 
     std::vector<std::pair<LayoutInfo, const cad::Block*>> layouts;
@@ -148,21 +149,16 @@ std::vector<BuiltSheet> BuildSheets(const cad::Drawing& d, const std::string& cr
             layouts.emplace_back(ReadLayout(d, b), &b);
     std::ranges::stable_sort(layouts, {}, [](const auto& l) { return l.first.tabOrder; });
     for (const auto& [info, block] : layouts) {
-        const cadrender::Scene scene = cadrender::RenderLayout(d, *block, measurer, options);
-        if (scene.items.Empty()) {
+        const cadrender::SpaceWalk walk = cadrender::OutlineSpace(d, block, measurer, options);
+        if (!walk.outline.drew) {
             if (!block->entities.empty())
                 notes.push_back("layout '" + info.name +
                                 "': only viewports or nothing drawable, no sheet");
             continue;
         }
-        const Paper p = info.paper.value_or(Paper{});
-        sheets.push_back(WriteSheet(scene, info.name, FitSheet(scene.extents, p), d, creator));
+        add(walk, info.name, info.paper.value_or(Paper{}));
     }
 
-    for (const auto& [kind, count] : cad::CountEntities(d))
-        for (const auto& [name, what] : kNotDrawn)
-            if (kind == name)
-                notes.push_back(std::to_string(count) + " " + kind + " " + what);
     for (const BuiltSheet& s : sheets)
         if (s.outside > 0)
             notes.push_back("sheet '" + s.part.title + "': " + std::to_string(s.outside) +

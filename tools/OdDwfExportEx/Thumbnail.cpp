@@ -14,7 +14,8 @@ cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int 
 }
 } // namespace
 
-Thumbnail RenderThumbnail(const cadrender::Scene& scene, const SheetGeometry& sheet, int longSide) {
+Thumbnail RenderThumbnail(const std::function<void(cadrender::Device&)>& draw,
+                          const SheetGeometry& sheet, int longSide) {
     Thumbnail t;
     const double aspect = sheet.paper.width / sheet.paper.height;
     t.width = aspect >= 1 ? longSide : std::max(1, int(std::lround(longSide * aspect)));
@@ -29,7 +30,7 @@ Thumbnail RenderThumbnail(const cadrender::Scene& scene, const SheetGeometry& sh
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, t.width, t.height);
     cairo_t* cr = cairo_create(surface);
-    cadrender::PaintScene(cr, scene, view, cadrender::RenderOptions{}, pointToPixel);
+    cadrender::PaintScene(cr, draw, view, cadrender::RenderOptions{}, pointToPixel);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     if (cairo_surface_write_to_png_stream(surface, AppendPng, &t.png) != CAIRO_STATUS_SUCCESS)

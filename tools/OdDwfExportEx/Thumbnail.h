@@ -2,6 +2,7 @@
 #include "SheetGeometry.h"
 #include <cadrender/Renderer.h>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace oddwf {
@@ -11,8 +12,9 @@ struct Thumbnail {
     int width = 0, height = 0;
 };
 
-// The sheet's paper with its drawing, at most `longSide` pixels on a side.
-Thumbnail RenderThumbnail(const cadrender::Scene& scene, const SheetGeometry& sheet,
-                          int longSide = 256);
+// The sheet's paper with its drawing, at most `longSide` pixels on a side; `draw`
+// hands the drawing's primitives to the device it is given.
+Thumbnail RenderThumbnail(const std::function<void(cadrender::Device&)>& draw,
+                          const SheetGeometry& sheet, int longSide = 256);
 
 } // namespace oddwf

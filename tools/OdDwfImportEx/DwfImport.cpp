@@ -4,7 +4,6 @@
 #include "SheetMapping.h"
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 
 namespace dwfimport {
@@ -21,10 +20,11 @@ struct Box {
     }
 };
 
-// Where a stream draws, in drawing units.
-void AddExtents(const dwf::w2d::Stream& stream, const SheetMapping& map, Box& box) {
+// Where primitives draw, in drawing units.
+void AddExtents(const std::vector<dwf::w2d::Primitive>& primitives, const SheetMapping& map,
+                Box& box) {
     auto add = [&](dwf::w2d::Point p) { box.Add(map.X(p), map.Y(p)); };
-    for (const auto& p : stream.primitives) {
+    for (const auto& p : primitives) {
         for (const auto& pt : p.points)
             add(pt);
         if (p.shape == dwf::w2d::Shape::Arc) {
@@ -56,7 +56,6 @@ void PlaceRaster(const dwf::SheetRaster& raster, const SheetMapping& paper, Impo
         ++report.leftOut["raster overlay (" + (why.empty() ? raster.mime : why) + ")"];
         return;
     }
-    auto& owned = report.ownedImages.emplace_back(dwf::w2d::Image{"png", w, h, std::move(png), {}});
     const auto& x = raster.extents;
     auto at = [&](double px, double py) {
         double dx = paper.a * px + paper.c * py + paper.e,
@@ -75,7 +74,7 @@ void PlaceRaster(const dwf::SheetRaster& raster, const SheetMapping& paper, Impo
     img.clip = {{-0.5, -0.5, 0}, {w - 0.5, h - 0.5, 0}};
     cad::Entity e;
     e.data = img;
-    images.push_back({"", std::move(e), &owned});
+    images.push_back({"", std::move(e), dwf::w2d::Image{"png", w, h, std::move(png), {}}});
 }
 
 } // namespace
@@ -97,6 +96,17 @@ std::string CleanName(const std::string& name, const std::string& fallback) {
 }
 
 namespace {
+
+// Appends `from` to `to`; into an empty one without a copy.
+template <class T> void MoveAll(std::vector<T>& from, std::vector<T>& to) {
+    if (to.empty()) {
+        to.swap(from);
+        return;
+    }
+    to.reserve(to.size() + from.size());
+    std::ranges::move(from, std::back_inserter(to));
+    from.clear();
+}
 
 // One sheet's entities and pictures in its own drawing units, and where they lie.
 struct SheetContent {
@@ -129,7 +139,17 @@ SheetContent BuildSheet(const ReadSheet& rs, const std::string& title, cad::Draw
             }
             return name;
         };
-        SheetEntities built = BuildEntities(stream, map, layerOf);
+        // The stream is read again, its primitives becoming entities as they come: the
+        // first reading gave what it says of itself (units, layers) and its count.
+        EntityBuilder builder(map, layerOf, stream.primitiveCount);
+        dwf::w2d::Stream again;
+        std::string error;
+        dwf::w2d::ReadW2d(rs.sheet->streams[k].bytes, again, error,
+                          [&](std::vector<dwf::w2d::Primitive>& batch) {
+                              AddExtents(batch, map, sheet.box);
+                              builder.Take(batch);
+                          });
+        SheetEntities built = builder.Finish();
         for (auto& [what, n] : built.leftOut)
             report.leftOut[what] += n;
         for (auto& [what, n] : stream.leftOut)
@@ -138,9 +158,8 @@ SheetContent BuildSheet(const ReadSheet& rs, const std::string& title, cad::Draw
             report.breaks.push_back("sheet \"" + title + "\" stream " + std::to_string(k + 1) +
                                     " breaks off (" + stream.breakReason +
                                     "); what came before is kept");
-        AddExtents(stream, map, sheet.box);
-        std::ranges::move(built.entities, std::back_inserter(sheet.entities));
-        std::ranges::move(built.images, std::back_inserter(sheet.images));
+        MoveAll(built.entities, sheet.entities);
+        MoveAll(built.images, sheet.images);
     }
     for (const dwf::SheetRaster& raster : rs.sheet->rasters)
         PlaceRaster(raster, paper, report, sheet.images, sheet.box);
@@ -169,8 +188,8 @@ void ImportSheets(const std::vector<ReadSheet>& sheets, const std::string& fallb
             firstWidth = box.x1 - box.x0;
             firstY = box.y0;
             nextX = box.x1 + 0.1 * firstWidth;
-            std::ranges::move(sheet.images, std::back_inserter(report.images));
-            std::ranges::move(sheet.entities, std::back_inserter(out.ModelSpace().entities));
+            MoveAll(sheet.images, report.images);
+            MoveAll(sheet.entities, out.ModelSpace().entities);
             all.Add(box.x0, box.y0);
             all.Add(box.x1, box.y1);
             continue;

@@ -3,14 +3,15 @@
 #include "cad/Drawing.h"
 #include "dwf/DwfReader.h"
 #include "dwf/W2dStream.h"
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace dwfimport {
 
-// One sheet with its streams read (in the order of the sheet's streams).
+// One sheet with what its streams say of themselves, read through a sink that keeps
+// no primitives (in the order of the sheet's streams); the import reads each stream
+// again from the sheet's bytes to build it.
 struct ReadSheet {
     const dwf::Sheet* sheet = nullptr;
     std::vector<dwf::w2d::Stream> streams;
@@ -21,7 +22,6 @@ struct ImportReport {
     std::vector<std::string> breaks;            // streams that broke off, and where
     std::map<std::string, std::size_t> leftOut; // by what it was
     std::vector<PlacedImage> images;            // rasters, still to be attached
-    std::deque<dwf::w2d::Image> ownedImages;    // pictures no stream holds (overlays)
     std::size_t sheets = 0, entities = 0;
 };
 

@@ -56,7 +56,7 @@ cad::Status AttachImages(cad::Drawing& d, const std::vector<PlacedImage>& images
     int n = 0;
     for (const PlacedImage& placed : images) {
         std::string why;
-        std::string png = PictureAsPng(*placed.image, why);
+        std::string png = PictureAsPng(placed.image, why);
         if (png.empty()) {
             ++leftOut[why];
             continue;

@@ -13,7 +13,7 @@ namespace dwfimport {
 struct PlacedImage {
     std::string block;
     cad::Entity entity; // holds a cad::Image without its definition yet
-    const dwf::w2d::Image* image = nullptr;
+    dwf::w2d::Image image;
 };
 
 // Writes each raster beside `output` as <stem>_N.png and adds IMAGE entities

@@ -1,8 +1,8 @@
 #include "ImportCommand.h"
 #include "DwfImport.h"
 #include "cad/DxfWriter.h"
-#include "dwf/DwfReader.h"
 #include "cad/dwg/WriteDwg.h"
+#include "dwf/DwfReader.h"
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -55,6 +55,9 @@ std::string Describe(const ImportReport& r, const std::vector<std::string>& file
         add(n);
     return note;
 }
+
+// The first reading of a stream is for what it says of itself and its count.
+void SkipPrimitives(std::vector<dwf::w2d::Primitive>&) {}
 
 } // namespace
 
@@ -125,7 +128,7 @@ int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
                 continue;
             }
             dwf::w2d::Stream& stream = rs.streams.emplace_back();
-            if (!dwf::w2d::ReadW2d(part.bytes, stream, error)) {
+            if (!dwf::w2d::ReadW2d(part.bytes, stream, error, SkipPrimitives)) {
                 error = "sheet \"" + sheet.title + "\": " + error + ": " + cmd.input;
                 return 1;
             }
@@ -135,7 +138,7 @@ int RunImport(const ImportCommand& cmd, std::string& error, std::string& note) {
                         "\" cannot be read: " + cmd.input;
                 return 1;
             }
-            primitives += stream.primitives.size();
+            primitives += stream.primitiveCount;
         }
     }
     if (unread > 0)

@@ -13,28 +13,52 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr int kLineweights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
-class Builder {
-  public:
-    Builder(const SheetMapping& map, const LayerNamer& layerOf) : m_map(map), m_layerOf(layerOf) {}
+constexpr std::uint32_t ParagraphStart = 0x20, ParagraphEnd = 0x40;
 
-    SheetEntities Run(const dwf::w2d::Stream& stream) {
-        const auto& all = stream.primitives;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            // Lines the stream marks as one paragraph become one MTEXT.
-            if (std::size_t n = ParagraphLength(all, i); n > 1) {
-                AddParagraph(std::span(all).subspan(i, n));
-                i += n - 1;
+} // namespace
+
+class EntityBuilder::Impl {
+  public:
+    Impl(const SheetMapping& map, const LayerNamer& layerOf, std::size_t expected)
+        : m_map(map), m_layerOf(layerOf) {
+        m_out.entities.reserve(expected);
+    }
+
+    void Take(std::vector<Primitive>& batch) {
+        for (Primitive& p : batch) {
+            // Texts from one with the paragraph-start flag to the next with the end flag
+            // are one paragraph; a paragraph that anything else breaks is none.
+            if (!m_held.empty() && p.shape != Shape::Text)
+                Release();
+            if (!m_held.empty() || (p.shape == Shape::Text && (p.font.flags & ParagraphStart) &&
+                                    !(p.font.flags & ParagraphEnd))) {
+                m_held.push_back(std::move(p));
+                if (m_held.back().font.flags & ParagraphEnd && m_held.size() > 1) {
+                    AddParagraph(m_held);
+                    m_held.clear();
+                }
                 continue;
             }
-            Add(all[i]);
+            Add(p);
         }
+    }
+
+    SheetEntities Finish() {
+        Release();
         return std::move(m_out);
     }
 
   private:
     const SheetMapping& m_map;
-    const LayerNamer& m_layerOf;
+    LayerNamer m_layerOf;
     SheetEntities m_out;
+    std::vector<Primitive> m_held; // an open paragraph's texts
+
+    void Release() {
+        for (Primitive& p : m_held)
+            Add(p);
+        m_held.clear();
+    }
 
     cad::Vec3 At(const dwf::w2d::Point& p) const { return {m_map.X(p), m_map.Y(p), 0}; }
     bool Mirrored() const { return m_map.a * m_map.d - m_map.b * m_map.c < 0; }
@@ -68,7 +92,7 @@ class Builder {
         return e;
     }
 
-    void Add(const Primitive& p) {
+    void Add(Primitive& p) {
         switch (p.shape) {
         case Shape::Polyline:
             AddPolyline(p);
@@ -249,17 +273,6 @@ class Builder {
         New(p, std::move(h));
     }
 
-    // Texts from one with the paragraph-start flag to the next with the end flag.
-    static std::size_t ParagraphLength(const std::vector<Primitive>& all, std::size_t i) {
-        constexpr std::uint32_t Start = 0x20, End = 0x40;
-        if (all[i].shape != Shape::Text || !(all[i].font.flags & Start))
-            return 0;
-        for (std::size_t k = i; k < all.size() && all[k].shape == Shape::Text; ++k)
-            if (all[k].font.flags & End)
-                return k - i + 1;
-        return 0;
-    }
-
     // Anchored at the first line's top left; the spacing of its first two lines.
     void AddParagraph(std::span<const Primitive> lines) {
         const Primitive& first = lines[0];
@@ -299,7 +312,7 @@ class Builder {
     }
 
     // The picture spans its two corners; one pixel is a step of the u and v vectors.
-    void AddImage(const Primitive& p) {
+    void AddImage(Primitive& p) {
         if (p.points.size() < 2 || p.image.columns == 0 || p.image.rows == 0) {
             ++m_out.leftOut["image without size"];
             return;
@@ -315,7 +328,7 @@ class Builder {
         img.sizeV = p.image.rows;
         img.clip = {{-0.5, -0.5, 0}, {p.image.columns - 0.5, p.image.rows - 0.5, 0}};
         cad::Entity& e = New(p, img);
-        m_out.images.push_back({"", std::move(e), &p.image});
+        m_out.images.push_back({"", std::move(e), std::move(p.image)});
         m_out.entities.pop_back();
     }
 
@@ -336,8 +349,6 @@ class Builder {
     }
 };
 
-} // namespace
-
 int NearestLineweight(double mm) {
     double hundredths = mm * 100;
     int best = 0;
@@ -347,9 +358,22 @@ int NearestLineweight(double mm) {
     return best;
 }
 
-SheetEntities BuildEntities(const dwf::w2d::Stream& stream, const SheetMapping& map,
+EntityBuilder::EntityBuilder(const SheetMapping& map, const LayerNamer& layerOf,
+                             std::size_t expected)
+    : m_impl(std::make_unique<Impl>(map, layerOf, expected)) {}
+EntityBuilder::~EntityBuilder() = default;
+void EntityBuilder::Take(std::vector<Primitive>& batch) {
+    m_impl->Take(batch);
+}
+SheetEntities EntityBuilder::Finish() {
+    return m_impl->Finish();
+}
+
+SheetEntities BuildEntities(dwf::w2d::Stream stream, const SheetMapping& map,
                             const LayerNamer& layerOf) {
-    return Builder(map, layerOf).Run(stream);
+    EntityBuilder builder(map, layerOf, stream.primitives.size());
+    builder.Take(stream.primitives);
+    return builder.Finish();
 }
 
 } // namespace dwfimport

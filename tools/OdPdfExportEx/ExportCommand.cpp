@@ -141,17 +141,18 @@ int RunExportCommand(const ExportCommand& cmd, std::string& error, std::string& 
     if (const std::string graphics = cad::proxy::DescribeDamagedGraphics(drawing);
         !graphics.empty())
         note += (note.empty() ? "" : "; ") + graphics;
-    if (page.outline.overBudget)
-        note += std::string(note.empty() ? "" : "; ") + cadrender::OverBudgetNote(page.outline.cut);
+    if (page.walk.outline.overBudget)
+        note += std::string(note.empty() ? "" : "; ") +
+                cadrender::OverBudgetNote(page.walk.outline.cut);
 
     // Readers never see half a PDF, and a failure leaves nothing behind. The space is
     // walked again onto the page rather than kept: the PDF surface holds the page already.
     outputfile::AtomicFile file(cmd.output);
     const auto draw = [&](cadrender::Device& out) {
-        DrawPageSource(drawing, page, measurer, cmd.render, out);
+        cadrender::DrawSpace(drawing, page.walk, measurer, cmd.render, out);
     };
-    if (cad::Status s =
-            cadrender::WritePdf(page.outline.extents, draw, file.TempPath(), cmd.page, cmd.render);
+    if (cad::Status s = cadrender::WritePdf(page.walk.outline.extents, draw, file.TempPath(),
+                                            cmd.page, cmd.render);
         !s) {
         error = s.message;
         return 1;

@@ -1,6 +1,6 @@
 #pragma once
 #include <cad/Drawing.h>
-#include <cadrender/Renderer.h>
+#include <cadrender/SpaceWalk.h>
 #include <string>
 #include <vector>
 
@@ -10,20 +10,12 @@ namespace odpdf {
 // paper-space layout (the active one first) that does. Found by walking the
 // spaces without keeping what they draw: the page draws it afresh.
 struct PageSource {
-    cadrender::WalkResult outline;     // extents, budget, whether anything draws
-    const cad::Block* block = nullptr; // the space shown (none in an empty drawing)
-    std::string layout;                // its name; empty: the model space
-    std::vector<double> advances;      // text widths in the order the walk measured them
+    cadrender::SpaceWalk walk; // the space shown, its extents, budget, whether anything draws
+    std::string layout;        // its name; empty: the model space
 };
 
 PageSource ChoosePageSource(const cad::Drawing& d, cadrender::TextMeasurer& measurer,
                             const cadrender::RenderOptions& options);
-
-// Walks the space the page shows again, handing its primitives to `out`; the
-// texts take the widths the first walk measured.
-void DrawPageSource(const cad::Drawing& d, const PageSource& page,
-                    cadrender::TextMeasurer& measurer, const cadrender::RenderOptions& options,
-                    cadrender::Device& out);
 
 // The note lines about the page: which layout it shows; per kind, with counts,
 // the entities of the space shown (and of the blocks it inserts) that the

@@ -397,6 +397,25 @@ cad::Entity Make(cad::EntityData data, const std::string& layer, int aci) {
 
 // What the round trip must keep: each line, arc, circle, text and fill, on its
 // layer in its colour, within 1e-6 of the drawing's size (arc ends: within the
+// The note names per kind what a sheet leaves out, from what the renderer really draws:
+// solids and regions are drawn as their edges, a light and a tolerance are not.
+TEST(OdDwfExportEx, TheNoteNamesWhatTheSheetDoesNotDraw) {
+    const std::string in = std::string(QUILLON_CORPUS_DIR) + "/dxf/example_2018.dxf";
+    if (!std::filesystem::exists(in))
+        GTEST_SKIP() << "corpus absent: " << in;
+    cad::Drawing d;
+    ASSERT_TRUE(cad::ReadDrawingFile(in, d));
+    std::vector<std::string> notes;
+    oddwf::BuildSheets(d, "test", notes);
+    std::string all;
+    for (const std::string& n : notes)
+        all += n + "\n";
+    EXPECT_NE(all.find("not drawn, left out of sheet 'Model': LIGHT x1, TOLERANCE x1"),
+              std::string::npos)
+        << all;
+    for (const char* drawn : {"3DSOLID", "REGION"})
+        EXPECT_EQ(all.find(drawn), std::string::npos) << drawn << " is drawn:\n" << all;
+}
 // format's angle step of 360/65536 degree).
 TEST(OdDwfExportEx, RoundTripKeepsGeometryLayersAndColours) {
 #ifndef ODDWFIMPORTEX_EXE

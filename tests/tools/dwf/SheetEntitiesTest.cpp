@@ -138,6 +138,55 @@ TEST(SheetEntities, MarkedParagraphBecomesOneMText) {
     EXPECT_NE(built.entities[1].As<cad::Text>(), nullptr);
 }
 
+// A stream read through a sink is built a batch at a time: a paragraph whose lines
+// fall into two batches is still one MTEXT, one that something else breaks is none,
+// and the result is that of the stream read whole.
+TEST(SheetEntities, StreamedBatchesBuildWhatTheWholeStreamBuilds) {
+    const std::string paragraph = "(Font (Height 10)(Flags 160))(Text 0,100 'First')\n"
+                                  "(Font (Flags 128))(Text 0,80 'Second')\n"
+                                  "(Font (Flags 192))(Text 0,60 'Third')\n";
+    const std::string broken = "(Font (Flags 160))(Text 0,40 'Open')\nL 0,0 1,1\n"
+                               "(Font (Flags 192))(Text 0,20 'Closed')\n";
+    for (std::size_t lines : {0u, 4094u, 4095u, 4096u, 8191u}) {
+        SCOPED_TRACE(lines);
+        std::string body;
+        for (std::size_t i = 0; i < lines; ++i)
+            body += "L 0," + std::to_string(i) + " 10," + std::to_string(i) + "\n";
+        body += paragraph + broken;
+        const std::string bytes = "(W2D V06.00)\n" + body + "(EndOfDWF)";
+        const dwf::Sheet sheet = MmSheet();
+        auto layer0 = [](int) { return std::string("0"); };
+
+        dwf::w2d::Stream whole;
+        std::string error;
+        ASSERT_TRUE(dwf::w2d::ReadW2d(bytes, whole, error));
+        auto map = dwfimport::MappingFor(sheet, sheet.streams[0], whole);
+        const dwfimport::SheetEntities expected = dwfimport::BuildEntities(whole, map, layer0);
+
+        dwfimport::EntityBuilder builder(map, layer0);
+        dwf::w2d::Stream streamed;
+        std::size_t batches = 0;
+        ASSERT_TRUE(dwf::w2d::ReadW2d(bytes, streamed, error, [&](auto& batch) {
+            ++batches;
+            builder.Take(batch);
+        }));
+        const dwfimport::SheetEntities got = builder.Finish();
+        EXPECT_TRUE(streamed.primitives.empty());
+        EXPECT_EQ(streamed.primitiveCount, whole.primitives.size());
+        EXPECT_EQ(batches, whole.primitives.size() / 4096 + 1);
+
+        ASSERT_EQ(got.entities.size(), lines + 4); // the MTEXT, a text, a line, a text
+        ASSERT_EQ(expected.entities.size(), got.entities.size());
+        const auto* m = got.entities[lines].As<cad::MText>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->value, "First\\PSecond\\PThird");
+        EXPECT_EQ(got.entities[lines + 1].As<cad::Text>()->value, "Open");
+        EXPECT_EQ(got.entities[lines + 3].As<cad::Text>()->value, "Closed");
+        for (std::size_t i = 0; i < got.entities.size(); ++i)
+            EXPECT_EQ(got.entities[i].data.index(), expected.entities[i].data.index()) << i;
+    }
+}
+
 TEST(SheetEntities, StreamUnitsGiveTheDrawingsUnits) {
     // 100 logical units a metre, the origin at logical (1000, 2000).
     dwf::w2d::Stream s = Parse(

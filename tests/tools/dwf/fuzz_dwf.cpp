@@ -17,13 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             dwfimport::ReadSheet& rs = sheets.emplace_back();
             rs.sheet = &sheet;
             for (const dwf::SheetStream& part : sheet.streams)
-                dwf::w2d::ReadW2d(part.bytes, rs.streams.emplace_back(), error);
+                dwf::w2d::ReadW2d(part.bytes, rs.streams.emplace_back(), error,
+                                  [](std::vector<dwf::w2d::Primitive>&) {});
         }
     }
     dwf::Sheet bare;
-    bare.streams.emplace_back();
+    bare.streams.emplace_back().bytes = std::string(bytes);
     dwfimport::ReadSheet stream{&bare, {}};
-    if (dwf::w2d::ReadW2d(bytes, stream.streams.emplace_back(), error))
+    if (dwf::w2d::ReadW2d(bytes, stream.streams.emplace_back(), error,
+                          [](std::vector<dwf::w2d::Primitive>&) {}))
         sheets.push_back(std::move(stream));
     cad::Drawing d;
     dwfimport::ImportReport report;

@@ -102,6 +102,14 @@ void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const Rend
           [&](Device& device, const Box& visible) { scene.items.Replay(device, visible); });
 }
 
+void PaintScene(cairo_t* cr, const std::function<void(Device&)>& draw, const Affine2& view,
+                const RenderOptions& options, double pointToDevice, double border) {
+    Paint(cr, view, options, pointToDevice, border, [&](Device& device, const Box& visible) {
+        VisibleOnly shown(device, visible);
+        draw(shown);
+    });
+}
+
 cad::Status WritePdf(const Scene& scene, const std::string& path, const PageSize& page,
                      const RenderOptions& options) {
     return WritePdfPage(

@@ -1,7 +1,7 @@
-#include "cad/Hex.h"
-#include "archive/Inflate.h"
 #include "W2dCursor.h"
 #include "W2dHistoryDecode.h"
+#include "archive/Inflate.h"
+#include "cad/Hex.h"
 #include "dwf/W2dLinePatterns.h"
 #include "dwf/W2dOpcodes.h"
 #include "dwf/W2dStream.h"
@@ -27,7 +27,7 @@ constexpr std::size_t MaxPrimitives = 2'000'000, MaxPoints = 20'000'000;
 
 class Reader {
   public:
-    explicit Reader(Stream& out) : m_out(out) {
+    Reader(Stream& out, const PrimitiveSink& sink) : m_out(out), m_sink(sink) {
         for (int i = 0; i < 256; ++i)
             m_colorMap[i] = DefaultColor(std::uint8_t(i));
     }
@@ -44,8 +44,18 @@ class Reader {
         }
     }
 
+    // What is still kept goes to the sink, if there is one.
+    void HandOn() {
+        if (!m_sink || m_out.primitives.empty())
+            return;
+        m_sink(m_out.primitives);
+        m_out.primitives.clear();
+    }
+
   private:
+    static constexpr std::size_t SinkBatch = 4096;
     Stream& m_out;
+    const PrimitiveSink& m_sink;
     Rendition m_rendition;
     Font m_font;
     bool m_fill = false;
@@ -58,8 +68,11 @@ class Reader {
     void LeftOut(std::string_view what) { ++m_out.leftOut[std::string(what)]; }
 
     Primitive& Add(Shape shape) {
-        if (m_out.primitives.size() >= MaxPrimitives)
+        if (m_out.primitiveCount >= MaxPrimitives)
             throw Break{"more than " + std::to_string(MaxPrimitives) + " primitives"};
+        if (m_sink && m_out.primitives.size() >= SinkBatch)
+            HandOn(); // the last one is whole: an opcode fills only the primitive it adds
+        ++m_out.primitiveCount;
         Primitive& p = m_out.primitives.emplace_back();
         p.shape = shape;
         p.rendition = m_rendition;
@@ -772,7 +785,7 @@ class Reader {
 
 } // namespace
 
-bool ReadW2d(std::string_view bytes, Stream& out, std::string& error) {
+bool ReadW2d(std::string_view bytes, Stream& out, std::string& error, const PrimitiveSink& sink) {
     out = {};
     if (bytes.size() < 12 || (bytes.substr(0, 6) != "(W2D V" && bytes.substr(0, 6) != "(DWF V") ||
         bytes[8] != '.' || bytes[11] != ')') {
@@ -781,7 +794,7 @@ bool ReadW2d(std::string_view bytes, Stream& out, std::string& error) {
     }
     out.version = std::atoi(std::string(bytes.substr(6, 2)).c_str()) * 100 +
                   std::atoi(std::string(bytes.substr(9, 2)).c_str());
-    Reader reader(out);
+    Reader reader(out, sink);
     // A newer major revision may hold opcodes this reader reads past or misreads.
     if (out.version >= 700)
         ++out.leftOut["opcodes of stream version " + std::string(bytes.substr(6, 5)) +
@@ -797,6 +810,7 @@ bool ReadW2d(std::string_view bytes, Stream& out, std::string& error) {
         out.breakReason = b.why;
     }
     reader.Finish();
+    reader.HandOn();
     return true;
 }
 

@@ -18,6 +18,10 @@ double PageMargin(const PageSize& page);
 // drawn within `border` device units of the surface's edges.
 void PaintScene(cairo_t* cr, const Scene& scene, const Affine2& view, const RenderOptions& options,
                 double pointToDevice = 1, double border = 0);
+// The same for a drawing walked straight onto the surface: `draw` hands its primitives
+// to the device it is given (see WalkModelSpace).
+void PaintScene(cairo_t* cr, const std::function<void(Device&)>& draw, const Affine2& view,
+                const RenderOptions& options, double pointToDevice = 1, double border = 0);
 
 // A one-page vector PDF with the scene fitted to the page; what reaches past the
 // fitted extents (entities left out of the fit) is cut off at the margin.

@@ -1,6 +1,7 @@
 #pragma once
 #include "dwf/DwfReader.h"
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -71,8 +72,9 @@ struct Primitive {
 };
 
 struct Stream {
-    int version = 0; // 600 for "(W2D V06.00)"
-    std::vector<Primitive> primitives;
+    int version = 0;                   // 600 for "(W2D V06.00)"
+    std::vector<Primitive> primitives; // empty when read through a sink
+    std::size_t primitiveCount = 0;    // every primitive read, kept or handed on
     std::map<int, std::string> layerNames;
     bool hasUnits = false;
     std::string unitsName;
@@ -83,10 +85,17 @@ struct Stream {
     std::map<std::string, std::size_t> leftOut; // what was read past, by opcode
 };
 
+// Takes the primitives of a stream as they are read, some thousands at a time in
+// stream order (it may move from them): a stream read through one keeps none, so a
+// large stream is never held whole.
+using PrimitiveSink = std::function<void(std::vector<Primitive>& batch)>;
+
 // Reads a whole stream; false (with `error`) only when the bytes are no W2D
 // stream at all. A stream that breaks off keeps what was read before the break
-// (`complete` false, `breakReason`).
-bool ReadW2d(std::string_view bytes, Stream& out, std::string& error);
+// (`complete` false, `breakReason`). What a stream says of itself (units, layers)
+// may come after its primitives: a reader that needs it first reads twice.
+bool ReadW2d(std::string_view bytes, Stream& out, std::string& error,
+             const PrimitiveSink& sink = {});
 
 // The format's default colour map (0xRRGGBBAA).
 std::uint32_t DefaultColor(std::uint8_t index);
