@@ -85,6 +85,7 @@ BuiltSheet WriteSheet(const std::function<void(cadrender::Device&)>& draw, const
     s.geometry = geometry;
     s.counts = w.Counted();
     s.outside = device.Outside();
+    s.unclipped = device.Unclipped();
     s.part.title = title;
     s.part.paperUnits = geometry.paper.units;
     s.part.paperWidth = geometry.paper.width;
@@ -159,10 +160,14 @@ std::vector<BuiltSheet> BuildSheets(const cad::Drawing& d, const std::string& cr
         add(walk, info.name, info.paper.value_or(Paper{}));
     }
 
-    for (const BuiltSheet& s : sheets)
+    for (const BuiltSheet& s : sheets) {
         if (s.outside > 0)
             notes.push_back("sheet '" + s.part.title + "': " + std::to_string(s.outside) +
                             " primitives lie too far outside the sheet and were left out");
+        if (s.unclipped > 0)
+            notes.push_back("sheet '" + s.part.title + "': " + std::to_string(s.unclipped) +
+                            " clipped block references drawn whole (a sheet holds no clip)");
+    }
     return sheets;
 }
 

@@ -13,7 +13,8 @@ struct BuiltSheet {
     dwf::SheetPart part;
     SheetGeometry geometry;
     dwf::w2d::Counts counts;
-    std::size_t outside = 0; // primitives too far off the sheet to be written
+    std::size_t outside = 0;   // primitives too far off the sheet to be written
+    std::size_t unclipped = 0; // clipped block references drawn whole
 };
 
 // The sheets of a drawing: the model space first, fitted to its paper, then

@@ -25,10 +25,14 @@ class W2dDevice : public cadrender::Device {
     void FillPath(const cadrender::Path& path, const cadrender::Rgb& color) override;
     void DrawText(const cadrender::TextRun& run) override;
     void BeginEntity(const cadrender::EntityStyle& style) override { m_style = style; }
+    // The stream has no clip of any shape: a clipped block reference is drawn whole.
+    void PushClip(const cadrender::Path&) override { ++m_unclipped; }
 
     // Primitives left out because they lie too far outside the sheet for
     // logical coordinates.
     std::size_t Outside() const { return m_outside; }
+    // Clips not applied.
+    std::size_t Unclipped() const { return m_unclipped; }
 
   private:
     using Points = std::vector<dwf::w2d::LogicalPoint>;
@@ -50,6 +54,7 @@ class W2dDevice : public cadrender::Device {
     std::map<std::string, int> m_layers;
     std::map<std::vector<std::int32_t>, int> m_dashPatterns;
     std::size_t m_outside = 0;
+    std::size_t m_unclipped = 0;
 };
 
 } // namespace oddwf

@@ -16,6 +16,8 @@ class BudgetDevice : public Device {
     void DrawText(const TextRun& run) override;
     // Styles cost nothing: they always reach the device.
     void BeginEntity(const EntityStyle& style) override { m_out.BeginEntity(style); }
+    void PushClip(const Path& boundary) override { m_out.PushClip(boundary); }
+    void PopClip() override { m_out.PopClip(); }
     bool Exhausted() const { return m_exhausted; }
 
   private:

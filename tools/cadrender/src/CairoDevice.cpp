@@ -151,6 +151,20 @@ void CairoDevice::FillPath(const Path& path, const Rgb& color) {
     cairo_fill(m_cr);
 }
 
+// A boundary that cannot be drawn (no area, points not finite) hides nothing: what it
+// was to cut stays whole rather than vanish.
+void CairoDevice::PushClip(const Path& boundary) {
+    cairo_save(m_cr);
+    if (!SetPath(boundary))
+        return;
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(m_cr);
+}
+
+void CairoDevice::PopClip() {
+    cairo_restore(m_cr);
+}
+
 void CairoDevice::FillGradient(const Path& path, const Gradient& g) {
     if (g.stops.empty() || !SetPath(path))
         return;

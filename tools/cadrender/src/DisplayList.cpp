@@ -26,6 +26,13 @@ void DisplayList::DrawText(const TextRun& run) {
     m_items.push_back({run, TextBounds(run), CurrentStyle()});
 }
 
+void DisplayList::PushClip(const Path& boundary) {
+    m_items.push_back({ClipItem{true, boundary}, Box{}, CurrentStyle()});
+}
+void DisplayList::PopClip() {
+    m_items.push_back({ClipItem{false, {}}, Box{}, CurrentStyle()});
+}
+
 void DisplayList::BeginEntity(const EntityStyle& style) {
     if (m_styles.empty() || !(m_styles.back() == style))
         m_styles.push_back(style);
@@ -41,6 +48,8 @@ void DisplayList::Play(const Item& item, Device& device, int& style) const {
         device.FillPath(f->path, f->color);
     else if (auto* g = std::get_if<GradientItem>(&item.what))
         device.FillGradient(g->path, g->gradient);
+    else if (auto* c = std::get_if<ClipItem>(&item.what))
+        c->push ? device.PushClip(c->boundary) : device.PopClip();
     else
         device.DrawText(std::get<TextRun>(item.what));
 }
@@ -54,7 +63,7 @@ void DisplayList::Replay(Device& device) const {
 void DisplayList::Replay(Device& device, const Box& visible) const {
     int style = -1;
     for (const auto& item : m_items)
-        if (item.bounds.Overlaps(visible))
+        if (item.bounds.Overlaps(visible) || std::holds_alternative<ClipItem>(item.what))
             Play(item, device, style);
 }
 

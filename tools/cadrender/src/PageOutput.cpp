@@ -34,6 +34,8 @@ class VisibleOnly : public Device {
             m_out.DrawText(run);
     }
     void BeginEntity(const EntityStyle& style) override { m_out.BeginEntity(style); }
+    void PushClip(const Path& boundary) override { m_out.PushClip(boundary); }
+    void PopClip() override { m_out.PopClip(); }
 
   private:
     Device& m_out;

@@ -57,15 +57,33 @@ class BoundsTap : public Device {
         m_out.DrawText(run);
     }
     void BeginEntity(const EntityStyle& style) override { m_out.BeginEntity(style); }
+    // What a clip hides adds nothing to the extents.
+    void PushClip(const Path& boundary) override {
+        Box b = boundary.Bounds();
+        if (!m_clips.empty())
+            b = b.Intersection(m_clips.back());
+        m_clips.push_back(b);
+        m_out.PushClip(boundary);
+    }
+    void PopClip() override {
+        if (!m_clips.empty())
+            m_clips.pop_back();
+        m_out.PopClip();
+    }
     Box Take() { return std::exchange(m_box, Box{}); }
     bool Drew() const { return m_drew; }
 
   private:
-    void Note(const Box& b) {
+    void Note(Box b) {
+        if (!m_clips.empty())
+            b = b.Intersection(m_clips.back());
+        if (!b.Valid())
+            return;
         m_box.Merge(b);
         m_drew = true;
     }
     Device& m_out;
+    std::vector<Box> m_clips;
     Box m_box;
     bool m_drew = false;
 };

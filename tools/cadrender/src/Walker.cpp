@@ -21,7 +21,7 @@ constexpr int kMaxDepth = 24;
 } // namespace
 
 Walker::Walker(const cad::Drawing& d, TextMeasurer& m, const RenderOptions& o, Device& out)
-    : m_d(d), m_measure(m), m_opt(o), m_out(out, o.budgetBytes), m_linetypes(d) {
+    : m_d(d), m_measure(m), m_opt(o), m_out(out, o.budgetBytes), m_linetypes(d), m_clips(d) {
     for (const auto& l : d.tables.layers.records)
         m_layers.emplace(Upper(l.name), &l);
     for (const auto& b : d.blocks)
@@ -185,6 +185,18 @@ void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Prop
                       Xform::RotateZ(Radians(ins.rotation));
         Xform local = Xform::Scale(ins.scale) * Xform::Translate({-b.base.x, -b.base.y, -b.base.z});
         m_blockStack.push_back(&b);
+        // A clipped reference shows its block only inside the boundary, which moves with it.
+        const std::vector<cad::Vec3>* clip = m_clips.Find(e.handle);
+        if (clip) {
+            const Xform toPlan = place * local;
+            std::vector<Vec2> plan;
+            plan.reserve(clip->size());
+            for (const cad::Vec3& v : *clip)
+                plan.push_back(toPlan.Plan(v));
+            Path boundary;
+            boundary.Polyline(plan, true);
+            m_out.PushClip(boundary);
+        }
         for (int r = 0; r < (tooMany ? 1 : rows) && !m_out.Exhausted(); ++r) {
             for (int c = 0; c < (tooMany ? 1 : cols) && !m_out.Exhausted(); ++c) {
                 child.xf = place *
@@ -192,6 +204,8 @@ void Walker::DrawInsert(const cad::Entity& e, const cad::Insert& ins, const Prop
                 Entities(b.entities, child);
             }
         }
+        if (clip)
+            m_out.PopClip();
         m_blockStack.pop_back();
         m_cutInBlock = m_cutInBlock || m_out.Exhausted();
         // What the caller draws after the block is its own again.

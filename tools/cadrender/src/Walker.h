@@ -1,4 +1,5 @@
 #pragma once
+#include "cadrender/BlockClips.h"
 #include "BudgetDevice.h"
 #include "Linetypes.h"
 #include "cadrender/Device.h"
@@ -145,6 +146,7 @@ class Walker {
     RenderOptions m_opt;
     BudgetDevice m_out;
     Linetypes m_linetypes;
+    BlockClips m_clips;
     std::map<std::string, const cad::Layer*> m_layers; // upper-case names
     std::map<std::string, const cad::Block*> m_blocks; // upper-case names
     std::vector<const cad::Block*> m_blockStack;       // against self-referencing blocks

@@ -56,6 +56,8 @@ class CairoDevice : public Device {
     void FillPath(const Path& path, const Rgb& color) override;
     void FillGradient(const Path& path, const Gradient& g) override;
     void DrawText(const TextRun& run) override;
+    void PushClip(const Path& boundary) override;
+    void PopClip() override;
 
   private:
     // False (and nothing set) when a point is not finite: cairo would draw garbage.

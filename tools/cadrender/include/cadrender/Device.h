@@ -92,6 +92,11 @@ class Device {
     virtual void DrawText(const TextRun& run) = 0;
     // Announces the entity drawn next; back ends that only paint ignore it.
     virtual void BeginEntity(const EntityStyle&) {}
+    // What is drawn until the matching PopClip shows only inside `boundary` (plan view,
+    // even-odd); clips nest, each within the ones before. Devices that pass primitives
+    // on pass these on too, whatever else they drop, so that pushes and pops pair up.
+    virtual void PushClip(const Path&) {}
+    virtual void PopClip() {}
 };
 
 // Widths of text, in text heights, for alignment, wrapping and bounds.

@@ -14,6 +14,8 @@ class DisplayList : public Device {
     void FillGradient(const Path& path, const Gradient& g) override;
     void DrawText(const TextRun& run) override;
     void BeginEntity(const EntityStyle& style) override;
+    void PushClip(const Path& boundary) override;
+    void PopClip() override;
 
     void Replay(Device& device) const;
     // Only what may show inside `visible` (plan view): a zoomed-in view skips the rest.
@@ -38,8 +40,13 @@ class DisplayList : public Device {
         Path path;
         Gradient gradient;
     };
+    struct ClipItem {
+        bool push = true; // false: the end of the last clip
+        Path boundary;
+    };
     struct Item {
-        std::variant<StrokeItem, FillItem, TextRun, GradientItem> what;
+        // A clip has no bounds of its own and is replayed whatever the view.
+        std::variant<StrokeItem, FillItem, TextRun, GradientItem, ClipItem> what;
         Box bounds;
         int style = -1; // into m_styles; -1: before any entity was announced
     };

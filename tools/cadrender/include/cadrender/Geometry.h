@@ -98,6 +98,15 @@ struct Box {
     }
     double Width() const { return maxX - minX; }
     double Height() const { return maxY - minY; }
+    // The part both boxes cover; an invalid box when they do not meet.
+    Box Intersection(const Box& o) const {
+        Box b;
+        b.minX = std::max(minX, o.minX);
+        b.minY = std::max(minY, o.minY);
+        b.maxX = std::min(maxX, o.maxX);
+        b.maxY = std::min(maxY, o.maxY);
+        return b;
+    }
     bool Overlaps(const Box& o) const {
         return Valid() && o.Valid() && minX <= o.maxX && o.minX <= maxX && minY <= o.maxY &&
                o.minY <= maxY;
