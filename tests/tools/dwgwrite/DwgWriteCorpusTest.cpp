@@ -469,8 +469,8 @@ bool HasPolyfaceMesh(const cad::Drawing& d) {
     return false;
 }
 
-// An R11 file has no record for model and paper space (so no flags of theirs), keeps no
-// dimension style of ours on a dimension, and stores anonymous blocks by their prefix ("*D"): they read back named with their table index.
+// An R11 file has no record for model and paper space (so no flags of theirs), and stores
+// anonymous blocks by their prefix ("*D"): they read back named with their table index.
 void AsAnR11FileHoldsIt(cad::Drawing& d) {
     std::map<std::string, std::string> renamed;
     size_t index = 0;
@@ -493,10 +493,8 @@ void AsAnR11FileHoldsIt(cad::Drawing& d) {
             std::string* ref = nullptr;
             if (auto* i = e.As<cad::Insert>())
                 ref = &i->blockName;
-            else if (auto* dim = e.As<cad::Dimension>()) {
+            else if (auto* dim = e.As<cad::Dimension>())
                 ref = &dim->blockName;
-                dim->style = "Standard"; // the note names the style as left out
-            }
             if (ref && renamed.count(*ref))
                 *ref = renamed[*ref];
         }
