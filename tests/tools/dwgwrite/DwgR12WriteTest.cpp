@@ -574,6 +574,65 @@ TEST(DwgR12Write, IndependentReaderSeesTheSameCommonPartsAndRecords) {
             EXPECT_EQ(s.of(theirs), s.want) << s.what;
 }
 
+std::string Entities(cad::Block& b, bool handles) {
+    std::string s;
+    for (const cad::Entity& e : b.entities)
+        s += e.DxfName() + (handles ? ":" + cad::FormatHandle(e.handle) : "") + " ";
+    return s;
+}
+
+// The records of `names` (in its order) as `t` holds them: the preparation may add the
+// standard ones a source lacks.
+template <class R>
+std::string Records(const cad::Table<R>& t, const cad::Table<R>& names,
+                    std::initializer_list<int> codes) {
+    std::string s;
+    for (const R& n : names.records) {
+        const R* r = t.Find(n.name);
+        s += n.name + (r ? "{" + Groups(r->extra, codes) + "} " : " missing ");
+    }
+    return s;
+}
+
+// The corpus R12 DXF drawings (handles on, paper space, views, dimension styles) written
+// as R12 DWG read back as their DXF holds them.
+TEST(DwgR12Write, CorpusR12DrawingsKeepHandlesPaperSpaceAndRecords) {
+    for (const char* name : {"example_r12.dxf", "sample_AC1009_ascii.dxf"}) {
+        SCOPED_TRACE(name);
+        std::ifstream f(std::string(QUILLON_CORPUS_DIR) + "/dxf/" + name, std::ios::binary);
+        if (!f)
+            GTEST_SKIP() << "corpus folder not present";
+        const std::string text((std::istreambuf_iterator<char>(f)),
+                               std::istreambuf_iterator<char>());
+        cad::Drawing d;
+        ASSERT_TRUE(cad::ReadDxfBuffer(text.data(), text.size(), d).ok);
+        RoundTrip r = WrittenAndRead(d);
+        ASSERT_TRUE(r.read);
+        EXPECT_FALSE(r.report.Damaged());
+        const cad::HeaderVar* handling = r.back.FindHeader("$HANDLING");
+        ASSERT_NE(handling, nullptr);
+        EXPECT_EQ(handling->values.front().value, "1");
+        EXPECT_EQ(Entities(r.back.PaperSpace(), true), Entities(d.PaperSpace(), true));
+        for (size_t i = 0; i < d.PaperSpace().entities.size(); ++i)
+            EXPECT_EQ(Xdata(&r.back.PaperSpace().entities[i], true),
+                      Xdata(&d.PaperSpace().entities[i], true));
+        // Model space: every entity, with its handle, but the kinds the note names.
+        std::string want;
+        for (const cad::Entity& e : d.ModelSpace().entities)
+            if (!r.note.leftOut.count(e.DxfName()))
+                want += e.DxfName() + ":" + cad::FormatHandle(e.handle) + " ";
+        EXPECT_EQ(Entities(r.back.ModelSpace(), true), want);
+        const auto view = {40, 10, 20, 41, 11, 21, 31, 12, 22, 32, 42, 43, 44, 50, 71};
+        EXPECT_EQ(Records(r.back.tables.views, d.tables.views, view),
+                  Records(d.tables.views, d.tables.views, view));
+        const auto dim = {3,  4,   5,   6,   7,   40,  41,  42,  43,  44,  45,  46,  47,
+                          48, 140, 141, 142, 143, 144, 145, 146, 147, 71,  72,  73,  74,
+                          75, 76,  77,  78,  170, 171, 172, 173, 174, 175, 176, 177, 178};
+        EXPECT_EQ(Records(r.back.tables.dimstyles, d.tables.dimstyles, dim),
+                  Records(d.tables.dimstyles, d.tables.dimstyles, dim));
+    }
+}
+
 // The records of an R11 file's entity list or block definitions, erased ones left out.
 std::vector<std::vector<uint8_t>> Records(const std::vector<uint8_t>& f, bool blocks) {
     auto u32 = [&f](size_t at) {

@@ -157,9 +157,13 @@ template <size_t N> auto RowFields(const Pre13FieldRow (&rows)[N], const RecordR
             case Pre13Field::Byte:
                 t.emplace_back(row.code, int(c.U8()));
                 break;
-            case Pre13Field::Text:
-                t.emplace_back(row.code, rr.Text(c, row.size));
+            case Pre13Field::Text: {
+                // Group 5 is a handle's code as well: an empty DIMBLK is not given.
+                std::string text = rr.Text(c, row.size);
+                if (row.code != 5 || !text.empty())
+                    t.emplace_back(row.code, std::move(text));
                 break;
+            }
             case Pre13Field::Unused:
                 c.Skip(row.size);
                 break;
