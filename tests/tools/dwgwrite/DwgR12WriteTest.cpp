@@ -314,6 +314,22 @@ TEST(DwgR12Write, WhatTheWriterCannotStoreIsNamed) {
     EXPECT_TRUE(r.back.PaperSpace().entities.front().xdata.empty());
 }
 
+// Every third byte of [from, to) flipped in turn: the reader fails with one line, or reads
+// and says the file is damaged or a record's CRC fails.
+void ExpectFlipsTold(const std::vector<uint8_t>& bytes, size_t from, size_t to) {
+    for (size_t at = from; at < to && at < bytes.size(); at += 3) {
+        std::vector<uint8_t> changed = bytes;
+        changed[at] ^= 0x20;
+        cad::Drawing back;
+        cad::dwg::ReadReport report;
+        cad::Status st = cad::dwg::ReadDwgBuffer(changed.data(), changed.size(), back, report);
+        if (!st.ok)
+            EXPECT_EQ(st.message.find('\n'), std::string::npos) << st.message;
+        else
+            EXPECT_TRUE(report.Damaged() || report.crcErrors > 0) << "byte " << at;
+    }
+}
+
 // Every cut and every flipped byte of a written file: the reader fails with one line, or
 // reads and says the file is damaged, or (a byte no check covers) reads it as sound.
 // Cuts never pass as sound, a changed record never goes unnoticed by its CRC.
@@ -331,15 +347,7 @@ TEST(DwgR12Write, DamagedCopiesNeverPassForSound) {
         EXPECT_TRUE(report.Damaged() || report.entities < 15) << "cut at " << cut;
     }
     // A byte inside the entity list (past the header and its sentinel).
-    for (size_t at = 0x6d0; at < 0x6d0 + 400 && at < bytes.size(); at += 3) {
-        std::vector<uint8_t> changed = bytes;
-        changed[at] ^= 0x20;
-        cad::Drawing back;
-        cad::dwg::ReadReport report;
-        cad::Status st = cad::dwg::ReadDwgBuffer(changed.data(), changed.size(), back, report);
-        if (st.ok)
-            EXPECT_TRUE(report.Damaged() || report.crcErrors > 0) << "byte " << at;
-    }
+    ExpectFlipsTold(bytes, 0x6d0, 0x6d0 + 400);
 }
 
 TEST(DwgR12Write, IndependentReaderAcceptsIt) {
@@ -552,6 +560,18 @@ TEST(DwgR12Write, HandlesPaperSpaceExtendedDataAndRecordsReadBack) {
     const cad::HeaderVar* seed = r.back.FindHeader("$HANDSEED");
     ASSERT_NE(seed, nullptr);
     EXPECT_GT(cad::ParseHandle(seed->values.front().value), cad::Handle(0xABCDE));
+}
+
+// The paper space entities close the entity list: a changed byte of their extended data,
+// handles or flag bytes never passes for sound.
+TEST(DwgR12Write, DamagedPaperSpaceRecordsAreTold) {
+    cad::dwg::WriteNote note;
+    const std::vector<uint8_t> bytes = Written(CommonPartsAndTables(), note);
+    ASSERT_GT(bytes.size(), 0x1cu);
+    const size_t end =
+        bytes[0x18] | bytes[0x19] << 8 | bytes[0x1a] << 16 | size_t(bytes[0x1b]) << 24;
+    ASSERT_GT(end, 0x6d0u + 300);
+    ExpectFlipsTold(bytes, end - 300, end);
 }
 
 // The same file through the independent reader: dwgread accepts it, and dwg2dxf gives the
