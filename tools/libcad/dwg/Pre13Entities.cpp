@@ -428,8 +428,7 @@ Pre13Item ReadPre13Item(std::span<const uint8_t> file, size_t pos, size_t end,
             const size_t n = c.U8();
             if (n > 8)
                 throw DwgError("a handle of more than 8 bytes");
-            for (size_t k = 0; k < n; ++k)
-                e.handle = e.handle << 8 | c.U8();
+            e.handle = c.BigEndian(n);
         }
         if (extra & kExtraViewport)
             c.U16(); // the paper space viewport it shows in: the layout decides on write

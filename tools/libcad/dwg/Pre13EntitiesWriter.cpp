@@ -134,12 +134,11 @@ void Emit(int type, const Entity& e, const Fields& f, std::vector<uint8_t>& list
     if (elevated)
         out.D(f.elevation);
     if (handle) {
-        int n = 8;
+        size_t n = 8; // its significant bytes
         while (n > 1 && !(h >> (8 * (n - 1))))
             --n;
         out.U8(unsigned(n));
-        for (int k = n - 1; k >= 0; --k)
-            out.U8(unsigned(h >> (8 * k)) & 0xff);
+        out.BigEndian(h, n);
     }
     out.Bytes(f.bytes.data(), f.bytes.size());
     if (list.size() - start + 2 > 0xffff)

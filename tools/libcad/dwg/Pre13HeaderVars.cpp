@@ -292,13 +292,9 @@ Tags ReadValue(Pre13Cursor& c, const Row& r, Pre13Version v, const Pre13RecordNa
         t.emplace_back(2, i < 0 ? std::string("*UNNAMED") : Named(names.dimstyles, i));
         break;
     }
-    case Kind::Handle: {
-        Handle h = 0;
-        for (int k = 0; k < 8; ++k)
-            h = h << 8 | c.U8();
-        t.emplace_back(5, FormatHandle(h));
+    case Kind::Handle:
+        t.emplace_back(5, FormatHandle(c.BigEndian(8)));
         break;
-    }
     }
     return t;
 }
@@ -369,12 +365,8 @@ void WriteValue(Pre13Sink& out, const Source& s, const Pre13RecordNames& names) 
         return out.I16(Pre13IndexOf(names.ucss, s.Text(), -1));
     case Kind::DimStyle:
         return out.I16(Pre13IndexOf(names.dimstyles, s.Text(), -1));
-    case Kind::Handle: {
-        const Handle h = ParseHandle(s.Text());
-        for (int k = 7; k >= 0; --k)
-            out.U8(unsigned(h >> (8 * k)) & 0xff);
-        return;
-    }
+    case Kind::Handle:
+        return out.BigEndian(ParseHandle(s.Text()), 8);
     }
 }
 

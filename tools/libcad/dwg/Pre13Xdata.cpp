@@ -112,12 +112,9 @@ EncodePre13Xdata(const Tags& xdata, const Pre13RecordNames& names,
             out.Bytes(b.data(), b.size());
             break;
         }
-        case Form::Handle: {
-            const Handle h = ParseHandle(t.value);
-            for (int k = 7; k >= 0; --k)
-                out.U8(unsigned(h >> (8 * k)) & 0xff);
+        case Form::Handle:
+            out.BigEndian(ParseHandle(t.value), 8);
             break;
-        }
         case Form::Point: {
             out.D(t.AsDouble());
             for (int k = 1; k <= 2; ++k) {
@@ -179,13 +176,9 @@ Tags DecodePre13Xdata(Pre13Cursor& c, const Pre13RecordNames& names, int codePag
             out.emplace_back(group, Hex(b.data(), b.size()));
             break;
         }
-        case Form::Handle: {
-            Handle h = 0;
-            for (int k = 0; k < 8; ++k)
-                h = h << 8 | c.U8();
-            out.emplace_back(group, FormatHandle(h));
+        case Form::Handle:
+            out.emplace_back(group, FormatHandle(c.BigEndian(8)));
             break;
-        }
         case Form::Point:
             for (int k = 0; k < 3; ++k)
                 out.emplace_back(group + 10 * k, c.D());
