@@ -4,6 +4,7 @@
 // read as damaged, never pass as sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -511,6 +512,24 @@ const Seen kSeen[] = {
          return std::to_string(seen.size()) + " of " + std::to_string(records);
      },
      "9 of 9"},
+    {"handles on, the seed past every handle",
+     [](cad::Drawing& d) {
+         cad::Handle top = 0;
+         for (const cad::Block& b : d.blocks) {
+             top = std::max(top, b.endHandle);
+             for (const cad::Entity& e : b.entities) {
+                 top = std::max(top, e.handle);
+                 if (const auto* p = e.As<cad::Polyline>())
+                     for (const cad::Vertex& v : p->vertices)
+                         top = std::max({top, v.handle, p->seqendHandle});
+             }
+         }
+         const cad::HeaderVar* on = d.FindHeader("$HANDLING");
+         const cad::HeaderVar* seed = d.FindHeader("$HANDSEED");
+         return (on ? on->values.front().value : "none") + " " +
+                (seed && cad::ParseHandle(seed->values.front().value) > top ? "past" : "not past");
+     },
+     "1 past"},
     {"the view",
      [](cad::Drawing& d) {
          const cad::GenericRecord* v = d.tables.views.Find("FRONT");
@@ -556,10 +575,6 @@ TEST(DwgR12Write, HandlesPaperSpaceExtendedDataAndRecordsReadBack) {
     EXPECT_TRUE(r.note.leftOut.empty()) << r.note.leftOut.begin()->first;
     for (const Seen& s : kSeen)
         EXPECT_EQ(s.of(r.back), s.want) << s.what;
-    // The seed lies past every handle written.
-    const cad::HeaderVar* seed = r.back.FindHeader("$HANDSEED");
-    ASSERT_NE(seed, nullptr);
-    EXPECT_GT(cad::ParseHandle(seed->values.front().value), cad::Handle(0xABCDE));
 }
 
 // The paper space entities close the entity list: a changed byte of their extended data,
