@@ -9,7 +9,10 @@
 #include <map>
 #include <sstream>
 
+#include "Checksums.h"
 #include "CorpusFiles.h"
+#include "Pre13Entities.h"
+#include "Pre13Tables.h"
 #include "cad/DxfReader.h"
 #include "cad/dwg/ReadDwg.h"
 
@@ -348,3 +351,104 @@ INSTANTIATE_TEST_SUITE_P(Corpus, DwgOldVersions, ::testing::ValuesIn(kTwins),
                          [](const auto& info) { return std::string(info.param.version); });
 
 } // namespace
+
+// The common part of an R11 entity beyond what the corpus drawings use, one hand-made LINE
+// record per case: a handle, paper space, extended data, the viewport number; flag bits
+// the reader does not know leave the entity undecoded, never misread.
+namespace {
+
+struct CommonCase {
+    const char* what;
+    cad::dwg::Pre13Version version;
+    int flag;
+    std::vector<uint8_t> common; // the bytes after the option bits, before the points
+    const char* problem;         // "" decoded
+    cad::Handle handle;
+    bool paperSpace;
+    std::string xdata;
+};
+
+std::vector<uint8_t> LineRecord(const CommonCase& c) {
+    std::vector<uint8_t> r = {1, uint8_t(c.flag), 0, 0, 0, 0, 0, 0};
+    r.insert(r.end(), c.common.begin(), c.common.end());
+    const size_t points = r.size();
+    r.resize(points + 32);
+    const double xy[] = {1, 2, 3, 4};
+    std::memcpy(r.data() + points, xy, sizeof xy);
+    const bool crc = c.version == cad::dwg::Pre13Version::R11;
+    const size_t size = r.size() + (crc ? 2 : 0);
+    r[2] = uint8_t(size & 0xff), r[3] = uint8_t(size >> 8);
+    if (crc) {
+        const uint16_t v = cad::dwg::Crc16(cad::dwg::kPre13CrcSeed, r.data(), r.size());
+        r.push_back(uint8_t(v & 0xff)), r.push_back(uint8_t(v >> 8));
+    }
+    return r;
+}
+
+const cad::dwg::Pre13Version R10 = cad::dwg::Pre13Version::R10, R11 = cad::dwg::Pre13Version::R11;
+
+const CommonCase kCommonCases[] = {
+    {"a handle of two bytes", R11, 0x24, {2, 0x12, 0x34}, "", 0x1234, false, ""},
+    {"paper space", R11, 0x44, {0}, "", 0, true, ""},
+    {"paper space, extended data, handle, viewport",
+     R11,
+     0x64,
+     {6, 6, 0, 1, 0, 0, 70, 5, 0, 1, 0x2a, 3, 0},
+     "",
+     0x2a,
+     true,
+     "1001=ACAD 1070=5 "},
+    {"a flag byte bit the reader does not know",
+     R11,
+     0x44,
+     {8},
+     "fields the reader does not know",
+     0,
+     true,
+     ""},
+    {"extended data past its entity",
+     R11,
+     0x44,
+     {2, 0xff, 0},
+     "extended data runs past its entity",
+     0,
+     true,
+     ""},
+    {"extended data naming a missing application",
+     R11,
+     0x44,
+     {2, 3, 0, 1, 5, 0},
+     "extended data names a missing record",
+     0,
+     true,
+     ""},
+    {"a handle in R10", R10, 0x24, {1, 7}, "fields the reader does not know", 0, false, ""},
+};
+
+} // namespace
+
+TEST(DwgOldCommonPart, HandlesPaperSpaceAndExtendedDataOfAnEntity) {
+    cad::dwg::Pre13Names names;
+    names.layers = {"0"};
+    names.appids = {"ACAD"};
+    for (const CommonCase& c : kCommonCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> r = LineRecord(c);
+        const cad::dwg::Pre13Context ctx{c.version, names, 30};
+        const cad::dwg::Pre13Item item = cad::dwg::ReadPre13Item(r, 0, r.size(), ctx);
+        EXPECT_EQ(item.size, r.size());
+        EXPECT_TRUE(item.crcOk);
+        EXPECT_EQ(item.problem, c.problem);
+        if (*c.problem)
+            continue;
+        const auto* line = item.entity.As<cad::Line>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->end.y, 4);
+        EXPECT_EQ(item.entity.handle, c.handle);
+        EXPECT_EQ(item.entity.paperSpace, c.paperSpace);
+        std::string xdata;
+        for (const cad::Tag& t : item.entity.xdata.get())
+            xdata += std::to_string(t.code) + "=" + t.value + " ";
+        EXPECT_EQ(xdata, c.xdata);
+    }
+}

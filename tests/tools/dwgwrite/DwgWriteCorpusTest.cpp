@@ -284,13 +284,11 @@ struct OneSided {
     const char* note = ""; // only when the note names this part as left out
 };
 const OneSided kOneSided[] = {
-    // R11 keeps no extended data of ours (the note names it).
+    // R11 keeps no extended data of a model space entity (the note names it).
     {"", {1000, 1001, 1002, 1003, 1004, 1005, 1010, 1011, 1012, 1013, 1020, 1021, 1022, 1023, 1030,
           1031, 1032, 1033, 1040, 1041, 1042, 1070, 1071},
      cad::Version::AC1009, false, "extended data"},
-    // Nor the vertical alignment of attributes (the note names it).
-    {"ATTDEF", {11, 74}, cad::Version::AC1009, false, "vertical alignment of ATTDEF"},
-    {"ATTRIB", {11, 74}, cad::Version::AC1009, false, "vertical alignment of ATTRIB"},
+    // Nor the field length of attributes (the note names it).
     {"ATTDEF", {73}, cad::Version::AC1009, false, "field length of ATTDEF"},
     {"ATTRIB", {73}, cad::Version::AC1009, false, "field length of ATTRIB"},
     // DWG stores every viewport field; a DXF source may give few of them.
@@ -469,8 +467,8 @@ bool HasPolyfaceMesh(const cad::Drawing& d) {
     return false;
 }
 
-// An R11 file has no record for model and paper space (so no flags of theirs), keeps no
-// dimension style of ours on a dimension, and stores anonymous blocks by their prefix ("*D"): they read back named with their table index.
+// An R11 file has no record for model and paper space (so no flags of theirs), and stores
+// anonymous blocks by their prefix ("*D"): they read back named with their table index.
 void AsAnR11FileHoldsIt(cad::Drawing& d) {
     std::map<std::string, std::string> renamed;
     size_t index = 0;
@@ -493,10 +491,8 @@ void AsAnR11FileHoldsIt(cad::Drawing& d) {
             std::string* ref = nullptr;
             if (auto* i = e.As<cad::Insert>())
                 ref = &i->blockName;
-            else if (auto* dim = e.As<cad::Dimension>()) {
+            else if (auto* dim = e.As<cad::Dimension>())
                 ref = &dim->blockName;
-                dim->style = "Standard"; // the note names the style as left out
-            }
             if (ref && renamed.count(*ref))
                 *ref = renamed[*ref];
         }

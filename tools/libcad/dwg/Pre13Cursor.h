@@ -48,6 +48,13 @@ class Pre13Cursor {
     }
     // Text preceded by its byte count (16 bits).
     std::string Counted() { return Fixed(U16()); }
+    // n bytes, the most significant first (handles).
+    uint64_t BigEndian(size_t n) {
+        uint64_t v = 0;
+        for (size_t k = 0; k < n; ++k)
+            v = v << 8 | U8();
+        return v;
+    }
 
   private:
     void Need(size_t n) const {

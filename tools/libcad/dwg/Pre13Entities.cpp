@@ -8,6 +8,7 @@
 
 #include "Checksums.h"
 #include "Pre13Cursor.h"
+#include "Pre13Xdata.h"
 #include "TextCodec.h"
 
 namespace cad::dwg {
@@ -53,6 +54,11 @@ struct Fields {
             throw DwgError("an entity names a missing text style");
         return ctx.names.styles[size_t(i)];
     }
+    std::string DimStyle(int i) {
+        if (i < 0 || size_t(i) >= ctx.names.dimstyles.size())
+            throw DwgError("an entity names a missing dimension style");
+        return ctx.names.dimstyles[size_t(i)];
+    }
     std::string Block(int i) {
         if (i < 0 || size_t(i) >= ctx.names.blocks.size())
             throw DwgError("an entity names a missing block");
@@ -61,9 +67,8 @@ struct Fields {
 };
 
 // Text fields after the text itself; attributes store a field length first,
-// which moves the other bits one up. The vertical alignment of TEXT is bit
-// 0x100 (of attributes it is not known).
-void TextOptions(Fields& f, Text& t, unsigned shift) {
+// which moves the other bits one up.
+void TextOptions(Fields& f, Entity& e, Text& t, unsigned shift) {
     unsigned o = f.opts >> shift;
     // No style option: the first record's (the DXF export then names none, which reads
     // as the standard style).
@@ -83,7 +88,9 @@ void TextOptions(Fields& f, Text& t, unsigned shift) {
         t.hAlign = f.c.U8();
     if (o & 0x40)
         t.alignPoint = f.P2();
-    if (shift == 0 && (o & 0x100))
+    if (o & 0x80)
+        e.extrusion = f.P3();
+    if (o & 0x100)
         t.vAlign = f.c.U8();
 }
 
@@ -93,10 +100,10 @@ void TextStart(Fields& f, Text& t) {
     t.value = f.Text();
 }
 
-void AttribOptions(Fields& f, Attrib& a) {
+void AttribOptions(Fields& f, Entity& e, Attrib& a) {
     if (f.Opt(0x01))
         a.fieldLength = f.c.U8();
-    TextOptions(f, a, 1);
+    TextOptions(f, e, a, 1);
 }
 
 // LINE, CIRCLE and SOLID store their extrusion last, under option bit 1.
@@ -151,7 +158,7 @@ void ReadShape(Fields& f, Entity& e) {
 void ReadText(Fields& f, Entity& e) {
     Text t;
     TextStart(f, t);
-    TextOptions(f, t, 0);
+    TextOptions(f, e, t, 0);
     e.data = std::move(t);
 }
 void ReadAttDef(Fields& f, Entity& e) {
@@ -160,7 +167,7 @@ void ReadAttDef(Fields& f, Entity& e) {
     a.prompt = f.Text();
     a.tag = f.Text();
     a.attFlags = f.c.U8();
-    AttribOptions(f, a);
+    AttribOptions(f, e, a);
     e.data = std::move(a);
 }
 void ReadAttrib(Fields& f, Entity& e) {
@@ -168,7 +175,7 @@ void ReadAttrib(Fields& f, Entity& e) {
     TextStart(f, a);
     a.tag = f.Text();
     a.attFlags = f.c.U8();
-    AttribOptions(f, a);
+    AttribOptions(f, e, a);
     e.data = std::move(a);
 }
 template <class T> void ReadCorners(Fields& f, Entity& e) {
@@ -275,10 +282,19 @@ void ReadDimension(Fields& f, Entity& e) {
         d.defPoint4 = f.P3();
     if (f.Opt(0x40))
         d.defPoint5 = f.P2();
+    if (f.Opt(0x80))
+        d.leaderLength = f.D();
     if (f.Opt(0x100))
         d.angle = f.Angle();
+    if (f.Opt(0x200))
+        d.oblique = f.Angle();
     if (f.Opt(0x400))
         d.textRotation = f.Angle();
+    if (f.Opt(0x4000))
+        e.extrusion = f.P3();
+    // Without the option: the standard style.
+    if (f.Opt(0x8000))
+        d.style = f.DimStyle(f.c.I16());
     e.data = std::move(d);
 }
 void ReadViewport(Fields& f, Entity& e) {
@@ -309,7 +325,7 @@ constexpr std::array<KindRow, 24> kKinds{{
     {4, "SHAPE", ReadShape, 0x0f},
     {5, "REPEAT", nullptr, 0},
     {6, "ENDREP", nullptr, 0},
-    {7, "TEXT", ReadText, 0x17f},
+    {7, "TEXT", ReadText, 0x1ff},
     {8, "ARC", ReadArc, 0},
     {9, "TRACE", ReadCorners<Trace>, 0},
     {10, "LOAD", nullptr, 0},
@@ -317,15 +333,15 @@ constexpr std::array<KindRow, 24> kKinds{{
     {pre13::kBlock, "BLOCK", ReadNothing, 0xffff},
     {pre13::kEndBlk, "ENDBLK", ReadNothing, 0},
     {pre13::kInsert, "INSERT", ReadInsert, 0xff},
-    {15, "ATTDEF", ReadAttDef, 0xff},
-    {pre13::kAttrib, "ATTRIB", ReadAttrib, 0xff},
+    {15, "ATTDEF", ReadAttDef, 0x3ff},
+    {pre13::kAttrib, "ATTRIB", ReadAttrib, 0x3ff},
     {pre13::kSeqEnd, "SEQEND", ReadSeqEnd, 0},
     {pre13::kJump, "JUMP", nullptr, 0},
     {pre13::kPolyline, "POLYLINE", ReadPolyline, 0x1ff},
     {pre13::kVertex, "VERTEX", ReadVertex, 0x1ff},
     {21, "3DLINE", ReadLine, 0x01, true},
     {22, "3DFACE", ReadFace, 0x01, true},
-    {23, "DIMENSION", ReadDimension, 0x57f},
+    {23, "DIMENSION", ReadDimension, 0xc7ff},
     {24, "VIEWPORT", ReadViewport, 0},
 }};
 
@@ -388,17 +404,34 @@ Pre13Item ReadPre13Item(std::span<const uint8_t> file, size_t pos, size_t end,
             throw DwgError("an entity names a missing layer");
         e.layer = ctx.names.layers[size_t(layer)];
         unsigned opts = c.U16();
-        if ((flag & kUnread) || (opts & ~kind->knownOpts))
+        const bool r11 = ctx.version == Pre13Version::R11;
+        // R10 knows neither handles nor paper space: those bits are fields it does not know.
+        const int unread = r11 ? kUnread : kUnread | kHasHandle | kPaperSpace;
+        if ((flag & unread) || (opts & ~kind->knownOpts))
             throw DwgError("fields the reader does not know");
+        const int extra = (flag & kPaperSpace) ? c.U8() : 0;
+        if (extra & ~(kExtraXdata | kExtraViewport))
+            throw DwgError("fields the reader does not know");
+        e.paperSpace = flag & kPaperSpace;
+        if (extra & kExtraXdata)
+            e.xdata = DecodePre13Xdata(c, ctx.names, ctx.codePage);
         if (flag & kHasColor)
             e.color = Color::Index(c.U8());
         if (flag & kHasLinetype)
-            e.linetype = Linetype(ctx.version == Pre13Version::R11 ? c.I16() : c.U8(), ctx);
+            e.linetype = Linetype(r11 ? c.I16() : c.U8(), ctx);
         if (flag & kHasThickness)
             e.thickness = c.D();
         Fields f{c, ctx, opts, bool(flag & kFlat)};
         if ((flag & kFlat) && !kind->planar)
             f.elevation = c.D();
+        if (flag & kHasHandle) {
+            const size_t n = c.U8();
+            if (n > 8)
+                throw DwgError("a handle of more than 8 bytes");
+            e.handle = c.BigEndian(n);
+        }
+        if (extra & kExtraViewport)
+            c.U16(); // the paper space viewport it shows in: the layout decides on write
         if (item.type == pre13::kBlock)
             ReadBlockStart(f, item);
         else

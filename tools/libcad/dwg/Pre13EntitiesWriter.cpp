@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "Pre13Sink.h"
+#include "Pre13Xdata.h"
 
 namespace cad::dwg {
 namespace {
@@ -49,7 +50,11 @@ bool NotZ(const Vec3& p) {
     return p.z != 0;
 }
 
-void TextOptions(Fields& f, const Text& t, unsigned shift, bool vertical) {
+bool IsStandard(std::string_view style) {
+    return style.size() == 8 && strncasecmp(style.data(), "Standard", 8) == 0;
+}
+
+void TextOptions(Fields& f, const Entity& e, const Text& t, unsigned shift) {
     auto bit = [shift](unsigned b) { return b << shift; };
     f.Opt(bit(0x01), t.rotation != 0, [&] { f.Angle(t.rotation); });
     f.Opt(bit(0x02), t.widthFactor != 1, [&] { f.D(t.widthFactor); });
@@ -60,8 +65,9 @@ void TextOptions(Fields& f, const Text& t, unsigned shift, bool vertical) {
     f.Opt(bit(0x10), t.generation != 0, [&] { f.out.U8(unsigned(t.generation)); });
     f.Opt(bit(0x20), t.hAlign != 0, [&] { f.out.U8(unsigned(t.hAlign)); });
     f.Opt(bit(0x40), t.hAlign != 0 || t.vAlign != 0, [&] { f.P2(t.alignPoint); });
-    if (vertical)
-        f.Opt(0x100, t.vAlign != 0, [&] { f.out.U8(unsigned(t.vAlign)); });
+    f.Opt(bit(0x80), !(e.extrusion.x == 0 && e.extrusion.y == 0 && e.extrusion.z == 1),
+          [&] { f.P3(e.extrusion); });
+    f.Opt(bit(0x100), t.vAlign != 0, [&] { f.out.U8(unsigned(t.vAlign)); });
 }
 
 void TextStart(Fields& f, const Text& t) {
@@ -74,9 +80,26 @@ void TextStart(Fields& f, const Text& t) {
 // A record longer than its 16-bit size can say; the entity is then left out whole.
 struct RecordTooLong {};
 
+// Extended data as stored; nothing where there is none or it cannot be stored (named).
+// Only paper space entities have the byte that announces it.
+std::vector<uint8_t> Xdata(const Entity& e, const Pre13WriteContext& ctx) {
+    if (e.xdata.empty())
+        return {};
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (ctx.paperSpace)
+        bytes = EncodePre13Xdata(e.xdata, ctx.names, ctx.encode, why);
+    if (!bytes && ctx.leftOut)
+        ctx.leftOut("extended data of " + e.DxfName());
+    return bytes ? *bytes : std::vector<uint8_t>{};
+}
+
 // One record: the common part, the fields, the CRC.
 void Emit(int type, const Entity& e, const Fields& f, std::vector<uint8_t>& list) {
     const Pre13WriteContext& ctx = f.ctx;
+    const std::vector<uint8_t> xdata = Xdata(e, ctx);
+    const Handle h = ctx.handle ? ctx.handle(e.handle) : 0;
+    const bool handle = h != 0;
     size_t start = list.size();
     Pre13Sink out(list);
     int flag = 0;
@@ -89,11 +112,17 @@ void Emit(int type, const Entity& e, const Fields& f, std::vector<uint8_t>& list
     flag |= e.thickness != 0 ? kHasThickness : 0;
     flag |= (planar && f.flat) || elevated ? kFlat : 0;
     flag |= f.followers ? kFollowers : 0;
+    flag |= handle ? kHasHandle : 0;
+    flag |= ctx.paperSpace ? kPaperSpace : 0;
     out.U8(unsigned(type));
     out.U8(unsigned(flag));
     out.U16(0); // the size, once known
     out.I16(Pre13IndexOf(ctx.names.layers, e.layer, 0));
     out.U16(f.opts);
+    if (ctx.paperSpace) {
+        out.U8(xdata.empty() ? 0 : kExtraXdata);
+        out.Bytes(xdata.data(), xdata.size());
+    }
     if (hasColor)
         out.U8(unsigned(e.color.index) & 0xff);
     if (hasLinetype)
@@ -104,6 +133,13 @@ void Emit(int type, const Entity& e, const Fields& f, std::vector<uint8_t>& list
         out.D(e.thickness);
     if (elevated)
         out.D(f.elevation);
+    if (handle) {
+        size_t n = 8; // its significant bytes
+        while (n > 1 && !(h >> (8 * (n - 1))))
+            --n;
+        out.U8(unsigned(n));
+        out.BigEndian(h, n);
+    }
     out.Bytes(f.bytes.data(), f.bytes.size());
     if (list.size() - start + 2 > 0xffff)
         throw RecordTooLong{};
@@ -113,13 +149,14 @@ void Emit(int type, const Entity& e, const Fields& f, std::vector<uint8_t>& list
 
 // A record of the sequence after an INSERT or POLYLINE; SEQEND closes it. It carries its
 // owner's elevation, as the corpus files store it.
-void EmitSeqEnd(const Entity& owner, double elevation, const Pre13WriteContext& ctx,
+void EmitSeqEnd(const Entity& owner, Handle handle, double elevation, const Pre13WriteContext& ctx,
                 uint32_t ownerAddress, std::vector<uint8_t>& list) {
     Fields f{ctx};
     f.elevation = elevation;
     f.out.U32(ownerAddress);
     Entity e;
     e.layer = owner.layer;
+    e.handle = handle;
     Emit(kSeqEnd, e, f, list);
 }
 
@@ -184,13 +221,15 @@ struct Encoder {
     bool operator()(const Text& t) const {
         Fields f = F();
         TextStart(f, t);
-        TextOptions(f, t, 0, true);
+        TextOptions(f, e, t, 0);
         return Emit(kText, e, f, list), true;
     }
-    void AttribOptions(Fields& f, const Attrib& a) const {
-        // Option 1 (a field length, a byte by the reader's reading) is left unset: the
-        // independent reader gives it no field, and no corpus file shows it.
-        TextOptions(f, a, 1, false);
+    // Option 1 (a field length, a byte by the reader's reading) is left unset: the
+    // independent reader gives it no field, and no corpus file shows it.
+    static void AttribOptions(Fields& f, const Entity& owner, const Attrib& a) {
+        if (a.fieldLength != 0 && f.ctx.leftOut)
+            f.ctx.leftOut("field length of " + owner.DxfName());
+        TextOptions(f, owner, a, 1);
     }
     bool operator()(const AttDef& a) const {
         Fields f = F();
@@ -198,7 +237,7 @@ struct Encoder {
         f.Text(a.prompt);
         f.Text(a.tag);
         f.out.U8(unsigned(a.attFlags));
-        AttribOptions(f, a);
+        AttribOptions(f, e, a);
         return Emit(kAttDef, e, f, list), true;
     }
     void WriteAttrib(const Entity& owner, const Attrib& a) const {
@@ -206,7 +245,7 @@ struct Encoder {
         TextStart(f, a);
         f.Text(a.tag);
         f.out.U8(unsigned(a.attFlags));
-        AttribOptions(f, a);
+        AttribOptions(f, owner, a);
         Emit(kAttrib, owner, f, list);
     }
     bool operator()(const Attrib& a) const { return WriteAttrib(e, a), true; }
@@ -235,7 +274,7 @@ struct Encoder {
             if (const auto* att = a.As<Attrib>())
                 WriteAttrib(a, *att);
         if (f.followers)
-            EmitSeqEnd(e, 0, ctx, at, list);
+            EmitSeqEnd(e, i.seqendHandle, 0, ctx, at, list);
         return true;
     }
     bool operator()(const Polyline& p) const {
@@ -268,9 +307,10 @@ struct Encoder {
             ve.layer = e.layer;
             ve.color = e.color;
             ve.linetype = e.linetype;
+            ve.handle = v.handle;
             Emit(kVertex, ve, g, list);
         }
-        EmitSeqEnd(e, p.elevation, ctx, at, list);
+        EmitSeqEnd(e, p.seqendHandle, p.elevation, ctx, at, list);
         return true;
     }
     bool operator()(const Dimension& d) const {
@@ -291,8 +331,17 @@ struct Encoder {
         f.Opt(0x10, given(d.defPoint3), [&] { f.P3(d.defPoint3); });
         f.Opt(0x20, given(d.defPoint4), [&] { f.P3(d.defPoint4); });
         f.Opt(0x40, given(d.defPoint5), [&] { f.P2(d.defPoint5); });
+        f.Opt(0x80, d.leaderLength != 0, [&] { f.D(d.leaderLength); });
         f.Opt(0x100, d.angle != 0, [&] { f.Angle(d.angle); });
+        f.Opt(0x200, d.oblique != 0, [&] { f.Angle(d.oblique); });
         f.Opt(0x400, d.textRotation != 0, [&] { f.Angle(d.textRotation); });
+        f.Opt(0x4000, !(e.extrusion.x == 0 && e.extrusion.y == 0 && e.extrusion.z == 1),
+              [&] { f.P3(e.extrusion); });
+        // Without the option the reader takes the standard style.
+        const int style = Pre13IndexOf(ctx.names.dimstyles, d.style, -1);
+        if (style < 0 && !IsStandard(d.style) && ctx.leftOut)
+            ctx.leftOut("dimension style of DIMENSION");
+        f.Opt(0x8000, style >= 0 && !IsStandard(d.style), [&] { f.out.I16(style); });
         return Emit(kDimension, e, f, list), true;
     }
     bool operator()(const Viewport& v) const {
@@ -329,7 +378,10 @@ std::string Pre13StoredBlockName(const Block& b) {
 
 void WritePre13BlockStart(const Block& b, const Pre13WriteContext& ctx,
                           std::vector<uint8_t>& list) {
-    Fields f(ctx);
+    // BLOCK carries no handle, as the DXF twins show it.
+    Pre13WriteContext unhandled = ctx;
+    unhandled.handle = nullptr;
+    Fields f(unhandled);
     f.elevation = b.base.z;
     f.P2(b.base);
     f.Opt(0x04, true, [&] { f.Text(Pre13StoredBlockName(b)); });
@@ -338,8 +390,10 @@ void WritePre13BlockStart(const Block& b, const Pre13WriteContext& ctx,
     Emit(kBlock, e, f, list);
 }
 
-void WritePre13BlockEnd(const Pre13WriteContext& ctx, std::vector<uint8_t>& list) {
-    Emit(kEndBlk, Entity{}, Fields(ctx), list);
+void WritePre13BlockEnd(const Block& b, const Pre13WriteContext& ctx, std::vector<uint8_t>& list) {
+    Entity e;
+    e.handle = b.endHandle;
+    Emit(kEndBlk, e, Fields(ctx), list);
 }
 
 } // namespace cad::dwg

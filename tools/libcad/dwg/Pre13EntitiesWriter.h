@@ -18,6 +18,11 @@ struct Pre13WriteContext {
     const Pre13RecordNames& names;
     const std::vector<std::string>& blocks;
     std::function<std::string(std::string_view)> encode;
+    // What cannot be stored of an entity that is written, by its name in the note.
+    std::function<void(const std::string&)> leftOut;
+    // With handles on: the handle a record carries, given its own (0: none), unique.
+    std::function<Handle(Handle)> handle;
+    bool paperSpace = false; // the records go to paper space
 };
 
 // Appends e to a list, with its attributes or vertices and their SEQEND; `address` is
@@ -32,6 +37,6 @@ std::string Pre13StoredBlockName(const Block& b);
 
 // The BLOCK that opens a block definition, and the ENDBLK that closes it.
 void WritePre13BlockStart(const Block& b, const Pre13WriteContext& ctx, std::vector<uint8_t>& list);
-void WritePre13BlockEnd(const Pre13WriteContext& ctx, std::vector<uint8_t>& list);
+void WritePre13BlockEnd(const Block& b, const Pre13WriteContext& ctx, std::vector<uint8_t>& list);
 
 } // namespace cad::dwg

@@ -146,9 +146,13 @@ constexpr int kLine = 1, kPoint = 2, kCircle = 3, kShape = 4, kText = 7, kArc = 
               kSolid = 11, kBlock = 12, kEndBlk = 13, kInsert = 14, kAttDef = 15, kAttrib = 16,
               kSeqEnd = 17, kJump = 18, kPolyline = 19, kVertex = 20, k3dLine = 21, k3dFace = 22,
               kDimension = 23, kViewport = 24;
-// Bits of the flag byte of every entity.
+// Bits of the flag byte of every entity. R11: a handle follows the elevation; a paper space
+// entity has a further flag byte (kExtra*) after its option bits.
 constexpr int kHasColor = 0x01, kHasLinetype = 0x02, kFlat = 0x04, kHasThickness = 0x08,
-              kUnread = 0x10 | 0x20 | 0x40, kFollowers = 0x80;
+              kUnread = 0x10, kHasHandle = 0x20, kPaperSpace = 0x40, kFollowers = 0x80;
+// Bits of that further byte: extended data after it (16-bit size, then the items); a
+// 16-bit viewport number after the handle.
+constexpr int kExtraXdata = 0x02, kExtraViewport = 0x04;
 // Linetype indices that stand for no record: R10 stores a byte, R11 16 bits.
 constexpr int kLinetypeByBlockR10 = 0xff, kLinetypeByBlock = 0x7ffe, kLinetypeByLayer = 0x7fff;
 } // namespace pre13

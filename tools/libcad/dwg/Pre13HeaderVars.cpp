@@ -10,6 +10,7 @@
 
 #include "Pre13Cursor.h"
 #include "Pre13Sink.h"
+#include "cad/Handle.h"
 
 namespace cad::dwg {
 namespace {
@@ -31,6 +32,7 @@ enum class Kind {
     Date,     // 40, Julian day and milliseconds, 32 bits each
     Ucs,      // 2, record index, -1 none
     DimStyle, // 2, record index, -1 "*UNNAMED"
+    Handle,   // 5, hex; 8 bytes, the most significant first
 };
 // Which versions store the variable (and export it to DXF).
 enum class Span { Both, R10, R11 };
@@ -44,7 +46,7 @@ struct Row {
     size_t size = 0; // Text: the field's bytes
 };
 // In stored order. Confirmed against both DXF twins of the corpus.
-constexpr std::array<Row, 131> kRows{{
+constexpr std::array<Row, 132> kRows{{
     {"$INSBASE", 0x60, Kind::Point3, "0,0,0"},
     {"$EXTMIN", 0x78, Kind::Extents, "1e20,1e20,1e20"},
     {"$EXTMAX", 0x90, Kind::Extents, "-1e20,-1e20,-1e20"},
@@ -144,6 +146,7 @@ constexpr std::array<Row, 131> kRows{{
     {"$DIMSOXD", 0x4c2, Kind::Byte, "0"},
     {"$DIMTVP", 0x4c3, Kind::Real, "0"},
     {"$HANDLING", 0x4ec, Kind::Int, "0"},
+    {"$HANDSEED", 0x4ee, Kind::Handle, "0"},
     {"$SURFU", 0x4f6, Kind::Int, "6"},
     {"$SURFV", 0x4f8, Kind::Int, "6"},
     {"$SURFTYPE", 0x4fa, Kind::Int, "6"},
@@ -289,6 +292,9 @@ Tags ReadValue(Pre13Cursor& c, const Row& r, Pre13Version v, const Pre13RecordNa
         t.emplace_back(2, i < 0 ? std::string("*UNNAMED") : Named(names.dimstyles, i));
         break;
     }
+    case Kind::Handle:
+        t.emplace_back(5, FormatHandle(c.BigEndian(8)));
+        break;
     }
     return t;
 }
@@ -359,6 +365,8 @@ void WriteValue(Pre13Sink& out, const Source& s, const Pre13RecordNames& names) 
         return out.I16(Pre13IndexOf(names.ucss, s.Text(), -1));
     case Kind::DimStyle:
         return out.I16(Pre13IndexOf(names.dimstyles, s.Text(), -1));
+    case Kind::Handle:
+        return out.BigEndian(ParseHandle(s.Text()), 8);
     }
 }
 

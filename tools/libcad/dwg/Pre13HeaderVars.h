@@ -14,7 +14,7 @@ namespace cad::dwg {
 
 // Table records by index, as entities and header variables refer to them.
 struct Pre13RecordNames {
-    std::vector<std::string> layers, linetypes, styles, ucss, dimstyles;
+    std::vector<std::string> layers, linetypes, styles, ucss, dimstyles, appids;
 };
 
 // The index of `name` in `names` (case-insensitive), `none` when it is not there.

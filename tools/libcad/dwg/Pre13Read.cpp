@@ -88,8 +88,8 @@ class ListReader {
     }
 
     // Entities of a list into a block: vertices into their polyline,
-    // attributes into their insert.
-    void Place(std::vector<Pre13Item>& items, Block& into) {
+    // attributes into their insert; those of the entity list marked so into paper space.
+    void Place(std::vector<Pre13Item>& items, Block& into, Block* paper = nullptr) {
         for (size_t i = 0; i < items.size(); ++i) {
             Pre13Item& it = items[i];
             if (it.type == pre13::kBlock || it.type == pre13::kEndBlk || it.type == pre13::kSeqEnd)
@@ -101,7 +101,9 @@ class ListReader {
             Count(it);
             if (it.followers && it.problem.empty())
                 i = TakeFollowers(items, i);
-            into.entities.push_back(std::move(it.entity));
+            Block& block = paper && it.entity.paperSpace ? *paper : into;
+            it.entity.paperSpace = &block == paper;
+            block.entities.push_back(std::move(it.entity));
             ++report_.entities;
         }
     }
@@ -139,12 +141,19 @@ class ListReader {
             auto* vertex = f.entity.As<Polyline>();
             if (poly && f.type == pre13::kVertex && vertex) {
                 poly->vertices.push_back(vertex->vertices.front());
+                poly->vertices.back().handle = f.entity.handle;
             } else if (insert && f.type == pre13::kAttrib && f.entity.As<Attrib>()) {
                 insert->attribs.push_back(std::move(f.entity));
             } else {
                 Count(f);
                 ++report_.damagedObjects;
             }
+        }
+        if (j < items.size()) {
+            if (auto* poly = owner.As<Polyline>())
+                poly->seqendHandle = items[j].entity.handle;
+            else if (auto* insert = owner.As<Insert>())
+                insert->seqendHandle = items[j].entity.handle;
         }
         return j < items.size() ? j : items.size() - 1;
     }
@@ -172,7 +181,10 @@ void ReadBlocks(ListReader& lists, const Pre13Layout& layout, const Pre13Names& 
         std::vector<Pre13Item> items = lists.Walk(*at, true);
         Block& b = out.AddBlock(r.name);
         b.flags = r.flags;
+        if (!items.empty() && items.back().type == pre13::kEndBlk)
+            b.endHandle = items.back().entity.handle;
         if (!items.empty() && items.front().type == pre13::kBlock) {
+            b.beginHandle = items.front().entity.handle;
             b.layer = items.front().entity.layer;
             if (const auto* base = items.front().entity.As<Point>())
                 b.base = base->position;
@@ -198,15 +210,14 @@ Status ReadPre13(std::span<const uint8_t> file, Pre13Version v, std::string_view
     if (v == Pre13Version::R11)
         CheckR11Frame(file, layout, report);
     Pre13Names names;
-    ReadPre13Tables(file, layout, codePage, out, names, report.warnings, report.remarks,
-                    report.crcErrors);
+    ReadPre13Tables(file, layout, codePage, out, names, report.warnings, report.crcErrors);
     ReadPre13Header(file, v, magic, names, out, report.warnings);
     Pre13Context ctx{v, names, codePage};
     ListReader lists(file, layout, ctx, report);
     out.ModelSpace();
     out.PaperSpace();
     std::vector<Pre13Item> items = lists.Walk(layout.entities.start, false);
-    lists.Place(items, out.ModelSpace());
+    lists.Place(items, out.ModelSpace(), &out.PaperSpace());
     ReadBlocks(lists, layout, names, out, report);
     if (lists.shapesWithoutName_)
         report.remarks.push_back(std::to_string(lists.shapesWithoutName_) +

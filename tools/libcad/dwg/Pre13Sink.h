@@ -36,6 +36,11 @@ class Pre13Sink {
         U16(unsigned(s.size()));
         Bytes(reinterpret_cast<const uint8_t*>(s.data()), s.size());
     }
+    // The low n bytes of v, the most significant first (handles).
+    void BigEndian(uint64_t v, size_t n) {
+        for (size_t k = n; k-- > 0;)
+            U8(unsigned(v >> (8 * k)) & 0xff);
+    }
     void Sentinel(const Pre13Sentinel& s) { Bytes(s.data(), s.size()); }
     void SentinelEnd(const Pre13Sentinel& s) {
         for (uint8_t b : s)

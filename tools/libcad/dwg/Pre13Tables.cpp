@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Pre13Cursor.h"
+#include "Pre13RecordFields.h"
 #include "TextCodec.h"
 
 namespace cad::dwg {
@@ -120,16 +121,54 @@ void ReadBlocks(const RecordReader& rr, Pre13Names& names) {
 }
 
 // VPORT, VIEW, UCS, APPID, DIMSTYLE: their fields as DXF groups in `extra`.
-void ReadGeneric(const RecordReader& rr, Pre13TableId id, Table<GenericRecord>& table,
-                 void (*fields)(Pre13Cursor&, Tags&), std::vector<std::string>* names = nullptr) {
+template <class R, class F>
+void ReadGeneric(const RecordReader& rr, Pre13TableId id, Table<R>& table, F fields,
+                 std::vector<std::string>* names = nullptr) {
     rr.Each(id, [&](Pre13Cursor& c, TableRecord& r, size_t) {
         if (names)
             names->push_back(r.name);
-        GenericRecord g;
-        if (fields)
-            fields(c, r.extra);
-        Keep(table, std::move(r), std::move(g));
+        fields(c, r.extra);
+        Keep(table, std::move(r), R{});
     });
+}
+
+void NoFields(Pre13Cursor&, Tags&) {}
+
+// The fields a row table describes.
+template <size_t N> auto RowFields(const Pre13FieldRow (&rows)[N], const RecordReader& rr) {
+    return [&rows, &rr](Pre13Cursor& c, Tags& t) {
+        for (const Pre13FieldRow& row : rows)
+            switch (row.form) {
+            case Pre13Field::Real:
+                t.emplace_back(row.code, c.D());
+                break;
+            case Pre13Field::Angle:
+                t.emplace_back(row.code, c.D() * 180 / std::numbers::pi);
+                break;
+            case Pre13Field::Point2:
+                Point2(t, row.code, c);
+                break;
+            case Pre13Field::Point3:
+                Point3(t, row.code, c);
+                break;
+            case Pre13Field::Short:
+                t.emplace_back(row.code, int(c.I16()));
+                break;
+            case Pre13Field::Byte:
+                t.emplace_back(row.code, int(c.U8()));
+                break;
+            case Pre13Field::Text: {
+                // Group 5 is a handle's code as well: an empty DIMBLK is not given.
+                std::string text = rr.Text(c, row.size);
+                if (row.code != 5 || !text.empty())
+                    t.emplace_back(row.code, std::move(text));
+                break;
+            }
+            case Pre13Field::Unused:
+                c.Skip(row.size);
+                break;
+            }
+    };
 }
 
 void UcsFields(Pre13Cursor& c, Tags& t) {
@@ -169,7 +208,7 @@ template <class F> void Guarded(const char* table, std::vector<std::string>& war
 
 void ReadPre13Tables(std::span<const uint8_t> file, const Pre13Layout& layout, int codePage,
                      Drawing& out, Pre13Names& names, std::vector<std::string>& warnings,
-                     std::vector<std::string>& remarks, size_t& crcErrors) {
+                     size_t& crcErrors) {
     RecordReader rr{file, layout, codePage, crcErrors};
     Tables& t = out.tables;
     Guarded("LTYPE", warnings, [&] { ReadLinetypes(rr, out, names); });
@@ -180,24 +219,14 @@ void ReadPre13Tables(std::span<const uint8_t> file, const Pre13Layout& layout, i
             [&] { ReadGeneric(rr, Pre13TableId::Ucs, t.ucss, UcsFields, &names.ucss); });
     Guarded("VPORT", warnings,
             [&] { ReadGeneric(rr, Pre13TableId::Vport, t.vports, VportFields); });
-    Guarded("APPID", warnings, [&] { ReadGeneric(rr, Pre13TableId::Appid, t.appids, nullptr); });
-    // No drawing of the corpus holds views or dimension styles: their records
-    // are read by name and flags, and the loss of their fields is told.
-    Guarded("VIEW", warnings, [&] { ReadGeneric(rr, Pre13TableId::View, t.views, nullptr); });
+    Guarded("APPID", warnings,
+            [&] { ReadGeneric(rr, Pre13TableId::Appid, t.appids, NoFields, &names.appids); });
+    Guarded("VIEW", warnings,
+            [&] { ReadGeneric(rr, Pre13TableId::View, t.views, RowFields(kPre13ViewFields, rr)); });
     Guarded("DIMSTYLE", warnings, [&] {
-        Table<GenericRecord> styles;
-        ReadGeneric(rr, Pre13TableId::DimStyle, styles, nullptr, &names.dimstyles);
-        for (GenericRecord& g : styles.records) {
-            DimStyle d;
-            static_cast<TableRecord&>(d) = std::move(g);
-            t.dimstyles.records.push_back(std::move(d));
-        }
+        ReadGeneric(rr, Pre13TableId::DimStyle, t.dimstyles, RowFields(kPre13DimStyleFields, rr),
+                    &names.dimstyles);
     });
-    for (auto [n, name] : {std::pair{t.views.records.size(), "VIEW"},
-                           std::pair{t.dimstyles.records.size(), "DIMSTYLE"}})
-        if (n)
-            remarks.push_back(std::to_string(n) + " " + name +
-                              " records are read by name and flags only");
 }
 
 } // namespace cad::dwg

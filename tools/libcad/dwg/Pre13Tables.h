@@ -25,9 +25,9 @@ struct Pre13Names : Pre13RecordNames {
 
 // Reads every table into out.tables and the names by index. A damaged table
 // costs that table (a warning), not the drawing; records whose CRC fails are
-// kept and counted; records read in part are remarks.
+// kept and counted.
 void ReadPre13Tables(std::span<const uint8_t> file, const Pre13Layout& layout, int codePage,
                      Drawing& out, Pre13Names& names, std::vector<std::string>& warnings,
-                     std::vector<std::string>& remarks, size_t& crcErrors);
+                     size_t& crcErrors);
 
 } // namespace cad::dwg

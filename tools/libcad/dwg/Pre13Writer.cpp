@@ -1,15 +1,18 @@
 #include "Pre13Writer.h"
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <numbers>
 #include <strings.h>
+#include <unordered_set>
 
 #include "../src/PrepareForWrite.h"
 #include "../src/TextCodec.h"
 #include "Pre13EntitiesWriter.h"
 #include "Pre13Format.h"
 #include "Pre13HeaderVars.h"
+#include "Pre13RecordFields.h"
 #include "Pre13Sink.h"
 #include "TextCodec.h"
 #include "WritePlan.h"
@@ -33,6 +36,12 @@ double Group(const Tags& t, int code, double def) {
         if (g.code == code)
             return g.AsDouble();
     return def;
+}
+std::string Text(const Tags& t, int code) {
+    for (const Tag& g : t)
+        if (g.code == code)
+            return g.value;
+    return {};
 }
 
 // Anonymous blocks are stored by their prefix ("*D") and read back named with their
@@ -68,7 +77,8 @@ void NameAnonymousBlocks(Drawing& d) {
 
 class FileWriter {
   public:
-    FileWriter(Drawing& d, WriteNote& note) : d_(d), note_(note), encoder_(d.codepage) {
+    FileWriter(Drawing& d, WriteNote& note, Handle seed)
+        : d_(d), note_(note), encoder_(d.codepage), nextHandle_(seed) {
         for (const cad::Linetype& l : d.tables.linetypes.records)
             if (!IsNamed(l.name, "BYLAYER") && !IsNamed(l.name, "BYBLOCK"))
                 linetypes_.push_back(&l);
@@ -80,6 +90,10 @@ class FileWriter {
             names_.styles.push_back(s.name);
         for (const GenericRecord& u : d.tables.ucss.records)
             names_.ucss.push_back(u.name);
+        for (const GenericRecord& a : d.tables.appids.records)
+            names_.appids.push_back(a.name);
+        for (const DimStyle& s : d.tables.dimstyles.records)
+            names_.dimstyles.push_back(s.name);
         for (const Block& b : d.blocks)
             if (!b.IsLayout()) {
                 blocks_.push_back(&b);
@@ -87,21 +101,28 @@ class FileWriter {
             }
     }
 
-    std::vector<uint8_t> Write() {
+    std::vector<uint8_t> Write(bool handles) {
         Pre13WriteContext ctx{names_, blockNames_,
-                              [this](std::string_view s) { return encoder_.Encode(s); }};
+                              [this](std::string_view s) { return encoder_.Encode(s); },
+                              [this](const std::string& what) { ++note_.leftOut[what]; }};
+        if (handles)
+            ctx.handle = [this](Handle h) { return UniqueHandle(h); };
         std::vector<uint8_t> list, blocks;
+        // Paper space entities follow those of model space in the one list, marked.
         Entities(d_.ModelSpace().entities, ctx, kListStart, list);
-        for (const Entity& e : d_.PaperSpace().entities)
-            ++note_.leftOut[e.DxfName()]; // where paper space entities go is not known
+        Pre13WriteContext paper = ctx;
+        paper.paperSpace = true;
+        Entities(d_.PaperSpace().entities, paper, kListStart, list);
         std::vector<uint32_t> blockAddress;
         for (const Block* b : blocks_) {
             blockAddress.push_back(kPre13InBlocks | uint32_t(blocks.size()));
             WritePre13BlockStart(*b, ctx, blocks);
             Entities(b->entities, ctx, kPre13InBlocks, blocks);
-            WritePre13BlockEnd(ctx, blocks);
+            WritePre13BlockEnd(*b, ctx, blocks);
         }
 
+        if (handles)
+            d_.SetHeader("$HANDSEED", {Tag(5, FormatHandle(nextHandle_))});
         std::vector<uint8_t> file(kPre13HeaderEnd, 0);
         Pre13Sink out(file);
         std::copy_n("AC1009", 6, file.begin());
@@ -153,7 +174,7 @@ class FileWriter {
         out.U16(0); // its size, once known
         for (uint32_t v : {listStart, listEnd, blocksStart, extrasStart})
             out.U32(v);
-        out.U16(0); // handling off
+        out.U16(handles ? 1 : 0);
         for (int i = 0; i < 8; ++i)
             out.U8(0);
         out.U16(unsigned(kPre13Tables.size()));
@@ -171,6 +192,18 @@ class FileWriter {
     }
 
   private:
+    // A record's own handle, or a new one where it has none or shares another's (an entity
+    // the preparation turned into several).
+    Handle UniqueHandle(Handle h) {
+        if (h == 0 || !usedHandles_.insert(h).second) {
+            while (!usedHandles_.insert(nextHandle_).second)
+                ++nextHandle_;
+            h = nextHandle_++;
+        }
+        nextHandle_ = std::max(nextHandle_, h + 1);
+        return h;
+    }
+
     void Entities(const std::vector<Entity>& entities, const Pre13WriteContext& ctx,
                   uint32_t address, std::vector<uint8_t>& list) {
         for (const Entity& e : entities) {
@@ -179,29 +212,7 @@ class FileWriter {
                 continue;
             }
             ++note_.written[e.DxfName()];
-            // Where an R11 entity keeps extended data is not known from the corpus.
-            if (!e.xdata.empty())
-                ++note_.leftOut["extended data of " + e.DxfName()];
-            VerticalAlignment(e);
-            if (const auto* i = e.As<Insert>())
-                for (const Entity& a : i->attribs)
-                    VerticalAlignment(a);
         }
-    }
-
-    // Where attributes keep a vertical alignment and a field length is not known from the
-    // corpus.
-    void VerticalAlignment(const Entity& e) {
-        const Attrib* a = e.As<Attrib>();
-        if (!a)
-            a = e.As<AttDef>();
-        if (a && a->vAlign != 0)
-            ++note_.leftOut["vertical alignment of " + e.DxfName()];
-        if (a && a->fieldLength != 0)
-            ++note_.leftOut["field length of " + e.DxfName()];
-        // Nor where a dimension names its style.
-        if (const auto* d = e.As<Dimension>(); d && !IsNamed(d->style, "Standard"))
-            ++note_.leftOut["dimension style of DIMENSION"];
     }
 
     // The part every record starts with.
@@ -304,8 +315,58 @@ class FileWriter {
         case Pre13TableId::Appid:
             return each(t.appids.records,
                         [&](const GenericRecord& a) { Head(out, a.flags, a.name); });
+        case Pre13TableId::View:
+            return each(t.views.records, [&](const GenericRecord& v) {
+                Head(out, v.flags, v.name);
+                Fields(kPre13ViewFields, v, out);
+            });
+        case Pre13TableId::DimStyle:
+            return each(t.dimstyles.records, [&](const DimStyle& s) {
+                Head(out, s.flags, s.name);
+                Fields(kPre13DimStyleFields, s, out);
+            });
         default:
-            return 0; // VIEW and DIMSTYLE are named in the note; VX holds nothing
+            return 0; // VX holds nothing
+        }
+    }
+
+    // The fields a row table describes, from the record's groups.
+    template <size_t N>
+    void Fields(const Pre13FieldRow (&rows)[N], const TableRecord& r, Pre13Sink& out) {
+        for (const Pre13FieldRow& row : rows) {
+            const double v = Group(r.extra, row.code, row.def);
+            switch (row.form) {
+            case Pre13Field::Real:
+                out.D(v);
+                break;
+            case Pre13Field::Angle:
+                out.D(v * kRadians);
+                break;
+            case Pre13Field::Point2:
+            case Pre13Field::Point3:
+                out.D(v);
+                out.D(Group(r.extra, row.code + 10, row.def));
+                if (row.form == Pre13Field::Point3)
+                    out.D(Group(r.extra, row.code + 20, row.code == 11 ? 1 : row.def));
+                break;
+            case Pre13Field::Short:
+                out.I16(int(std::lround(v)));
+                break;
+            case Pre13Field::Byte:
+                out.U8(unsigned(std::lround(v)) & 0xff);
+                break;
+            case Pre13Field::Text: {
+                const std::string text = encoder_.Encode(Text(r.extra, row.code));
+                if (text.size() >= row.size)
+                    ++note_.converted["texts of table records cut to their field"];
+                out.Fixed(text, row.size);
+                break;
+            }
+            case Pre13Field::Unused:
+                for (size_t k = 0; k < row.size; ++k)
+                    out.U8(0);
+                break;
+            }
         }
     }
 
@@ -316,6 +377,8 @@ class FileWriter {
     std::vector<const cad::Linetype*> linetypes_;
     std::vector<const Block*> blocks_;
     std::vector<std::string> blockNames_;
+    Handle nextHandle_;
+    std::unordered_set<Handle> usedHandles_;
 };
 
 } // namespace
@@ -331,17 +394,13 @@ cad::Status WritePre13Buffer(const cad::Drawing& src, std::vector<uint8_t>& file
         ++note.hollow[k];
     for (const Object& o : d.objects)
         ++note.dropped[ObjectNoteName(o.dxfName)];
-    // No file of the corpus holds a view or a dimension style: their records' layout is not
-    // known, and the source's are left out and named (not the standard style the
-    // preparation adds, which the source never had).
-    if (size_t n = src.tables.views.records.size())
-        note.leftOut["VIEW records"] += n;
-    if (size_t n = src.tables.dimstyles.records.size())
-        note.leftOut["DIMSTYLE records"] += n;
     NameAnonymousBlocks(d);
-    // No entity carries a handle here: the file must not claim they do.
-    d.SetHeader("$HANDLING", {Tag(70, 0)});
-    file = FileWriter(d, note).Write();
+    // Every record carries its handle unless the source says it has none.
+    const HeaderVar* handling = src.FindHeader("$HANDLING");
+    const bool handles = !handling || handling->values.empty() || handling->values[0].AsInt() != 0;
+    d.SetHeader("$HANDLING", {Tag(70, handles ? 1 : 0)});
+    d.SetHeader("$HANDSEED", {Tag(5, "0")});
+    file = FileWriter(d, note, std::max<Handle>(p.handseed, 1)).Write(handles);
     return cad::Status::Ok();
 }
 
