@@ -165,8 +165,9 @@ std::vector<BuiltSheet> BuildSheets(const cad::Drawing& d, const std::string& cr
             notes.push_back("sheet '" + s.part.title + "': " + std::to_string(s.outside) +
                             " primitives lie too far outside the sheet and were left out");
         if (s.unclipped > 0)
-            notes.push_back("sheet '" + s.part.title + "': " + std::to_string(s.unclipped) +
-                            " clipped block references drawn whole (a sheet holds no clip)");
+            notes.push_back(
+                "sheet '" + s.part.title + "': " + std::to_string(s.unclipped) +
+                " clip boundaries not applied (a sheet holds no clip): what they hide is drawn");
     }
     return sheets;
 }

@@ -14,7 +14,7 @@ struct BuiltSheet {
     SheetGeometry geometry;
     dwf::w2d::Counts counts;
     std::size_t outside = 0;   // primitives too far off the sheet to be written
-    std::size_t unclipped = 0; // clipped block references drawn whole
+    std::size_t unclipped = 0; // clip boundaries (block references, proxies) not applied
 };
 
 // The sheets of a drawing: the model space first, fitted to its paper, then

@@ -71,17 +71,22 @@ struct Target {
 
 // `d` written for `t` and read back; `converted` gets the writer's note of kinds changed.
 Drawing WrittenAndRead(const Drawing& d, const Target& t, const std::string& path,
-                       std::map<std::string, std::size_t>& converted) {
+                       std::map<std::string, std::size_t>& converted,
+                       std::map<std::string, std::size_t>* dropped = nullptr) {
     if (t.dwg) {
         cad::dwg::WriteNote note;
         EXPECT_TRUE(cad::dwg::WriteDwg(d, t.version, path, note).ok) << t.name;
         converted = note.converted;
+        if (dropped)
+            *dropped = note.dropped;
     } else {
         cad::DxfWriteOptions opt;
         opt.version = t.version;
         cad::DxfWriteReport report;
         EXPECT_TRUE(cad::WriteDxf(d, path, opt, &report).ok) << t.name;
         converted = report.converted;
+        if (dropped)
+            *dropped = report.dropped;
     }
     Drawing back;
     EXPECT_TRUE(cad::ReadDrawingFile(path, back).ok) << t.name;
@@ -148,15 +153,23 @@ TEST(ExplodeForOldTargets, CorpusSolidsBecomeTheirEdgesInR12) {
 TEST(ExplodeForOldTargets, ProxiesBecomeWhatTheirGraphicsDraw) {
     // What each fixture's primitives become, in every target: circles and arcs (one of
     // them clockwise), texts, a filled polygon, a mesh and a shell; a polyline with arcs.
-    const std::pair<const char*, std::map<std::string, std::size_t>> fixtures[] = {
-        {"proxy_entity.dxf", {{"ARC", 2}, {"CIRCLE", 3}, {"TEXT", 4}, {"SOLID", 1}, {"3DFACE", 3}}},
-        {"proxy_lwpolyline.dxf", {{"POLYLINE", 1}}}};
+    // Entities cannot be clipped: the first fixture's clip boundary is named as left out.
+    struct Fixture {
+        const char* name;
+        std::map<std::string, std::size_t> kinds;
+        std::size_t clips;
+    };
+    const Fixture fixtures[] = {
+        {"proxy_entity.dxf",
+         {{"ARC", 2}, {"CIRCLE", 3}, {"TEXT", 4}, {"SOLID", 1}, {"3DFACE", 3}},
+         1},
+        {"proxy_lwpolyline.dxf", {{"POLYLINE", 1}}, 0}};
     const Target targets[] = {{"R12 DXF", false, Version::AC1009},
                               {"R12 DWG", true, Version::AC1009},
                               {"R13 DWG", true, Version::AC1012},
                               {"R14 DWG", true, Version::AC1014}};
     test_support::TempDir tmp;
-    for (const auto& [fixture, kinds] : fixtures) {
+    for (const auto& [fixture, kinds, clips] : fixtures) {
         SCOPED_TRACE(fixture);
         Drawing src;
         ASSERT_TRUE(cad::ReadDrawingFile(std::string(PROXY_FIXTURE_DIR) + "/" + fixture, src).ok);
@@ -165,10 +178,11 @@ TEST(ExplodeForOldTargets, ProxiesBecomeWhatTheirGraphicsDraw) {
         for (const Target& t : targets) {
             SCOPED_TRACE(t.name);
             const std::string out = tmp / (std::string("proxy") + (t.dwg ? ".dwg" : ".dxf"));
-            std::map<std::string, std::size_t> converted;
-            const Drawing back = WrittenAndRead(src, t, out, converted);
+            std::map<std::string, std::size_t> converted, dropped;
+            const Drawing back = WrittenAndRead(src, t, out, converted, &dropped);
             EXPECT_EQ(CountOf(back, IsProxy), 0u);
             EXPECT_EQ(converted["ACAD_PROXY_ENTITY (exploded)"], CountOf(src, IsProxy));
+            EXPECT_EQ(dropped["ACAD_PROXY_ENTITY clip boundary"], clips);
             for (const auto& [kind, n] : kinds)
                 EXPECT_EQ(CountOf(back, [&](const std::string& k) { return k == kind; }), n)
                     << kind;

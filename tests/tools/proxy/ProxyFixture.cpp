@@ -1,4 +1,5 @@
 #include "ProxyFixture.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace proxytest {
@@ -41,6 +42,13 @@ std::size_t RecordOffset(const std::vector<std::uint8_t>& g, std::size_t index) 
 void PutRL(std::vector<std::uint8_t>& g, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         g.at(at + i) = std::uint8_t(v >> (8 * i));
+}
+
+std::size_t Drawn(const cad::proxy::Graphics& g) {
+    using Kind = cad::proxy::Primitive::Kind;
+    return std::size_t(std::count_if(g.primitives.begin(), g.primitives.end(), [](const auto& p) {
+        return p.kind != Kind::Clip && p.kind != Kind::Unclip;
+    }));
 }
 
 } // namespace proxytest

@@ -2,6 +2,7 @@
 // The proxy fixture drawing (make_proxy_fixture.py) and its graphics.
 #include <cad/Drawing.h>
 #include <cad/proxy/ProxyEntity.h>
+#include <cad/proxy/ProxyGraphics.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,5 +17,7 @@ cad::proxy::ProxyEntity ProxyOf(const cad::Entity& e);
 // Byte offset of record `index` of a graphics stream.
 std::size_t RecordOffset(const std::vector<std::uint8_t>& g, std::size_t index);
 void PutRL(std::vector<std::uint8_t>& g, std::size_t at, std::uint32_t v);
+// The primitives that draw (clips only bound them).
+std::size_t Drawn(const cad::proxy::Graphics& g);
 
 } // namespace proxytest

@@ -142,10 +142,19 @@ TEST(ProxyGraphics, EveryRecordTypeOfTheFixture) {
          [](const P& p) {
              Near(p.points.at(0), {0, 70, 0});
          }},
+        {Kind::Clip, // two corners: the rectangle they span
+         [](const P& p) {
+             ASSERT_EQ(p.points.size(), 4u);
+             Near(p.points[0], {0, 0, 0});
+             Near(p.points[1], {200, 0, 0});
+             Near(p.points[2], {200, 80, 0});
+             Near(p.points[3], {0, 80, 0});
+         }},
         {Kind::Polyline,
          [](const P& p) {
              Near(p.points.at(1), {200, 80, 0});
          }},
+        {Kind::Unclip, [](const P&) {}},
     };
     ASSERT_EQ(g.primitives.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -234,7 +243,7 @@ TEST(ProxyGraphics, DamagedFieldsEndTheDecodingWithAProblem) {
         c.damage(g);
         const Graphics out = DecodeGraphics(g, "ANSI_1252");
         EXPECT_TRUE(out.Damaged());
-        EXPECT_EQ(out.primitives.size(), c.primitivesKept);
+        EXPECT_EQ(proxytest::Drawn(out), c.primitivesKept);
     }
 }
 
@@ -244,7 +253,7 @@ TEST(ProxyGraphics, UnknownRecordsAreSkippedByTheirSize) {
     const Graphics out = DecodeGraphics(g, "ANSI_1252");
     EXPECT_FALSE(out.Damaged());
     EXPECT_EQ(out.unknownRecords, 1u);
-    EXPECT_EQ(out.primitives.size(), 17u);
+    EXPECT_EQ(proxytest::Drawn(out), 17u);
 }
 
 TEST(ProxyGraphics, TransformsNestedWithoutEndAreBounded) {

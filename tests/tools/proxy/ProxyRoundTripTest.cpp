@@ -90,7 +90,7 @@ TEST(ProxyRoundTrip, FixtureIsReadAsTheEzdxfPeerReadsIt) {
     ASSERT_TRUE(EzdxfProxies(proxytest::FixturePath(), peer));
     ASSERT_EQ(peer.size(), 1u);
     EXPECT_EQ(peer[0].graphics, p.graphics);
-    EXPECT_EQ(long(g.primitives.size()), peer[0].drawn);
+    EXPECT_EQ(long(proxytest::Drawn(g)), peer[0].drawn);
 }
 
 // The graphics the writing program stored with entities (the corpus's multileaders),

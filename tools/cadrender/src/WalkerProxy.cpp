@@ -30,9 +30,28 @@ void Walker::DrawProxy(const cad::UnknownEntity& u, const Props& p, const Contex
         return;
     const cad::proxy::Graphics g = cad::proxy::DecodeGraphics(proxy.graphics, m_d.codepage);
     const Xform& xf = ctx.xf;
+    std::size_t openClips = 0;
     for (const Primitive& prim : g.primitives) {
+        // Clips pair up whatever is drawn between them, whatever layer they name.
+        if (prim.kind == Primitive::Kind::Clip) {
+            std::vector<Vec2> plan;
+            for (const auto& v : prim.points)
+                plan.push_back(xf.Plan(v));
+            Path boundary;
+            boundary.Polyline(plan, true);
+            m_out.PushClip(boundary);
+            ++openClips;
+            continue;
+        }
+        if (prim.kind == Primitive::Kind::Unclip) {
+            if (openClips > 0) {
+                m_out.PopClip();
+                --openClips;
+            }
+            continue;
+        }
         if (m_out.Exhausted())
-            return;
+            break;
         // The entity's properties, changed by what the graphics set before this primitive.
         Props q = p;
         const auto& layers = m_d.tables.layers.records;
@@ -132,6 +151,9 @@ void Walker::DrawProxy(const cad::UnknownEntity& u, const Props& p, const Contex
             AddUnbounded(xf.Plan(prim.points[0]), xf.PlanVector(prim.points[1] - prim.points[0]),
                          prim.kind == Primitive::Kind::XLine, q, xf);
             break;
+        case Primitive::Kind::Clip:
+        case Primitive::Kind::Unclip:
+            break; // taken before the properties
         case Primitive::Kind::Text: {
             cad::Text t;
             t.insert = prim.center;
@@ -144,6 +166,8 @@ void Walker::DrawProxy(const cad::UnknownEntity& u, const Props& p, const Contex
         }
         }
     }
+    for (; openClips > 0; --openClips)
+        m_out.PopClip();
     m_out.BeginEntity(StyleOf(p));
 }
 

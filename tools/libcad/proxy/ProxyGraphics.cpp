@@ -129,7 +129,7 @@ struct State {
     const std::string& codepage;
     Traits traits;
     std::vector<Matrix> xforms{kIdentity};
-    std::size_t clips = 0;
+    std::vector<bool> clips; // per open clip record: whether it became a Clip primitive
     Graphics& out;
 
     const Matrix& M() const { return xforms.back(); }
@@ -289,6 +289,50 @@ void PushXform(Cursor& c, State& st) {
     st.xforms.push_back(Multiply(st.M(), ReadMatrix(c)));
 }
 
+bool IsIdentity(const Matrix& m) {
+    for (std::size_t i = 0; i < m.size(); ++i)
+        if (std::abs(m[i] - kIdentity[i]) > 1e-9)
+            return false;
+    return true;
+}
+
+// A clip boundary: a polygon in a plane (extrusion, origin) with the boundary's own
+// transform and the inverse of a block transform. Applied where both are the identity
+// (the plane lies in the entity's own coordinates); a boundary placed by transforms of
+// its own is counted and left unapplied rather than guessed at.
+void PushClip(Cursor& c, State& st) {
+    if (st.clips.size() >= kMaxDepth)
+        throw Damage{"clips nested too deep"};
+    const Vec3 normal = c.P(), origin = c.P();
+    const std::uint32_t n = c.RL();
+    if (n > c.Left() / 16)
+        throw Damage{"a clip boundary with more points than its record holds"};
+    std::vector<Vec3> pts;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const double x = c.RD();
+        pts.push_back({x, c.RD(), 0});
+    }
+    const Matrix boundary = ReadMatrix(c), inverseBlock = ReadMatrix(c);
+    c.RL(); // front clip on
+    c.RL(); // back clip on
+    c.RD(); // front clip distance
+    c.RD(); // back clip distance
+    c.RL(); // draw the boundary
+    const bool applied = pts.size() >= 2 && IsIdentity(boundary) && IsIdentity(inverseBlock) &&
+                         Dot(normal, normal) > 0;
+    st.clips.push_back(applied);
+    if (!applied) {
+        ++st.out.unappliedClips;
+        return;
+    }
+    if (pts.size() == 2) // two opposite corners
+        pts = {pts[0], {pts[1].x, pts[0].y, 0}, pts[1], {pts[0].x, pts[1].y, 0}};
+    const Vec3 z = Unit(normal), x = PlaneX(z), y = Cross(z, x);
+    Primitive& p = st.Add(Primitive::Kind::Clip);
+    for (const Vec3& q : pts)
+        p.points.push_back(st.Point(origin + x * q.x + y * q.y));
+}
+
 using Decode = void (*)(Cursor&, State&);
 struct Record {
     std::uint32_t type;
@@ -403,16 +447,14 @@ constexpr Record kRecords[] = {
     {24, "ltscale", [](Cursor&, State&) {}},
     {25, "thickness", [](Cursor&, State&) {}},
     {26, "plotstyle", [](Cursor&, State&) {}},
-    {27, "push_clip",
-     [](Cursor&, State& st) {
-         // The clip boundary is not applied: what it hides is drawn.
-         if (++st.clips > kMaxDepth)
-             throw Damage{"clips nested too deep"};
-     }},
+    {27, "push_clip", PushClip},
     {28, "pop_clip",
      [](Cursor&, State& st) {
-         if (st.clips > 0)
-             --st.clips;
+         if (st.clips.empty())
+             return;
+         if (st.clips.back())
+             st.Add(Primitive::Kind::Unclip);
+         st.clips.pop_back();
      }},
     {29, "push_xform", PushXform},
     {30, "push_xform2", PushXform},
@@ -441,7 +483,7 @@ const Record* FindRecord(std::uint32_t type) {
 
 Graphics DecodeGraphics(std::span<const std::uint8_t> data, const std::string& codepage) {
     Graphics g;
-    State st{codepage, {}, {kIdentity}, 0, g};
+    State st{codepage, {}, {kIdentity}, {}, g};
     Cursor head(data);
     std::uint32_t total = 0, count = 0;
     try {
@@ -488,6 +530,10 @@ Graphics DecodeGraphics(std::span<const std::uint8_t> data, const std::string& c
         }
         at += size;
     }
+    // Clips the graphics leave open end with them.
+    for (auto open = st.clips.rbegin(); open != st.clips.rend(); ++open)
+        if (*open)
+            st.Add(Primitive::Kind::Unclip);
     return g;
 }
 

@@ -1,4 +1,5 @@
 #include "DownConvert.h"
+#include "ProxyExplosion.h"
 #include <algorithm>
 #include <cmath>
 
@@ -615,6 +616,9 @@ std::vector<Entity> DownConvert(const Entity& e, Version v, std::vector<std::str
                 out.push_back(std::move(q));
         if (out.empty())
             dropped.push_back(e.DxfName());
+        else if (const auto* u = e.As<UnknownEntity>();
+                 u && u->dxfName == "ACAD_PROXY_ENTITY" && ClipsItsGraphics(*u, names))
+            dropped.push_back(kProxyClipLeftOut);
         return out;
     }
     if (v >= e.Since()) {

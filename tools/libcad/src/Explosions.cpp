@@ -603,6 +603,8 @@ void ExplodeProxies(Drawing& d, std::vector<std::string>& converted,
                 dropped.push_back(kind);
             else
                 converted.push_back(kind + " (exploded)");
+            if (!parts.empty() && ClipsItsGraphics(std::get<UnknownEntity>(e.data), names))
+                dropped.push_back(kProxyClipLeftOut);
             for (Entity& p : parts)
                 out.push_back(std::move(p));
         }

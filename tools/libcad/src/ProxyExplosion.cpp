@@ -3,6 +3,7 @@
 #include "cad/proxy/ProxyEntity.h"
 #include "cad/proxy/ProxyGraphics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cad {
@@ -194,6 +195,9 @@ std::vector<EntityData> PrimitiveParts(const Primitive& p, Vec3& extrusion) {
                 AddFace(out, {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)});
             }
         break;
+    case Primitive::Kind::Clip:
+    case Primitive::Kind::Unclip:
+        break; // entities cannot be clipped (ClipsItsGraphics)
     case Primitive::Kind::Shell:
         for (std::size_t i = 0; i < p.faces.size();) {
             const int n = p.faces[i++];
@@ -227,6 +231,15 @@ std::vector<Entity> ProxyParts(const Entity& e, const UnknownEntity& u, const Ha
         }
     }
     return out;
+}
+
+bool ClipsItsGraphics(const UnknownEntity& u, const HandleNames& names) {
+    proxy::ProxyEntity p;
+    std::string problem;
+    proxy::FromGroups(u.tags, p, problem);
+    const proxy::Graphics g = proxy::DecodeGraphics(p.graphics, names.codepage);
+    return std::any_of(g.primitives.begin(), g.primitives.end(),
+                       [](const Primitive& q) { return q.kind == Primitive::Kind::Clip; });
 }
 
 } // namespace cad

@@ -23,7 +23,9 @@ struct Traits {
 // One drawable primitive in the entity's coordinates, the model transforms
 // of its record stream already applied.
 struct Primitive {
-    enum class Kind { Polyline, Polygon, Arc, Text, XLine, Ray, Mesh, Shell };
+    // Clip: what follows, up to the matching Unclip, shows only inside the polygon of
+    // `points` (the entity's plane).
+    enum class Kind { Polyline, Polygon, Arc, Text, XLine, Ray, Mesh, Shell, Clip, Unclip };
     Kind kind = Kind::Polyline;
     Traits traits;
     // Polyline and polygon vertices; two points of an xline or ray; mesh
@@ -48,6 +50,7 @@ struct Graphics {
     std::vector<Primitive> primitives;
     std::map<std::string, std::size_t> records; // by record name, every record read
     std::size_t unknownRecords = 0;             // of types not known, skipped by their size
+    std::size_t unappliedClips = 0; // clip boundaries in a plane of their own: drawn unclipped
     std::vector<std::string> problems;          // damage met, one line each
     bool Damaged() const { return !problems.empty(); }
 };
