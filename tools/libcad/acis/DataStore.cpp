@@ -7,8 +7,8 @@
 namespace cad::acis {
 namespace {
 
-constexpr size_t kSegmentHeader = 48; // signature, name, index … alignment bytes
-constexpr uint32_t kBlobReference = 0xbb106bb1;
+using store::kBlobReference;
+using store::kSegmentHeader;
 
 class Bytes {
   public:

@@ -38,9 +38,13 @@ void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadRe
         if (it == f.byHandle.end())
             continue;
         auto* u = f.objects[it->second].entity.As<UnknownEntity>();
-        if (!u || !acis::IsModelerKind(u->dxfName) || !u->tags.empty())
+        if (!u || !acis::IsModelerKind(u->dxfName) || !u->modelerData.empty())
             continue;
-        u->tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
+        // After the subclass marker and the revision id the entity gave.
+        Tags tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
+        if (!u->tags.empty())
+            tags.insert(tags.end(), u->tags.begin() + 1, u->tags.end());
+        u->tags = std::move(tags);
         u->modelerData = std::move(data);
         // Decoded now: its stored bytes alone would name a body in a data store that a
         // written file does not carry.
