@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "KindGroups.h"
+#include "cad/MTextBreaks.h"
 #include "ObjectReader.h"
 #include "SplineFit.h"
 #include "TextCodec.h"
 #include "acis/AcisFile.h"
 #include "acis/ModelerData.h"
-#include "cad/MTextBreaks.h"
 
 namespace cad::dwg {
 namespace {
@@ -976,18 +976,13 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
         u.tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
         acis::AppendSatGroups(acis::Decipher(sat, false), u.tags, false);
     } else if (form == 2) {
-        static constexpr std::string_view kEnds[] = {"End\x0E\x02of\x0E\x04"
-                                                     "ACIS\x0D\x04"
-                                                     "data",
-                                                     "End\x0E\x02of\x0E\x03"
-                                                     "ASM\x0D\x04"
-                                                     "data",
-                                                     "End-of-ACIS-data", "End-of-ASM-data"};
+        static constexpr std::string_view kEnds[] = {
+            "End\x0E\x02of\x0E\x04" "ACIS\x0D\x04" "data", "End\x0E\x02of\x0E\x03" "ASM\x0D\x04" "data",
+            "End-of-ACIS-data", "End-of-ASM-data"};
         std::string data;
         auto ended = [&] {
             for (std::string_view e : kEnds)
-                if (data.size() >= e.size() &&
-                    data.compare(data.size() - e.size(), e.size(), e) == 0)
+                if (data.size() >= e.size() && data.compare(data.size() - e.size(), e.size(), e) == 0)
                     return true;
             return false;
         };
