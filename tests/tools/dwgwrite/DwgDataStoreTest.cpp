@@ -233,7 +233,13 @@ TEST(DwgDataStore, CorpusStoreRebuiltWhereItsContentIsKept) {
         SCOPED_TRACE(c.file);
         const Bytes original = ReadBytes(dir + "/dwg/" + c.file);
         cad::Drawing d;
-        ASSERT_TRUE(cad::ReadDrawingFile(dir + "/dwg/" + c.file, d).ok);
+        cad::dwg::ReadReport report;
+        ASSERT_TRUE(cad::dwg::ReadDwgBuffer(original.data(), original.size(), d, report).ok);
+        // What the reader does not take from the store it names.
+        EXPECT_NE(std::find(report.remarks.begin(), report.remarks.end(),
+                            "data store: 1 records other than modeler bodies (a layout's "
+                            "thumbnail) not read"),
+                  report.remarks.end());
         cad::dwg::WriteNote note;
         const Parts ours = TakeApart(Written(d, c.v, note)), theirs = TakeApart(original);
         for (const auto& [kind, n] : note.leftOut)

@@ -82,6 +82,8 @@ StoredBodies ReadDataStore(std::span<const uint8_t> section) {
                     std::string data(reinterpret_cast<const char*>(d.data()), d.size());
                     if (IsSab(data))
                         out.byHandle[handle] = std::move(data);
+                    else
+                        ++out.others;
                 } catch (int) {
                     ++out.damaged;
                 }

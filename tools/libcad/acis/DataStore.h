@@ -24,6 +24,7 @@ constexpr size_t kMaxRecord = 0x40000;          // larger data goes in pages
 struct StoredBodies {
     std::map<uint64_t, std::string> byHandle; // binary modeler data
     size_t damaged = 0;
+    size_t others = 0; // records that are not modeler bodies (a layout's thumbnail), not read
 };
 StoredBodies ReadDataStore(std::span<const uint8_t> section);
 

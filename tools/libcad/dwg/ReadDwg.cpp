@@ -33,6 +33,9 @@ void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadRe
     if (stored.damaged)
         report.warnings.push_back("data store: " + std::to_string(stored.damaged) +
                                   " damaged records of modeler bodies");
+    if (stored.others)
+        report.remarks.push_back("data store: " + std::to_string(stored.others) +
+                                 " records other than modeler bodies (a layout's thumbnail) not read");
     for (auto& [handle, data] : stored.byHandle) {
         auto it = f.byHandle.find(handle);
         if (it == f.byHandle.end())
