@@ -394,6 +394,36 @@ TEST(DwgDataStore, WhatTheStoreCannotHoldIsNamed) {
     }
 }
 
+// A 2013+ file whose store lacks the bodies its entities say it holds is damaged, and the
+// entities are left out of a file written from it (named), never copied as they were stored.
+TEST(DwgDataStore, EntitiesWhoseBodyTheStoreLacksAreDamageAndLeftOut) {
+    const std::string dir = CorpusDir();
+    if (dir.empty() || !fs::exists(dir + "/dwg/example_2018.dwg"))
+        GTEST_SKIP() << "corpus not present";
+    Parts p = TakeApart(ReadBytes(dir + "/dwg/example_2018.dwg"));
+    p.d.dataStore.clear();
+    Bytes file;
+    std::string error;
+    ASSERT_TRUE(cad::dwg::LayOutFile(p.d, file, error)) << error;
+    cad::Drawing d;
+    cad::dwg::ReadReport report;
+    ASSERT_TRUE(cad::dwg::ReadDwgBuffer(file.data(), file.size(), d, report).ok);
+    EXPECT_TRUE(report.Damaged());
+    EXPECT_NE(std::find(report.warnings.begin(), report.warnings.end(),
+                        "data store: 3 modeler entities without their body"),
+              report.warnings.end());
+    for (cad::Version v : {cad::Version::AC1027, cad::Version::AC1032}) {
+        cad::dwg::WriteNote note;
+        const Bytes out = Written(d, v, note);
+        EXPECT_EQ(note.leftOut["3DSOLID (modeler data)"], 1u);
+        EXPECT_EQ(note.leftOut["REGION (modeler data)"], 2u);
+        const Parts back = TakeApart(out);
+        EXPECT_TRUE(back.s.dataStore.empty());
+        for (const auto& o : back.d.objects)
+            EXPECT_FALSE(kBodies.count(o.handle)) << std::hex << o.handle;
+    }
+}
+
 // The independent reader: no faults beyond its own (it misreads the wireframe part of
 // 2013+ solids in the corpus files too), and where it finds bodies (2013 files whose bodies
 // end as ASM data), dwg2dxf gives them, read by our DXF reader with the same faces and edges.
