@@ -327,6 +327,9 @@ TEST(DwgDataStore, EveryCorpusBodyReadsBackWithItsRevisionId) {
         };
         bodies(d, want);
         bodies(back, got);
+        // A DXF source's store holds a layout's thumbnail beside the bodies: named.
+        if (std::string(c.source) == "dxf/example_2018.dxf")
+            EXPECT_EQ(note.leftOut["sections ACDSDATA (records other than bodies)"], 1u);
         ASSERT_FALSE(want.empty());
         // A source before 2013 has no revision ids: the bodies come back with none.
         if (std::string(c.source).find("2018") == std::string::npos)

@@ -14,6 +14,7 @@
 #include "TableWriters.h"
 #include "TextCodec.h"
 #include "WritePlan.h"
+#include "acis/AcdsData.h"
 
 namespace cad::dwg {
 namespace {
@@ -214,6 +215,11 @@ bool EncodeDrawing(Drawing d, cad::Version target, EncodedDrawing& out, std::str
     out.classes =
         WriteClassesSection(classes.classes(), plan.version, fv->maintenance, plan.codePage);
     out.objects = std::move(objects);
+    // What a DXF source's store holds besides the bodies is not carried.
+    for (const RawSection& s : plan.drawing.otherSections)
+        if (s.name == "ACDSDATA")
+            if (const size_t n = acis::OtherRecordsInAcdsData(s.tags))
+                plan.note.leftOut["sections ACDSDATA (records other than bodies)"] += n;
     if (!bodies.empty())
         out.dataStore = DataStoreSection(std::move(bodies));
     out.roots = plan.roots;
