@@ -298,6 +298,7 @@ TEST(DwgDataStore, EveryCorpusBodyReadsBackWithItsRevisionId) {
     } const cases[] = {{"dxf/example_2018.dxf", cad::Version::AC1032},
                        {"dxf/example_2018.dxf", cad::Version::AC1027},
                        {"dwg/example_2000.dwg", cad::Version::AC1032},
+                       {"dwg/example_2018.dwg", cad::Version::AC1027},
                        {"dxf/sample_AC1021_ascii.dxf", cad::Version::AC1027}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.source) + " as " + std::string(cad::VersionName(c.v)));
@@ -327,6 +328,14 @@ TEST(DwgDataStore, EveryCorpusBodyReadsBackWithItsRevisionId) {
         };
         bodies(d, want);
         bodies(back, got);
+        // The ids a 2018 DWG gives are those of its DXF twin.
+        if (std::string(c.source) == "dwg/example_2018.dwg") {
+            cad::Drawing twin;
+            ASSERT_TRUE(cad::ReadDrawingFile(dir + "/dxf/example_2018.dxf", twin).ok);
+            decltype(want) fromTwin;
+            bodies(twin, fromTwin);
+            EXPECT_EQ(want, fromTwin);
+        }
         // A DXF source's store holds a layout's thumbnail beside the bodies: named.
         if (std::string(c.source) == "dxf/example_2018.dxf")
             EXPECT_EQ(note.leftOut["sections ACDSDATA (records other than bodies)"], 1u);
