@@ -116,11 +116,14 @@ std::string DescribeReport(const cad::Drawing& d, const cad::DxfWriteReport& r, 
 namespace odcopy {
 
 std::string ListByKind(const std::map<std::string, std::size_t>& counts) {
-    Counts entities, objects, records;
-    constexpr std::string_view kObjects = "objects ", kRecords = " records";
+    Counts entities, objects, records, sections;
+    constexpr std::string_view kObjects = "objects ", kRecords = " records",
+                               kSections = "sections ";
     for (const auto& [kind, n] : counts) {
         if (kind.starts_with(kObjects))
             objects[kind.substr(kObjects.size())] += n;
+        else if (kind.starts_with(kSections)) // parts of a section the model keeps raw
+            sections[kind.substr(kSections.size())] += n;
         else if (kind.ends_with(kRecords)) // "VIEW records": table records, neither of the others
             records[kind.substr(0, kind.size() - kRecords.size())] += n;
         else
@@ -129,7 +132,8 @@ std::string ListByKind(const std::map<std::string, std::size_t>& counts) {
     std::string s;
     for (const auto& [head, list] : {std::pair{"entities ", List(entities)},
                                      std::pair{"objects ", List(objects)},
-                                     std::pair{"table records ", List(records)}})
+                                     std::pair{"table records ", List(records)},
+                                     std::pair{"sections ", List(sections)}})
         if (!list.empty())
             s += (s.empty() ? "" : ", ") + std::string(head) + list;
     return s;

@@ -84,6 +84,9 @@ TEST(CopyNote, WriterCountsTellEntitiesFromObjectsAndRecords) {
         // The R12 writer's table records are neither entities nor objects.
         {{{"DIMSTYLE records", 1}, {"SHAPE", 1}, {"VIEW records", 2}},
          "entities SHAPE x1, table records DIMSTYLE x1, VIEW x2"},
+        // Parts of a section the model keeps raw (a DXF source's data store).
+        {{{"sections ACDSDATA (records other than bodies)", 1}, {"LIGHT", 1}},
+         "entities LIGHT x1, sections ACDSDATA (records other than bodies) x1"},
         {{}, ""},
     };
     for (const Case& c : cases)

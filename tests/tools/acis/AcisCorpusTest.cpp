@@ -1,6 +1,6 @@
 // The corpus bodies in every version give the same faces and edges; written in each
-// target's form (SAT groups, the ACDSDATA section, inline DWG data) they read back the same,
-// and ezdxf's modeler add-on, where it reads a body, counts what we count.
+// target's form (SAT groups, the ACDSDATA section, inline DWG data, the DWG data store) they
+// read back the same, and ezdxf's modeler add-on, where it reads a body, counts what we count.
 #include "acis/ModelerData.h"
 #include "acis/Wireframe.h"
 #include "cad/DxfWriter.h"
@@ -93,7 +93,8 @@ TEST(AcisCorpus, RoundTripsKeepTheBodiesInEachTargetsForm) {
         bool dwg;
     } targets[] = {{"dxf2000", Version::AC1015, false}, {"dxf2010", Version::AC1024, false},
                    {"dxf2018", Version::AC1032, false}, {"dwg2000", Version::AC1015, true},
-                   {"dwg2004", Version::AC1018, true},  {"dwg2010", Version::AC1024, true}};
+                   {"dwg2004", Version::AC1018, true},  {"dwg2010", Version::AC1024, true},
+                   {"dwg2013", Version::AC1027, true},  {"dwg2018", Version::AC1032, true}};
     for (const char* src : sources) {
         Drawing d;
         ASSERT_TRUE(ReadDrawingFile(Corpus(src), d)) << src;

@@ -4,6 +4,7 @@
 // original does not have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -229,8 +230,20 @@ TEST(DwgEntityEncoding, CorpusEntitiesReencodedReadTheSame) {
         ReaderVerdict verdict = Dwgread(written.string());
         if (!verdict.available)
             continue;
-        std::multiset<std::string> own(verdict.problems.begin(), verdict.problems.end());
-        for (const std::string& l : Dwgread(path).problems)
+        // From 2013 dwgread misreads the wireframe part of REGION / 3DSOLID / BODY, which
+        // holds values (a point) the model does not keep: where it says as much inside the
+        // source's, what it says inside them is passed over in both.
+        const ReaderVerdict source = Dwgread(path);
+        const bool misread = !source.inModeler.empty();
+        auto outside = [misread](const ReaderVerdict& r) {
+            std::multiset<std::string> lines;
+            for (size_t i = 0; i < r.problems.size(); ++i)
+                if (!misread || std::ranges::find(r.inModeler, i) == r.inModeler.end())
+                    lines.insert(r.problems[i]);
+            return lines;
+        };
+        std::multiset<std::string> own = outside(verdict);
+        for (const std::string& l : outside(source))
             if (auto it = own.find(l); it != own.end())
                 own.erase(it);
         std::string lines;

@@ -784,7 +784,8 @@ TEST(DwgEntityEncoding, WhatCannotBeEncodedIsNamedAndLeavesNothing) {
         {Make(cad::UnknownEntity{"LIGHT", {}}, 0x510), "LIGHT"},
         {Make(cad::Image{}, 0x520), "IMAGE"},
         {Make(noBlock, 0x530), "INSERT (block MISSING not written)"},
-        {Make(solid, 0x540), "3DSOLID (modeler data)"}, // 2013 on: the data store holds it
+        // 2013 on the data store holds the binary form, which this text does not convert to.
+        {Make(solid, 0x540), "3DSOLID (text modeler data)"},
         {Make(cad::Line{}, 0), "LINE (no handle)"},
     };
     for (const Case& c : cases) {

@@ -265,7 +265,9 @@ Groups Comparable(const DxfEntity& e, const std::set<std::string>& handles, cad:
 
 // A value a DWG always stores and a DXF may leave out: zeros, ones, empty text.
 bool DefaultLike(const std::string& v) {
-    return v.empty() || SameValue(10, v, "0") || SameValue(10, v, "1");
+    // A modeler body without a revision id may carry the id of zeros.
+    return v.empty() || SameValue(10, v, "0") || SameValue(10, v, "1") ||
+           v == "{00000000-0000-0000-0000-000000000000}";
 }
 
 // A listed code stands for its point: 11 for 21 and 31 as well.

@@ -3,6 +3,7 @@
 #include "CorpusFiles.h"
 #include "cad/Version.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,11 +77,19 @@ ReaderVerdict Dwgread(const std::string& dwg) {
     auto lines = Run("timeout 60 " + kTools + "/dwgread -v2 " + Quote(dwg) + " 2>&1", status);
     if (status != 0)
         v.problems.push_back("exit status " + std::to_string(status));
+    static const std::regex modeler("Add entity (REGION|_3DSOLID|BODY) .*");
+    static const std::regex other("Add (entity|object) .*");
+    bool inModeler = false;
     for (const std::string& l : lines) {
+        if (std::regex_match(l, other))
+            inModeler = std::regex_match(l, modeler);
         if (l.find("ERROR") != std::string::npos || l.find("CRC32 mismatch") != std::string::npos ||
             l.find("check_CRC mismatch") != std::string::npos ||
-            l.find("page checksum mismatch") != std::string::npos)
+            l.find("page checksum mismatch") != std::string::npos) {
+            if (inModeler)
+                v.inModeler.push_back(v.problems.size());
             v.problems.push_back(l);
+        }
     }
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         auto at = it->find("SUCCESS 0x");
@@ -152,8 +161,16 @@ static std::string Normalised(const std::string& line) {
     return std::regex_replace(line, number, "#");
 }
 
-static const std::set<std::string>& DwgreadOwnLimits(cad::Version v) {
-    static std::map<cad::Version, std::set<std::string>> known;
+struct OwnLimits {
+    std::set<std::string> lines;
+    // Whether it misreads the corpus drawings' REGION / 3DSOLID / BODY entities: from 2013
+    // it reads their wireframe part as earlier versions lay it out, so what it says inside
+    // them depends on the values (a point's bits) and is not a fault of the file.
+    bool misreadsModelerEntities = false;
+};
+
+static const OwnLimits& DwgreadOwnLimits(cad::Version v) {
+    static std::map<cad::Version, OwnLimits> known;
     auto [it, fresh] = known.try_emplace(v);
     if (fresh)
         for (const std::string& path : CorpusDwgFiles()) {
@@ -162,8 +179,11 @@ static const std::set<std::string>& DwgreadOwnLimits(cad::Version v) {
             f.read(magic, 6);
             if (cad::VersionFromName(magic) != v)
                 continue;
-            for (const std::string& l : Dwgread(path).problems)
-                it->second.insert(Normalised(l));
+            const ReaderVerdict verdict = Dwgread(path);
+            for (const std::string& l : verdict.problems)
+                it->second.lines.insert(Normalised(l));
+            if (!verdict.inModeler.empty() && v >= cad::Version::AC1027)
+                it->second.misreadsModelerEntities = true;
         }
     return it->second;
 }
@@ -183,14 +203,19 @@ std::string DwgreadFaults(const std::string& dwg, cad::Version v,
     // In a 2007 file dwgread misreads a proxy's graphics byte count the same way, but says
     // so only by its invalid-value bit (a 2007 drawing without such proxies reads clean).
     bool quirk = v == cad::Version::AC1021 && !proxySizes.empty();
-    for (const std::string& l : verdict.problems) {
+    const OwnLimits& limits = DwgreadOwnLimits(v);
+    for (size_t i = 0; i < verdict.problems.size(); ++i) {
+        const std::string& l = verdict.problems[i];
+        if (limits.misreadsModelerEntities &&
+            std::ranges::find(verdict.inModeler, i) != verdict.inModeler.end())
+            continue;
         if (ProxyDataQuirk(l, proxySizes)) {
             quirk = true;
             continue;
         }
         if (quirk && l.rfind("SUCCESS 0x40", 0) == 0)
             continue;
-        if (!DwgreadOwnLimits(v).count(Normalised(l)))
+        if (!limits.lines.count(Normalised(l)))
             out += l + "\n";
     }
     return out;

@@ -13,6 +13,7 @@ struct ReaderVerdict {
     bool available = false;
     bool ok = false;
     std::vector<std::string> problems; // the lines that make it a failure
+    std::vector<size_t> inModeler;     // those said while decoding a REGION, 3DSOLID or BODY
 };
 
 // dwgread -v2: a failure is exit 1, an ERROR line, a CRC or checksum mismatch, or a final
@@ -24,7 +25,8 @@ ReaderVerdict Dwgread(const std::string& dwg);
 // ("Invalid proxy_data size N", "bit_read_TF buffer overflow at … + N > …"), flagging
 // invalid values (0x40): with the drawing's proxy graphics sizes given, that is not a fault.
 // In 2007 files it flags the bit without the message: there the bit alone is excused when
-// the drawing has proxy graphics.
+// the drawing has proxy graphics. What it says inside REGION / 3DSOLID / BODY entities is
+// excused where it misreads those of the corpus drawings of `v` (2013 on).
 std::string DwgreadFaults(const std::string& dwg, cad::Version v,
                           const std::set<std::string>& proxySizes = {});
 

@@ -6,8 +6,10 @@
 
 namespace cad::acis {
 
-std::map<Handle, std::string> BodiesInAcdsData(const Tags& s) {
-    std::map<Handle, std::string> out;
+namespace {
+
+// Each ACDSRECORD of the section: its entity handle, whether it holds ASM data, its hex.
+template <class F> void ForEachRecord(const Tags& s, F&& f) {
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i].code != 0 || s[i].value != "ACDSRECORD")
             continue;
@@ -24,8 +26,17 @@ std::map<Handle, std::string> BodiesInAcdsData(const Tags& s) {
                 hex += s[j].value;
         }
         i = j - 1;
+        f(h, asm_, hex);
+    }
+}
+
+} // namespace
+
+std::map<Handle, std::string> BodiesInAcdsData(const Tags& s) {
+    std::map<Handle, std::string> out;
+    ForEachRecord(s, [&](Handle h, bool, const std::string& hex) {
         if (!h || hex.empty() || hex.size() % 2)
-            continue;
+            return;
         std::string bytes(hex.size() / 2, '\0');
         bool ok = true;
         for (size_t k = 0; k < bytes.size() && ok; ++k) {
@@ -35,8 +46,14 @@ std::map<Handle, std::string> BodiesInAcdsData(const Tags& s) {
         }
         if (ok && IsSab(bytes))
             out[h] = std::move(bytes);
-    }
+    });
     return out;
+}
+
+size_t OtherRecordsInAcdsData(const Tags& s) {
+    size_t n = 0;
+    ForEachRecord(s, [&](Handle, bool asm_, const std::string&) { n += !asm_; });
+    return n;
 }
 
 void AttachAcdsBodies(Drawing& d) {

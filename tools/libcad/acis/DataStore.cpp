@@ -7,8 +7,8 @@
 namespace cad::acis {
 namespace {
 
-constexpr size_t kSegmentHeader = 48; // signature, name, index … alignment bytes
-constexpr uint32_t kBlobReference = 0xbb106bb1;
+using store::kBlobReference;
+using store::kSegmentHeader;
 
 class Bytes {
   public:
@@ -82,6 +82,8 @@ StoredBodies ReadDataStore(std::span<const uint8_t> section) {
                     std::string data(reinterpret_cast<const char*>(d.data()), d.size());
                     if (IsSab(data))
                         out.byHandle[handle] = std::move(data);
+                    else
+                        ++out.others;
                 } catch (int) {
                     ++out.damaged;
                 }

@@ -8,11 +8,13 @@
 
 #include "../src/TextCodec.h"
 #include "ClassesWriter.h"
+#include "DataStoreWriter.h"
 #include "EntityWriter.h"
 #include "StoredObjects.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
 #include "WritePlan.h"
+#include "acis/AcdsData.h"
 
 namespace cad::dwg {
 namespace {
@@ -20,6 +22,7 @@ namespace {
 struct BlockOut {
     std::vector<EncodedObject> objects; // the entities and what they carry
     std::vector<uint64_t> entities;     // handles of the entities written, in order
+    std::vector<StoreBody> bodies;      // 2013+: what goes into the data store
 };
 
 // An object as its source stored it, in the type this file gives its kind.
@@ -112,9 +115,11 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
         };
         std::array<std::array<Tally, std::size(notes)>, std::variant_size_v<EntityData>> tally{};
         for (size_t i = 0; i < todo.size(); ++i) {
-            const EntityEncoding& r = results[i];
+            EntityEncoding& r = results[i];
             if (!r.encoded)
                 continue;
+            if (!r.storedBody.empty())
+                out.bodies.push_back({todo[i]->handle, std::move(r.storedBody)});
             for (const std::string& n : r.notes)
                 ++plan.note.leftOut[n];
             const int which = asStored[i] ? 0 : r.convertedTo.empty() ? 1 : 2;
@@ -153,6 +158,7 @@ bool EncodeDrawing(Drawing d, cad::Version target, EncodedDrawing& out, std::str
     EncodeContext ctx = plan.Context(classes, &text);
 
     std::vector<BlockOut> blocks;
+    std::vector<StoreBody> bodies;
     std::vector<BlockContents> contents(plan.drawing.blocks.size());
     std::unordered_map<uint64_t, size_t> blockOfRecord;
     for (size_t i = 0; i < plan.drawing.blocks.size(); ++i) {
@@ -181,6 +187,8 @@ bool EncodeDrawing(Drawing d, cad::Version target, EncodedDrawing& out, std::str
         for (EncodedObject& o : blocks[i].objects)
             objects.push_back(std::move(o));
         objects.push_back(EncodeBlockEnd(b, ctx));
+        for (StoreBody& body : blocks[i].bodies)
+            bodies.push_back(std::move(body));
     }
     blocks.clear();
     for (const Object& o : plan.drawing.objects) {
@@ -207,6 +215,13 @@ bool EncodeDrawing(Drawing d, cad::Version target, EncodedDrawing& out, std::str
     out.classes =
         WriteClassesSection(classes.classes(), plan.version, fv->maintenance, plan.codePage);
     out.objects = std::move(objects);
+    // What a DXF source's store holds besides the bodies is not carried.
+    for (const RawSection& s : plan.drawing.otherSections)
+        if (s.name == "ACDSDATA")
+            if (const size_t n = acis::OtherRecordsInAcdsData(s.tags))
+                plan.note.leftOut["sections ACDSDATA (records other than bodies)"] += n;
+    if (!bodies.empty())
+        out.dataStore = DataStoreSection(std::move(bodies));
     out.roots = plan.roots;
     out.createDate = HeaderNumber(plan.drawing, "$TDCREATE");
     out.updateDate = HeaderNumber(plan.drawing, "$TDUPDATE");

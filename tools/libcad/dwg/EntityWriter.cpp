@@ -7,7 +7,10 @@ namespace cad::dwg {
 void EntityJob::Begin(int type) {
     if (!e.color.bookName.empty() && ctx.version >= Version::R2004)
         result.notes.push_back("colour-book name " + e.color.bookName);
-    BeginPart(type, e.handle, e, place);
+    ObjectHead head = EntityObjectHead(e, type, e.handle, place, ctx, result.notes);
+    EntityHead eh = EntityHeadOf(e, place, ctx);
+    eh.inDataStore = !result.storedBody.empty();
+    w.BeginEntity(head, eh);
 }
 
 void EntityJob::BeginPart(int type, uint64_t handle, const cad::Entity& props,

@@ -24,6 +24,9 @@ struct EntityEncoding {
     // Parts the entity lost on the way (extended data of an unknown application, a
     // colour-book name, ...), one line each, for the note.
     std::vector<std::string> notes;
+    // 2013+: the modeler body that goes into the data store under the entity's handle (the
+    // entity says that it has one there).
+    std::string storedBody;
 };
 
 EntityEncoding EncodeEntity(const cad::Entity& e, const EntityPlace& place,
@@ -86,6 +89,9 @@ bool Encode(EntityJob& j, const cad::Viewport& vp);
 bool Encode(EntityJob& j, const cad::Image& im);
 bool Encode(EntityJob& j, const cad::Wipeout& wo);
 bool Encode(EntityJob& j, const cad::UnknownEntity& u);
+// REGION, 3DSOLID, BODY (object type `type`): the body inline up to 2010, in the data
+// store from 2013.
+bool EncodeModeler(EntityJob& j, const cad::UnknownEntity& u, int type);
 // MULTILEADER from its groups, 2000 on.
 bool EncodeMLeader(EntityJob& j, const cad::UnknownEntity& u);
 // ACAD_PROXY_ENTITY from its groups: graphics, the application's data and object ids.

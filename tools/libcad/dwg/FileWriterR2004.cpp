@@ -143,12 +143,13 @@ bool LayOutFileR2004(const EncodedDrawing& d, std::vector<uint8_t>& file, std::s
         return false;
     // In the order of the stream; ids count down to 1, the map lists them in this order.
     std::vector<Section> sections;
+    // First, as the program that made the format lists it (with the highest id).
+    if (!d.dataStore.empty())
+        sections.push_back({"AcDb:AcDsPrototype_1b", d.dataStore});
     sections.push_back({"AcDb:SummaryInfo", SummaryInfoBytes(d), 0x80});
     sections.push_back({"AcDb:Preview", EmptyPreviewBytes(), 0x400});
     sections.push_back({"AcDb:AppInfo", AppInfoBytes(), 0x80});
     sections.push_back({"AcDb:RevHistory", RevHistoryBytes()});
-    if (!d.dataStore.empty())
-        sections.push_back({"AcDb:AcDsPrototype_1b", d.dataStore});
     sections.push_back({"AcDb:AcDbObjects", std::move(objects)});
     sections.push_back({"AcDb:ObjFreeSpace", ObjFreeSpaceBytes(d)});
     sections.push_back({"AcDb:Template", TemplateBytes(d)});

@@ -1,5 +1,6 @@
 // Geometry of the drawing entities (everything but the TEXT family).
 #include <cmath>
+#include <cstdio>
 
 #include "KindGroups.h"
 #include "cad/MTextBreaks.h"
@@ -913,6 +914,31 @@ void ReadTolerance(Streams& s, DwgObject& o, Version v) {
     o.entity.data = std::move(u);
 }
 
+// 2013+: after the flag that nothing is inline, the wireframe part (a point, the isoline
+// count, wires and silhouettes), the materials and the body's revision id, which becomes
+// the groups 290 and 2. Read only in the form the corpus files show (wires, silhouettes
+// and materials none); any other leaves the entity without the groups.
+void ReadStoredModelerTail(BitReader& r, UnknownEntity& u) {
+    if (!r.B() || !r.B()) // inline data, or no wireframe part
+        return;
+    r.BD3();
+    r.BL();
+    if (r.B() && r.BL() != 0) // wires
+        return;
+    if (r.BL() != 0 || !r.B() || r.BL() != 0) // silhouettes, further data, materials
+        return;
+    const bool hasRevision = r.B();
+    const uint32_t major = uint32_t(r.BL());
+    const uint16_t minor1 = uint16_t(r.BS()), minor2 = uint16_t(r.BS());
+    uint8_t bytes[8];
+    r.Bytes(bytes, sizeof bytes);
+    char id[39];
+    std::snprintf(id, sizeof id, "{%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}", major,
+                  minor1, minor2, bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5],
+                  bytes[6], bytes[7]);
+    u.tags = {Tag(100, "AcDbModelerGeometry"), Tag(290, hasRevision ? 1 : 0), Tag(2, id)};
+}
+
 // REGION, 3DSOLID, BODY: up to 2010 the modeler data is stored inline, either as
 // blocks of enciphered SAT text (the DXF groups 1/3 as they are) or, in the second
 // form, as one plain SAT or binary (SAB) file run to its end marker. From 2013 the
@@ -922,7 +948,16 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     UnknownEntity u;
     u.dxfName = o.dxfName;
     o.entity.data = u;
-    if (v >= Version::R2013 || r.B()) // no inline data
+    if (v >= Version::R2013) {
+        try {
+            ReadStoredModelerTail(r, u);
+        } catch (const DwgError&) {
+            u.tags.clear(); // a tail of another form: the body alone
+        }
+        o.entity.data = std::move(u);
+        return;
+    }
+    if (r.B()) // no inline data
         return;
     r.B();
     int form = r.BS();

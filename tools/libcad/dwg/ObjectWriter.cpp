@@ -329,7 +329,7 @@ void ObjectWriter::BeginEntity(const ObjectHead& head, const EntityHead& e) {
     if (v >= Version::R2004)
         d.WriteB(head.xdict == 0);
     if (v >= Version::R2013)
-        d.WriteB(false);
+        d.WriteB(e.inDataStore);
     bool byLayerLt = e.linetypeFlags == 0;
     if (v <= Version::R14)
         d.WriteB(byLayerLt);

@@ -96,6 +96,7 @@ struct EntityHead {
     bool invisible = false;
     int lineweight = 29; // the stored index: 0..23 the fixed widths, 29 ByLayer, 30 ByBlock, 31
                          // Default
+    bool inDataStore = false; // 2013+: the data store holds the entity's binary data
 };
 
 // Extended data of the model (1001 application, then its 1000.. groups) as stored blocks.

@@ -1,12 +1,10 @@
 // The kinds the model holds only as their DXF groups (cad::UnknownEntity) and the writer
 // knows: TOLERANCE, ARC_DIMENSION, MULTILEADER (MLeaderEntitiesWriter.cpp), REGION / 3DSOLID /
-// BODY, ACAD_TABLE (as the reference to its block). Every other kind is reported to the caller as
-// not encodable.
+// BODY (ModelerEntitiesWriter.cpp), ACAD_TABLE (as the reference to its block). Every other kind is
+// reported to the caller as not encodable.
 #include <string_view>
 
 #include "EntityWriter.h"
-#include "acis/ModelerData.h"
-#include "acis/SatText.h"
 
 namespace cad::dwg {
 namespace {
@@ -126,49 +124,6 @@ bool EncodeArcDimension(EntityJob& j, const cad::UnknownEntity& u) {
     r.WriteBD3(a.P(17));
     j.w.Hd(5, j.ctx.FindOrStandard(RecordKind::DimStyle, d.S(3)));
     j.w.Hd(5, j.ctx.Find(RecordKind::Block, d.S(2)));
-    j.End();
-    return true;
-}
-
-// The modeler data inline: SAT text as one block of enciphered text (the first form), a
-// body in the binary form from 2004 as it is (the second form). 2013+ files keep bodies
-// in a data store, which is not written.
-bool EncodeModeler(EntityJob& j, const cad::UnknownEntity& u, int type) {
-    if (j.v() >= Version::R2013)
-        return j.Fail(u.dxfName + " (modeler data)");
-    bool binary = !u.modelerData.empty();
-    std::string data = acis::ModelerData(u);
-    if (binary && j.v() < Version::R2004) {
-        // Before 2004 only the text form is stored.
-        acis::SatConversion sat = acis::SabToSat(data);
-        if (!sat.text)
-            return j.Fail(u.dxfName + " (binary modeler data)");
-        data = std::move(*sat.text);
-        binary = false;
-    }
-    // Without its data (a form the reader does not decode) the solid would come out empty.
-    if (data.empty())
-        return j.Fail(u.dxfName + " (modeler data)");
-    j.Begin(type);
-    BitWriter& r = j.d();
-    r.WriteB(false); // not empty
-    r.WriteB(false);
-    if (binary) {
-        r.WriteBS(2);
-        r.WriteBytes(data.data(), data.size());
-    } else {
-        std::string sat = acis::Encipher(data, false);
-        r.WriteBS(1); // SAT text in blocks
-        r.WriteBL(int32_t(sat.size()));
-        r.WriteBytes(sat.data(), sat.size());
-        r.WriteBL(0);
-    }
-    r.WriteB(false); // no wireframe
-    r.WriteB(true);  // no further modeler data
-    if (j.v() >= Version::R2007) {
-        r.WriteBL(0);
-        j.w.Hd(5, 0); // history
-    }
     j.End();
     return true;
 }

@@ -33,19 +33,36 @@ void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadRe
     if (stored.damaged)
         report.warnings.push_back("data store: " + std::to_string(stored.damaged) +
                                   " damaged records of modeler bodies");
+    if (stored.others)
+        report.remarks.push_back(
+            "data store: " + std::to_string(stored.others) +
+            " records other than modeler bodies (a layout's thumbnail) not read");
     for (auto& [handle, data] : stored.byHandle) {
         auto it = f.byHandle.find(handle);
         if (it == f.byHandle.end())
             continue;
         auto* u = f.objects[it->second].entity.As<UnknownEntity>();
-        if (!u || !acis::IsModelerKind(u->dxfName) || !u->tags.empty())
+        if (!u || !acis::IsModelerKind(u->dxfName) || !u->modelerData.empty())
             continue;
-        u->tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
+        // After the subclass marker and the revision id the entity gave.
+        Tags tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
+        if (!u->tags.empty())
+            tags.insert(tags.end(), u->tags.begin() + 1, u->tags.end());
+        u->tags = std::move(tags);
         u->modelerData = std::move(data);
-        // Decoded now: its stored bytes alone would name a body in a data store that a
-        // written file does not carry.
-        f.objects[it->second].stored.clear();
     }
+}
+
+// 2013+: a modeler entity the data store gave no body is damage, never a sound empty solid.
+void CountBodiesMissing(const DecodedFile& f, ReadReport& report) {
+    size_t missing = 0;
+    for (const DwgObject& o : f.objects)
+        if (const auto* u = o.entity.As<UnknownEntity>();
+            u && acis::IsModelerKind(u->dxfName) && u->modelerData.empty())
+            ++missing;
+    if (missing)
+        report.warnings.push_back("data store: " + std::to_string(missing) +
+                                  " modeler entities without their body");
 }
 
 // Map entries whose object offset an earlier entry (in map order) already gave: one object
@@ -135,7 +152,13 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
         o.handle = e.handle;
         if (!f.byHandle.try_emplace(e.handle, f.objects.size()).second)
             continue; // a later duplicate in the map
-        if (NotDecoded(o) && o.storedLength <= s.objects.size() - size_t(e.offset))
+        // A 2013+ modeler entity's bytes say that the data store holds its body, which a
+        // written file carries only when it was read: it goes from what the model holds or
+        // is left out, named, never as stored.
+        const auto* u = o.entity.As<UnknownEntity>();
+        const bool bodyInStore =
+            s.version >= Version::R2013 && u && acis::IsModelerKind(u->dxfName);
+        if (NotDecoded(o) && !bodyInStore && o.storedLength <= s.objects.size() - size_t(e.offset))
             o.stored.assign(s.objects.begin() + e.offset,
                             s.objects.begin() + e.offset + long(o.storedLength));
         f.objects.push_back(std::move(o));
@@ -143,6 +166,8 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
     report.objects = map.size();
     if (!s.dataStore.empty())
         AttachStoredBodies(s.dataStore, f, report);
+    if (s.version >= Version::R2013)
+        CountBodiesMissing(f, report);
     if (f.objects.empty())
         return Status::Error("no object of the drawing could be read");
     return Status::Ok();
