@@ -34,17 +34,17 @@ void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadRe
         report.warnings.push_back("data store: " + std::to_string(stored.damaged) +
                                   " damaged records of modeler bodies");
     for (auto& [handle, data] : stored.byHandle) {
-        auto it = f.byHandle.find(handle);
-        if (it == f.byHandle.end())
-            continue;
-        auto* u = f.objects[it->second].entity.As<UnknownEntity>();
+        DecodedEntity* e = f.FindEntity(handle);
+        Entity* staged = e ? f.stage.At(e->slot) : nullptr;
+        auto* u = staged ? staged->As<UnknownEntity>() : nullptr;
         if (!u || !acis::IsModelerKind(u->dxfName) || !u->tags.empty())
             continue;
         u->tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
         u->modelerData = std::move(data);
         // Decoded now: its stored bytes alone would name a body in a data store that a
         // written file does not carry.
-        f.objects[it->second].stored.clear();
+        if (e->rare)
+            e->rare->stored.clear();
     }
 }
 
@@ -110,7 +110,6 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
     // Objects take at least four bytes each; a longer map is damage.
     if (map.size() > s.objects.size() / 4 + 16)
         return Status::Error("object map lists more objects than the file can hold");
-    f.objects.reserve(map.size());
     f.byHandle.reserve(map.size());
     const std::vector<bool> repeated = RepeatedOffsets(map, s.objects.size());
     for (size_t i = 0; i < map.size(); ++i) {
@@ -133,17 +132,15 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
             o = DwgObject{};
         }
         o.handle = e.handle;
-        if (!f.byHandle.try_emplace(e.handle, f.objects.size()).second)
-            continue; // a later duplicate in the map
         if (NotDecoded(o) && o.storedLength <= s.objects.size() - size_t(e.offset))
             o.stored.assign(s.objects.begin() + e.offset,
                             s.objects.begin() + e.offset + long(o.storedLength));
-        f.objects.push_back(std::move(o));
+        f.Add(std::move(o)); // a later duplicate in the map is dropped: the first stands
     }
     report.objects = map.size();
     if (!s.dataStore.empty())
         AttachStoredBodies(s.dataStore, f, report);
-    if (f.objects.empty())
+    if (f.objects.empty() && f.entities.empty())
         return Status::Error("no object of the drawing could be read");
     return Status::Ok();
 }
