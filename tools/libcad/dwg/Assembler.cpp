@@ -287,8 +287,6 @@ class Builder {
                       [](DecodedEntity* a, DecodedEntity* b) { return a->handle < b->handle; });
 
         const HeaderVars& h = m_f.header;
-        std::unordered_set<uint64_t> placed;
-        placed.reserve(m_f.entities.size());
         for (const DwgObject* bh : Records(DwgObject::Kind::BlockHeader, 49, h.blockControl)) {
             Block& b = m_d.AddBlock(BlockName(*bh, h));
             b.recordHandle = bh->handle;
@@ -321,8 +319,9 @@ class Builder {
             }
             b.entities.reserve(ents.size()); // room once: doubling would leave up to half unused
             for (DecodedEntity* e : ents) {
-                if (e->isVertex || !placed.insert(e->handle).second)
+                if (e->isVertex || e->placed)
                     continue;
+                e->placed = true;
                 if (e->type == 2)
                     continue; // attributes travel with their INSERT
                 b.entities.push_back(MakeEntity(*e, bh->handle));
@@ -332,11 +331,11 @@ class Builder {
         // Entities of the layouts that no block record lists (older files
         // whose record lacks the entity range) go by their entity mode.
         for (auto& o : m_f.entities) {
-            if (o.isVertex || o.type == 2 || placed.count(o.handle))
+            if (o.isVertex || o.type == 2 || o.placed)
                 continue;
             if (o.entmode == 2 || o.entmode == 1) {
                 Block& b = o.entmode == 2 ? m_d.ModelSpace() : m_d.PaperSpace();
-                placed.insert(o.handle);
+                o.placed = true;
                 b.entities.push_back(MakeEntity(o, b.recordHandle));
                 KeepStoredEntity(o, b);
             } else {

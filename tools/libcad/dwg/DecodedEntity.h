@@ -29,6 +29,7 @@ struct DecodedEntity {
     int type = 0;
     std::int8_t entmode = 0, ltypeFlags = 0;
     bool isVertex = false, damaged = false;
+    bool placed = false; // in a block already (assembly places each entity once)
     std::unique_ptr<Rare> rare;
 
     static constexpr std::uint32_t kNoSlot = ~std::uint32_t(0);
