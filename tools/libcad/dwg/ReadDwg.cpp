@@ -102,6 +102,9 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
     std::vector<MapEntry> map;
     if (!ReadObjectMap(s.handles, map, err, report.warnings))
         return Status::Error(err);
+    // Read once: only the objects are needed from here on.
+    for (std::vector<uint8_t>* done : {&s.header, &s.classes, &s.handles})
+        std::vector<uint8_t>().swap(*done);
     for (const std::string& w : report.warnings)
         if (Vital(w))
             return Status::Error("damaged DWG file: " + w);
