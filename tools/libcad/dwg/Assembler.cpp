@@ -317,15 +317,28 @@ class Builder {
                     for (DecodedEntity* o : it->second)
                         ents.push_back(o);
             }
-            b.entities.reserve(ents.size()); // room once: doubling would leave up to half unused
+            std::vector<DecodedEntity*> taken;
+            std::vector<EntityStage::Slot> slots;
             for (DecodedEntity* e : ents) {
                 if (e->isVertex || e->placed)
                     continue;
                 e->placed = true;
                 if (e->type == 2)
                     continue; // attributes travel with their INSERT
-                b.entities.push_back(MakeEntity(*e, bh->handle));
-                KeepStoredEntity(*e, b);
+                taken.push_back(e);
+                slots.push_back(e->slot);
+            }
+            if (m_f.stage.TakeAll(slots, b.entities)) {
+                for (size_t k = 0; k < taken.size(); ++k) {
+                    Finish(b.entities[k], *taken[k], bh->handle);
+                    KeepStoredEntity(*taken[k], b, k);
+                }
+            } else {
+                b.entities.reserve(taken.size()); // room once: doubling would leave up to half
+                for (DecodedEntity* e : taken) {
+                    b.entities.push_back(MakeEntity(*e, bh->handle));
+                    KeepStoredEntity(*e, b, b.entities.size() - 1);
+                }
             }
         }
         // Entities of the layouts that no block record lists (older files
@@ -337,7 +350,7 @@ class Builder {
                 Block& b = o.entmode == 2 ? m_d.ModelSpace() : m_d.PaperSpace();
                 o.placed = true;
                 b.entities.push_back(MakeEntity(o, b.recordHandle));
-                KeepStoredEntity(o, b);
+                KeepStoredEntity(o, b, b.entities.size() - 1);
             } else {
                 ++m_r.orphanEntities; // its owner does not list it
             }
@@ -375,6 +388,12 @@ class Builder {
     // Takes the decoded entity over: each entity is placed once.
     Entity MakeEntity(DecodedEntity& o, uint64_t owner) {
         Entity e = m_f.stage.Take(o.slot);
+        Finish(e, o, owner);
+        return e;
+    }
+
+    // The names and parts of a staged entity, wherever it now is.
+    void Finish(Entity& e, DecodedEntity& o, uint64_t owner) {
         const DecodedEntity::Rare& links = o.Links();
         e.handle = o.handle;
         e.owner = o.owner ? o.owner : owner;
@@ -481,7 +500,6 @@ class Builder {
             if (u->dxfName == "ACAD_PROXY_ENTITY" && links.dxfName != u->dxfName)
                 ++m_r.keptAsProxy[links.dxfName];
         }
-        return e;
     }
 
     // Objects the model can carry whole: dictionaries and placeholders.
@@ -513,13 +531,13 @@ class Builder {
         return s;
     }
 
-    // An entity just placed last in `b` that the model holds nothing of but its kind.
-    void KeepStoredEntity(DecodedEntity& o, const Block& b) {
+    // An entity placed at `at` in `b` that the model holds nothing of but its kind.
+    void KeepStoredEntity(DecodedEntity& o, const Block& b, size_t at) {
         if (!o.rare || o.rare->stored.empty())
             return;
         StoredDwgObject s = Stored(o.rare->dxfName, o.handle, b.recordHandle, o.rare->stored);
         s.entity = true;
-        s.after = b.entities.size() > 1 ? b.entities[b.entities.size() - 2].handle : 0;
+        s.after = at > 0 ? b.entities[at - 1].handle : 0;
         m_d.storedDwg.push_back(std::move(s));
     }
 

@@ -38,7 +38,7 @@ DecodedEntity SplitEntity(DwgObject&& o, EntityStage& stage) {
         r.vertex = o.vertex;
     }
     if (!o.isVertex)
-        d.slot = stage.Add(std::move(o.entity));
+        d.slot = stage.Add(o.entmode, o.owner, std::move(o.entity));
     return d;
 }
 

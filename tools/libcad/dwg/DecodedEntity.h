@@ -25,14 +25,12 @@ struct DecodedEntity {
 
     uint64_t handle = 0, owner = 0, nextH = 0;
     uint64_t layerH = 0, ltypeH = 0, styleH = 0, blockH = 0;
-    std::uint32_t slot = kNoSlot; // on the stage; vertices have none
+    EntityStage::Slot slot; // on the stage; vertices have none
     int type = 0;
     std::int8_t entmode = 0, ltypeFlags = 0;
     bool isVertex = false, damaged = false;
     bool placed = false; // in a block already (assembly places each entity once)
     std::unique_ptr<Rare> rare;
-
-    static constexpr std::uint32_t kNoSlot = ~std::uint32_t(0);
 
     const Rare& Links() const {
         static const Rare none;

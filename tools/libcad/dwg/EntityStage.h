@@ -1,75 +1,95 @@
 #pragma once
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/Entity.h"
 
 namespace cad::dwg {
 
-// Decoded entities waiting for assembly to place them in their blocks. They are held in
-// chunks, and a chunk whose entities have all been taken is freed at once: entities are
-// placed in about the order they were decoded, so the drawing grows as the stage shrinks
-// instead of both being held whole. Chunks grow to a size the allocator maps on its own,
-// which goes back to the system when freed.
+// Decoded entities waiting for assembly to place them in their blocks, grouped by where
+// they say they go (model space, paper space, or the owner they name), in decoding order.
+// A block that takes a whole group in that order (the usual case: a block lists its
+// entities as they were stored) takes its storage as it is, so each entity is held once;
+// otherwise it takes them one by one, and a group is freed once all its entities are taken.
 class EntityStage {
   public:
-    std::uint32_t Add(cad::Entity&& e) {
-        if (m_chunks.empty() || m_chunks.back().items.size() == m_chunks.back().items.capacity()) {
-            const std::size_t n = std::min<std::size_t>(
-                kMaxChunkBytes / sizeof(cad::Entity), std::size_t(kFirstChunk) << m_chunks.size());
-            m_chunks.emplace_back();
-            m_chunks.back().items.reserve(n);
-            m_chunks.back().first = m_count;
+    struct Slot {
+        std::uint32_t group = kNone;
+        std::uint32_t index = 0;
+    };
+    static constexpr std::uint32_t kNone = ~std::uint32_t(0);
+
+    // entmode 2 model space, 1 paper space, 0 the owner given.
+    Slot Add(int entmode, std::uint64_t owner, cad::Entity&& e) {
+        std::uint32_t g = entmode == 2 ? kModel : entmode == 1 ? kPaper : kNone;
+        if (g == kNone) {
+            auto [it, added] = m_byOwner.try_emplace(owner, std::uint32_t(m_groups.size()));
+            if (added)
+                m_groups.emplace_back();
+            g = it->second;
         }
-        Chunk& c = m_chunks.back();
-        c.items.push_back(std::move(e));
-        c.taken.push_back(false);
-        ++c.live;
-        return m_count++;
+        Group& group = m_groups[g];
+        group.items.push_back(std::move(e));
+        group.taken.push_back(false);
+        ++group.live;
+        return Slot{g, std::uint32_t(group.items.size() - 1)};
     }
 
     // The entity of a slot, while it is still staged (nullptr once taken).
-    cad::Entity* At(std::uint32_t slot) {
-        Chunk* c = ChunkOf(slot);
-        return c && !c->items.empty() && !c->taken[slot - c->first] ? &c->items[slot - c->first]
-                                                                    : nullptr;
+    cad::Entity* At(Slot s) {
+        if (s.group >= m_groups.size())
+            return nullptr;
+        Group& g = m_groups[s.group];
+        return s.index < g.items.size() && !g.taken[s.index] ? &g.items[s.index] : nullptr;
     }
 
     // Moves the entity out. A slot is taken once; a second take (a damaged file listing one
     // entity twice) gets an empty entity.
-    cad::Entity Take(std::uint32_t slot) {
-        cad::Entity* staged = At(slot);
+    cad::Entity Take(Slot s) {
+        cad::Entity* staged = At(s);
         if (!staged)
             return cad::Entity{};
-        Chunk& c = *ChunkOf(slot);
-        c.taken[slot - c.first] = true;
+        Group& g = m_groups[s.group];
+        g.taken[s.index] = true;
         cad::Entity e = std::move(*staged);
-        if (--c.live == 0)
-            std::vector<cad::Entity>().swap(c.items);
+        if (--g.live == 0)
+            Free(g);
         return e;
     }
 
-  private:
-    // Above the largest size glibc serves from its heap (32 MB on 64-bit systems).
-    static constexpr std::size_t kMaxChunkBytes = std::size_t(36) << 20;
-    static constexpr std::uint32_t kFirstChunk = 256;
-
-    struct Chunk {
-        std::vector<cad::Entity> items;
-        std::vector<bool> taken;
-        std::uint32_t first = 0;
-        std::uint32_t live = 0;
-    };
-    Chunk* ChunkOf(std::uint32_t slot) {
-        auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), slot,
-                                   [](std::uint32_t s, const Chunk& c) { return s < c.first; });
-        return it == m_chunks.begin() || slot >= m_count ? nullptr : &*(it - 1);
+    // When `slots` are all of one group, in its order, none taken: the group's entities in
+    // `out` as they are, and true. Otherwise nothing is taken.
+    bool TakeAll(const std::vector<Slot>& slots, std::vector<cad::Entity>& out) {
+        if (slots.empty() || slots.front().group >= m_groups.size())
+            return false;
+        Group& g = m_groups[slots.front().group];
+        if (slots.size() != g.items.size() || g.live != g.items.size())
+            return false;
+        for (std::size_t k = 0; k < slots.size(); ++k)
+            if (slots[k].group != slots.front().group || slots[k].index != k)
+                return false;
+        out = std::move(g.items);
+        Free(g);
+        return true;
     }
 
-    std::vector<Chunk> m_chunks;
-    std::uint32_t m_count = 0;
+  private:
+    static constexpr std::uint32_t kModel = 0, kPaper = 1;
+    struct Group {
+        std::vector<cad::Entity> items;
+        std::vector<bool> taken;
+        std::size_t live = 0;
+    };
+    static void Free(Group& g) {
+        std::vector<cad::Entity>().swap(g.items);
+        std::vector<bool>().swap(g.taken);
+        g.live = 0;
+    }
+
+    std::vector<Group> m_groups = std::vector<Group>(2); // model and paper space first
+    std::unordered_map<std::uint64_t, std::uint32_t> m_byOwner;
 };
 
 } // namespace cad::dwg
