@@ -1,5 +1,6 @@
 // Reading speed and peak heap of corpus drawings: each DWG version of the
-// example drawing, and the same drawing from its ASCII DXF.
+// example drawing, and the same drawing from its ASCII DXF; the mixed drawing of the
+// libcad benches read and written at 100k and 1M entities.
 //   bench/bench_dwg_read [--benchmark_filter=...]
 // Counters: MB/s of input, peak_heap_MB (largest live heap during one read).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "SyntheticDrawing.h"
 #include "cad/DxfReader.h"
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
@@ -88,6 +90,49 @@ void ReadWrittenAs(benchmark::State& state, cad::Version v) {
     std::filesystem::remove(path);
 }
 
+// The mixed drawing of the libcad benches at n entities, written as DWG 2018 by our writer
+// and read back: where a large read holds its heap (compare.py --synthetic sets the whole
+// conversion beside the independent reader's, process against process).
+void ReadSynthetic(benchmark::State& state, int n) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("bench_dwg_read_mixed_" + std::to_string(n) + ".dwg"))
+                                 .string();
+    cad::dwg::WriteNote note;
+    if (!cad::dwg::WriteDwg(bench::SyntheticDrawing(n), cad::Version::AC1032, path, note).ok) {
+        state.SkipWithError("not written");
+        return;
+    }
+    ReadDwgFile(state, path.c_str());
+    std::filesystem::remove(path);
+}
+
+// The writer's heap beyond the drawing it is given (which it takes over and frees as it
+// goes): peak during WriteDwg less the heap before it, the model among it.
+void WriteSynthetic(benchmark::State& state, int n) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("bench_dwg_write_mixed_" + std::to_string(n) + ".dwg"))
+                                 .string();
+    long long peak = 0, model = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        long long before = g_live.load();
+        cad::Drawing d = bench::SyntheticDrawing(n);
+        model = g_live.load() - before;
+        state.ResumeTiming();
+        long long base = g_live.load();
+        g_peak.store(base);
+        cad::dwg::WriteNote note;
+        if (!cad::dwg::WriteDwg(std::move(d), cad::Version::AC1032, path, note).ok) {
+            state.SkipWithError("not written");
+            return;
+        }
+        peak = std::max(peak, g_peak.load() - before);
+    }
+    std::filesystem::remove(path);
+    state.counters["model_MB"] = double(model) / (1024.0 * 1024.0);
+    state.counters["peak_heap_MB"] = double(peak) / (1024.0 * 1024.0);
+}
+
 } // namespace
 
 // Heap accounting for the peak counter (usable size, so frees balance).
@@ -129,5 +174,11 @@ BENCHMARK_CAPTURE(ReadWrittenAs, example_as_r12, cad::Version::AC1009)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadWrittenAs, example_as_r2000, cad::Version::AC1015)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(ReadSynthetic, mixed_100k, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteSynthetic, mixed_100k, 100000)->Unit(benchmark::kMillisecond);
+// About 0.8 GB each: run these under flock /tmp/quillon-heavy.lock.
+BENCHMARK_CAPTURE(ReadSynthetic, mixed_1M, 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(WriteSynthetic, mixed_1M, 1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

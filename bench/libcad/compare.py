@@ -8,7 +8,8 @@ usage: bench/libcad/compare.py <build-folder> --synthetic [entities ...]
     The mixed drawing (lines, circles, arcs, polylines, texts, inserts; default 10k, 100k
     and 1M entities) as DXF read + written by libcad and by ezdxf, and as DWG 2018 turned
     into DXF by OdCopyEx and by LibreDWG's dwg2dxf; each case a process of its own under
-    /usr/bin/time: wall seconds and maximum resident MB. Run the 1M case under
+    /usr/bin/time: wall seconds and maximum resident MB; and the DWG 2018 itself made from
+    the DXF by OdCopyEx (no peer: set it against the model). Run the 1M case under
     `flock /tmp/quillon-heavy.lock` (ezdxf alone needs about 1.7 GB).
 """
 import glob
@@ -44,12 +45,14 @@ def synthetic(build, sizes):
         for n in sizes:
             dxf, dwg = os.path.join(tmp, f"mixed_{n}.dxf"), os.path.join(tmp, f"mixed_{n}.dwg")
             subprocess.run([os.path.join(bench, "cad_synthetic_dxf"), str(n), dxf], check=True)
-            subprocess.run([copy, dxf, dwg, "ACAD2018", "dwg"], check=True, capture_output=True)
+            t_write, peak_write, _ = timed([copy, dxf, dwg, "ACAD2018", "dwg"])
             out = os.path.join(tmp, "out")
             os.makedirs(out, exist_ok=True)
             t, peak, text = timed([os.path.join(bench, "cad_readwrite_bench"), out, "1", dxf])
             model = float(text.split()[-1])
             rows.append((n, "DXF read + write", "libcad", t, peak, model))
+            # No peer writes DWG here: the measure is the model and the DXF read beside it.
+            rows.append((n, "DXF -> DWG 2018", "OdCopyEx", t_write, peak_write, None))
             t, peak, _ = timed([sys.executable, "-c", ez, dxf, os.path.join(out, "ez.dxf")])
             rows.append((n, "DXF read + write", "ezdxf", t, peak, None))
             t, peak, _ = timed([copy, dwg, os.path.join(out, "dwg.dxf"), "DWG2DXF", "dxf"])

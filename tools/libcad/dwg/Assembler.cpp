@@ -30,13 +30,9 @@ class Builder {
     }
 
   private:
-    const DwgObject* Find(uint64_t h) const {
-        if (h == 0)
-            return nullptr;
-        auto it = m_f.byHandle.find(h);
-        return it == m_f.byHandle.end() ? nullptr : &m_f.objects[it->second];
-    }
-    DwgObject* Find(uint64_t h) { return const_cast<DwgObject*>(std::as_const(*this).Find(h)); }
+    // Objects other than entities (an entity's handle finds nothing here).
+    const DwgObject* Find(uint64_t h) const { return m_f.FindObject(h); }
+    DwgObject* Find(uint64_t h) { return m_f.FindObject(h); }
     std::string NameOf(uint64_t h) const {
         const DwgObject* o = Find(h);
         return o ? o->name : std::string();
@@ -163,7 +159,7 @@ class Builder {
         rec.owner = o.owner;
         rec.name = o.name;
         rec.flags = o.flags;
-        rec.xdata = Xdata(o);
+        rec.xdata = Xdata(o.eed);
         if (o.xdict)
             rec.appData = {Tag(102, "{ACAD_XDICTIONARY"), Tag(360, FormatHandle(o.xdict)),
                            Tag(102, "}")};
@@ -223,52 +219,74 @@ class Builder {
     // Children (vertices, attributes, block entities) in stored order: the
     // owner's list (R2004+) or every object owned by it between first and
     // last (handle order, as the older files link them).
-    std::vector<DwgObject*> Children(const DwgObject& parent, uint64_t owner) {
-        std::vector<DwgObject*> out;
-        if (!parent.owned.empty()) {
-            for (uint64_t h : parent.owned)
-                if (DwgObject* o = Find(h))
+    // Only entities are placed, so only they are gathered; the chain passes through the
+    // block and sequence ends as well.
+    std::vector<DecodedEntity*> Children(const std::vector<uint64_t>& owned, uint64_t firstH,
+                                         uint64_t lastH, uint64_t owner) {
+        std::vector<DecodedEntity*> out;
+        if (!owned.empty()) {
+            for (uint64_t h : owned)
+                if (DecodedEntity* o = m_f.FindEntity(h))
                     out.push_back(o);
             return out;
         }
-        if (!parent.firstH)
+        if (!firstH)
             return out;
         // Older files chain the children from first to last.
         std::unordered_set<uint64_t> seen;
-        for (uint64_t h = parent.firstH; h != 0 && seen.insert(h).second;) {
-            DwgObject* o = Find(h);
-            if (!o || o->kind == DwgObject::Kind::Unread)
+        uint64_t lastGathered = 0;
+        bool gathered = false;
+        for (uint64_t h = firstH; h != 0 && seen.insert(h).second;) {
+            uint64_t itsOwner = 0, next = 0;
+            DecodedEntity* e = m_f.FindEntity(h);
+            if (e) {
+                itsOwner = e->owner;
+                next = e->nextH;
+            } else if (const DwgObject* o = Find(h); o && o->kind != DwgObject::Kind::Unread) {
+                itsOwner = o->owner;
+                next = o->nextH;
+            } else {
                 break;
-            if (o->owner == owner || o->owner == 0)
-                out.push_back(o);
-            if (h == parent.lastH)
+            }
+            if (itsOwner == owner || itsOwner == 0) {
+                if (e)
+                    out.push_back(e);
+                lastGathered = h;
+                gathered = true;
+            }
+            if (h == lastH)
                 break;
-            h = o->nextH;
+            h = next;
         }
         // A broken chain: whatever else names this owner, in handle order.
-        if (out.empty() || out.back()->handle != parent.lastH) {
+        if (!gathered || lastGathered != lastH) {
             std::unordered_set<uint64_t> have;
-            for (DwgObject* o : out)
+            for (DecodedEntity* o : out)
                 have.insert(o->handle);
             if (auto it = m_children.find(owner); it != m_children.end())
-                for (DwgObject* o : it->second)
+                for (DecodedEntity* o : it->second)
                     if (!have.count(o->handle))
                         out.push_back(o);
         }
         return out;
     }
+    std::vector<DecodedEntity*> Children(const DwgObject& parent, uint64_t owner) {
+        return Children(parent.owned, parent.firstH, parent.lastH, owner);
+    }
+    std::vector<DecodedEntity*> Children(const DecodedEntity& parent) {
+        const DecodedEntity::Rare& l = parent.Links();
+        return Children(l.owned, l.firstH, l.lastH, parent.handle);
+    }
 
     void Blocks() {
-        for (auto& o : m_f.objects)
-            if (o.kind != DwgObject::Kind::Unread && o.owner)
+        for (auto& o : m_f.entities)
+            if (o.owner)
                 m_children[o.owner].push_back(&o);
         for (auto& [k, v] : m_children)
             std::sort(v.begin(), v.end(),
-                      [](DwgObject* a, DwgObject* b) { return a->handle < b->handle; });
+                      [](DecodedEntity* a, DecodedEntity* b) { return a->handle < b->handle; });
 
         const HeaderVars& h = m_f.header;
-        std::unordered_set<uint64_t> placed;
-        placed.reserve(m_f.objects.size());
         for (const DwgObject* bh : Records(DwgObject::Kind::BlockHeader, 49, h.blockControl)) {
             Block& b = m_d.AddBlock(BlockName(*bh, h));
             b.recordHandle = bh->handle;
@@ -282,45 +300,57 @@ class Builder {
             b.insertUnits = bh->insertUnits;
             b.explodable = bh->explodable;
             b.scalable = bh->scalable;
-            b.recordXdata = Xdata(*bh);
+            b.recordXdata = Xdata(bh->eed);
             if (DwgObject* be = Find(bh->blockBeginH))
                 b.layer = LayerName(*be);
-            std::vector<DwgObject*> ents;
+            std::vector<DecodedEntity*> ents;
             if (!bh->owned.empty() || bh->firstH) {
                 ents = Children(*bh, bh->handle);
             } else if (bh->handle == h.modelSpace || bh->handle == h.paperSpace) {
                 // Layout entities of older files have no owner handle: the
                 // entity mode tells the space.
                 int mode = bh->handle == h.modelSpace ? 2 : 1;
-                for (auto& o : m_f.objects)
-                    if (o.kind == DwgObject::Kind::Entity && !o.isVertex && o.entmode == mode)
+                for (auto& o : m_f.entities)
+                    if (!o.isVertex && o.entmode == mode)
                         ents.push_back(&o);
                 if (auto it = m_children.find(bh->handle); it != m_children.end())
-                    for (DwgObject* o : it->second)
+                    for (DecodedEntity* o : it->second)
                         ents.push_back(o);
             }
-            b.entities.reserve(ents.size()); // room once: doubling would leave up to half unused
-            for (DwgObject* e : ents) {
-                if (e->kind != DwgObject::Kind::Entity || e->isVertex ||
-                    !placed.insert(e->handle).second)
+            std::vector<DecodedEntity*> taken;
+            std::vector<EntityStage::Slot> slots;
+            for (DecodedEntity* e : ents) {
+                if (e->isVertex || e->placed)
                     continue;
+                e->placed = true;
                 if (e->type == 2)
                     continue; // attributes travel with their INSERT
-                b.entities.push_back(MakeEntity(*e, bh->handle));
-                KeepStoredEntity(*e, b);
+                taken.push_back(e);
+                slots.push_back(e->slot);
+            }
+            if (m_f.stage.TakeAll(slots, b.entities)) {
+                for (size_t k = 0; k < taken.size(); ++k) {
+                    Finish(b.entities[k], *taken[k], bh->handle);
+                    KeepStoredEntity(*taken[k], b, k);
+                }
+            } else {
+                b.entities.reserve(taken.size()); // room once: doubling would leave up to half
+                for (DecodedEntity* e : taken) {
+                    b.entities.push_back(MakeEntity(*e, bh->handle));
+                    KeepStoredEntity(*e, b, b.entities.size() - 1);
+                }
             }
         }
         // Entities of the layouts that no block record lists (older files
         // whose record lacks the entity range) go by their entity mode.
-        for (auto& o : m_f.objects) {
-            if (o.kind != DwgObject::Kind::Entity || o.isVertex || o.type == 2 ||
-                placed.count(o.handle))
+        for (auto& o : m_f.entities) {
+            if (o.isVertex || o.type == 2 || o.placed)
                 continue;
             if (o.entmode == 2 || o.entmode == 1) {
                 Block& b = o.entmode == 2 ? m_d.ModelSpace() : m_d.PaperSpace();
-                placed.insert(o.handle);
+                o.placed = true;
                 b.entities.push_back(MakeEntity(o, b.recordHandle));
-                KeepStoredEntity(o, b);
+                KeepStoredEntity(o, b, b.entities.size() - 1);
             } else {
                 ++m_r.orphanEntities; // its owner does not list it
             }
@@ -350,14 +380,21 @@ class Builder {
         return bh.name;
     }
 
-    std::string LayerName(const DwgObject& o) const {
+    template <class O> std::string LayerName(const O& o) const {
         std::string n = NameOf(o.layerH);
         return n.empty() ? "0" : n;
     }
 
     // Takes the decoded entity over: each entity is placed once.
-    Entity MakeEntity(DwgObject& o, uint64_t owner) {
-        Entity e = std::move(o.entity);
+    Entity MakeEntity(DecodedEntity& o, uint64_t owner) {
+        Entity e = m_f.stage.Take(o.slot);
+        Finish(e, o, owner);
+        return e;
+    }
+
+    // The names and parts of a staged entity, wherever it now is.
+    void Finish(Entity& e, DecodedEntity& o, uint64_t owner) {
+        const DecodedEntity::Rare& links = o.Links();
         e.handle = o.handle;
         e.owner = o.owner ? o.owner : owner;
         e.layer = LayerName(o);
@@ -367,14 +404,14 @@ class Builder {
             e.linetype = "Continuous";
         else if (o.ltypeFlags == 3)
             e.linetype = NameOf(o.ltypeH);
-        if (o.plotStyleH)
-            e.plotStyle = FormatHandle(o.plotStyleH);
-        if (o.materialH)
-            e.material = FormatHandle(o.materialH);
-        e.xdata = Xdata(o);
+        if (links.plotStyleH)
+            e.plotStyle = FormatHandle(links.plotStyleH);
+        if (links.materialH)
+            e.material = FormatHandle(links.materialH);
+        e.xdata = Xdata(links.eed);
         {
             Tags reactors;
-            for (uint64_t r : o.reactors)
+            for (uint64_t r : links.reactors)
                 if (InModel(r))
                     reactors.push_back(Tag(330, FormatHandle(r)));
             if (!reactors.empty()) {
@@ -382,13 +419,13 @@ class Builder {
                 e.appData.insert(e.appData.end(), reactors.begin(), reactors.end());
                 e.appData.push_back(Tag(102, "}"));
             }
-            if (o.xdict) {
+            if (links.xdict) {
                 e.appData.push_back(Tag(102, "{ACAD_XDICTIONARY"));
-                e.appData.push_back(Tag(360, FormatHandle(o.xdict)));
+                e.appData.push_back(Tag(360, FormatHandle(links.xdict)));
                 e.appData.push_back(Tag(102, "}"));
             }
         }
-        if (!o.error.empty())
+        if (o.damaged)
             ++m_r.damagedObjects;
         std::string style = NameOf(o.styleH);
         if (auto* t = e.As<Text>()) {
@@ -414,15 +451,15 @@ class Builder {
         } else if (auto* ins = e.As<Insert>()) {
             if (DwgObject* b = Find(o.blockH))
                 ins->blockName = BlockName(*b, m_f.header);
-            ins->seqendHandle = o.seqendH;
-            for (DwgObject* a : Children(o, o.handle))
-                if (a->type == 2 && a->kind == DwgObject::Kind::Entity)
+            ins->seqendHandle = links.seqendH;
+            for (DecodedEntity* a : Children(o))
+                if (a->type == 2)
                     ins->attribs.push_back(MakeEntity(*a, o.handle));
         } else if (auto* p = e.As<Polyline>()) {
-            p->seqendHandle = o.seqendH;
-            for (DwgObject* v : Children(o, o.handle))
+            p->seqendHandle = links.seqendH;
+            for (DecodedEntity* v : Children(o))
                 if (v->isVertex) {
-                    Vertex vx = v->vertex;
+                    Vertex vx = v->Links().vertex;
                     if (o.type == 15) {
                         vx.position.z = p->elevation;
                     } else if (o.type == 16) {
@@ -438,32 +475,31 @@ class Builder {
         } else if (auto* d = e.As<Dimension>()) {
             if (DwgObject* b = Find(o.blockH))
                 d->blockName = BlockName(*b, m_f.header);
-            std::string ds = NameOf(o.dimstyleH);
+            std::string ds = NameOf(links.dimstyleH);
             if (!ds.empty())
                 d->style = ds;
         } else if (auto* l = e.As<Leader>()) {
-            std::string ds = NameOf(o.dimstyleH);
+            std::string ds = NameOf(links.dimstyleH);
             if (!ds.empty())
                 l->style = ds;
         } else if (auto* u = e.As<UnknownEntity>()) {
             // Kinds kept as their groups leave the names of their block (2)
             // and dimension style (3) to be filled in here.
-            bool block = o.blockH != 0, style = o.dimstyleH != 0;
+            bool block = o.blockH != 0, style = links.dimstyleH != 0;
             for (Tag& t : u->tags) {
                 if (t.code == 2 && block) {
                     if (DwgObject* b = Find(o.blockH))
                         t.value = BlockName(*b, m_f.header);
                     block = false;
                 } else if (t.code == 3 && style) {
-                    t.value = NameOf(o.dimstyleH);
+                    t.value = NameOf(links.dimstyleH);
                     style = false;
                 }
             }
             ++m_r.unknownEntities[u->dxfName.empty() ? std::to_string(o.type) : u->dxfName];
-            if (u->dxfName == "ACAD_PROXY_ENTITY" && o.dxfName != u->dxfName)
-                ++m_r.keptAsProxy[o.dxfName];
+            if (u->dxfName == "ACAD_PROXY_ENTITY" && links.dxfName != u->dxfName)
+                ++m_r.keptAsProxy[links.dxfName];
         }
-        return e;
     }
 
     // Objects the model can carry whole: dictionaries and placeholders.
@@ -473,6 +509,8 @@ class Builder {
 
     // A dictionary entry is kept when what it names is in the model.
     bool InModel(uint64_t h) const {
+        if (m_f.FindEntity(h))
+            return true;
         const DwgObject* t = Find(h);
         if (!t)
             return false;
@@ -482,23 +520,24 @@ class Builder {
                t->kind != DwgObject::Kind::Unread;
     }
 
-    StoredDwgObject Stored(DwgObject& o, uint64_t owner) const {
+    StoredDwgObject Stored(std::string dxfName, uint64_t handle, uint64_t owner,
+                           std::vector<std::uint8_t>& bytes) const {
         StoredDwgObject s;
         s.version = m_d.version;
-        s.dxfName = o.dxfName;
-        s.handle = o.handle;
+        s.dxfName = std::move(dxfName);
+        s.handle = handle;
         s.owner = owner;
-        s.bytes = std::move(o.stored);
+        s.bytes = std::move(bytes);
         return s;
     }
 
-    // An entity just placed last in `b` that the model holds nothing of but its kind.
-    void KeepStoredEntity(DwgObject& o, const Block& b) {
-        if (o.stored.empty())
+    // An entity placed at `at` in `b` that the model holds nothing of but its kind.
+    void KeepStoredEntity(DecodedEntity& o, const Block& b, size_t at) {
+        if (!o.rare || o.rare->stored.empty())
             return;
-        StoredDwgObject s = Stored(o, b.recordHandle);
+        StoredDwgObject s = Stored(o.rare->dxfName, o.handle, b.recordHandle, o.rare->stored);
         s.entity = true;
-        s.after = b.entities.size() > 1 ? b.entities[b.entities.size() - 2].handle : 0;
+        s.after = at > 0 ? b.entities[at - 1].handle : 0;
         m_d.storedDwg.push_back(std::move(s));
     }
 
@@ -509,7 +548,7 @@ class Builder {
             if (o.stored.empty() || o.kind == DwgObject::Kind::Entity)
                 continue;
             at.emplace(o.handle, m_d.storedDwg.size());
-            m_d.storedDwg.push_back(Stored(o, o.owner));
+            m_d.storedDwg.push_back(Stored(o.dxfName, o.handle, o.owner, o.stored));
         }
         return at;
     }
@@ -584,7 +623,7 @@ class Builder {
                     ob.tags.push_back(Tag(hard ? 360 : 350, FormatHandle(o.owned[i])));
                 }
             }
-            for (const Tag& t : Xdata(o))
+            for (const Tag& t : Xdata(o.eed))
                 ob.tags.push_back(t);
             m_d.objects.push_back(std::move(ob));
         }
@@ -653,9 +692,9 @@ class Builder {
     }
 
     // Extended data into DXF groups (1001 application, then 1000.. items).
-    Tags Xdata(const DwgObject& o) const {
+    Tags Xdata(const std::vector<EedBlock>& eed) const {
         Tags out;
-        for (const EedBlock& b : o.eed) {
+        for (const EedBlock& b : eed) {
             std::string app = NameOf(b.appHandle);
             out.push_back(Tag(1001, app.empty() ? FormatHandle(b.appHandle) : app));
             DecodeEed(b.bytes, out);
@@ -775,10 +814,32 @@ class Builder {
     DecodedFile& m_f;
     Drawing& m_d;
     ReadReport& m_r;
-    std::unordered_map<uint64_t, std::vector<DwgObject*>> m_children;
+    std::unordered_map<uint64_t, std::vector<DecodedEntity*>> m_children;
 };
 
 } // namespace
+
+bool DecodedFile::Add(DwgObject&& o) {
+    const bool entity = o.kind == DwgObject::Kind::Entity;
+    const Place at{std::uint32_t(entity ? entities.size() : objects.size()), entity};
+    if (!byHandle.try_emplace(o.handle, at).second)
+        return false;
+    if (entity)
+        entities.push_back(SplitEntity(std::move(o), stage));
+    else
+        objects.push_back(std::move(o));
+    return true;
+}
+
+DwgObject* DecodedFile::FindObject(uint64_t h) {
+    auto it = h ? byHandle.find(h) : byHandle.end();
+    return it == byHandle.end() || it->second.entity ? nullptr : &objects[it->second.index];
+}
+
+DecodedEntity* DecodedFile::FindEntity(uint64_t h) {
+    auto it = h ? byHandle.find(h) : byHandle.end();
+    return it == byHandle.end() || !it->second.entity ? nullptr : &entities[it->second.index];
+}
 
 void Assemble(DecodedFile& f, Drawing& out, ReadReport& report) {
     Builder(f, out, report).Run();

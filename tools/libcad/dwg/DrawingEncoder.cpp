@@ -49,7 +49,9 @@ EntityEncoding Stored(const StoredDwgObject& s, const EncodeContext& ctx,
 
 // The entities of one block in order. Up to 2000 each names its neighbours in the
 // block, so an entity the encoders cannot write makes the block be encoded once more
-// without it; the note counts the last pass and each entity left out once.
+// without it; the note counts the last pass and each entity left out once. Of each entity
+// only how it went is kept (a byte), with the rare failures and notes apart: a block of a
+// million entities would otherwise hold a result of a hundred bytes for each.
 BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContext& ctx) {
     const int entmode = b.IsModelSpace() ? 2 : (b.name == "*Paper_Space" ? 1 : 0);
     std::vector<const Entity*> todo;
@@ -57,14 +59,16 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
     for (const Entity& e : b.entities)
         todo.push_back(&e);
     ObjectWriter w(ctx);
+    // Where each entity's note goes: notes[] below, or nowhere (left out).
+    enum How : uint8_t { AsStored, Written, Converted, LeftOut };
     for (;;) {
         BlockOut out;
         out.objects.reserve(todo.size());
         out.entities.reserve(todo.size());
-        std::vector<EntityEncoding> results;
-        results.reserve(todo.size());
-        std::vector<bool> asStored;
-        asStored.reserve(todo.size());
+        std::vector<uint8_t> how;
+        how.reserve(todo.size());
+        std::vector<std::pair<size_t, EntityEncoding>> failed;
+        std::vector<std::pair<size_t, std::vector<std::string>>> lost; // notes of encoded ones
         for (size_t i = 0; i < todo.size(); ++i) {
             EntityPlace place;
             place.owner = b.recordHandle;
@@ -79,32 +83,38 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
             EntityEncoding r;
             if (stored == plan.stored.end() || !hollow)
                 r = EncodeEntity(*todo[i], place, w, out.objects);
-            asStored.push_back(stored != plan.stored.end() && !r.encoded);
-            if (asStored.back())
+            const bool asStored = stored != plan.stored.end() && !r.encoded;
+            if (asStored)
                 r = Stored(plan.drawing.storedDwg[stored->second], ctx, out.objects, &place);
-            results.push_back(std::move(r));
-            if (results.back().encoded)
-                out.entities.push_back(todo[i]->handle);
-        }
-        bool failed = false;
-        for (size_t i = 0; i < todo.size(); ++i) {
-            const EntityEncoding& r = results[i];
-            if (r.encoded)
+            if (!r.encoded) {
+                how.push_back(LeftOut);
+                failed.emplace_back(i, std::move(r));
                 continue;
-            failed = true;
+            }
+            out.entities.push_back(todo[i]->handle);
+            how.push_back(asStored ? AsStored : r.convertedTo.empty() ? Written : Converted);
+            if (!r.storedBody.empty())
+                out.bodies.push_back({todo[i]->handle, std::move(r.storedBody)});
+            if (!r.notes.empty())
+                lost.emplace_back(i, std::move(r.notes));
+        }
+        for (const auto& [i, r] : failed) {
             ++plan.note.leftOut[r.leftOut.empty() ? todo[i]->DxfName() : r.leftOut];
             for (const std::string& n : r.notes)
                 ++plan.note.leftOut[n];
             plan.Unplan(*todo[i]);
         }
-        if (failed && plan.version < Version::R2004) {
+        if (!failed.empty() && plan.version < Version::R2004) {
             std::vector<const Entity*> kept;
             for (size_t i = 0; i < todo.size(); ++i)
-                if (results[i].encoded)
+                if (how[i] != LeftOut)
                     kept.push_back(todo[i]);
             todo = std::move(kept);
             continue;
         }
+        for (const auto& [i, notes] : lost)
+            for (const std::string& n : notes)
+                ++plan.note.leftOut[n];
         // Counted by kind and each kind named once: a name made and looked up per entity
         // costs a large block much of its encoding time. Kinds held by name go by name.
         std::map<std::string, std::size_t>* const notes[] = {&plan.note.stored, &plan.note.written,
@@ -115,19 +125,13 @@ BlockOut EncodeBlockEntities(const Block& b, WritePlan& plan, const EncodeContex
         };
         std::array<std::array<Tally, std::size(notes)>, std::variant_size_v<EntityData>> tally{};
         for (size_t i = 0; i < todo.size(); ++i) {
-            EntityEncoding& r = results[i];
-            if (!r.encoded)
+            if (how[i] == LeftOut)
                 continue;
-            if (!r.storedBody.empty())
-                out.bodies.push_back({todo[i]->handle, std::move(r.storedBody)});
-            for (const std::string& n : r.notes)
-                ++plan.note.leftOut[n];
-            const int which = asStored[i] ? 0 : r.convertedTo.empty() ? 1 : 2;
             if (todo[i]->As<UnknownEntity>()) {
-                ++(*notes[which])[todo[i]->DxfName()];
+                ++(*notes[how[i]])[todo[i]->DxfName()];
                 continue;
             }
-            Tally& t = tally[todo[i]->data.index()][which];
+            Tally& t = tally[todo[i]->data.index()][how[i]];
             ++t.count;
             t.one = todo[i];
         }
@@ -161,19 +165,22 @@ bool EncodeDrawing(Drawing d, cad::Version target, EncodedDrawing& out, std::str
     std::vector<StoreBody> bodies;
     std::vector<BlockContents> contents(plan.drawing.blocks.size());
     std::unordered_map<uint64_t, size_t> blockOfRecord;
+    for (size_t i = 0; i < plan.drawing.blocks.size(); ++i)
+        blockOfRecord.emplace(plan.drawing.blocks[i].recordHandle, i);
     for (size_t i = 0; i < plan.drawing.blocks.size(); ++i) {
-        const Block& b = plan.drawing.blocks[i];
-        blockOfRecord.emplace(b.recordHandle, i);
+        Block& b = plan.drawing.blocks[i];
         blocks.push_back(EncodeBlockEntities(b, plan, ctx));
         contents[i].entities = blocks.back().entities;
-    }
-    // Each block record lists the inserts of its block.
-    for (const Block& b : plan.drawing.blocks)
+        // Each block record lists the inserts of its block.
         for (const Entity& e : b.entities)
             if (const auto* ins = e.As<Insert>(); ins && plan.Planned(e.handle))
                 if (auto it = blockOfRecord.find(plan.Find(RecordKind::Block, ins->blockName));
                     it != blockOfRecord.end())
                     contents[it->second].inserts.push_back(e.handle);
+        // Encoded, the entities are not needed again: the drawing and its encoding are not
+        // held whole at once.
+        std::vector<Entity>().swap(b.entities);
+    }
     std::vector<EncodedObject> objects;
     size_t count = plan.drawing.objects.size() + plan.drawing.storedDwg.size();
     for (const BlockOut& b : blocks)
@@ -186,6 +193,7 @@ bool EncodeDrawing(Drawing d, cad::Version target, EncodedDrawing& out, std::str
         objects.push_back(EncodeBlockBegin(b, ctx));
         for (EncodedObject& o : blocks[i].objects)
             objects.push_back(std::move(o));
+        std::vector<EncodedObject>().swap(blocks[i].objects);
         objects.push_back(EncodeBlockEnd(b, ctx));
         for (StoreBody& body : blocks[i].bodies)
             bodies.push_back(std::move(body));

@@ -45,7 +45,8 @@ struct DwgObject {
     std::vector<uint64_t> reactors;
     std::vector<EedBlock> eed;
 
-    // Entities.
+    // Entities. Assembly sees of an entity only what SplitEntity (DecodedEntity.h) carries
+    // over: a field decoders start to fill for entities goes there as well.
     int entmode = 0; // 0 owner given, 1 paper space, 2 model space
     uint64_t layerH = 0, ltypeH = 0, plotStyleH = 0, materialH = 0;
     int ltypeFlags = 0; // 0 ByLayer, 1 ByBlock, 2 Continuous, 3 handle
@@ -53,7 +54,7 @@ struct DwgObject {
     cad::Vertex vertex; // VERTEX objects, gathered into their POLYLINE
     bool isVertex = false;
     uint64_t styleH = 0, blockH = 0, dimstyleH = 0, seqendH = 0, firstH = 0, lastH = 0;
-    uint64_t nextH = 0; // R13-R2000: the next entity of the same owner
+    uint64_t nextH = 0;            // R13-R2000: the next entity of the same owner
     std::vector<uint8_t> graphics; // proxy graphics, until the body decides what keeps them
 
     // Block headers, controls, dictionaries: what they own, in order.

@@ -38,10 +38,9 @@ void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadRe
             "data store: " + std::to_string(stored.others) +
             " records other than modeler bodies (a layout's thumbnail) not read");
     for (auto& [handle, data] : stored.byHandle) {
-        auto it = f.byHandle.find(handle);
-        if (it == f.byHandle.end())
-            continue;
-        auto* u = f.objects[it->second].entity.As<UnknownEntity>();
+        DecodedEntity* e = f.FindEntity(handle);
+        Entity* staged = e ? f.stage.At(e->slot) : nullptr;
+        auto* u = staged ? staged->As<UnknownEntity>() : nullptr;
         if (!u || !acis::IsModelerKind(u->dxfName) || !u->modelerData.empty())
             continue;
         // After the subclass marker and the revision id the entity gave.
@@ -54,12 +53,14 @@ void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadRe
 }
 
 // 2013+: a modeler entity the data store gave no body is damage, never a sound empty solid.
-void CountBodiesMissing(const DecodedFile& f, ReadReport& report) {
+void CountBodiesMissing(DecodedFile& f, ReadReport& report) {
     size_t missing = 0;
-    for (const DwgObject& o : f.objects)
-        if (const auto* u = o.entity.As<UnknownEntity>();
+    for (const DecodedEntity& d : f.entities) {
+        const Entity* staged = f.stage.At(d.slot);
+        if (const auto* u = staged ? staged->As<UnknownEntity>() : nullptr;
             u && acis::IsModelerKind(u->dxfName) && u->modelerData.empty())
             ++missing;
+    }
     if (missing)
         report.warnings.push_back("data store: " + std::to_string(missing) +
                                   " modeler entities without their body");
@@ -119,6 +120,9 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
     std::vector<MapEntry> map;
     if (!ReadObjectMap(s.handles, map, err, report.warnings))
         return Status::Error(err);
+    // Read once: only the objects are needed from here on.
+    for (std::vector<uint8_t>* done : {&s.header, &s.classes, &s.handles})
+        std::vector<uint8_t>().swap(*done);
     for (const std::string& w : report.warnings)
         if (Vital(w))
             return Status::Error("damaged DWG file: " + w);
@@ -127,7 +131,6 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
     // Objects take at least four bytes each; a longer map is damage.
     if (map.size() > s.objects.size() / 4 + 16)
         return Status::Error("object map lists more objects than the file can hold");
-    f.objects.reserve(map.size());
     f.byHandle.reserve(map.size());
     const std::vector<bool> repeated = RepeatedOffsets(map, s.objects.size());
     for (size_t i = 0; i < map.size(); ++i) {
@@ -150,8 +153,6 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
             o = DwgObject{};
         }
         o.handle = e.handle;
-        if (!f.byHandle.try_emplace(e.handle, f.objects.size()).second)
-            continue; // a later duplicate in the map
         // A 2013+ modeler entity's bytes say that the data store holds its body, which a
         // written file carries only when it was read: it goes from what the model holds or
         // is left out, named, never as stored.
@@ -161,14 +162,14 @@ Status Decode(std::span<const uint8_t> file, DecodedFile& f, ReadReport& report)
         if (NotDecoded(o) && !bodyInStore && o.storedLength <= s.objects.size() - size_t(e.offset))
             o.stored.assign(s.objects.begin() + e.offset,
                             s.objects.begin() + e.offset + long(o.storedLength));
-        f.objects.push_back(std::move(o));
+        f.Add(std::move(o)); // a later duplicate in the map is dropped: the first stands
     }
     report.objects = map.size();
     if (!s.dataStore.empty())
         AttachStoredBodies(s.dataStore, f, report);
     if (s.version >= Version::R2013)
         CountBodiesMissing(f, report);
-    if (f.objects.empty())
+    if (f.objects.empty() && f.entities.empty())
         return Status::Error("no object of the drawing could be read");
     return Status::Ok();
 }
