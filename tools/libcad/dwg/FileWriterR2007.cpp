@@ -10,6 +10,7 @@
 #include "FileParts.h"
 #include "Lz77CompressorR2007.h"
 #include "ObjectMapWriter.h"
+#include "PagePool.h"
 #include "ReedSolomon.h"
 #include "WriterTypes.h"
 
@@ -97,6 +98,11 @@ struct Section {
     std::vector<DataPage> pages;
 };
 
+constexpr std::size_t kBatch = 64;
+
+// The pages of a section a batch at a time: compressed side by side, then coded side by
+// side, each page's coding taking the padding sequence where the previous page left it (so
+// the bytes are those of coding them one after another).
 Section MakeSection(const SectionKind& kind, const std::vector<uint8_t>& data, uint64_t& nextId,
                     CheckRandom& random) {
     Section s{&kind,
@@ -105,22 +111,40 @@ Section MakeSection(const SectionKind& kind, const std::vector<uint8_t>& data, u
                               : std::max<uint64_t>(kind.maxPage, AlignUp(data.size(), 0x20)),
               {}};
     const ReedSolomon& rs = ReedSolomon::DataPages();
-    for (std::size_t start = 0; start < data.size(); start += s.maxPage) {
-        const std::size_t n = std::min<std::size_t>(s.maxPage, data.size() - start);
-        const uint8_t* p = data.data() + start;
-        DataPage page;
-        page.id = nextId++;
-        page.offset = start;
-        page.size = n;
-        page.checksum = PageChecksumR2007(0, p, n);
-        std::vector<uint8_t> packed =
-            kind.compressed ? Packed(p, n) : std::vector<uint8_t>(p, p + n);
-        page.packedSize = packed.size();
-        page.crc = Crc64Mirrored(CrcSeed1(0, packed.size()), packed.data(), packed.size());
-        packed.resize(AlignUp(packed.size(), 8), 0);
-        page.bytes = rs.EncodeRun(packed.data(), packed.size(), kind.compressed, random);
-        page.bytes.resize(AlignUp(page.bytes.size(), 0x20), 0);
-        s.pages.push_back(std::move(page));
+    const std::size_t count = (data.size() + s.maxPage - 1) / s.maxPage;
+    s.pages.resize(count);
+    std::vector<std::vector<uint8_t>> packed;
+    std::vector<CheckRandom> randoms;
+    for (std::size_t first = 0; first < count; first += kBatch) {
+        const std::size_t n = std::min(kBatch, count - first);
+        packed.assign(n, {});
+        ForEachPage(n, [&](std::size_t k) {
+            DataPage& page = s.pages[first + k];
+            const std::size_t start = (first + k) * s.maxPage;
+            const std::size_t size = std::min<std::size_t>(s.maxPage, data.size() - start);
+            const uint8_t* p = data.data() + start;
+            page.offset = start;
+            page.size = size;
+            page.checksum = PageChecksumR2007(0, p, size);
+            packed[k] = kind.compressed ? Packed(p, size) : std::vector<uint8_t>(p, p + size);
+            page.packedSize = packed[k].size();
+            page.crc =
+                Crc64Mirrored(CrcSeed1(0, packed[k].size()), packed[k].data(), packed[k].size());
+            packed[k].resize(AlignUp(packed[k].size(), 8), 0);
+        });
+        randoms.clear();
+        for (std::size_t k = 0; k < n; ++k) {
+            s.pages[first + k].id = nextId++;
+            randoms.push_back(random);
+            uint8_t taken[255];
+            random.Fill(taken, rs.PaddingTaken(packed[k].size(), kind.compressed));
+        }
+        ForEachPage(n, [&](std::size_t k) {
+            DataPage& page = s.pages[first + k];
+            page.bytes =
+                rs.EncodeRun(packed[k].data(), packed[k].size(), kind.compressed, randoms[k]);
+            page.bytes.resize(AlignUp(page.bytes.size(), 0x20), 0);
+        });
     }
     return s;
 }

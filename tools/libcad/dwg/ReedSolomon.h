@@ -2,6 +2,7 @@
 // Reed-Solomon (255, k) codes over GF(256) as the 2007 organisation uses them: data pages
 // (255, 251) with the field polynomial 0x11D, system pages and the file header (255, 239)
 // with 0x169; the generator's roots are alpha^1 .. alpha^(255-k).
+// (At most 16 parity bytes.)
 //
 // A code word is stored as its k data bytes, then its parity bytes. A run of code words for
 // n bytes either interleaves whole words byte by byte (the last word filled with random
@@ -36,6 +37,8 @@ class ReedSolomon {
     size_t Words(size_t n) const;
     // The bytes a run for `n` bytes takes.
     size_t RunSize(size_t n, bool interleaved) const;
+    // How many bytes of the padding sequence EncodeRun takes for `n` bytes.
+    size_t PaddingTaken(size_t n, bool interleaved) const;
     // `n` bytes as a run of code words.
     std::vector<uint8_t> EncodeRun(const uint8_t* data, size_t n, bool interleaved,
                                    CheckRandom& random) const;
@@ -55,7 +58,8 @@ class ReedSolomon {
     std::array<uint8_t, 512> m_exp{};
     std::array<int, 256> m_log{};
     std::vector<uint8_t> m_generator; // by degree, the leading 1 included
-    std::vector<int> m_generatorLog;
+    // For each feedback byte, the generator times it, parity bytes 0-7 and 8-15.
+    std::array<std::array<uint64_t, 2>, 256> m_product{};
 };
 
 } // namespace cad::dwg
