@@ -58,7 +58,9 @@ struct PageBody {
     uint32_t checksum = 0;
 };
 
-constexpr std::size_t kBatch = 64;
+// Pages compressed at once: enough to keep the threads busy to the end of a batch, few
+// enough that what is held (their bodies) stays a few MB.
+constexpr std::size_t kBatch = 256;
 
 PageBody Body(const Section& s, std::size_t start) {
     const std::size_t maxPage = s.MaxPage();

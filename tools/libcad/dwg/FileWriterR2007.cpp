@@ -98,7 +98,9 @@ struct Section {
     std::vector<DataPage> pages;
 };
 
-constexpr std::size_t kBatch = 64;
+// Pages compressed and coded at once: enough to keep the threads busy to the end of a
+// batch, few enough that the packed copies held stay a few MB.
+constexpr std::size_t kBatch = 256;
 
 // The pages of a section a batch at a time: compressed side by side, then coded side by
 // side, each page's coding taking the padding sequence where the previous page left it (so
