@@ -98,13 +98,9 @@ struct Section {
     std::vector<DataPage> pages;
 };
 
-// Pages compressed and coded at once: enough to keep the threads busy to the end of a
-// batch, few enough that the packed copies held stay a few MB.
-constexpr std::size_t kBatch = 256;
-
-// The pages of a section a batch at a time: compressed side by side, then coded side by
-// side, each page's coding taking the padding sequence where the previous page left it (so
-// the bytes are those of coding them one after another).
+// The pages of a section, compressed and coded side by side but for the padding of their
+// last code words, which they then take in order from the padding sequence (so the bytes
+// are those of coding them one after another).
 Section MakeSection(const SectionKind& kind, const std::vector<uint8_t>& data, uint64_t& nextId,
                     CheckRandom& random) {
     Section s{&kind,
@@ -113,40 +109,26 @@ Section MakeSection(const SectionKind& kind, const std::vector<uint8_t>& data, u
                               : std::max<uint64_t>(kind.maxPage, AlignUp(data.size(), 0x20)),
               {}};
     const ReedSolomon& rs = ReedSolomon::DataPages();
-    const std::size_t count = (data.size() + s.maxPage - 1) / s.maxPage;
-    s.pages.resize(count);
-    std::vector<std::vector<uint8_t>> packed;
-    std::vector<CheckRandom> randoms;
-    for (std::size_t first = 0; first < count; first += kBatch) {
-        const std::size_t n = std::min(kBatch, count - first);
-        packed.assign(n, {});
-        ForEachPage(n, [&](std::size_t k) {
-            DataPage& page = s.pages[first + k];
-            const std::size_t start = (first + k) * s.maxPage;
-            const std::size_t size = std::min<std::size_t>(s.maxPage, data.size() - start);
-            const uint8_t* p = data.data() + start;
-            page.offset = start;
-            page.size = size;
-            page.checksum = PageChecksumR2007(0, p, size);
-            packed[k] = kind.compressed ? Packed(p, size) : std::vector<uint8_t>(p, p + size);
-            page.packedSize = packed[k].size();
-            page.crc =
-                Crc64Mirrored(CrcSeed1(0, packed[k].size()), packed[k].data(), packed[k].size());
-            packed[k].resize(AlignUp(packed[k].size(), 8), 0);
-        });
-        randoms.clear();
-        for (std::size_t k = 0; k < n; ++k) {
-            s.pages[first + k].id = nextId++;
-            randoms.push_back(random);
-            uint8_t taken[255];
-            random.Fill(taken, rs.PaddingTaken(packed[k].size(), kind.compressed));
-        }
-        ForEachPage(n, [&](std::size_t k) {
-            DataPage& page = s.pages[first + k];
-            page.bytes =
-                rs.EncodeRun(packed[k].data(), packed[k].size(), kind.compressed, randoms[k]);
-            page.bytes.resize(AlignUp(page.bytes.size(), 0x20), 0);
-        });
+    s.pages.resize((data.size() + s.maxPage - 1) / s.maxPage);
+    ForEachPage(s.pages.size(), [&](std::size_t k) {
+        DataPage& page = s.pages[k];
+        const std::size_t start = k * s.maxPage;
+        const std::size_t n = std::min<std::size_t>(s.maxPage, data.size() - start);
+        const uint8_t* p = data.data() + start;
+        page.offset = start;
+        page.size = n;
+        page.checksum = PageChecksumR2007(0, p, n);
+        std::vector<uint8_t> packed =
+            kind.compressed ? Packed(p, n) : std::vector<uint8_t>(p, p + n);
+        page.packedSize = packed.size();
+        page.crc = Crc64Mirrored(CrcSeed1(0, packed.size()), packed.data(), packed.size());
+        packed.resize(AlignUp(packed.size(), 8), 0);
+        page.bytes = rs.StartRun(packed.data(), packed.size(), kind.compressed);
+    });
+    for (DataPage& page : s.pages) {
+        page.id = nextId++;
+        rs.FinishRun(page.bytes, AlignUp(page.packedSize, 8), kind.compressed, random);
+        page.bytes.resize(AlignUp(page.bytes.size(), 0x20), 0);
     }
     return s;
 }

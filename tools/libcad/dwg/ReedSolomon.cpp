@@ -169,12 +169,7 @@ size_t ReedSolomon::StoredAt(size_t w, size_t j, size_t words, size_t n, bool in
     return at < n ? at : ~size_t(0);
 }
 
-size_t ReedSolomon::PaddingTaken(size_t n, bool interleaved) const {
-    return interleaved ? Words(n) * size_t(m_k) - n : 0;
-}
-
-std::vector<uint8_t> ReedSolomon::EncodeRun(const uint8_t* data, size_t n, bool interleaved,
-                                            CheckRandom& random) const {
+std::vector<uint8_t> ReedSolomon::StartRun(const uint8_t* data, size_t n, bool interleaved) const {
     const size_t k = size_t(m_k), p = size_t(Parity());
     const size_t words = Words(n);
     std::vector<uint8_t> out(RunSize(n, interleaved));
@@ -182,10 +177,12 @@ std::vector<uint8_t> ReedSolomon::EncodeRun(const uint8_t* data, size_t n, bool 
     for (size_t w = 0; w < words; ++w) {
         const size_t have = std::min(k, n - std::min(n, w * k));
         std::copy(data + w * k, data + w * k + have, word.begin());
-        if (interleaved)
-            random.Fill(word.data() + have, k - have);
-        else
-            std::fill(word.begin() + long(have), word.begin() + long(k), 0);
+        if (interleaved && w + 1 == words) { // its padding comes with FinishRun
+            for (size_t j = 0; j < have; ++j)
+                out[j * words + w] = word[j];
+            break;
+        }
+        std::fill(word.begin() + long(have), word.begin() + long(k), 0);
         Encode(word.data(), word.data() + k);
         if (interleaved) {
             for (size_t j = 0; j < 255; ++j)
@@ -195,6 +192,29 @@ std::vector<uint8_t> ReedSolomon::EncodeRun(const uint8_t* data, size_t n, bool 
             std::copy(word.begin() + long(k), word.end(), out.begin() + long(n + w * p));
         }
     }
+    return out;
+}
+
+void ReedSolomon::FinishRun(std::vector<uint8_t>& run, size_t n, bool interleaved,
+                            CheckRandom& random) const {
+    if (!interleaved)
+        return;
+    const size_t k = size_t(m_k);
+    const size_t words = Words(n), w = words - 1;
+    const size_t have = n - w * k;
+    uint8_t word[255];
+    for (size_t j = 0; j < have; ++j)
+        word[j] = run[j * words + w];
+    random.Fill(word + have, k - have);
+    Encode(word, word + k);
+    for (size_t j = have; j < 255; ++j)
+        run[j * words + w] = word[j];
+}
+
+std::vector<uint8_t> ReedSolomon::EncodeRun(const uint8_t* data, size_t n, bool interleaved,
+                                            CheckRandom& random) const {
+    std::vector<uint8_t> out = StartRun(data, n, interleaved);
+    FinishRun(out, n, interleaved, random);
     return out;
 }
 

@@ -37,11 +37,15 @@ class ReedSolomon {
     size_t Words(size_t n) const;
     // The bytes a run for `n` bytes takes.
     size_t RunSize(size_t n, bool interleaved) const;
-    // How many bytes of the padding sequence EncodeRun takes for `n` bytes.
-    size_t PaddingTaken(size_t n, bool interleaved) const;
     // `n` bytes as a run of code words.
     std::vector<uint8_t> EncodeRun(const uint8_t* data, size_t n, bool interleaved,
                                    CheckRandom& random) const;
+    // The same in two steps, so that runs can be coded side by side and take their padding
+    // in order: every word coded but an interleaved run's last (the only one padded with
+    // random bytes), whose data bytes are placed; then that word padded and coded.
+    std::vector<uint8_t> StartRun(const uint8_t* data, size_t n, bool interleaved) const;
+    void FinishRun(std::vector<uint8_t>& run, size_t n, bool interleaved,
+                   CheckRandom& random) const;
     // The `n` data bytes of the run at `stored` (RunSize(n) bytes), repaired where the
     // parity allows. `repaired` counts corrected bytes, `lost` the words beyond repair.
     std::vector<uint8_t> DecodeRun(const uint8_t* stored, size_t n, bool interleaved,
