@@ -1,9 +1,12 @@
 // Writing the largest corpus drawing and the benches' mixed drawing of 1,000,000 entities as
 // DWG R12, 2000, 2007 and 2018, against the DXF writer on the same drawing and version:
-//   bench/bench_dwg_write [entities]
+//   bench/bench_dwg_write [entities [AC10xx ...]]
+// The paged versions (2004 on) also run on one processor ("DWG 1 core"), the writer's
+// one-thread path.
 // Each case runs in a child process of its own, so that its peak resident memory is its
 // own: "model" is the resident size once the drawing is built, "peak" the most the process
 // held while writing (both MB); times are the best of three writes, in seconds.
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +18,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../libcad/SyntheticDrawing.h"
 #include "cad/DxfWriter.h"
@@ -40,11 +45,23 @@ double PeakMB() {
 using Writer = std::function<std::size_t(cad::Drawing&&)>;
 
 // Runs one case in a child: build, then three writes of a fresh drawing each; prints one line.
+// `oneCore`: the child runs on a single processor.
 void Case(const char* what, const std::function<cad::Drawing()>& make, const char* writerName,
-          const Writer& write) {
+          const Writer& write, bool oneCore = false) {
     std::fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {
+        if (oneCore) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            sched_getaffinity(0, sizeof set, &set);
+            int first = 0;
+            while (!CPU_ISSET(first, &set))
+                ++first;
+            CPU_ZERO(&set);
+            CPU_SET(first, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        }
         double model = 0, best = 1e300;
         std::size_t bytes = 0;
         for (int k = 0; k < 3; ++k) {
@@ -101,12 +118,24 @@ int main(int argc, char** argv) {
     };
     auto synthetic = [n] { return bench::SyntheticDrawing(n); };
     const std::string syntheticName = std::to_string(n) + " mixed entities";
-    for (cad::Version v : {cad::Version::AC1009, cad::Version::AC1015, cad::Version::AC1021, cad::Version::AC1032}) {
+    std::vector<cad::Version> versions;
+    for (int i = 2; i < argc; ++i)
+        if (auto v = cad::VersionFromName(argv[i]))
+            versions.push_back(*v);
+    if (versions.empty())
+        versions = {cad::Version::AC1009, cad::Version::AC1015, cad::Version::AC1021,
+                    cad::Version::AC1032};
+    for (cad::Version v : versions) {
         const std::string tag = std::string(cad::VersionName(v));
-        Case(("sample_AC1021_ascii.dxf " + tag).c_str(), corpus, "DWG", Dwg(v));
-        Case(("sample_AC1021_ascii.dxf " + tag).c_str(), corpus, "DXF (peer)", Dxf(v));
-        Case((syntheticName + " " + tag).c_str(), synthetic, "DWG", Dwg(v));
-        Case((syntheticName + " " + tag).c_str(), synthetic, "DXF (peer)", Dxf(v));
+        const bool paged = v >= cad::Version::AC1018;
+        for (const auto& [what, make] :
+             {std::pair{"sample_AC1021_ascii.dxf " + tag, std::function<cad::Drawing()>(corpus)},
+              std::pair{syntheticName + " " + tag, std::function<cad::Drawing()>(synthetic)}}) {
+            Case(what.c_str(), make, "DWG", Dwg(v));
+            if (paged)
+                Case(what.c_str(), make, "DWG 1 core", Dwg(v), true);
+            Case(what.c_str(), make, "DXF (peer)", Dxf(v));
+        }
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // The 2007 organisation's own parts: the Reed-Solomon codes against their decoder (with
-// damage to repair and damage beyond repair), the 2007 compressor against our
-// decompressor, and the file header's CRCs and check data, computed anew for the
-// corpus's own 2007 drawing and for one we write.
+// damage to repair and damage beyond repair), and the file header's CRCs and check data,
+// computed anew for the corpus's own 2007 drawing and for one we write. (The 2007
+// compressor: Lz77RoundTripTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +11,6 @@
 #include "CheckRandom.h"
 #include "ChecksR2007.h"
 #include "CorpusFiles.h"
-#include "Lz77CompressorR2007.h"
 #include "Lz77R2007.h"
 #include "ReedSolomon.h"
 #include "cad/Drawing.h"
@@ -113,56 +112,6 @@ TEST(DwgCheckRandom, EncodedValuesDecodeAndPaddingDiffers) {
     uint8_t pad[64];
     random.Fill(pad, sizeof pad);
     EXPECT_GT(std::set<uint8_t>(pad, pad + 64).size(), 32u);
-}
-
-TEST(DwgLz77R2007Compressor, RoundTripsEveryShapeOfInput) {
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> data;
-        double maxRatio; // compressed / original at most
-    };
-    std::vector<uint8_t> text;
-    for (int i = 0; i < 3000; ++i) {
-        std::string s = "LINE layer " + std::to_string(i % 37) + " 10 " + std::to_string(i * 7);
-        text.insert(text.end(), s.begin(), s.end());
-    }
-    // Repeats at each distance class: 2-byte, 3-byte and long references.
-    std::vector<uint8_t> distances;
-    for (std::size_t d : {300u, 5000u, 12000u, 40000u}) {
-        std::vector<uint8_t> block = Random(d, unsigned(d));
-        distances.insert(distances.end(), block.begin(), block.end());
-        distances.insert(distances.end(), block.begin(), block.begin() + 60);
-    }
-    std::vector<uint8_t> runs; // literal runs and matches of every length around the codes
-    for (int i = 0; i < 400; ++i) {
-        std::vector<uint8_t> lit = Random(std::size_t(1 + i * 7 % 300), unsigned(i));
-        runs.insert(runs.end(), lit.begin(), lit.end());
-        runs.insert(runs.end(), std::size_t(3 + i * 13 % 600), uint8_t(i));
-    }
-    const std::vector<Case> cases = {
-        {"one byte", {7}, 100},
-        {"seven bytes", {1, 2, 3, 4, 5, 6, 7}, 100},
-        {"eight bytes", {1, 2, 3, 4, 5, 6, 7, 8}, 100},
-        {"zeros, one page", std::vector<uint8_t>(0xF800, 0), 0.01},
-        {"long run past every length code", std::vector<uint8_t>(300000, 0xAB), 0.01},
-        {"random", Random(0xF800, 1), 1.05},
-        {"small alphabet", Random(0xF800, 2, 4), 0.6},
-        {"text-like records", text, 0.3},
-        {"repeats at every distance", distances, 1.0},
-        {"runs of every length", runs, 0.75},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<uint8_t> packed = CompressR2007(c.data.data(), c.data.size());
-        std::vector<uint8_t> out(std::max<std::size_t>(c.data.size(), 8), 0);
-        std::string error;
-        ASSERT_TRUE(DecompressR2007(packed.data(), packed.size(), out.data(), out.size(), error))
-            << error;
-        out.resize(c.data.size());
-        EXPECT_EQ(out, c.data);
-        if (c.data.size() > 100)
-            EXPECT_LE(double(packed.size()), c.maxRatio * double(c.data.size()));
-    }
 }
 
 namespace {

@@ -1,6 +1,6 @@
-// The file layer on its own: the compressor against our decompressor, the object map
-// against its reader, and the corpus drawings' own sections and objects laid out anew
-// in each organisation, read back by our reader and by dwgread.
+// The file layer on its own: the object map against its reader, and the corpus drawings'
+// own sections and objects laid out anew in each organisation, read back by our reader and
+// by dwgread. (The page compressors: Lz77RoundTripTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,8 +13,6 @@
 #include "CorpusSections.h"
 #include "FileSections.h"
 #include "IndependentReaders.h"
-#include "Lz77.h"
-#include "Lz77Compressor.h"
 #include "ObjectMap.h"
 #include "ObjectMapWriter.h"
 #include "WriterTypes.h"
@@ -22,68 +20,6 @@
 
 using namespace cad::dwg;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::vector<uint8_t> RoundTrip(const std::vector<uint8_t>& in, std::size_t& compressed) {
-    std::vector<uint8_t> packed = CompressR2004(in.data(), in.size());
-    compressed = packed.size();
-    std::vector<uint8_t> out(std::max<std::size_t>(in.size(), 4), 0);
-    std::string error;
-    EXPECT_TRUE(DecompressR2004(packed.data(), packed.size(), out.data(), out.size(), error))
-        << error;
-    out.resize(in.size());
-    return out;
-}
-
-std::vector<uint8_t> Random(std::size_t n, unsigned seed, int alphabet = 256) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> v(n);
-    for (uint8_t& b : v)
-        b = uint8_t(rng() % alphabet);
-    return v;
-}
-
-} // namespace
-
-TEST(DwgLz77Compressor, RoundTripsEveryShapeOfInput) {
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> data;
-        double maxRatio; // compressed / original at most
-    };
-    std::vector<uint8_t> text;
-    for (int i = 0; i < 2000; ++i) {
-        std::string s = "LINE layer " + std::to_string(i % 37) + " 10 " + std::to_string(i * 7);
-        text.insert(text.end(), s.begin(), s.end());
-    }
-    std::vector<uint8_t> far = Random(0x5000, 7); // repeats beyond the window
-    std::vector<uint8_t> farCopy(far.begin(), far.begin() + 0x800);
-    far.insert(far.end(), farCopy.begin(), farCopy.end());
-    std::vector<uint8_t> runs;
-    for (int i = 0; i < 300; ++i)
-        runs.insert(runs.end(), std::size_t(1 + i * 7 % 400), uint8_t(i));
-    const std::vector<Case> cases = {
-        {"empty", {}, 100},
-        {"one byte", {7}, 100},
-        {"three bytes", {1, 2, 3}, 100},
-        {"four bytes", {1, 2, 3, 4}, 100},
-        {"zeros, one page", std::vector<uint8_t>(0x7400, 0), 0.01},
-        {"long run past every length code", std::vector<uint8_t>(200000, 0xAB), 0.01},
-        {"random", Random(0x7400, 1), 1.05},
-        {"small alphabet", Random(0x7400, 2, 4), 0.6},
-        {"text-like records", text, 0.3},
-        {"far repeats", far, 1.05},
-        {"runs of every length", runs, 0.1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::size_t packed = 0;
-        EXPECT_EQ(RoundTrip(c.data, packed), c.data);
-        if (c.data.size() > 100)
-            EXPECT_LE(double(packed), c.maxRatio * double(c.data.size()));
-    }
-}
 
 TEST(DwgObjectMapWriter, ReadsBackInHandleOrderAcrossPieces) {
     std::vector<MapEntry> in;

@@ -7,6 +7,7 @@
 #include "FileParts.h"
 #include "Lz77Compressor.h"
 #include "ObjectMapWriter.h"
+#include "PagePool.h"
 #include "WriterTypes.h"
 
 namespace cad::dwg {
@@ -51,44 +52,71 @@ struct PagePlaced {
     uint64_t start;
 };
 
+// A data page's body as stored and the checksum of it its header carries.
+struct PageBody {
+    std::vector<uint8_t> bytes;
+    uint32_t checksum = 0;
+};
+
+// Pages compressed at once: enough to keep the threads busy to the end of a batch, few
+// enough that what is held (their bodies) stays a few MB.
+constexpr std::size_t kBatch = 256;
+
+PageBody Body(const Section& s, std::size_t start) {
+    const std::size_t maxPage = s.MaxPage();
+    const std::size_t n = std::min<std::size_t>(maxPage, s.data.size() - start);
+    PageBody b;
+    if (s.Compressed()) {
+        b.bytes = CompressR2004(s.data.data() + start, n);
+    } else {
+        b.bytes.assign(s.data.begin() + long(start), s.data.begin() + long(start + n));
+        b.bytes.resize(maxPage, 0);
+    }
+    b.checksum = PageChecksum(0, b.bytes.data(), b.bytes.size());
+    return b;
+}
+
 class Layout {
   public:
     explicit Layout(std::vector<uint8_t>& file) : m_file(file) { m_file.assign(0x100, 0); }
 
-    // Stores one data section as pages; returns the pages in order.
+    // Stores one data section as pages; returns the pages in order. A batch of pages is
+    // compressed side by side, then laid out in order (a batch bounds what is held at once).
     std::vector<PagePlaced> AddSection(const Section& s, uint32_t id, uint64_t& firstAddress) {
         std::vector<PagePlaced> pages;
         firstAddress = m_file.size();
         const std::size_t maxPage = s.MaxPage();
-        for (std::size_t start = 0; start < s.data.size(); start += maxPage) {
-            std::size_t n = std::min<std::size_t>(maxPage, s.data.size() - start);
-            std::vector<uint8_t> body;
-            if (s.Compressed()) {
-                body = CompressR2004(s.data.data() + start, n);
-            } else {
-                body.assign(s.data.begin() + start, s.data.begin() + start + n);
-                body.resize(maxPage, 0);
-            }
-            uint64_t address = m_file.size();
-            uint32_t pageSize = uint32_t(Align(32 + body.size()));
-            uint32_t h[8] = {kDataPageType,
-                             id,
-                             uint32_t(body.size()),
-                             pageSize,
-                             uint32_t(start),
-                             uint32_t(uint64_t(start) >> 32),
-                             0,
-                             0};
-            h[7] = PageChecksum(0, body.data(), body.size());
-            h[6] = PageChecksum(h[7], reinterpret_cast<const uint8_t*>(h), 32);
-            uint32_t mask = 0x4164536Bu ^ uint32_t(address);
-            for (uint32_t v : h)
-                PutLe(m_file, v ^ mask, 4);
-            m_file.insert(m_file.end(), body.begin(), body.end());
-            m_file.resize(address + pageSize, 0);
-            pages.push_back({NewPage(pageSize), uint32_t(body.size()), start});
+        const std::size_t count = (s.data.size() + maxPage - 1) / maxPage;
+        std::vector<PageBody> batch;
+        for (std::size_t first = 0; first < count; first += kBatch) {
+            batch.assign(std::min(kBatch, count - first), {});
+            ForEachPage(batch.size(),
+                        [&](std::size_t k) { batch[k] = Body(s, (first + k) * maxPage); });
+            for (std::size_t k = 0; k < batch.size(); ++k)
+                pages.push_back(Place(batch[k], id, (first + k) * maxPage));
         }
         return pages;
+    }
+
+    // A data page at the end of the file: its encrypted header, then its body.
+    PagePlaced Place(const PageBody& body, uint32_t id, std::size_t start) {
+        uint64_t address = m_file.size();
+        uint32_t pageSize = uint32_t(Align(32 + body.bytes.size()));
+        uint32_t h[8] = {kDataPageType,
+                         id,
+                         uint32_t(body.bytes.size()),
+                         pageSize,
+                         uint32_t(start),
+                         uint32_t(uint64_t(start) >> 32),
+                         0,
+                         body.checksum};
+        h[6] = PageChecksum(h[7], reinterpret_cast<const uint8_t*>(h), 32);
+        uint32_t mask = 0x4164536Bu ^ uint32_t(address);
+        for (uint32_t v : h)
+            PutLe(m_file, v ^ mask, 4);
+        m_file.insert(m_file.end(), body.bytes.begin(), body.bytes.end());
+        m_file.resize(address + pageSize, 0);
+        return {NewPage(pageSize), uint32_t(body.bytes.size()), start};
     }
 
     // A system page: header, compressed data, the header again with sizes and checksum 0.

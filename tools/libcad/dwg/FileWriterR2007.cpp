@@ -10,6 +10,7 @@
 #include "FileParts.h"
 #include "Lz77CompressorR2007.h"
 #include "ObjectMapWriter.h"
+#include "PagePool.h"
 #include "ReedSolomon.h"
 #include "WriterTypes.h"
 
@@ -97,6 +98,9 @@ struct Section {
     std::vector<DataPage> pages;
 };
 
+// The pages of a section, compressed and coded side by side but for the padding of their
+// last code words, which they then take in order from the padding sequence (so the bytes
+// are those of coding them one after another).
 Section MakeSection(const SectionKind& kind, const std::vector<uint8_t>& data, uint64_t& nextId,
                     CheckRandom& random) {
     Section s{&kind,
@@ -105,11 +109,12 @@ Section MakeSection(const SectionKind& kind, const std::vector<uint8_t>& data, u
                               : std::max<uint64_t>(kind.maxPage, AlignUp(data.size(), 0x20)),
               {}};
     const ReedSolomon& rs = ReedSolomon::DataPages();
-    for (std::size_t start = 0; start < data.size(); start += s.maxPage) {
+    s.pages.resize((data.size() + s.maxPage - 1) / s.maxPage);
+    ForEachPage(s.pages.size(), [&](std::size_t k) {
+        DataPage& page = s.pages[k];
+        const std::size_t start = k * s.maxPage;
         const std::size_t n = std::min<std::size_t>(s.maxPage, data.size() - start);
         const uint8_t* p = data.data() + start;
-        DataPage page;
-        page.id = nextId++;
         page.offset = start;
         page.size = n;
         page.checksum = PageChecksumR2007(0, p, n);
@@ -118,9 +123,12 @@ Section MakeSection(const SectionKind& kind, const std::vector<uint8_t>& data, u
         page.packedSize = packed.size();
         page.crc = Crc64Mirrored(CrcSeed1(0, packed.size()), packed.data(), packed.size());
         packed.resize(AlignUp(packed.size(), 8), 0);
-        page.bytes = rs.EncodeRun(packed.data(), packed.size(), kind.compressed, random);
+        page.bytes = rs.StartRun(packed.data(), packed.size(), kind.compressed);
+    });
+    for (DataPage& page : s.pages) {
+        page.id = nextId++;
+        rs.FinishRun(page.bytes, AlignUp(page.packedSize, 8), kind.compressed, random);
         page.bytes.resize(AlignUp(page.bytes.size(), 0x20), 0);
-        s.pages.push_back(std::move(page));
     }
     return s;
 }

@@ -28,8 +28,10 @@ ReedSolomon::ReedSolomon(int k, unsigned fieldPolynomial) : m_k(k) {
         }
         m_generator = std::move(next);
     }
-    for (uint8_t g : m_generator)
-        m_generatorLog.push_back(m_log[g]);
+    // The parity bytes g(x) * f adds for a feedback f, packed as the parity register is.
+    for (int f = 1; f < 256; ++f)
+        for (int j = 0; j < Parity(); ++j)
+            m_product[f][j / 8] |= uint64_t(Mul(m_generator[j], uint8_t(f))) << (8 * (j % 8));
 }
 
 const ReedSolomon& ReedSolomon::DataPages() {
@@ -53,21 +55,22 @@ uint8_t ReedSolomon::Div(uint8_t a, uint8_t b) const {
 // As a polynomial, stored parity byte j is the coefficient of x^j and data byte i that of
 // x^(parity + i): the parity is the remainder of data * x^parity by the generator.
 void ReedSolomon::Encode(const uint8_t* data, uint8_t* parity) const {
+    // Parity byte j is byte j of the register (lo, hi); each data byte from the highest
+    // shifts it up by one byte and adds the generator times the byte that falls out.
     const int p = Parity();
-    std::fill(parity, parity + p, 0);
+    const int topShift = 8 * ((p - 1) % 8);
+    const bool topInHi = p > 8;
+    const uint64_t loMask = p >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * p)) - 1;
+    const uint64_t hiMask = p >= 16 ? ~uint64_t(0) : p > 8 ? (uint64_t(1) << (8 * (p - 8))) - 1 : 0;
+    uint64_t lo = 0, hi = 0;
     for (int i = m_k - 1; i >= 0; --i) {
-        const uint8_t feedback = data[i] ^ parity[p - 1];
-        if (feedback == 0) {
-            std::copy_backward(parity, parity + p - 1, parity + p);
-            parity[0] = 0;
-            continue;
-        }
-        // The generator's coefficients are never zero: multiply through their logarithms.
-        const int f = m_log[feedback];
-        for (int j = p - 1; j > 0; --j)
-            parity[j] = parity[j - 1] ^ m_exp[m_generatorLog[j] + f];
-        parity[0] = m_exp[m_generatorLog[0] + f];
+        const uint8_t top = uint8_t((topInHi ? hi : lo) >> topShift);
+        const auto& add = m_product[data[i] ^ top];
+        hi = (((hi << 8) | (lo >> 56)) & hiMask) ^ add[1];
+        lo = ((lo << 8) & loMask) ^ add[0];
     }
+    for (int j = 0; j < p; ++j)
+        parity[j] = uint8_t((j < 8 ? lo : hi) >> (8 * (j % 8)));
 }
 
 int ReedSolomon::Correct(uint8_t* word) const {
@@ -166,24 +169,52 @@ size_t ReedSolomon::StoredAt(size_t w, size_t j, size_t words, size_t n, bool in
     return at < n ? at : ~size_t(0);
 }
 
-std::vector<uint8_t> ReedSolomon::EncodeRun(const uint8_t* data, size_t n, bool interleaved,
-                                            CheckRandom& random) const {
-    const size_t k = size_t(m_k);
+std::vector<uint8_t> ReedSolomon::StartRun(const uint8_t* data, size_t n, bool interleaved) const {
+    const size_t k = size_t(m_k), p = size_t(Parity());
     const size_t words = Words(n);
     std::vector<uint8_t> out(RunSize(n, interleaved));
     std::vector<uint8_t> word(255);
     for (size_t w = 0; w < words; ++w) {
         const size_t have = std::min(k, n - std::min(n, w * k));
         std::copy(data + w * k, data + w * k + have, word.begin());
-        if (interleaved)
-            random.Fill(word.data() + have, k - have);
-        else
-            std::fill(word.begin() + long(have), word.begin() + long(k), 0);
+        if (interleaved && w + 1 == words) { // its padding comes with FinishRun
+            for (size_t j = 0; j < have; ++j)
+                out[j * words + w] = word[j];
+            break;
+        }
+        std::fill(word.begin() + long(have), word.begin() + long(k), 0);
         Encode(word.data(), word.data() + k);
-        for (size_t j = 0; j < 255; ++j)
-            if (size_t at = StoredAt(w, j, words, n, interleaved); at < out.size())
-                out[at] = word[j];
+        if (interleaved) {
+            for (size_t j = 0; j < 255; ++j)
+                out[j * words + w] = word[j];
+        } else {
+            std::copy(word.begin(), word.begin() + long(have), out.begin() + long(w * k));
+            std::copy(word.begin() + long(k), word.end(), out.begin() + long(n + w * p));
+        }
     }
+    return out;
+}
+
+void ReedSolomon::FinishRun(std::vector<uint8_t>& run, size_t n, bool interleaved,
+                            CheckRandom& random) const {
+    if (!interleaved)
+        return;
+    const size_t k = size_t(m_k);
+    const size_t words = Words(n), w = words - 1;
+    const size_t have = n - w * k;
+    uint8_t word[255];
+    for (size_t j = 0; j < have; ++j)
+        word[j] = run[j * words + w];
+    random.Fill(word + have, k - have);
+    Encode(word, word + k);
+    for (size_t j = have; j < 255; ++j)
+        run[j * words + w] = word[j];
+}
+
+std::vector<uint8_t> ReedSolomon::EncodeRun(const uint8_t* data, size_t n, bool interleaved,
+                                            CheckRandom& random) const {
+    std::vector<uint8_t> out = StartRun(data, n, interleaved);
+    FinishRun(out, n, interleaved, random);
     return out;
 }
 

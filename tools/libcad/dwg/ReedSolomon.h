@@ -2,6 +2,7 @@
 // Reed-Solomon (255, k) codes over GF(256) as the 2007 organisation uses them: data pages
 // (255, 251) with the field polynomial 0x11D, system pages and the file header (255, 239)
 // with 0x169; the generator's roots are alpha^1 .. alpha^(255-k).
+// (At most 16 parity bytes.)
 //
 // A code word is stored as its k data bytes, then its parity bytes. A run of code words for
 // n bytes either interleaves whole words byte by byte (the last word filled with random
@@ -39,6 +40,12 @@ class ReedSolomon {
     // `n` bytes as a run of code words.
     std::vector<uint8_t> EncodeRun(const uint8_t* data, size_t n, bool interleaved,
                                    CheckRandom& random) const;
+    // The same in two steps, so that runs can be coded side by side and take their padding
+    // in order: every word coded but an interleaved run's last (the only one padded with
+    // random bytes), whose data bytes are placed; then that word padded and coded.
+    std::vector<uint8_t> StartRun(const uint8_t* data, size_t n, bool interleaved) const;
+    void FinishRun(std::vector<uint8_t>& run, size_t n, bool interleaved,
+                   CheckRandom& random) const;
     // The `n` data bytes of the run at `stored` (RunSize(n) bytes), repaired where the
     // parity allows. `repaired` counts corrected bytes, `lost` the words beyond repair.
     std::vector<uint8_t> DecodeRun(const uint8_t* stored, size_t n, bool interleaved,
@@ -55,7 +62,8 @@ class ReedSolomon {
     std::array<uint8_t, 512> m_exp{};
     std::array<int, 256> m_log{};
     std::vector<uint8_t> m_generator; // by degree, the leading 1 included
-    std::vector<int> m_generatorLog;
+    // For each feedback byte, the generator times it, parity bytes 0-7 and 8-15.
+    std::array<std::array<uint64_t, 2>, 256> m_product{};
 };
 
 } // namespace cad::dwg
