@@ -8,6 +8,7 @@
 #include "TextCodec.h"
 #include "acis/AcisFile.h"
 #include "acis/ModelerData.h"
+#include "cad/Handle.h"
 
 namespace cad::dwg {
 namespace {
@@ -922,6 +923,11 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     UnknownEntity u;
     u.dxfName = o.dxfName;
     o.entity.data = u;
+    // From 2007 a solid names the history of its construction, the first of its own handles.
+    Tags history;
+    if (v >= Version::R2007 && o.dxfName == "3DSOLID")
+        if (const uint64_t h = s.Hd().Resolve(o.handle))
+            history = {Tag(100, "AcDb3dSolid"), Tag(350, FormatHandle(h))};
     if (v >= Version::R2013 || r.B()) // no inline data
         return;
     r.B();
@@ -964,6 +970,7 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     } else {
         return;
     }
+    u.tags.insert(u.tags.end(), history.begin(), history.end());
     o.entity.data = std::move(u);
 }
 

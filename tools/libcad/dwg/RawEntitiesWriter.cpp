@@ -6,6 +6,7 @@
 
 #include "EntityWriter.h"
 #include "acis/ModelerData.h"
+#include "cad/Handle.h"
 #include "acis/SatText.h"
 
 namespace cad::dwg {
@@ -167,7 +168,8 @@ bool EncodeModeler(EntityJob& j, const cad::UnknownEntity& u, int type) {
     r.WriteB(true);  // no further modeler data
     if (j.v() >= Version::R2007) {
         r.WriteBL(0);
-        j.w.Hd(5, 0); // history
+        const uint64_t history = ParseHandle(Groups(u.tags, "AcDb3dSolid").S(350));
+        j.w.Hd(5, j.ctx.Written(history) ? history : 0);
     }
     j.End();
     return true;
