@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "CorpusFiles.h"
 #include "CorpusSections.h"
@@ -210,5 +211,164 @@ TEST(DwgFieldKinds, CorpusObjectsEncodeToTheirStoredBits) {
     }
     EXPECT_GT(compared, 0);
 }
+
+// Every handle the drawing holds an object (decoded or as stored), entity or block record of.
+std::set<cad::Handle> Held(const cad::Drawing& d) {
+    std::set<cad::Handle> held;
+    for (const cad::Object& o : d.objects)
+        held.insert(o.handle);
+    for (const cad::StoredDwgObject& o : d.storedDwg)
+        held.insert(o.handle);
+    for (const cad::Block& b : d.blocks) {
+        held.insert(b.recordHandle);
+        for (const cad::Entity& e : b.entities)
+            held.insert(e.handle);
+    }
+    return held;
+}
+
+// The groups a DWG of version v holds of a source's object: references to what was not
+// written are null; the number action parameters store from 2013 (the group after their
+// version) is there only from 2013, whatever the source.
+cad::Tags AsWritten(const cad::Tags& source, const std::set<cad::Handle>& held, cad::Version v) {
+    cad::Tags out;
+    bool param = false;
+    for (size_t i = 0; i < source.size(); ++i) {
+        cad::Tag t = source[i];
+        if (t.code == 100)
+            param = t.value == "AcDbAssocActionParam";
+        else if (cad::TypeOfCode(t.code) == cad::TagType::Handle &&
+                 !held.count(cad::ParseHandle(t.value)))
+            t.value = "0";
+        out.push_back(t);
+        if (param && i >= 1 && source[i - 1].code == 100) {
+            const bool has = i + 1 < source.size() && source[i + 1].code == 90;
+            if (has && v < cad::Version::AC1027)
+                ++i;
+            else if (!has && v >= cad::Version::AC1027)
+                out.push_back(cad::Tag(90, 0));
+            param = false;
+        }
+    }
+    return out;
+}
+
+// The table-described kinds dwg2dxf writes back as the writing program does.
+const std::set<std::string> kTheirsAgree = {"ACDBASSOCNETWORK", "ACSH_HISTORY_CLASS",
+                                            "ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION"};
+
+std::string Save(const std::vector<uint8_t>& bytes, const std::string& name) {
+    const fs::path dir = fs::path(QUILLON_BINARY_DIR) / "tests" / "dwg_field_kinds";
+    fs::create_directories(dir);
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+// One version a test, to keep each well under a minute with the independent readers.
+class DwgFieldKindsWrite : public testing::TestWithParam<cad::Version> {};
+
+// Every corpus drawing that holds such objects, written as DWG of the version: each object
+// is written (the note says so), our reader gives its groups back, dwgread finds nothing
+// wrong and dwg2dxf gives the groups of the kinds it decodes.
+TEST_P(DwgFieldKindsWrite, CorpusObjectsComeBack) {
+    const cad::Version v = GetParam();
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    const bool dwg2dxf = HaveDwg2Dxf();
+    if (!dwg2dxf)
+        std::printf("dwg2dxf not present: only our reader checks the written objects\n");
+    int drawings = 0;
+    size_t theirsCompared = 0;
+    // The DXF files, and DWG files of the two ends of the range (DWG to DWG).
+    std::vector<fs::path> sources = {CorpusDir() + "/dwg/example_2000.dwg",
+                                     CorpusDir() + "/dwg/example_2018.dwg"};
+    for (const auto& entry : fs::directory_iterator(CorpusDir() + "/dxf"))
+        sources.push_back(entry.path());
+    for (const fs::path& path : sources) {
+        cad::Drawing d;
+        if (!(path.extension() == ".dwg" ? cad::dwg::ReadDwg(path.string(), d)
+                                         : cad::ReadDrawingFile(path.string(), d))
+                 .ok)
+            continue;
+        const auto source = TableKinds(d);
+        if (source.empty())
+            continue;
+        ++drawings;
+        const std::string label =
+            path.filename().string() + " as " + std::string(cad::VersionName(v));
+        SCOPED_TRACE(label);
+        std::vector<uint8_t> bytes;
+        cad::dwg::WriteNote note;
+        ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+        cad::Drawing back;
+        cad::dwg::ReadReport report;
+        ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
+        EXPECT_FALSE(report.Damaged());
+        const std::set<cad::Handle> held = Held(back);
+        // What the note says of each: written; left out when from 2013 a geometry
+        // dependency's subentity id is of a class without a known number (stored by number);
+        // no longer owned when its owner did not go (a kind not decoded, of a DWG source in
+        // another version).
+        std::map<std::string, size_t> written, leftOut, unowned;
+        for (const cad::Object& o : d.objects) {
+            if (!source.count(o.handle))
+                continue;
+            const bool numbered = std::any_of(o.tags.begin(), o.tags.end(), [](const cad::Tag& t) {
+                return t.code == 1 && t.value == "AcDbAssocAsmBasedEntityPersSubentId";
+            });
+            if (v >= cad::Version::AC1027 && o.dxfName == "ACDBASSOCGEOMDEPENDENCY" && !numbered)
+                ++leftOut[o.dxfName];
+            else if (held.count(o.handle))
+                ++written[o.dxfName];
+            else if (!held.count(o.owner))
+                ++unowned[o.dxfName];
+            else
+                ADD_FAILURE() << o.dxfName << " " << cad::FormatHandle(o.handle) << " lost";
+        }
+        for (const auto& [kind, n] : written)
+            EXPECT_EQ(note.written["objects " + kind], n) << kind;
+        for (const auto& [kind, n] : leftOut)
+            EXPECT_EQ(note.leftOut["objects " + kind], n) << kind;
+        for (const auto& [kind, n] : unowned)
+            EXPECT_EQ(note.unowned["objects " + kind], n) << kind;
+        std::map<cad::Handle, cad::Tags> want;
+        for (const auto& [h, tags] : source)
+            if (held.count(h))
+                want[h] = AsWritten(tags, held, v);
+        const auto got = TableKinds(back);
+        ExpectSameGroups(got, want, d);
+        const std::string dwg = Save(bytes, label + ".dwg");
+        EXPECT_EQ(DwgreadFaults(dwg, v), "");
+        if (!dwg2dxf)
+            continue;
+        const std::string dxf = Save({}, label + ".dxf");
+        Dwg2Dxf(dwg, dxf);
+        cad::Drawing theirs;
+        ASSERT_TRUE(cad::ReadDrawingFile(dxf, theirs).ok) << "dwg2dxf wrote no readable DXF";
+        std::map<cad::Handle, cad::Tags> theirsAgree, oursAgree;
+        for (const auto& [h, tags] : TableKinds(theirs))
+            if (kTheirsAgree.count(KindOf(theirs, h))) {
+                theirsAgree[h] = tags;
+                oursAgree[h] = got.count(h) ? got.at(h) : cad::Tags{};
+            }
+        ExpectSameGroups(theirsAgree, oursAgree, theirs);
+        theirsCompared += theirsAgree.size();
+    }
+    EXPECT_GT(drawings, 0);
+    // Of an R13/R14 file dwg2dxf gives the classes, not these objects.
+    if (dwg2dxf && v >= cad::Version::AC1015)
+        EXPECT_GT(theirsCompared, 0u);
+}
+
+const cad::Version kVersions[] = {cad::Version::AC1012, cad::Version::AC1014, cad::Version::AC1015,
+                                  cad::Version::AC1018, cad::Version::AC1021, cad::Version::AC1024,
+                                  cad::Version::AC1027, cad::Version::AC1032};
+
+INSTANTIATE_TEST_SUITE_P(EveryVersion, DwgFieldKindsWrite, testing::ValuesIn(kVersions),
+                         [](const testing::TestParamInfo<cad::Version>& i) {
+                             return std::string(cad::VersionName(i.param));
+                         });
 
 } // namespace
