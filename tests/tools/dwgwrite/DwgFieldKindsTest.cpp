@@ -16,6 +16,7 @@
 #include "CorpusSections.h"
 #include "FieldKinds.h"
 #include "IndependentReaders.h"
+#include "ObjectReader.h"
 #include "ObjectWriter.h"
 #include "StoredObjects.h"
 #include "cad/Handle.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Each table-described object of the drawing by handle: its groups from the first
-// subclass marker up to extended data.
+// subclass marker up to extended data (some kinds have groups of codes from 1010 on).
 std::map<cad::Handle, cad::Tags> TableKinds(const cad::Drawing& d) {
     std::map<cad::Handle, cad::Tags> out;
     for (const cad::Object& o : d.objects) {
@@ -37,7 +38,7 @@ std::map<cad::Handle, cad::Tags> TableKinds(const cad::Drawing& d) {
         cad::Tags& own = out[o.handle];
         bool in = false;
         for (const cad::Tag& t : o.tags) {
-            if (t.code >= 1000)
+            if (t.code == 1001)
                 break;
             in = in || t.code == 100;
             if (in)
@@ -360,6 +361,155 @@ TEST_P(DwgFieldKindsWrite, CorpusObjectsComeBack) {
     // Of an R13/R14 file dwg2dxf gives the classes, not these objects.
     if (dwg2dxf && v >= cad::Version::AC1015)
         EXPECT_GT(theirsCompared, 0u);
+}
+
+// One object of `kind` from its groups, encoded for version v and read back as an object of
+// class `readAs`.
+struct Trip {
+    bool encoded = false, decoded = false;
+    cad::Tags tags;
+};
+Trip RoundTrip(const std::string& kind, const cad::Tags& groups, cad::dwg::Version v,
+               const std::string& readAs) {
+    Trip t;
+    cad::dwg::EncodeContext ctx;
+    ctx.version = v;
+    cad::dwg::ObjectHead head;
+    head.type = 500;
+    head.handle = 0x40;
+    head.owner = 0x41;
+    cad::dwg::ObjectWriter w(ctx);
+    w.BeginObject(head);
+    t.encoded = cad::dwg::EncodeFields(cad::dwg::FieldKindOf(kind)->fields, groups, ctx, &w);
+    if (!t.encoded)
+        return t;
+    const std::vector<uint8_t> bytes = w.Finish().bytes;
+    std::vector<cad::dwg::ClassDef> classes(1);
+    classes[0].number = 500;
+    classes[0].dxfName = readAs;
+    const cad::dwg::ObjectReader reader(v, 30, classes);
+    bool crcOk = false;
+    cad::dwg::DwgObject o = reader.Read(bytes, 0, crcOk);
+    EXPECT_TRUE(crcOk);
+    t.decoded = o.decoded;
+    t.tags = o.tags;
+    return t;
+}
+
+cad::Tags Groups(std::initializer_list<std::pair<int, const char*>> list) {
+    cad::Tags t;
+    for (const auto& [code, value] : list)
+        t.push_back(cad::Tag(code, value));
+    return t;
+}
+
+// Fixtures of the parts the corpus does not exercise (a graph with edges, an expression
+// with a value, a network owning actions) and groups a table does not follow: what is
+// encoded reads back as it was in every version; what does not follow the table is not
+// encoded; bits read as another kind do not pass for it.
+TEST(DwgFieldKinds, FixturesEncodeAndReadBackOrAreRefused) {
+    const cad::Tags graph = Groups({{100, "AcDbEvalGraph"},
+                                    {96, "2"},
+                                    {97, "2"},
+                                    {91, "0"},
+                                    {93, "32"},
+                                    {95, "1"},
+                                    {360, "A1"},
+                                    {92, "-1"},
+                                    {92, "-1"},
+                                    {92, "0"},
+                                    {92, "0"},
+                                    {91, "1"},
+                                    {93, "32"},
+                                    {95, "2"},
+                                    {360, "A2"},
+                                    {92, "0"},
+                                    {92, "0"},
+                                    {92, "-1"},
+                                    {92, "-1"},
+                                    {92, "0"},
+                                    {93, "0"},
+                                    {94, "1"},
+                                    {91, "0"},
+                                    {91, "1"},
+                                    {92, "-1"},
+                                    {92, "-1"},
+                                    {92, "-1"},
+                                    {92, "-1"},
+                                    {92, "-1"}});
+    const cad::Tags gripLocation = Groups({{100, "AcDbEvalExpr"},
+                                           {90, "3"},
+                                           {98, "33"},
+                                           {99, "329"},
+                                           {1, ""},
+                                           {70, "40"},
+                                           {140, "2.5"},
+                                           {100, "AcDbBlockGripExpr"},
+                                           {91, "1"},
+                                           {300, "UpdatedEndX"}});
+    const cad::Tags network = Groups({{100, "AcDbAssocAction"},
+                                      {90, "1"},
+                                      {90, "1"},
+                                      {330, "0"},
+                                      {360, "0"},
+                                      {90, "1"},
+                                      {90, "0"},
+                                      {90, "0"},
+                                      {100, "AcDbAssocNetwork"},
+                                      {90, "0"},
+                                      {90, "1"},
+                                      {90, "2"},
+                                      {360, "B1"},
+                                      {330, "B2"},
+                                      {90, "1"},
+                                      {330, "B1"}});
+    cad::Tags swapped = graph;
+    std::swap(swapped[4], swapped[5]); // flags before id
+    cad::Tags shortGraph(graph.begin(), graph.end() - 1);
+    cad::Tags longer = gripLocation;
+    longer.push_back(cad::Tag(91, 2));
+    cad::Tags otherValue = gripLocation;
+    otherValue[5] = cad::Tag(70, 1); // a value of a kind not described
+    struct Case {
+        const char* what;
+        const char* kind;
+        cad::Tags groups;
+        const char* readAs; // null: as the kind itself
+        bool encoded, decoded;
+    };
+    const Case cases[] = {
+        {"graph with an edge", "ACAD_EVALUATION_GRAPH", graph, nullptr, true, true},
+        {"expression with a value", "BLOCKGRIPLOCATIONCOMPONENT", gripLocation, nullptr, true,
+         true},
+        {"network owning an action", "ACDBASSOCNETWORK", network, nullptr, true, true},
+        {"groups out of order", "ACAD_EVALUATION_GRAPH", swapped, nullptr, false, false},
+        {"a group missing", "ACAD_EVALUATION_GRAPH", shortGraph, nullptr, false, false},
+        {"a group left over", "BLOCKGRIPLOCATIONCOMPONENT", longer, nullptr, false, false},
+        {"a value of another kind", "BLOCKGRIPLOCATIONCOMPONENT", otherValue, nullptr, false,
+         false},
+        {"a graph read as a history", "ACAD_EVALUATION_GRAPH", graph, "ACSH_HISTORY_CLASS", true,
+         false},
+        {"a history read as a graph", "ACSH_HISTORY_CLASS",
+         Groups({{100, "AcDbShHistory"},
+                 {90, "33"},
+                 {91, "29"},
+                 {360, "A3"},
+                 {92, "1"},
+                 {280, "0"},
+                 {281, "0"}}),
+         "ACAD_EVALUATION_GRAPH", true, false},
+    };
+    for (cad::dwg::Version v :
+         {cad::dwg::Version::R13, cad::dwg::Version::R2000, cad::dwg::Version::R2004,
+          cad::dwg::Version::R2007, cad::dwg::Version::R2010, cad::dwg::Version::R2018})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(int(v)));
+            const Trip t = RoundTrip(c.kind, c.groups, v, c.readAs ? c.readAs : c.kind);
+            EXPECT_EQ(t.encoded, c.encoded);
+            EXPECT_EQ(t.decoded, c.decoded);
+            if (t.decoded && !c.readAs)
+                EXPECT_EQ(FirstDifference(t.tags, c.groups), "");
+        }
 }
 
 const cad::Version kVersions[] = {cad::Version::AC1012, cad::Version::AC1014, cad::Version::AC1015,

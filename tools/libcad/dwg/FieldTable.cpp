@@ -9,6 +9,9 @@
 namespace cad::dwg {
 namespace {
 
+// The value kind of an expression without a value.
+constexpr int kNoValue = -9999;
+
 // The class version of the part being read or written: the group after its marker.
 long long ClassVersion(const Tag* begin, const Tag* end) {
     for (const Tag* t = end; t != begin; --t)
@@ -74,6 +77,19 @@ void DecodeRange(std::span<const Field> t, Streams& s, uint64_t self, Tags& out)
             if (ClassVersion(out.data(), out.data() + out.size()) >= f.ref)
                 DecodeRange(reps, s, self, out);
             break;
+        case Bits::Expr: {
+            const int32_t parent = r.BL(), major = r.BL(), minor = r.BL();
+            const int kind = r.BS();
+            if (parent != -1 || (kind != kNoValue && kind != 40))
+                throw DwgError("an expression of a form not described");
+            const double value = kind == 40 ? r.BD() : 0;
+            out.push_back(Tag(90, int(r.BL())));
+            out.push_back(Tag(98, int(major)));
+            out.push_back(Tag(99, int(minor)));
+            if (kind == 40)
+                out.insert(out.end(), {Tag(1, ""), Tag(70, 40), Tag(140, value)});
+            break;
+        }
         case Bits::Name: {
             if (r.version() < Version::R2013) {
                 out.push_back(Tag(f.code, s.TV()));
@@ -190,6 +206,31 @@ bool EncodeRange(std::span<const Field> t, Cursor& c, const EncodeContext& ctx, 
             for (long long k = 0; k < n; ++k)
                 if (!EncodeRange(reps, c, ctx, w))
                     return false;
+            continue;
+        }
+        if (f.bits == Bits::Expr) {
+            if (c.end - c.at < 3 || !c.Next(90) || c.at[1].code != 98 || c.at[2].code != 99)
+                return false;
+            const Tag* g = c.at;
+            c.at += 3;
+            const Tag* value = nullptr;
+            if (c.Next(1) || c.Next(70)) {
+                c.at += c.Next(1);
+                if (c.end - c.at < 2 || !c.Next(70) || c.at->AsInt() != 40 || c.at[1].code != 140)
+                    return false;
+                value = c.at + 1;
+                c.at += 2;
+            }
+            if (w) {
+                BitWriter& d = w->dat();
+                d.WriteBL(-1); // no parent
+                d.WriteBL(int32_t(g[1].AsInt()));
+                d.WriteBL(int32_t(g[2].AsInt()));
+                d.WriteBS(value ? 40 : kNoValue);
+                if (value)
+                    d.WriteBD(value->AsDouble());
+                d.WriteBL(int32_t(g[0].AsInt()));
+            }
             continue;
         }
         if (f.bits == Bits::Part) {
@@ -311,7 +352,7 @@ bool EncodeFields(std::span<const Field> table, const Tags& tags, const EncodeCo
     while (c.at != c.end && c.at->code != 100)
         ++c.at;
     const Tag* end = c.at;
-    while (end != c.end && end->code < 1000)
+    while (end != c.end && end->code != 1001)
         ++end;
     c.end = end;
     return EncodeRange(table, c, ctx, w) && c.at == c.end;

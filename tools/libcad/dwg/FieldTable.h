@@ -34,6 +34,8 @@ enum class Bits : uint8_t {
     From,   // `span` fields there from class version `ref` on (the first group of the part)
     Name,   // a class name (group 1): a text before 2013, from 2013 a flag (0) and its number
             // in `names` (`span` of them)
+    Expr,   // an evaluation expression: stored parent, versions, value, node id; listed node
+            // id (90), versions (98 99), the value (1 70 140) when there is one
 };
 
 struct Field {
