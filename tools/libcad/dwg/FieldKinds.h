@@ -16,6 +16,7 @@ struct FieldKind {
 std::span<const FieldKind> AssocKinds();        // AssocObjects.cpp
 std::span<const FieldKind> DynamicBlockKinds(); // DynamicBlockObjects.cpp
 std::span<const FieldKind> SolidHistoryKinds(); // SolidHistoryObjects.cpp
+std::span<const FieldKind> ContextDataKinds();  // ContextDataObjects.cpp
 
 // Null when no table describes the kind.
 const FieldKind* FieldKindOf(std::string_view dxf);
