@@ -356,6 +356,11 @@ TEST_P(DwgFieldKindsWrite, CorpusObjectsComeBack) {
             }
         ExpectSameGroups(theirsAgree, oursAgree, theirs);
         theirsCompared += theirsAgree.size();
+        // The files stay for a look only when something failed.
+        if (!HasFailure()) {
+            fs::remove(dwg);
+            fs::remove(dxf);
+        }
     }
     EXPECT_GT(drawings, 0);
     // Of an R13/R14 file dwg2dxf gives the classes, not these objects.

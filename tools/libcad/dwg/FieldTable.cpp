@@ -69,10 +69,6 @@ void DecodeRange(std::span<const Field> t, Streams& s, uint64_t self, Tags& out)
         case Bits::Part:
             DecodeRange(std::span(f.part, size_t(f.span)), s, self, out);
             break;
-        case Bits::When:
-            if (!out.empty() && out.back().AsInt() != 0)
-                DecodeRange(reps, s, self, out);
-            break;
         case Bits::From:
             if (ClassVersion(out.data(), out.data() + out.size()) >= f.ref)
                 DecodeRange(reps, s, self, out);
@@ -243,11 +239,6 @@ bool EncodeRange(std::span<const Field> t, Cursor& c, const EncodeContext& ctx, 
                 return false;
             continue;
         }
-        if (f.bits == Bits::When) {
-            if (c.at != c.begin && c.at[-1].AsInt() != 0 && !EncodeRange(reps, c, ctx, w))
-                return false;
-            continue;
-        }
         if (f.bits == Bits::Marker) {
             if (!c.Next(100) || c.at->value != f.marker)
                 return false;
@@ -268,7 +259,7 @@ bool EncodeRange(std::span<const Field> t, Cursor& c, const EncodeContext& ctx, 
                 return false;
         }
         const int groups = f.bits == Bits::BD3 ? 3 : 1;
-        if (f.bits == Bits::Owned ? !c.Next(360) && !c.Next(330) : false)
+        if (f.bits == Bits::Owned && !c.Next(360) && !c.Next(330))
             return false;
         for (int k = 0; k < groups && f.bits != Bits::Owned; ++k)
             if (c.end - c.at <= k || c.at[k].code != f.code + 10 * k)

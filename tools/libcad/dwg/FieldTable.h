@@ -1,8 +1,9 @@
 #pragma once
 // Object kinds whose stored fields follow the order of their DXF groups, described once as
 // a table that the reader and the writer both walk: each field is one bit code and one
-// group. Counts the file stores and a DXF leaves out are fields of their own; the writer
-// derives them from the groups.
+// group (an evaluation expression, listed in another order, is one field). Counts the file
+// stores and a DXF leaves out are fields of their own; the writer derives them from the
+// groups.
 #include <cstdint>
 #include <span>
 
@@ -27,7 +28,6 @@ enum class Bits : uint8_t {
     Marker, // a 100 group, nothing stored
     Count,  // a BL count, then `span` fields repeated that many times; a group when code != 0
     Rest,   // `span` fields repeated while more than `ref` bits of the data are left
-    When,   // `span` fields there when the group before is not 0
     Owned,  // a flag, then a reference: owned (360, hard owner) when set, else 330 (soft)
     Empty,  // a count (BL) or flag (B) of a part no file of the corpus has: only 0 is read
     Part,   // the fields of another table, shared by several kinds
@@ -76,10 +76,6 @@ constexpr Field None(int code, Bits stored = Bits::BL) {
 template <size_t N> constexpr Field Include(const Field (&table)[N]) {
     return {Bits::Part, 0, int(N), 0, nullptr, Version::R13, table};
 }
-// `span` fields there when the value of the group before is not 0.
-constexpr Field When(int span) {
-    return {Bits::When, 0, span};
-}
 // `span` fields stored from class version `version` on: the part's first group, after its
 // subclass marker.
 constexpr Field FromVersion(int version, int span) {
@@ -93,12 +89,15 @@ constexpr Field RepeatToEnd(int span, int reserve) {
     return {Bits::Rest, 0, span, reserve};
 }
 
+// Whether an entry governs the `span` entries after it.
+constexpr bool Governs(Bits b) {
+    return b == Bits::Count || b == Bits::Rest || b == Bits::From;
+}
 // How many fields one entry of a table takes: a repetition or condition its own and those
-// it governs (`span` entries).
+// it governs.
 constexpr size_t Width(std::span<const Field> t, size_t i) {
     size_t n = 1;
-    if (t[i].bits == Bits::Count || t[i].bits == Bits::Rest || t[i].bits == Bits::When ||
-        t[i].bits == Bits::From)
+    if (Governs(t[i].bits))
         for (int k = 0; k < t[i].span && i + n < t.size(); ++k)
             n += Width(t, i + n);
     return n;
@@ -107,9 +106,7 @@ constexpr size_t Width(std::span<const Field> t, size_t i) {
 constexpr bool WellFormed(std::span<const Field> t) {
     for (size_t i = 0; i < t.size(); ++i) {
         size_t n = 1;
-        for (int k = 0; k < t[i].span && (t[i].bits == Bits::Count || t[i].bits == Bits::Rest ||
-                                          t[i].bits == Bits::When || t[i].bits == Bits::From);
-             ++k) {
+        for (int k = 0; Governs(t[i].bits) && k < t[i].span; ++k) {
             if (i + n >= t.size())
                 return false;
             n += Width(t, i + n);
