@@ -15,6 +15,7 @@
 #include "CorpusFiles.h"
 #include "CorpusSections.h"
 #include "FieldKinds.h"
+#include "GroupValues.h"
 #include "IndependentReaders.h"
 #include "ObjectReader.h"
 #include "ObjectWriter.h"
@@ -129,6 +130,39 @@ TEST(DwgFieldKinds, CorpusObjectsEqualTheirDxfTwin) {
                 return !c.assocAsIn2018 && Assoc(kind);
             });
         ExpectSameGroups(got, want, twin);
+    }
+}
+
+// The history link of the corpus solid: from 2007 its file names the history object the
+// DXF twin lists (AcDb3dSolid 350); before, it stores none. From 2013 the solid's body is
+// attached from the data store, without it (not read there yet).
+TEST(DwgFieldKinds, SolidsNameTheirHistoryFrom2007) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    auto history = [](const cad::Drawing& d) {
+        std::map<cad::Handle, std::string> out;
+        for (const cad::Block& b : d.blocks)
+            for (const cad::Entity& e : b.entities)
+                if (const auto* u = e.As<cad::UnknownEntity>(); u && u->dxfName == "3DSOLID") {
+                    const cad::dwg::GroupValues g(u->tags, "AcDb3dSolid");
+                    const cad::Tag* t = g.Find(350);
+                    out[e.handle] = t ? t->value : "";
+                }
+        return out;
+    };
+    cad::Drawing twin;
+    ASSERT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/dxf/example_2018.dxf", twin).ok);
+    const auto want = history(twin);
+    ASSERT_FALSE(want.empty());
+    for (const char* save : kSaves) {
+        SCOPED_TRACE(save);
+        cad::Drawing d;
+        ASSERT_TRUE(cad::dwg::ReadDwg(CorpusDir() + "/dwg/" + save + ".dwg", d).ok);
+        auto expected = want;
+        if (d.version < cad::Version::AC1021 || d.version >= cad::Version::AC1027)
+            for (auto& [h, link] : expected)
+                link.clear();
+        EXPECT_EQ(history(d), expected);
     }
 }
 
