@@ -134,8 +134,8 @@ TEST(DwgFieldKinds, CorpusObjectsEqualTheirDxfTwin) {
 }
 
 // The history link of the corpus solid: from 2007 its file names the history object the
-// DXF twin lists (AcDb3dSolid 350); before, it stores none. From 2013 the solid's body is
-// attached from the data store, without it (not read there yet).
+// DXF twin lists (AcDb3dSolid 350), also when the body comes from the data store (2013 on);
+// before, it stores none.
 TEST(DwgFieldKinds, SolidsNameTheirHistoryFrom2007) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus folder not present";
@@ -159,7 +159,7 @@ TEST(DwgFieldKinds, SolidsNameTheirHistoryFrom2007) {
         cad::Drawing d;
         ASSERT_TRUE(cad::dwg::ReadDwg(CorpusDir() + "/dwg/" + save + ".dwg", d).ok);
         auto expected = want;
-        if (d.version < cad::Version::AC1021 || d.version >= cad::Version::AC1027)
+        if (d.version < cad::Version::AC1021)
             for (auto& [h, link] : expected)
                 link.clear();
         EXPECT_EQ(history(d), expected);

@@ -53,7 +53,8 @@ struct DwgObject {
     cad::Vertex vertex; // VERTEX objects, gathered into their POLYLINE
     bool isVertex = false;
     uint64_t styleH = 0, blockH = 0, dimstyleH = 0, seqendH = 0, firstH = 0, lastH = 0;
-    uint64_t nextH = 0; // R13-R2000: the next entity of the same owner
+    uint64_t nextH = 0;            // R13-R2000: the next entity of the same owner
+    uint64_t historyH = 0;         // 2007+: a 3DSOLID's history
     std::vector<uint8_t> graphics; // proxy graphics, until the body decides what keeps them
 
     // Block headers, controls, dictionaries: what they own, in order.

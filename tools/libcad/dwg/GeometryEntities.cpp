@@ -924,10 +924,8 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     u.dxfName = o.dxfName;
     o.entity.data = u;
     // From 2007 a solid names the history of its construction, the first of its own handles.
-    Tags history;
     if (v >= Version::R2007 && o.dxfName == "3DSOLID")
-        if (const uint64_t h = s.Hd().Resolve(o.handle))
-            history = {Tag(100, "AcDb3dSolid"), Tag(350, FormatHandle(h))};
+        o.historyH = s.Hd().Resolve(o.handle);
     if (v >= Version::R2013 || r.B()) // no inline data
         return;
     r.B();
@@ -970,7 +968,7 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     } else {
         return;
     }
-    u.tags.insert(u.tags.end(), history.begin(), history.end());
+    AppendHistory(o.historyH, u.tags);
     o.entity.data = std::move(u);
 }
 
@@ -1175,6 +1173,11 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
         ReadLight(s, o, v);
     else
         ReadUndecodedEntity(s, o, v);
+}
+
+void AppendHistory(uint64_t history, Tags& tags) {
+    if (history)
+        tags.insert(tags.end(), {Tag(100, "AcDb3dSolid"), Tag(350, FormatHandle(history))});
 }
 
 } // namespace cad::dwg

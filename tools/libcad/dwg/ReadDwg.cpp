@@ -41,6 +41,7 @@ void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadRe
         if (!u || !acis::IsModelerKind(u->dxfName) || !u->tags.empty())
             continue;
         u->tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
+        AppendHistory(f.objects[it->second].historyH, u->tags);
         u->modelerData = std::move(data);
         // Decoded now: its stored bytes alone would name a body in a data store that a
         // written file does not carry.
