@@ -551,6 +551,37 @@ TEST(DwgFieldKinds, FixturesEncodeAndReadBackOrAreRefused) {
         }
 }
 
+// A source whose classes do not list the kinds (a DXF without a CLASSES section) still
+// gets every such object written, with a class of its own, in every version.
+TEST(DwgFieldKinds, ObjectsGoWithoutTheSourcesClasses) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    cad::Drawing d;
+    ASSERT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/dxf/sample_AC1021_ascii.dxf", d).ok);
+    d.classes.clear();
+    const auto source = TableKinds(d);
+    ASSERT_FALSE(source.empty());
+    for (cad::Version v : {cad::Version::AC1015, cad::Version::AC1032}) {
+        SCOPED_TRACE(cad::VersionName(v));
+        std::vector<uint8_t> bytes;
+        cad::dwg::WriteNote note;
+        ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+        cad::Drawing back;
+        cad::dwg::ReadReport report;
+        ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
+        EXPECT_FALSE(report.Damaged());
+        const auto got = TableKinds(back);
+        EXPECT_EQ(got.size(), source.size());
+        for (const auto& [kind, n] : note.leftOut)
+            EXPECT_EQ(cad::dwg::FieldKindOf(kind.substr(kind.find(' ') + 1)), nullptr) << kind;
+        const std::string dwg =
+            Save(bytes, "without classes as " + std::string(cad::VersionName(v)) + ".dwg");
+        EXPECT_EQ(DwgreadFaults(dwg, v), "");
+        if (!HasFailure())
+            fs::remove(dwg);
+    }
+}
+
 const cad::Version kVersions[] = {cad::Version::AC1012, cad::Version::AC1014, cad::Version::AC1015,
                                   cad::Version::AC1018, cad::Version::AC1021, cad::Version::AC1024,
                                   cad::Version::AC1027, cad::Version::AC1032};

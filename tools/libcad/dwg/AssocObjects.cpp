@@ -109,14 +109,16 @@ static_assert(WellFormed(kOsnapPointRefParam));
 static_assert(WellFormed(kVertexParam));
 
 constexpr FieldKind kKinds[] = {
-    {"ACDBPERSSUBENTMANAGER", kPersSubentManager},
-    {"ACDBASSOCPERSSUBENTMANAGER", kAssocPersSubentManager},
-    {"ACDBASSOCACTION", kAction},
-    {"ACDBASSOCNETWORK", kNetwork},
-    {"ACDBASSOCDEPENDENCY", kDependency},
-    {"ACDBASSOCGEOMDEPENDENCY", kGeomDependency},
-    {"ACDBASSOCOSNAPPOINTREFACTIONPARAM", kOsnapPointRefParam},
-    {"ACDBASSOCVERTEXACTIONPARAM", kVertexParam},
+    {"ACDBPERSSUBENTMANAGER", kPersSubentManager, "AcDbPersSubentManager", 1024,
+     "AcDbPersSubentManager"},
+    {"ACDBASSOCPERSSUBENTMANAGER", kAssocPersSubentManager, "AcDbAssocPersSubentManager", 1024},
+    {"ACDBASSOCACTION", kAction, "AcDbAssocAction", 1025},
+    {"ACDBASSOCNETWORK", kNetwork, "AcDbAssocNetwork", 1025},
+    {"ACDBASSOCDEPENDENCY", kDependency, "AcDbAssocDependency", 1025},
+    {"ACDBASSOCGEOMDEPENDENCY", kGeomDependency, "AcDbAssocGeomDependency", 1025},
+    {"ACDBASSOCOSNAPPOINTREFACTIONPARAM", kOsnapPointRefParam, "AcDbAssocOsnapPointRefActionParam",
+     1025},
+    {"ACDBASSOCVERTEXACTIONPARAM", kVertexParam, "AcDbAssocVertexActionParam", 1025},
 };
 
 } // namespace

@@ -21,7 +21,7 @@ constexpr Field kLeaderContext[] = {
 static_assert(WellFormed(kLeaderContext));
 
 constexpr FieldKind kKinds[] = {
-    {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", kLeaderContext},
+    {"ACDB_LEADEROBJECTCONTEXTDATA_CLASS", kLeaderContext, "AcDbLeaderObjectContextData", 1153},
 };
 
 } // namespace

@@ -76,12 +76,13 @@ static_assert(WellFormed(kPurgePreventer));
 static_assert(WellFormed(kRepresentation));
 
 constexpr FieldKind kKinds[] = {
-    {"BLOCKLINEARGRIP", kLinearGrip},
-    {"BLOCKVISIBILITYGRIP", kVisibilityGrip},
-    {"BLOCKGRIPLOCATIONCOMPONENT", kGripLocation},
-    {"ACAD_EVALUATION_GRAPH", kEvalGraph},
-    {"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", kPurgePreventer},
-    {"ACDB_BLOCKREPRESENTATION_DATA", kRepresentation},
+    {"BLOCKLINEARGRIP", kLinearGrip, "AcDbBlockLinearGrip", 1153},
+    {"BLOCKVISIBILITYGRIP", kVisibilityGrip, "AcDbBlockVisibilityGrip", 1153},
+    {"BLOCKGRIPLOCATIONCOMPONENT", kGripLocation, "AcDbBlockGripExpr", 1153},
+    {"ACAD_EVALUATION_GRAPH", kEvalGraph, "AcDbEvalGraph", 1153},
+    {"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", kPurgePreventer, "AcDbDynamicBlockPurgePreventer",
+     1153},
+    {"ACDB_BLOCKREPRESENTATION_DATA", kRepresentation, "AcDbBlockRepresentationData", 1153},
 };
 
 } // namespace

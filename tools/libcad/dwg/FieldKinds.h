@@ -11,6 +11,10 @@ namespace cad::dwg {
 struct FieldKind {
     const char* dxf;
     std::span<const Field> fields;
+    // The class files give the kind, for a source whose classes do not list it.
+    const char* cpp;
+    int proxyFlags;
+    const char* app = "ObjectDBX Classes";
 };
 
 std::span<const FieldKind> AssocKinds();        // AssocObjects.cpp

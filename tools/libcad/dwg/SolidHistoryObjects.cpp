@@ -13,7 +13,7 @@ constexpr Field kHistory[] = {
 static_assert(WellFormed(kHistory));
 
 constexpr FieldKind kKinds[] = {
-    {"ACSH_HISTORY_CLASS", kHistory},
+    {"ACSH_HISTORY_CLASS", kHistory, "AcDbShHistory", 1153},
 };
 
 } // namespace
