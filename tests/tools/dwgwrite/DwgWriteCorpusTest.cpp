@@ -341,9 +341,10 @@ const KnownFault kKnownFaults[] = {
     // A binary DXF source holds raw line breaks: our DXF writer turns them into blanks,
     // the DWG keeps them as breaks (^J) - the DWG side is the faithful one.
     {"TOLERANCE", {1}, "TOLERANCE text: line breaks ^J where the DXF writer gives blanks"},
-    // The source's raw groups carry its version's AcDb3dSolid marker into a DXF of an
-    // older version; the solid read back from that version's DWG has none.
-    {"3DSOLID", {100}, "3DSOLID subclass marker of a 2007 source in older versions"},
+    // The source's raw groups carry its version's AcDb3dSolid marker and history link into
+    // a DXF of an older version; before 2007 a DWG stores no history link.
+    {"3DSOLID", {100, 350}, "3DSOLID history link of a 2007 source in older versions",
+     cad::Version::AC1018},
     // A DXF lists the leader line properties that override, our reader all of them once one
     // does (their order is checked by the multileader test).
     {"MULTILEADER", {170, 92, 340, 171, 40, 341, 93},

@@ -2,6 +2,7 @@
 
 #include "../src/TextCodec.h"
 #include "BitWriter.h"
+#include "FieldKinds.h"
 #include "SectionFrame.h"
 #include "StringStream.h"
 #include "TextCodec.h"
@@ -108,6 +109,11 @@ int ClassRegistry::ClassOf(std::string_view dxfName) {
         def.cppName = k->cpp;
         def.proxyFlags = k->proxyFlags;
         def.isEntity = k->entity;
+    } else if (const FieldKind* f = FieldKindOf(dxfName); f && !inSource) {
+        def.dxfName = f->dxf;
+        def.cppName = f->cpp;
+        def.appName = f->app;
+        def.proxyFlags = f->proxyFlags;
     } else if (!inSource) {
         return 0;
     }

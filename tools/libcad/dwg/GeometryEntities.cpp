@@ -9,6 +9,7 @@
 #include "TextCodec.h"
 #include "acis/AcisFile.h"
 #include "acis/ModelerData.h"
+#include "cad/Handle.h"
 
 namespace cad::dwg {
 namespace {
@@ -948,12 +949,16 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     UnknownEntity u;
     u.dxfName = o.dxfName;
     o.entity.data = u;
+    // From 2007 a solid names the history of its construction, the first of its own handles.
+    const uint64_t history =
+        v >= Version::R2007 && o.dxfName == "3DSOLID" ? s.Hd().Resolve(o.handle) : 0;
     if (v >= Version::R2013) {
         try {
             ReadStoredModelerTail(r, u);
         } catch (const DwgError&) {
             u.tags.clear(); // a tail of another form: the body alone
         }
+        AppendHistory(history, u.tags); // the body joins from the data store
         o.entity.data = std::move(u);
         return;
     }
@@ -999,6 +1004,7 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     } else {
         return;
     }
+    AppendHistory(history, u.tags);
     o.entity.data = std::move(u);
 }
 
@@ -1203,6 +1209,11 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
         ReadLight(s, o, v);
     else
         ReadUndecodedEntity(s, o, v);
+}
+
+void AppendHistory(uint64_t history, Tags& tags) {
+    if (history)
+        tags.insert(tags.end(), {Tag(100, "AcDb3dSolid"), Tag(350, FormatHandle(history))});
 }
 
 } // namespace cad::dwg

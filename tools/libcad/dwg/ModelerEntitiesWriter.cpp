@@ -9,9 +9,24 @@
 #include "acis/ModelerData.h"
 #include "acis/SabText.h"
 #include "acis/SatText.h"
+#include "cad/Handle.h"
 
 namespace cad::dwg {
 namespace {
+
+// From 2007 a 3DSOLID names the history of its construction (350 in AcDb3dSolid).
+uint64_t History(const EntityJob& j, const cad::UnknownEntity& u) {
+    bool solid = false;
+    for (const cad::Tag& t : u.tags) {
+        if (t.code == 100)
+            solid = t.value == "AcDb3dSolid";
+        else if (solid && t.code == 350) {
+            const uint64_t h = ParseHandle(t.value);
+            return j.ctx.Written(h) ? h : 0;
+        }
+    }
+    return 0;
+}
 
 // The revision id of a body, {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx} (group 2): three
 // numbers and eight bytes as stored; all zero when absent or malformed.
@@ -93,7 +108,7 @@ bool EncodeStored(EntityJob& j, const cad::UnknownEntity& u, int type) {
     r.WriteBS(id.minor2);
     r.WriteBytes(id.bytes, sizeof id.bytes);
     r.WriteBL(0);
-    j.w.Hd(5, 0); // history
+    j.w.Hd(5, History(j, u));
     j.End();
     return true;
 }
@@ -134,7 +149,7 @@ bool EncodeModeler(EntityJob& j, const cad::UnknownEntity& u, int type) {
     r.WriteB(true);  // no further modeler data
     if (j.v() >= Version::R2007) {
         r.WriteBL(0);
-        j.w.Hd(5, 0); // history
+        j.w.Hd(5, History(j, u));
     }
     j.End();
     return true;

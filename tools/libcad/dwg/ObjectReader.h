@@ -43,6 +43,9 @@ void ReadShape(Streams& s, DwgObject& o);
 // An entity no decoder reads: kept as ACAD_PROXY_ENTITY when it has graphics.
 void ReadUndecodedEntity(Streams& s, DwgObject& o, Version v);
 
+// A 3DSOLID's link to its history as a DXF lists it (AcDb3dSolid 350), when it has one.
+void AppendHistory(uint64_t history, cad::Tags& tags);
+
 // Angles are stored in radians; the model keeps degrees where DXF does.
 inline double Deg(double rad) {
     return rad * 57.29577951308232;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../src/TextCodec.h"
+#include "FieldKinds.h"
 #include "GroupValues.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
@@ -438,6 +439,11 @@ const Kind* KindOf(std::string_view dxf) {
 
 bool CanEncodeObject(const Object& o, Version v,
                      const std::function<uint64_t(std::string_view)>& appId) {
+    if (const FieldKind* f = FieldKindOf(o.dxfName)) {
+        EncodeContext ctx;
+        ctx.version = v;
+        return EncodeFields(f->fields, o.tags, ctx, nullptr);
+    }
     const Kind* k = KindOf(o.dxfName);
     Tags xdata;
     return k && v >= k->since && StyleXdata(o, v, appId, xdata);
@@ -446,9 +452,11 @@ bool CanEncodeObject(const Object& o, Version v,
 bool EncodeObject(const Object& o, const WritePlan& plan, const EncodeContext& ctx,
                   ClassRegistry& classes, std::vector<EncodedObject>& out) {
     const Kind* k = KindOf(o.dxfName);
+    const FieldKind* f = FieldKindOf(o.dxfName);
     Tags xdata;
     auto appId = [&ctx](std::string_view n) { return ctx.Find(RecordKind::AppId, n); };
-    if (!k || ctx.version < k->since || !StyleXdata(o, ctx.version, appId, xdata))
+    if ((f ? !CanEncodeObject(o, ctx.version, appId) : !k || ctx.version < k->since) ||
+        !StyleXdata(o, ctx.version, appId, xdata))
         return false;
     int type = classes.TypeOf(o.dxfName);
     if (!type)
@@ -462,8 +470,12 @@ bool EncodeObject(const Object& o, const WritePlan& plan, const EncodeContext& c
     head.xdata = EncodeXdata(xdata, ctx, leftOut);
     ObjectWriter w(ctx);
     w.BeginObject(head);
-    Job j{o, plan, ctx, w};
-    k->body(j);
+    if (f) {
+        EncodeFields(f->fields, o.tags, ctx, &w);
+    } else {
+        Job j{o, plan, ctx, w};
+        k->body(j);
+    }
     out.push_back(w.Finish());
     return true;
 }

@@ -43,10 +43,11 @@ void AttachStoredBodies(std::span<const uint8_t> section, DecodedFile& f, ReadRe
         auto* u = staged ? staged->As<UnknownEntity>() : nullptr;
         if (!u || !acis::IsModelerKind(u->dxfName) || !u->modelerData.empty())
             continue;
-        // After the subclass marker and the revision id the entity gave.
+        // After the subclass marker: the revision id and the history the entity gave.
         Tags tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
-        if (!u->tags.empty())
-            tags.insert(tags.end(), u->tags.begin() + 1, u->tags.end());
+        const bool marked = !u->tags.empty() && u->tags.front().code == 100 &&
+                            u->tags.front().value == "AcDbModelerGeometry";
+        tags.insert(tags.end(), u->tags.begin() + (marked ? 1 : 0), u->tags.end());
         u->tags = std::move(tags);
         u->modelerData = std::move(data);
     }

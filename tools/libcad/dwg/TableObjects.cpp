@@ -1,6 +1,7 @@
 // Non-graphical objects: table records, their control objects, dictionaries.
 #include <cstring>
 
+#include "FieldKinds.h"
 #include "ObjectReader.h"
 #include "TextCodec.h"
 #include "cad/Handle.h"
@@ -895,6 +896,14 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
     if (o.dxfName == "MLEADERSTYLE") {
         o.kind = DwgObject::Kind::OtherObject;
         ReadMLeaderStyle(s, o, v);
+        return;
+    }
+    if (const FieldKind* k = FieldKindOf(o.dxfName)) {
+        o.kind = DwgObject::Kind::OtherObject;
+        Tags t; // kept only when read whole
+        DecodeFields(k->fields, s, o.handle, t);
+        o.tags = std::move(t);
+        o.decoded = true;
         return;
     }
     if (o.dxfName == "LAYOUT") {
