@@ -314,6 +314,10 @@ const OneSided kOneSided[] = {
     // The multileader fields one version stores and another has not: its format (270),
     // text attachments (271 272 273), 2013's flag (295), the arrowheads before 2010 (94 345).
     {"MULTILEADER", {270, 271, 272, 273, 295, 94, 345}, cad::Version::AC1032, false},
+    // A LIGHT's colour is one word (its second 90) in a DXF before 2007, index and true colour
+    // (63, 421) after: raw groups keep the form of the version read (the light test compares
+    // the colour itself).
+    {"LIGHT", {63, 421, 90}, cad::Version::AC1032, false},
     // Proxy graphics are not written.
     {"", {92, 160, 310}, cad::Version::AC1032, false},
     // The ambient light colour is not given by our reader.

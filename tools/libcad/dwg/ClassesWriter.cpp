@@ -43,6 +43,7 @@ constexpr KnownClass kKnown[] = {
     {"OLE2FRAME", "AcDbOle2Frame", 0, true, 74, Version::R13},
     {"MLEADERSTYLE", "AcDbMLeaderStyle", 4095, false},
     {"MULTILEADER", "AcDbMLeader", 1025, true},
+    {"LIGHT", "AcDbLight", 1025, true},
 };
 
 // Fixed types of the non-entity kinds every version has.

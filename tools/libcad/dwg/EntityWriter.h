@@ -90,6 +90,8 @@ bool Encode(EntityJob& j, const cad::UnknownEntity& u);
 bool EncodeMLeader(EntityJob& j, const cad::UnknownEntity& u);
 // ACAD_PROXY_ENTITY from its groups: graphics, the application's data and object ids.
 bool EncodeProxyEntity(EntityJob& j, const cad::UnknownEntity& u);
+// LIGHT from its groups, 2000 on.
+bool EncodeLight(EntityJob& j, const cad::UnknownEntity& u);
 
 // Shared by the families.
 inline Point3 P3(const cad::Vec3& v) {
