@@ -30,10 +30,18 @@ struct Kind {
     std::set<int> versionForm;
     // Groups dwg2dxf does not give back as the source has them (its own defaults).
     std::set<int> notByDwg2Dxf;
+    // Groups at the end dwg2dxf does not give (a MESH's count of property overrides).
+    size_t lastNotByDwg2Dxf = 0;
 };
 
 const Kind kKinds[] = {
     {"LIGHT", "AcDbLight", {"example_2000", "example_2018"}, {63, 421}, {}},
+    {"MESH",
+     "AcDbSubDMesh",
+     {"sample_AC1015_binary", "sample_AC1021_ascii", "sample_AC1032_binary"},
+     {},
+     {},
+     1},
 };
 
 const cad::Version kVersions[] = {cad::Version::AC1015, cad::Version::AC1018, cad::Version::AC1021,
@@ -194,6 +202,7 @@ TEST_P(DwgEntityGroupsWrite, CorpusKindsComeBack) {
                 // dwg2dxf gives a 2000 file's colour word as 0.
                 if (!k.versionForm.empty() && ColourWord(source) != ColourWord(rest))
                     EXPECT_LT(v, cad::Version::AC1018) << "colour not given back";
+                source.resize(source.size() - std::min(source.size(), k.lastNotByDwg2Dxf));
                 for (const auto& [code, value] : source) {
                     if (k.notByDwg2Dxf.count(code))
                         continue;

@@ -44,6 +44,7 @@ constexpr KnownClass kKnown[] = {
     {"MLEADERSTYLE", "AcDbMLeaderStyle", 4095, false},
     {"MULTILEADER", "AcDbMLeader", 1025, true},
     {"LIGHT", "AcDbLight", 1025, true},
+    {"MESH", "AcDbSubDMesh", 0, true},
 };
 
 // Fixed types of the non-entity kinds every version has.

@@ -92,6 +92,8 @@ bool EncodeMLeader(EntityJob& j, const cad::UnknownEntity& u);
 bool EncodeProxyEntity(EntityJob& j, const cad::UnknownEntity& u);
 // LIGHT from its groups, 2000 on.
 bool EncodeLight(EntityJob& j, const cad::UnknownEntity& u);
+// MESH from its groups, 2000 on.
+bool EncodeMesh(EntityJob& j, const cad::UnknownEntity& u);
 
 // Shared by the families.
 inline Point3 P3(const cad::Vec3& v) {

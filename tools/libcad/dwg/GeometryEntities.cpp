@@ -1166,6 +1166,8 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
         ReadMLeader(s, o, v);
     else if (o.dxfName == "LIGHT")
         ReadLight(s, o, v);
+    else if (o.dxfName == "MESH")
+        ReadMesh(s, o);
     else
         ReadUndecodedEntity(s, o, v);
 }

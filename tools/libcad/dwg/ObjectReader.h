@@ -40,6 +40,7 @@ void ReadMLeader(Streams& s, DwgObject& o, Version v);
 void ReadMLeaderStyle(Streams& s, DwgObject& o, Version v);
 void ReadLight(Streams& s, DwgObject& o, Version v);
 void ReadShape(Streams& s, DwgObject& o);
+void ReadMesh(Streams& s, DwgObject& o);
 // An entity no decoder reads: kept as ACAD_PROXY_ENTITY when it has graphics.
 void ReadUndecodedEntity(Streams& s, DwgObject& o, Version v);
 
