@@ -42,6 +42,11 @@ const Kind kKinds[] = {
      {},
      {},
      1},
+    {"PDFUNDERLAY",
+     "AcDbUnderlayReference",
+     {"sample_AC1015_binary", "sample_AC1021_ascii", "sample_AC1032_binary"},
+     {},
+     {}},
 };
 
 const cad::Version kVersions[] = {cad::Version::AC1015, cad::Version::AC1018, cad::Version::AC1021,

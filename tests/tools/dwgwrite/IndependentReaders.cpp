@@ -1,7 +1,9 @@
 #include "IndependentReaders.h"
 
 #include "CorpusFiles.h"
+#include "cad/Drawing.h"
 #include "cad/Version.h"
+#include "cad/dwg/ReadDwg.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -176,6 +178,21 @@ static bool ProxyDataQuirk(const std::string& line, const std::set<std::string>&
     return std::regex_match(line, m, quirk) && (sizes.count(m[2]) || sizes.count(m[3]));
 }
 
+namespace {
+// Whether our reader finds an underlay in the file.
+bool HoldsUnderlay(const std::string& dwg) {
+    cad::Drawing d;
+    if (!cad::dwg::ReadDwg(dwg, d).ok)
+        return false;
+    for (const cad::Block& b : d.blocks)
+        for (const cad::Entity& e : b.entities)
+            if (const auto* u = e.As<cad::UnknownEntity>();
+                u && u->dxfName.size() > 8 && u->dxfName.ends_with("UNDERLAY"))
+                return true;
+    return false;
+}
+} // namespace
+
 std::string DwgreadFaults(const std::string& dwg, cad::Version v,
                           const std::set<std::string>& proxySizes) {
     ReaderVerdict verdict = Dwgread(dwg);
@@ -183,6 +200,13 @@ std::string DwgreadFaults(const std::string& dwg, cad::Version v,
     // In a 2007 file dwgread misreads a proxy's graphics byte count the same way, but says
     // so only by its invalid-value bit (a 2007 drawing without such proxies reads clean).
     bool quirk = v == cad::Version::AC1021 && !proxySizes.empty();
+    // Before 2010 it sets that bit, naming nothing, on any file with an underlay, whatever
+    // the underlay's fields and with or without its definition; it decodes the underlay
+    // field for field all the same (dwg2dxf gives its groups back).
+    const bool underlayQuirk = v < cad::Version::AC1024 && !verdict.problems.empty() &&
+                               verdict.problems.back() == "SUCCESS 0x40" && HoldsUnderlay(dwg);
+    if (underlayQuirk)
+        verdict.problems.pop_back();
     for (const std::string& l : verdict.problems) {
         if (ProxyDataQuirk(l, proxySizes)) {
             quirk = true;

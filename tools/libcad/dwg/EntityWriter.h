@@ -11,6 +11,7 @@
 // (Attrib entities, Vertex::handle, seqendHandle), or ctx.newHandle() where 0. BLOCK and
 // ENDBLK belong to the block records (tables layer) and are written with ObjectWriter.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ObjectWriter.h"
@@ -94,6 +95,10 @@ bool EncodeProxyEntity(EntityJob& j, const cad::UnknownEntity& u);
 bool EncodeLight(EntityJob& j, const cad::UnknownEntity& u);
 // MESH from its groups, 2000 on.
 bool EncodeMesh(EntityJob& j, const cad::UnknownEntity& u);
+// PDFUNDERLAY, DWFUNDERLAY, DGNUNDERLAY from their groups, 2000 on; their definitions.
+bool IsUnderlay(std::string_view dxf);
+bool EncodeUnderlay(EntityJob& j, const cad::UnknownEntity& u);
+void WriteUnderlayDefinition(ObjectWriter& w, const cad::Tags& tags);
 
 // Shared by the families.
 inline Point3 P3(const cad::Vec3& v) {

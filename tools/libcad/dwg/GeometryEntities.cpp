@@ -1168,6 +1168,8 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
         ReadLight(s, o, v);
     else if (o.dxfName == "MESH")
         ReadMesh(s, o);
+    else if (IsUnderlay(o.dxfName))
+        ReadUnderlay(s, o);
     else
         ReadUndecodedEntity(s, o, v);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "Classes.h"
@@ -41,6 +42,10 @@ void ReadMLeaderStyle(Streams& s, DwgObject& o, Version v);
 void ReadLight(Streams& s, DwgObject& o, Version v);
 void ReadShape(Streams& s, DwgObject& o);
 void ReadMesh(Streams& s, DwgObject& o);
+bool IsUnderlay(std::string_view dxf);
+void ReadUnderlay(Streams& s, DwgObject& o);
+bool IsUnderlayDefinition(std::string_view dxf);
+void ReadUnderlayDefinition(Streams& s, DwgObject& o);
 // An entity no decoder reads: kept as ACAD_PROXY_ENTITY when it has graphics.
 void ReadUndecodedEntity(Streams& s, DwgObject& o, Version v);
 

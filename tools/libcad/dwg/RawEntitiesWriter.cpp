@@ -1,7 +1,8 @@
 // The kinds the model holds only as their DXF groups (cad::UnknownEntity) and the writer
 // knows: TOLERANCE, ARC_DIMENSION, MULTILEADER (MLeaderEntitiesWriter.cpp), REGION / 3DSOLID /
 // BODY, ACAD_TABLE (as the reference to its block), LIGHT (LightEntities.cpp), MESH
-// (MeshEntities.cpp). Every other kind is reported to the caller as not encodable.
+// (MeshEntities.cpp), the underlays (UnderlayEntities.cpp). Every other kind is reported to the
+// caller as not encodable.
 #include <string_view>
 
 #include "EntityWriter.h"
@@ -213,6 +214,8 @@ bool Encode(EntityJob& j, const cad::UnknownEntity& u) {
         return EncodeLight(j, u);
     if (k == "MESH")
         return EncodeMesh(j, u);
+    if (IsUnderlay(k))
+        return EncodeUnderlay(j, u);
     return j.Fail(k.empty() ? "unknown entity" : k);
 }
 
