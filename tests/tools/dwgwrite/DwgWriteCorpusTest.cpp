@@ -291,12 +291,9 @@ struct OneSided {
 };
 const OneSided kOneSided[] = {
     // R11 keeps no extended data of ours (the note names it).
-    {"",
-     {1000, 1001, 1002, 1003, 1004, 1005, 1010, 1011, 1012, 1013, 1020, 1021,
-      1022, 1023, 1030, 1031, 1032, 1033, 1040, 1041, 1042, 1070, 1071},
-     cad::Version::AC1009,
-     false,
-     "extended data"},
+    {"", {1000, 1001, 1002, 1003, 1004, 1005, 1010, 1011, 1012, 1013, 1020, 1021, 1022, 1023, 1030,
+          1031, 1032, 1033, 1040, 1041, 1042, 1070, 1071},
+     cad::Version::AC1009, false, "extended data"},
     // Nor the vertical alignment of attributes (the note names it).
     {"ATTDEF", {11, 74}, cad::Version::AC1009, false, "vertical alignment of ATTDEF"},
     {"ATTRIB", {11, 74}, cad::Version::AC1009, false, "vertical alignment of ATTRIB"},
@@ -359,13 +356,10 @@ const KnownFault kKnownFaults[] = {
     {"3DSOLID", {100}, "3DSOLID subclass marker of a 2007 source in older versions"},
     // A DXF lists the leader line properties that override, our reader all of them once one
     // does (their order is checked by the multileader test).
-    {"MULTILEADER",
-     {170, 92, 340, 171, 40, 341, 93},
+    {"MULTILEADER", {170, 92, 340, 171, 40, 341, 93},
      "MULTILEADER leader line properties: all of them where one overrides"},
     // Before 2004 a colour is an index: a true colour of the groups becomes the nearest one.
-    {"MULTILEADER",
-     {90, 91, 92, 93},
-     "MULTILEADER true colours as their nearest index (2000)",
+    {"MULTILEADER", {90, 91, 92, 93}, "MULTILEADER true colours as their nearest index (2000)",
      cad::Version::AC1015},
 };
 
@@ -486,8 +480,7 @@ bool HasPolyfaceMesh(const cad::Drawing& d) {
 }
 
 // An R11 file has no record for model and paper space (so no flags of theirs), keeps no
-// dimension style of ours on a dimension, and stores anonymous blocks by their prefix ("*D"): they
-// read back named with their table index.
+// dimension style of ours on a dimension, and stores anonymous blocks by their prefix ("*D"): they read back named with their table index.
 void AsAnR11FileHoldsIt(cad::Drawing& d) {
     std::map<std::string, std::string> renamed;
     size_t index = 0;
@@ -567,9 +560,9 @@ TEST(DwgWriteCorpus, EveryVersionReadsBackAsWrittenAndDwgreadAcceptsIt) {
                 std::vector<std::string> converted, dropped;
                 cad::ExplodeProxies(exploded, converted, dropped);
             }
-            ASSERT_TRUE(cad::WriteDxfToString(v < cad::Version::AC1015 ? exploded : s.drawing, dxf,
-                                              {v, false})
-                            .ok);
+            ASSERT_TRUE(
+                cad::WriteDxfToString(v < cad::Version::AC1015 ? exploded : s.drawing, dxf, {v, false})
+                    .ok);
             cad::Drawing want;
             ASSERT_TRUE(cad::ReadDxfBuffer(dxf.data(), dxf.size(), want).ok);
             if (v == cad::Version::AC1009)
