@@ -222,6 +222,88 @@ TEST_P(DwgEntityGroupsWrite, CorpusKindsComeBack) {
         }
 }
 
+// No corpus drawing holds a HELIX: one of a cubic spline around the z axis, added to a
+// corpus drawing, comes back through our reader, dwgread finds nothing wrong, and dwg2dxf
+// gives its fields where it writes the kind.
+TEST_P(DwgEntityGroupsWrite, HelixComesBack) {
+    const cad::Version v = GetParam();
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus not found";
+    cad::Drawing d;
+    ASSERT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/dxf/example_2018.dxf", d).ok);
+    cad::UnknownEntity helix{"HELIX", {}};
+    cad::Tags& t = helix.tags;
+    t = {cad::Tag(100, "AcDbSpline"),
+         cad::Tag(70, 0),
+         cad::Tag(71, 3),
+         cad::Tag(72, 8),
+         cad::Tag(73, 4),
+         cad::Tag(74, 0),
+         cad::Tag(42, 1e-9),
+         cad::Tag(43, 1e-10)};
+    for (double k : {0, 0, 0, 0, 1, 1, 1, 1})
+        t.push_back(cad::Tag(40, k));
+    const double pts[4][3] = {{5, 0, 0}, {5, 2.75, 0.3}, {-2.5, 4.5, 0.6}, {-5, 0.5, 1}};
+    for (const auto& p : pts)
+        for (int i = 0; i < 3; ++i)
+            t.push_back(cad::Tag(10 + 10 * i, p[i]));
+    const std::pair<int, double> helixFields[] = {
+        {90, 31}, {91, 8}, {10, 0}, {20, 0}, {30, 0},    {11, 5}, {21, 0},  {31, 0},
+        {12, 0},  {22, 0}, {32, 1}, {40, 5}, {41, 0.25}, {42, 4}, {290, 1}, {280, 1}};
+    t.push_back(cad::Tag(100, "AcDbHelix"));
+    for (const auto& [code, value] : helixFields)
+        t.push_back(code == 290 || code == 280 || code == 90 || code == 91
+                        ? cad::Tag(code, int(value))
+                        : cad::Tag(code, value));
+    cad::Entity e;
+    e.handle = 0x7F000;
+    e.layer = "0";
+    e.data = helix;
+    for (cad::Block& b : d.blocks)
+        if (b.IsModelSpace())
+            b.entities.push_back(e);
+    std::vector<uint8_t> bytes;
+    cad::dwg::WriteNote note;
+    ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+    EXPECT_EQ(note.written["HELIX"], 1u);
+    cad::Drawing back;
+    cad::dwg::ReadReport report;
+    ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
+    const Kind spline{"HELIX", "AcDbSpline", {}, {}, {}}, own{"HELIX", "AcDbHelix", {}, {}, {}};
+    for (const Kind& k : {spline, own}) {
+        SCOPED_TRACE(k.subclass);
+        auto got = OfKind(back, k);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(Differs(Own(t, k.subclass), got.begin()->second), "");
+    }
+    if (!HaveDwg2Dxf()) {
+        std::printf("dwg2dxf not present: only our reader checked the helix\n");
+        return;
+    }
+    const fs::path dir = fs::path(QUILLON_BINARY_DIR) / "tests" / "dwg_entity_groups";
+    fs::create_directories(dir);
+    const std::string dwg = (dir / ("helix " + std::string(cad::VersionName(v)) + ".dwg")).string();
+    std::ofstream(dwg, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    EXPECT_EQ(DwgreadFaults(dwg, v), "");
+    const std::string dxf = dwg + ".dxf";
+    Dwg2Dxf(dwg, dxf);
+    auto theirs = OfKind(Text(dxf), own);
+    if (theirs.empty()) {
+        std::printf("dwg2dxf writes no HELIX: our reader and dwgread's verdict checked it\n");
+        return;
+    }
+    Groups rest = theirs.begin()->second;
+    for (const auto& [code, value] : Own(t, "AcDbHelix")) {
+        auto at = std::find_if(rest.begin(), rest.end(), [&](const auto& g) {
+            return g.first == code && Same(value, g.second);
+        });
+        EXPECT_NE(at, rest.end()) << code << "=" << value << " not given back";
+        if (at != rest.end())
+            rest.erase(at);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryVersion, DwgEntityGroupsWrite, testing::ValuesIn(kVersions),
                          [](const auto& info) {
                              return std::string(cad::VersionName(info.param));

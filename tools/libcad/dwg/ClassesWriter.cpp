@@ -45,6 +45,7 @@ constexpr KnownClass kKnown[] = {
     {"MULTILEADER", "AcDbMLeader", 1025, true},
     {"LIGHT", "AcDbLight", 1025, true},
     {"MESH", "AcDbSubDMesh", 0, true},
+    {"HELIX", "AcDbHelix", 4095, true},
     {"PDFUNDERLAY", "AcDbPdfReference", 4095, true},
     {"DWFUNDERLAY", "AcDbDwfReference", 4095, true},
     {"DGNUNDERLAY", "AcDbDgnReference", 4095, true},

@@ -99,6 +99,10 @@ bool EncodeMesh(EntityJob& j, const cad::UnknownEntity& u);
 bool IsUnderlay(std::string_view dxf);
 bool EncodeUnderlay(EntityJob& j, const cad::UnknownEntity& u);
 void WriteUnderlayDefinition(ObjectWriter& w, const cad::Tags& tags);
+// HELIX from its groups (the spline it is built on, then its own), 2000 on.
+bool EncodeHelix(EntityJob& j, const cad::UnknownEntity& u);
+// A spline's data after its common part (a SPLINE's, a HELIX's).
+void WriteSplineBody(EntityJob& j, const cad::Spline& s);
 
 // Shared by the families.
 inline Point3 P3(const cad::Vec3& v) {

@@ -348,7 +348,9 @@ void ReadArcDimension(Streams& s, DwgObject& o, Version v) {
     o.entity.data = std::move(u);
 }
 
-void ReadSpline(Streams& s, DwgObject& o, Version v) {
+} // namespace
+
+Spline ReadSplineBody(Streams& s, Version v) {
     BitReader& r = s.dat;
     Spline sp;
     int scenario = r.BL();
@@ -388,7 +390,13 @@ void ReadSpline(Streams& s, DwgObject& o, Version v) {
     for (uint32_t i = 0; i < nfit; ++i)
         sp.fitPoints.push_back(V(r.BD3()));
     DeriveControlPoints(sp);
-    o.entity.data = sp;
+    return sp;
+}
+
+namespace {
+
+void ReadSpline(Streams& s, DwgObject& o, Version v) {
+    o.entity.data = ReadSplineBody(s, v);
 }
 
 // The background fill, as DXF gives it: flags 90, colour 63 (421), scale 45, transparency
@@ -1170,6 +1178,8 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
         ReadMesh(s, o);
     else if (IsUnderlay(o.dxfName))
         ReadUnderlay(s, o);
+    else if (o.dxfName == "HELIX")
+        ReadHelix(s, o, v);
     else
         ReadUndecodedEntity(s, o, v);
 }

@@ -42,6 +42,9 @@ void ReadMLeaderStyle(Streams& s, DwgObject& o, Version v);
 void ReadLight(Streams& s, DwgObject& o, Version v);
 void ReadShape(Streams& s, DwgObject& o);
 void ReadMesh(Streams& s, DwgObject& o);
+// A spline's data after its common part (a SPLINE's, a HELIX's).
+cad::Spline ReadSplineBody(Streams& s, Version v);
+void ReadHelix(Streams& s, DwgObject& o, Version v);
 bool IsUnderlay(std::string_view dxf);
 void ReadUnderlay(Streams& s, DwgObject& o);
 bool IsUnderlayDefinition(std::string_view dxf);
