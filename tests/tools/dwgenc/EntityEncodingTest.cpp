@@ -850,6 +850,47 @@ TEST(DwgEntityEncoding, RawGroupsThatDoNotFitAreNamed) {
     }
 }
 
+// From 2004 an entity's colour-book colour is a reference to its DBCOLOR object, beside the
+// RGB value: written where the object is, named as lost where it is not (before 2004 files,
+// like their DXF, have no colour books).
+TEST(DwgEntityEncoding, ColourBookColourRefersToItsObject) {
+    struct Case {
+        Version v;
+        bool objectWritten;
+        bool refers;
+    };
+    const Case cases[] = {{Version::R2000, true, false},
+                          {Version::R2004, true, true},
+                          {Version::R2018, true, true},
+                          {Version::R2018, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(VersionName(c.v)) + (c.objectWritten ? "" : " without DBCOLOR"));
+        Fixture fx(c.v);
+        const auto records = fx.ctx.find;
+        fx.ctx.find = [&](RecordKind k, std::string_view name) -> uint64_t {
+            if (k == RecordKind::BookColor)
+                return name == "RAL CLASSIC$RAL 1006" && c.objectWritten ? 0x5F0 : 0;
+            return records(k, name);
+        };
+        Entity e = Make(cad::Line{{0, 0, 0}, {1, 1, 0}}, 0x620);
+        e.color.index = 42;
+        e.color.rgb = 0xE28F00;
+        e.color.bookName = "RAL CLASSIC$RAL 1006";
+        std::vector<EncodedObject> out;
+        EntityEncoding r = EncodeEntity(e, EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out);
+        ASSERT_TRUE(r.encoded);
+        const bool named = std::find(r.notes.begin(), r.notes.end(),
+                                     "colour-book name RAL CLASSIC$RAL 1006") != r.notes.end();
+        EXPECT_EQ(named, !c.refers && c.v >= Version::R2004);
+        DwgObject o = std::move(fx.ReadBack(out).front());
+        EXPECT_EQ(o.bookColorH, c.refers ? 0x5F0u : 0u);
+        EXPECT_EQ(o.layerH, 0x10u); // the handles after it are read where they were written
+        if (c.v >= Version::R2004)
+            EXPECT_EQ(o.entity.color.rgb, 0xE28F00);
+        EXPECT_TRUE(std::holds_alternative<cad::Line>(o.entity.data));
+    }
+}
+
 TEST(DwgEntityEncoding, PartsWithoutHandlesAreNumberedByThePlan) {
     Fixture fx(Version::R2000);
     cad::Polyline p;

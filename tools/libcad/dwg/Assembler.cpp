@@ -371,6 +371,10 @@ class Builder {
             e.plotStyle = FormatHandle(o.plotStyleH);
         if (o.materialH)
             e.material = FormatHandle(o.materialH);
+        if (const DwgObject* book = o.bookColorH ? Find(o.bookColorH) : nullptr)
+            for (const Tag& t : book->tags)
+                if (t.code == 430)
+                    e.color.bookName = t.value;
         e.xdata = Xdata(o);
         {
             Tags reactors;

@@ -51,6 +51,7 @@ struct DwgObject {
     // (after the common entity data, up to the string stream or the handles).
     std::size_t bodyBit = 0, bodyEndBit = 0;
     uint64_t layerH = 0, ltypeH = 0, plotStyleH = 0, materialH = 0;
+    uint64_t bookColorH = 0; // the DBCOLOR of a colour-book colour (2004 on)
     int ltypeFlags = 0; // 0 ByLayer, 1 ByBlock, 2 Continuous, 3 handle
     cad::Entity entity;
     cad::Vertex vertex; // VERTEX objects, gathered into their POLYLINE

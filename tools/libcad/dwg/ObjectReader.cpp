@@ -358,7 +358,7 @@ void ObjectReader::ReadCommonEntity(Streams& s, DwgObject& o) const {
         }
     }
     if (m_version >= Version::R2004 && c.hasBookHandle)
-        s.Hd();
+        o.bookColorH = s.Hd().Resolve(o.handle);
     if (m_version >= Version::R2000) {
         o.layerH = s.Hd().Resolve(o.handle);
         if (o.ltypeFlags == 3)
