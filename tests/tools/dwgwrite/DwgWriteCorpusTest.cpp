@@ -348,9 +348,6 @@ const KnownFault kKnownFaults[] = {
     // A spline is stored by its control points or by its fit points, never both; with
     // control points that its fit points do not give, the control points stand (named).
     {"SPLINE", {11, 12, 13, 44, 74}, "SPLINE with control and fit points: fit data not stored"},
-    // A binary DXF source holds raw line breaks: our DXF writer turns them into blanks,
-    // the DWG keeps them as breaks (^J) - the DWG side is the faithful one.
-    {"TOLERANCE", {1}, "TOLERANCE text: line breaks ^J where the DXF writer gives blanks"},
     // The source's raw groups carry its version's AcDb3dSolid marker into a DXF of an
     // older version; the solid read back from that version's DWG has none.
     {"3DSOLID", {100}, "3DSOLID subclass marker of a 2007 source in older versions"},
