@@ -252,9 +252,9 @@ TEST_F(OdCopyEx, DwgOfTheInputsVersionCarriesOnWhatWasNotDecoded)
         std::vector<std::string> says, never;
     };
     const Case cases[] = {
-        // Its multileader is decoded into groups and written from them; its light is not.
-        {"DXF2DWG", {"kept as stored in the input: objects ", "the DWG writer cannot encode, left out: entities ", "MULTILEADER x1"},
-         {"not decoded from the input"}},
+        // Its multileader and light are decoded into groups and written from them.
+        {"DXF2DWG", {"kept as stored in the input: objects ", "MULTILEADER x1", "LIGHT x1"},
+         {"not decoded from the input", "the DWG writer cannot encode, left out: entities "}},
         {"ACAD2000", {"not decoded from the input, left out: objects ", "MULTILEADER x1"}, {"kept as stored"}},
     };
     for (const Case& c : cases) {
@@ -408,7 +408,7 @@ TEST_F(OdCopyEx, NoteNamesEveryEntityKindTheCopyHoldsFewerOf)
         {"ACAD12", "dxf", {"AC1009 exploded into what they draw: 3DSOLID x1, ACAD_TABLE x1, ARC_DIMENSION x1, MULTILEADER x1, REGION x2", "AC1009 has no objects section, not written: objects "}},
         {"ACAD14", "dxf", {"AC1014 exploded into what they draw: ACAD_TABLE x1, ARC_DIMENSION x1, MULTILEADER x1", "AC1014 cannot hold LIGHT x1"}},
         {"ACAD14", "dwg", {"AC1014 exploded into what they draw: ", "the DWG writer cannot encode, left out: objects MLEADERSTYLE x1"}},
-        {"ACAD2018", "dwg", {"the DWG writer cannot encode, left out: entities LIGHT x1"}},
+        {"ACAD2018", "dwg", {"kept raw as read: entities 3DSOLID x1, ARC_DIMENSION x1, LIGHT x1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.word) + " " + c.format);

@@ -23,6 +23,7 @@
 #include "FileSections.h"
 #include "IndependentReaders.h"
 #include "ObjectMap.h"
+#include "ObjectReader.h"
 #include "TextCodec.h"
 #include "cad/dwg/ReadDwg.h"
 
@@ -97,10 +98,30 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
            "\n---- read back:\n" + b.substr(from, i - from + 60);
 }
 
+// The bits of an entity's own data, after its common data, as the reader finds them.
+std::vector<bool> OwnData(const std::vector<uint8_t>& object, Version v, int codePage,
+                          const std::vector<ClassDef>& classes) {
+    bool crcOk = false;
+    DwgObject o = ObjectReader(v, codePage, classes).Read(object, 0, crcOk);
+    std::vector<bool> bits;
+    for (size_t i = o.bodyBit; i < o.bodyEndBit && i / 8 < object.size(); ++i)
+        bits.push_back((object[i / 8] >> (7 - i % 8)) & 1);
+    return bits;
+}
+
+bool SameOwnData(const std::vector<uint8_t>& stored, const std::vector<uint8_t>& encoded, Version v,
+                 int codePage, const std::vector<ClassDef>& classes) {
+    const std::vector<bool> a = OwnData(stored, v, codePage, classes);
+    return !a.empty() && a == OwnData(encoded, v, codePage, classes);
+}
+
 struct Reencoded {
     EncodedDrawing file;
     std::map<std::string, int> encoded, leftOut;
     std::map<uint64_t, std::string> converted; // handle -> the kind it became
+    // Entities whose object came out as the file stored it, bit for bit, and those that
+    // did not, by kind.
+    std::map<std::string, int> sameBits, otherBits;
 };
 
 bool Reencode(const std::vector<uint8_t>& bytes, const cad::Drawing& drawing, Reencoded& out,
@@ -160,6 +181,10 @@ bool Reencode(const std::vector<uint8_t>& bytes, const cad::Drawing& drawing, Re
                     error = "encoded a part the file does not have";
                     return false;
                 }
+                if (o.handle == e.handle)
+                    ++(SameOwnData(d.objects[it->second].bytes, o.bytes, v, s.codePage, classes)
+                           ? out.sameBits
+                           : out.otherBits)[e.DxfName()];
                 d.objects[it->second] = std::move(o);
             }
         }
@@ -253,4 +278,32 @@ TEST(DwgEntityEncoding, CorpusEntitiesReencodedReadTheSame) {
     }
     if (files == 0)
         GTEST_SKIP() << "no corpus drawing of a written version";
+}
+
+// The kinds kept as groups come out of the encoders as the file stored them: the whole
+// object, its common data and its own fields, bit for bit.
+TEST(DwgEntityEncoding, GroupKindsReencodeToTheStoredBits) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    struct Case {
+        const char* file;
+        const char* kind;
+        int objects;
+    };
+    const Case cases[] = {
+        {"example_2000", "LIGHT", 1}, {"example_2004", "LIGHT", 1}, {"example_2007", "LIGHT", 1},
+        {"example_2010", "LIGHT", 1}, {"example_2013", "LIGHT", 1}, {"example_2018", "LIGHT", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.kind);
+        const std::vector<uint8_t> bytes = ReadBytes(CorpusDir() + "/dwg/" + c.file + ".dwg");
+        cad::Drawing original;
+        ReadReport report;
+        ASSERT_TRUE(ReadDwgBuffer(bytes.data(), bytes.size(), original, report).ok);
+        Reencoded re;
+        std::string error;
+        ASSERT_TRUE(Reencode(bytes, original, re, error)) << error;
+        EXPECT_EQ(re.sameBits[c.kind], c.objects);
+        EXPECT_EQ(re.otherBits[c.kind], 0);
+    }
 }

@@ -63,7 +63,8 @@ struct Fixture {
     EncodeContext ctx;
 
     explicit Fixture(Version v) {
-        for (const char* name : {"IMAGE", "WIPEOUT", "ARC_DIMENSION", "MULTILEADER"}) {
+        for (const char* name :
+             {"IMAGE", "WIPEOUT", "ARC_DIMENSION", "MULTILEADER", "MESH", "PDFUNDERLAY"}) {
             ClassDef c;
             c.number = 500 + int(classes.size());
             c.dxfName = name;
@@ -794,6 +795,100 @@ TEST(DwgEntityEncoding, WhatCannotBeEncodedIsNamedAndLeavesNothing) {
         EXPECT_FALSE(r.encoded);
         EXPECT_EQ(r.leftOut, c.leftOut);
         EXPECT_EQ(out.size(), 1u);
+    }
+}
+
+// Raw groups that do not say what the file must store leave the entity out, named, rather
+// than being stored as something else or dropped unseen.
+TEST(DwgEntityEncoding, RawGroupsThatDoNotFitAreNamed) {
+    Fixture fx(Version::R2018);
+    auto mesh = [](std::initializer_list<std::pair<int, const char*>> groups) {
+        cad::UnknownEntity u{"MESH", {Tag(100, "AcDbSubDMesh")}};
+        for (const auto& [code, value] : groups)
+            u.tags.push_back(Tag(code, value));
+        return Make(u, 0x600);
+    };
+    struct Case {
+        Entity e;
+        std::string leftOut;
+    };
+    cad::UnknownEntity inverted{
+        "PDFUNDERLAY",
+        {Tag(100, "AcDbUnderlayReference"), Tag(280, 3), Tag(12, 1.0), Tag(22, 2.0)}};
+    const Case cases[] = {
+        // three vertices announced, two given
+        {mesh({{71, "2"},
+               {72, "0"},
+               {91, "0"},
+               {92, "3"},
+               {10, "0"},
+               {20, "0"},
+               {30, "0"},
+               {10, "1"},
+               {20, "0"},
+               {30, "0"},
+               {93, "0"},
+               {94, "0"},
+               {95, "0"},
+               {90, "0"}}),
+         "MESH (lists out of order)"},
+        // an edge is a pair of indices
+        {mesh({{91, "0"}, {92, "0"}, {93, "0"}, {94, "1"}, {90, "0"}, {95, "0"}, {90, "0"}}),
+         "MESH (lists out of order)"},
+        // one sub-entity with overridden properties
+        {mesh({{91, "0"}, {92, "0"}, {93, "0"}, {94, "0"}, {95, "0"}, {90, "1"}, {91, "0"}}),
+         "MESH (property overrides)"},
+        {mesh({{91, "0"}, {92, "0"}, {93, "0"}, {94, "0"}, {95, "0"}, {90, "0"}, {8, "x"}}),
+         "MESH (groups out of order)"},
+        {Make(inverted, 0x610), "PDFUNDERLAY (inverted clip without its flag)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<EncodedObject> out;
+        EntityEncoding r = EncodeEntity(c.e, EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out);
+        EXPECT_FALSE(r.encoded);
+        EXPECT_EQ(r.leftOut, c.leftOut);
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+// From 2004 an entity's colour-book colour is a reference to its DBCOLOR object, beside the
+// RGB value: written where the object is, named as lost where it is not (before 2004 files,
+// like their DXF, have no colour books).
+TEST(DwgEntityEncoding, ColourBookColourRefersToItsObject) {
+    struct Case {
+        Version v;
+        bool objectWritten;
+        bool refers;
+    };
+    const Case cases[] = {{Version::R2000, true, false},
+                          {Version::R2004, true, true},
+                          {Version::R2018, true, true},
+                          {Version::R2018, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(VersionName(c.v)) + (c.objectWritten ? "" : " without DBCOLOR"));
+        Fixture fx(c.v);
+        const auto records = fx.ctx.find;
+        fx.ctx.find = [&](RecordKind k, std::string_view name) -> uint64_t {
+            if (k == RecordKind::BookColor)
+                return name == "RAL CLASSIC$RAL 1006" && c.objectWritten ? 0x5F0 : 0;
+            return records(k, name);
+        };
+        Entity e = Make(cad::Line{{0, 0, 0}, {1, 1, 0}}, 0x620);
+        e.color.index = 42;
+        e.color.rgb = 0xE28F00;
+        e.color.bookName = "RAL CLASSIC$RAL 1006";
+        std::vector<EncodedObject> out;
+        EntityEncoding r = EncodeEntity(e, EntityPlace{0x1F, 2, 0, 0}, fx.ctx, out);
+        ASSERT_TRUE(r.encoded);
+        const bool named = std::find(r.notes.begin(), r.notes.end(),
+                                     "colour-book name RAL CLASSIC$RAL 1006") != r.notes.end();
+        EXPECT_EQ(named, !c.refers && c.v >= Version::R2004);
+        DwgObject o = std::move(fx.ReadBack(out).front());
+        EXPECT_EQ(o.bookColorH, c.refers ? 0x5F0u : 0u);
+        EXPECT_EQ(o.layerH, 0x10u); // the handles after it are read where they were written
+        if (c.v >= Version::R2004)
+            EXPECT_EQ(o.entity.color.rgb, 0xE28F00);
+        EXPECT_TRUE(std::holds_alternative<cad::Line>(o.entity.data));
     }
 }
 

@@ -106,7 +106,7 @@ TEST(DwgStoredKept, CorpusUndecodedObjectsComeBackInTheirOwnVersionOnly) {
         EXPECT_EQ(same.report.undecodedObjects, r0.undecodedObjects);
         std::map<std::string, size_t> kinds = r0.unknownEntities;
         // ACAD_TABLE goes as its INSERT; kinds decoded into groups that the encoders cannot
-        // write ("LIGHT", "3DSOLID (modeler data)") or the version cannot hold are
+        // write ("3DSOLID (modeler data)") or the version cannot hold are
         // left out, named.
         for (const auto* told : {&same.note.converted, &same.note.leftOut, &same.note.dropped})
             for (const auto& [named, n] : *told)

@@ -221,9 +221,15 @@ constexpr int kEmbedded = 100000;
 Groups Comparable(const DxfEntity& e, const std::set<std::string>& handles, cad::Version v) {
     Groups out;
     int previous = 0;
-    bool viewData = false, reactors = false, embedded = false;
+    bool viewData = false, reactors = false, embedded = false, common = false;
     for (auto g : e.groups) {
         int c = g.first;
+        // Proxy graphics (the common part's 92/160 and 310) are not written: left out here so
+        // that a kind's own 92 (a MESH's vertex count) is compared with its own.
+        if (c == 100)
+            common = g.second == "AcDbEntity";
+        if (common && (c == 92 || c == 160 || c == 310))
+            continue;
         // The embedded object of a 2018 MTEXT repeats codes of its own: compared apart
         // (kEmbedded on), and not at all where the version has no place for it.
         if (e.kind == "MTEXT" && (c == 101 || c == 1001))
@@ -314,6 +320,10 @@ const OneSided kOneSided[] = {
     // The multileader fields one version stores and another has not: its format (270),
     // text attachments (271 272 273), 2013's flag (295), the arrowheads before 2010 (94 345).
     {"MULTILEADER", {270, 271, 272, 273, 295, 94, 345}, cad::Version::AC1032, false},
+    // A LIGHT's colour is one word (its second 90) in a DXF before 2007, index and true colour
+    // (63, 421) after: raw groups keep the form of the version read (the light test compares
+    // the colour itself).
+    {"LIGHT", {63, 421, 90}, cad::Version::AC1032, false},
     // Proxy graphics are not written.
     {"", {92, 160, 310}, cad::Version::AC1032, false},
     // The ambient light colour is not given by our reader.
@@ -338,9 +348,6 @@ const KnownFault kKnownFaults[] = {
     // A spline is stored by its control points or by its fit points, never both; with
     // control points that its fit points do not give, the control points stand (named).
     {"SPLINE", {11, 12, 13, 44, 74}, "SPLINE with control and fit points: fit data not stored"},
-    // A binary DXF source holds raw line breaks: our DXF writer turns them into blanks,
-    // the DWG keeps them as breaks (^J) - the DWG side is the faithful one.
-    {"TOLERANCE", {1}, "TOLERANCE text: line breaks ^J where the DXF writer gives blanks"},
     // The source's raw groups carry its version's AcDb3dSolid marker and history link into
     // a DXF of an older version; before 2007 a DWG stores no history link.
     {"3DSOLID", {100, 350}, "3DSOLID history link of a 2007 source in older versions",
@@ -588,7 +595,12 @@ std::map<std::string, long> NpmView(const cad::Drawing& d) {
             continue;
         for (const auto& e : b.entities) {
             std::string kind = e.DxfName();
-            if (kind == "ARC_DIMENSION" || kind == "REGION")
+            // Kinds the npm reader does not list: LIGHT not in the corpus's own files either;
+            // MESH and the underlays, which dwg2dxf counts above.
+            static const std::set<std::string> unlisted = {
+                "ARC_DIMENSION", "REGION",      "LIGHT",      "MESH",
+                "PDFUNDERLAY",   "DWFUNDERLAY", "DGNUNDERLAY"};
+            if (unlisted.count(kind))
                 continue;
             if (const auto* p = std::get_if<cad::Polyline>(&e.data)) {
                 if (p->flags & (16 | 64))

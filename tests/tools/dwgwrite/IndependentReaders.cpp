@@ -1,7 +1,9 @@
 #include "IndependentReaders.h"
 
 #include "CorpusFiles.h"
+#include "cad/Drawing.h"
 #include "cad/Version.h"
+#include "cad/dwg/ReadDwg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -156,6 +158,12 @@ ReaderCounts NpmCounts(const std::string& dwg) {
 
 // Problems dwgread reports on a file that it also reports on the sound corpus drawings of
 // that version (its own limits), with numbers taken out.
+static std::string ToHex(unsigned long v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lx", v);
+    return buf;
+}
+
 static std::string Normalised(const std::string& line) {
     static const std::regex number("0x[0-9A-Fa-f]+|[0-9]+");
     return std::regex_replace(line, number, "#");
@@ -196,6 +204,21 @@ static bool ProxyDataQuirk(const std::string& line, const std::set<std::string>&
     return std::regex_match(line, m, quirk) && (sizes.count(m[2]) || sizes.count(m[3]));
 }
 
+namespace {
+// Whether our reader finds an underlay in the file.
+bool HoldsUnderlay(const std::string& dwg) {
+    cad::Drawing d;
+    if (!cad::dwg::ReadDwg(dwg, d).ok)
+        return false;
+    for (const cad::Block& b : d.blocks)
+        for (const cad::Entity& e : b.entities)
+            if (const auto* u = e.As<cad::UnknownEntity>();
+                u && u->dxfName.size() > 8 && u->dxfName.ends_with("UNDERLAY"))
+                return true;
+    return false;
+}
+} // namespace
+
 std::string DwgreadFaults(const std::string& dwg, cad::Version v,
                           const std::set<std::string>& proxySizes) {
     ReaderVerdict verdict = Dwgread(dwg);
@@ -203,6 +226,17 @@ std::string DwgreadFaults(const std::string& dwg, cad::Version v,
     // In a 2007 file dwgread misreads a proxy's graphics byte count the same way, but says
     // so only by its invalid-value bit (a 2007 drawing without such proxies reads clean).
     bool quirk = v == cad::Version::AC1021 && !proxySizes.empty();
+    // Before 2010 it sets that bit, naming nothing, on any file with an underlay, whatever
+    // the underlay's fields and with or without its definition; it decodes the underlay
+    // field for field all the same (dwg2dxf gives its groups back).
+    // Only that bit is excused: what else the verdict holds stands.
+    if (v < cad::Version::AC1024 && !verdict.problems.empty() &&
+        verdict.problems.back().rfind("SUCCESS 0x", 0) == 0 && HoldsUnderlay(dwg)) {
+        const unsigned long code = std::stoul(verdict.problems.back().substr(8), nullptr, 16);
+        verdict.problems.pop_back(); // the last line: the indices of the others stand
+        if (code & 0x01)
+            verdict.problems.push_back("SUCCESS 0x" + ToHex(code & ~0x40ul));
+    }
     const OwnLimits& limits = DwgreadOwnLimits(v);
     for (size_t i = 0; i < verdict.problems.size(); ++i) {
         const std::string& l = verdict.problems[i];

@@ -369,6 +369,38 @@ TEST(DxfWriter, TextsAndColoursFollowTheVersion)
     }
 }
 
+// A binary DXF holds a TOLERANCE's row breaks as they are: they are read into the caret form
+// an ASCII file (and the DWG reader) gives, and so written into either form of DXF.
+TEST(DxfWriter, ToleranceRowBreaksOfABinarySourceAreKept)
+{
+    const std::string dir = cadtest::CorpusDxfDir();
+    if (dir.empty())
+        GTEST_SKIP() << "corpus folder absent";
+    auto texts = [](cad::Drawing& d) {
+        std::vector<std::string> out;
+        for (const auto& e : d.ModelSpace().entities)
+            if (auto* u = e.As<cad::UnknownEntity>(); u && u->dxfName == "TOLERANCE")
+                for (const cad::Tag& t : u->tags)
+                    if (t.code == 1)
+                        out.push_back(t.value);
+        return out;
+    };
+    cad::Drawing ascii, binary;
+    ASSERT_TRUE(cad::ReadDxf(dir + "/sample_AC1021_ascii.dxf", ascii));
+    ASSERT_TRUE(cad::ReadDxf(dir + "/sample_AC1032_binary.dxf", binary));
+    const std::vector<std::string> want = texts(ascii);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(texts(binary), want);
+    for (bool asBinary : {false, true}) {
+        SCOPED_TRACE(asBinary ? "binary" : "ASCII");
+        std::string out;
+        ASSERT_TRUE(cad::WriteDxfToString(binary, out, {Version::AC1032, asBinary}));
+        cad::Drawing back;
+        ASSERT_TRUE(cad::ReadDxfBuffer(out.data(), out.size(), back));
+        EXPECT_EQ(texts(back), want);
+    }
+}
+
 TEST(DxfWriter, ProducedDrawingsOpenCleanlyInEzdxf)
 {
     cadtest::TempDir dir;

@@ -408,6 +408,10 @@ class Builder {
             e.plotStyle = FormatHandle(links.plotStyleH);
         if (links.materialH)
             e.material = FormatHandle(links.materialH);
+        if (const DwgObject* book = links.bookColorH ? Find(links.bookColorH) : nullptr)
+            for (const Tag& t : book->tags)
+                if (t.code == 430)
+                    e.color.bookName = t.value;
         e.xdata = Xdata(links.eed);
         {
             Tags reactors;

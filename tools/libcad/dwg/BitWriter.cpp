@@ -353,6 +353,8 @@ void BitWriter::WriteENC(const Color& c) {
     int v = c.index & 0x1FF;
     if (c.rgb >= 0)
         v |= 0x8000;
+    if (c.rgb >= 0 && c.hasBookHandle)
+        v |= 0x4000;
     if (c.transparency >= 0)
         v |= 0x2000;
     WriteBS(int(int16_t(uint16_t(v))));

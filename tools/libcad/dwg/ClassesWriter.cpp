@@ -44,6 +44,15 @@ constexpr KnownClass kKnown[] = {
     {"OLE2FRAME", "AcDbOle2Frame", 0, true, 74, Version::R13},
     {"MLEADERSTYLE", "AcDbMLeaderStyle", 4095, false},
     {"MULTILEADER", "AcDbMLeader", 1025, true},
+    {"LIGHT", "AcDbLight", 1025, true},
+    {"MESH", "AcDbSubDMesh", 0, true},
+    {"HELIX", "AcDbHelix", 4095, true},
+    {"PDFUNDERLAY", "AcDbPdfReference", 4095, true},
+    {"DWFUNDERLAY", "AcDbDwfReference", 4095, true},
+    {"DGNUNDERLAY", "AcDbDgnReference", 4095, true},
+    {"PDFDEFINITION", "AcDbPdfDefinition", 1153, false},
+    {"DWFDEFINITION", "AcDbDwfDefinition", 1153, false},
+    {"DGNDEFINITION", "AcDbDgnDefinition", 1153, false},
 };
 
 // Fixed types of the non-entity kinds every version has.

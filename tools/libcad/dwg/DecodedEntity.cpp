@@ -17,7 +17,7 @@ DecodedEntity SplitEntity(DwgObject&& o, EntityStage& stage) {
     d.isVertex = o.isVertex;
     d.damaged = !o.error.empty();
     const auto* unknown = o.entity.As<cad::UnknownEntity>();
-    if (o.xdict || o.plotStyleH || o.materialH || o.dimstyleH || o.seqendH || o.firstH || o.lastH ||
+    if (o.xdict || o.plotStyleH || o.materialH || o.bookColorH || o.dimstyleH || o.seqendH || o.firstH || o.lastH ||
         !o.reactors.empty() || !o.owned.empty() || !o.eed.empty() || unknown || !o.stored.empty() ||
         o.isVertex) {
         d.rare = std::make_unique<DecodedEntity::Rare>();
@@ -25,6 +25,7 @@ DecodedEntity SplitEntity(DwgObject&& o, EntityStage& stage) {
         r.xdict = o.xdict;
         r.plotStyleH = o.plotStyleH;
         r.materialH = o.materialH;
+        r.bookColorH = o.bookColorH;
         r.dimstyleH = o.dimstyleH;
         r.seqendH = o.seqendH;
         r.firstH = o.firstH;

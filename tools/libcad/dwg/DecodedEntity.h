@@ -14,7 +14,7 @@ namespace cad::dwg {
 // few of them, so those most of them lack are held apart.
 struct DecodedEntity {
     struct Rare {
-        uint64_t xdict = 0, plotStyleH = 0, materialH = 0, dimstyleH = 0, seqendH = 0;
+        uint64_t xdict = 0, plotStyleH = 0, materialH = 0, bookColorH = 0, dimstyleH = 0, seqendH = 0;
         uint64_t firstH = 0, lastH = 0;
         std::vector<uint64_t> reactors, owned; // owned: attributes or vertices, in order
         std::vector<EedBlock> eed;

@@ -48,7 +48,11 @@ struct DwgObject {
     // Entities. Assembly sees of an entity only what SplitEntity (DecodedEntity.h) carries
     // over: a field decoders start to fill for entities goes there as well.
     int entmode = 0; // 0 owner given, 1 paper space, 2 model space
+    // Where an entity's own data lies in its data stream, in bits from the object's start
+    // (after the common entity data, up to the string stream or the handles).
+    std::size_t bodyBit = 0, bodyEndBit = 0;
     uint64_t layerH = 0, ltypeH = 0, plotStyleH = 0, materialH = 0;
+    uint64_t bookColorH = 0; // the DBCOLOR of a colour-book colour (2004 on)
     int ltypeFlags = 0; // 0 ByLayer, 1 ByBlock, 2 Continuous, 3 handle
     cad::Entity entity;
     cad::Vertex vertex; // VERTEX objects, gathered into their POLYLINE

@@ -5,7 +5,9 @@
 namespace cad::dwg {
 
 void EntityJob::Begin(int type) {
-    if (!e.color.bookName.empty() && ctx.version >= Version::R2004)
+    // From 2004 an entity refers to its colour-book colour by its DBCOLOR object; without
+    // one written the name is lost.
+    if (!e.color.bookName.empty() && ctx.version >= Version::R2004 && !BookColorOf(e.color, ctx))
         result.notes.push_back("colour-book name " + e.color.bookName);
     ObjectHead head = EntityObjectHead(e, type, e.handle, place, ctx, result.notes);
     EntityHead eh = EntityHeadOf(e, place, ctx);

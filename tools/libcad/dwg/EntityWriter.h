@@ -11,6 +11,7 @@
 // (Attrib entities, Vertex::handle, seqendHandle), or ctx.newHandle() where 0. BLOCK and
 // ENDBLK belong to the block records (tables layer) and are written with ObjectWriter.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ObjectWriter.h"
@@ -96,6 +97,18 @@ bool EncodeModeler(EntityJob& j, const cad::UnknownEntity& u, int type);
 bool EncodeMLeader(EntityJob& j, const cad::UnknownEntity& u);
 // ACAD_PROXY_ENTITY from its groups: graphics, the application's data and object ids.
 bool EncodeProxyEntity(EntityJob& j, const cad::UnknownEntity& u);
+// LIGHT from its groups, 2000 on.
+bool EncodeLight(EntityJob& j, const cad::UnknownEntity& u);
+// MESH from its groups, 2000 on.
+bool EncodeMesh(EntityJob& j, const cad::UnknownEntity& u);
+// PDFUNDERLAY, DWFUNDERLAY, DGNUNDERLAY from their groups, 2000 on; their definitions.
+bool IsUnderlay(std::string_view dxf);
+bool EncodeUnderlay(EntityJob& j, const cad::UnknownEntity& u);
+void WriteUnderlayDefinition(ObjectWriter& w, const cad::Tags& tags);
+// HELIX from its groups (the spline it is built on, then its own), 2000 on.
+bool EncodeHelix(EntityJob& j, const cad::UnknownEntity& u);
+// A spline's data after its common part (a SPLINE's, a HELIX's).
+void WriteSplineBody(EntityJob& j, const cad::Spline& s);
 
 // Shared by the families.
 inline Point3 P3(const cad::Vec3& v) {

@@ -350,7 +350,9 @@ void ReadArcDimension(Streams& s, DwgObject& o, Version v) {
     o.entity.data = std::move(u);
 }
 
-void ReadSpline(Streams& s, DwgObject& o, Version v) {
+} // namespace
+
+Spline ReadSplineBody(Streams& s, Version v) {
     BitReader& r = s.dat;
     Spline sp;
     int scenario = r.BL();
@@ -390,7 +392,13 @@ void ReadSpline(Streams& s, DwgObject& o, Version v) {
     for (uint32_t i = 0; i < nfit; ++i)
         sp.fitPoints.push_back(V(r.BD3()));
     DeriveControlPoints(sp);
-    o.entity.data = sp;
+    return sp;
+}
+
+namespace {
+
+void ReadSpline(Streams& s, DwgObject& o, Version v) {
+    o.entity.data = ReadSplineBody(s, v);
 }
 
 // The background fill, as DXF gives it: flags 90, colour 63 (421), scale 45, transparency
@@ -1207,6 +1215,12 @@ void ReadEntityGeometry(Streams& s, DwgObject& o, Version v) {
         ReadMLeader(s, o, v);
     else if (o.dxfName == "LIGHT")
         ReadLight(s, o, v);
+    else if (o.dxfName == "MESH")
+        ReadMesh(s, o);
+    else if (IsUnderlay(o.dxfName))
+        ReadUnderlay(s, o);
+    else if (o.dxfName == "HELIX")
+        ReadHelix(s, o, v);
     else
         ReadUndecodedEntity(s, o, v);
 }

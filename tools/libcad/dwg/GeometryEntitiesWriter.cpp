@@ -603,8 +603,7 @@ bool Encode(EntityJob& j, const cad::Dimension& dim) {
     return true;
 }
 
-bool Encode(EntityJob& j, const cad::Spline& s) {
-    j.Begin(36);
+void WriteSplineBody(EntityJob& j, const cad::Spline& s) {
     BitWriter& r = j.d();
     // Stored by its fit points where readers derive from them the control points it has
     // (as the file's own splines are stored); else by its control points.
@@ -642,6 +641,11 @@ bool Encode(EntityJob& j, const cad::Spline& s) {
                 r.WriteBD(i < s.weights.size() ? s.weights[i] : 1.0);
         }
     }
+}
+
+bool Encode(EntityJob& j, const cad::Spline& s) {
+    j.Begin(36);
+    WriteSplineBody(j, s);
     j.End();
     return true;
 }

@@ -1,48 +1,52 @@
-// LIGHT: a light source of the drawing, kept as the DXF groups of AcDbLight.
-#include "KindGroups.h"
+// LIGHT: a light source of the drawing, kept as the DXF groups of AcDbLight, read and
+// written through one table of its fields.
+#include "EntityWriter.h"
+#include "KindFields.h"
 #include "ObjectReader.h"
 
 namespace cad::dwg {
+namespace {
 
-void ReadLight(Streams& s, DwgObject& o, Version v) {
-    BitReader& r = s.dat;
+constexpr Field kLight[] = {
+    {Bits::BL, 90, 1},     // class version
+    {Bits::Text, 1},       // name
+    {Bits::BS, 70, 2},     // type: distant, point, spot
+    {Bits::B, 290, 1},     // on
+    {Bits::Color, 90},     // colour (before 2007 a DXF's second 90)
+    {Bits::B, 291},        // plotted
+    {Bits::BD, 40, 1},     // intensity
+    {Bits::Point, 10},     // position
+    {Bits::Point, 11},     // target
+    {Bits::BS, 72},        // attenuation
+    {Bits::B, 292},        // attenuation limits used
+    {Bits::BD, 41, 1},     // attenuation start
+    {Bits::BD, 42, 10},    // attenuation end
+    {Bits::Angle, 50, 45}, // hotspot
+    {Bits::Angle, 51, 50}, // falloff
+    {Bits::B, 293, 1},     // casts shadows
+    {Bits::BS, 73},        // shadow type
+    {Bits::BS, 91, 256},   // shadow map size
+    {Bits::RC, 280, 1},    // shadow map softness
+};
+
+} // namespace
+
+void ReadLight(Streams& s, DwgObject& o, Version) {
     UnknownEntity u;
     u.dxfName = "LIGHT";
-    Tags& t = u.tags;
-    t.push_back(Tag(100, "AcDbLight"));
-    t.push_back(Tag(90, int(r.BL())));
-    t.push_back(Tag(1, s.TV()));
-    t.push_back(Tag(70, int(r.BS())));
-    t.push_back(Tag(290, int(r.B())));
-    // From 2007 a DXF gives the colour as index (63) and true colour (421);
-    // earlier ones as the stored 32-bit value.
-    int color = RawColor(s);
-    if (v >= Version::R2007) {
-        uint32_t c = uint32_t(color);
-        if ((c >> 24) == 0xC2) {
-            t.push_back(Tag(63, 256));
-            t.push_back(Tag(421, int(c & 0xFFFFFF)));
-        } else {
-            t.push_back(Tag(63, (c >> 24) == 0xC1 ? 0 : (c >> 24) == 0xC3 ? int(c & 0xFF) : 256));
-        }
-    } else {
-        t.push_back(Tag(90, color));
-    }
-    t.push_back(Tag(291, int(r.B())));
-    t.push_back(Tag(40, r.BD()));
-    PushPoint(t, 10, r.BD3());
-    PushPoint(t, 11, r.BD3());
-    t.push_back(Tag(72, int(r.BS())));
-    t.push_back(Tag(292, int(r.B())));
-    t.push_back(Tag(41, r.BD()));
-    t.push_back(Tag(42, r.BD()));
-    t.push_back(Tag(50, Deg(r.BD())));
-    t.push_back(Tag(51, Deg(r.BD())));
-    t.push_back(Tag(293, int(r.B())));
-    t.push_back(Tag(73, int(r.BS())));
-    t.push_back(Tag(91, int(r.BS())));
-    t.push_back(Tag(280, int(r.RC())));
+    u.tags.push_back(Tag(100, "AcDbLight"));
+    ReadFields(s, kLight, o.handle, u.tags);
     o.entity.data = std::move(u);
+}
+
+bool EncodeLight(EntityJob& j, const cad::UnknownEntity& u) {
+    const int type = j.ctx.classType ? j.ctx.classType("LIGHT") : 0;
+    if (type < 500)
+        return j.Fail("LIGHT");
+    j.Begin(type);
+    WriteFields(j, kLight, GroupValues(u.tags, "AcDbLight"));
+    j.End();
+    return true;
 }
 
 } // namespace cad::dwg

@@ -250,6 +250,8 @@ DwgObject ObjectReader::Read(std::span<const uint8_t> objects, size_t offset, bo
             // by name, never as made-up geometry.
             o.entity.data = UnknownEntity{o.dxfName, {}};
             ReadCommonEntity(s, o);
+            o.bodyBit = s.dat.bitPos();
+            o.bodyEndBit = dataEnd;
             ReadEntityBody(s, o);
             std::vector<uint8_t>().swap(o.graphics); // a decoded kind draws from its own data
         } else {
@@ -356,7 +358,7 @@ void ObjectReader::ReadCommonEntity(Streams& s, DwgObject& o) const {
         }
     }
     if (m_version >= Version::R2004 && c.hasBookHandle)
-        s.Hd();
+        o.bookColorH = s.Hd().Resolve(o.handle);
     if (m_version >= Version::R2000) {
         o.layerH = s.Hd().Resolve(o.handle);
         if (o.ltypeFlags == 3)

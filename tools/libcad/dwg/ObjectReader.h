@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "Classes.h"
@@ -40,6 +41,14 @@ void ReadMLeader(Streams& s, DwgObject& o, Version v);
 void ReadMLeaderStyle(Streams& s, DwgObject& o, Version v);
 void ReadLight(Streams& s, DwgObject& o, Version v);
 void ReadShape(Streams& s, DwgObject& o);
+void ReadMesh(Streams& s, DwgObject& o);
+// A spline's data after its common part (a SPLINE's, a HELIX's).
+cad::Spline ReadSplineBody(Streams& s, Version v);
+void ReadHelix(Streams& s, DwgObject& o, Version v);
+bool IsUnderlay(std::string_view dxf);
+void ReadUnderlay(Streams& s, DwgObject& o);
+bool IsUnderlayDefinition(std::string_view dxf);
+void ReadUnderlayDefinition(Streams& s, DwgObject& o);
 // An entity no decoder reads: kept as ACAD_PROXY_ENTITY when it has graphics.
 void ReadUndecodedEntity(Streams& s, DwgObject& o, Version v);
 

@@ -213,6 +213,15 @@ ObjectHead EntityObjectHead(const cad::Entity& e, int type, uint64_t handle,
     return h;
 }
 
+uint64_t BookColorOf(const cad::Color& c, const EncodeContext& ctx) {
+    // The reference goes with the colour's RGB value, which readers take when they do
+    // not follow it.
+    if (c.bookName.empty() || c.rgb < 0 || ctx.version < Version::R2004)
+        return 0;
+    const uint64_t h = ctx.Find(RecordKind::BookColor, c.bookName);
+    return ctx.Written(h) ? h : 0;
+}
+
 EntityHead EntityHeadOf(const cad::Entity& e, const EntityPlace& place, const EncodeContext& ctx) {
     EntityHead h;
     h.entmode = place.entmode;
@@ -221,6 +230,8 @@ EntityHead EntityHeadOf(const cad::Entity& e, const EntityPlace& place, const En
     h.color.index = e.color.index;
     if (ctx.version >= Version::R2004) {
         h.color.rgb = e.color.rgb;
+        h.bookColor = BookColorOf(e.color, ctx);
+        h.color.hasBookHandle = h.bookColor != 0;
         if (e.transparency >= 0 && e.transparency <= 1)
             h.color.transparency = int32_t(0x03000000 | std::lround((1 - e.transparency) * 255));
     }
@@ -371,6 +382,8 @@ void ObjectWriter::BeginEntity(const ObjectHead& head, const EntityHead& e) {
         h.WriteH(4, e.prev);
         h.WriteH(4, e.next);
     }
+    if (v >= Version::R2004 && e.color.hasBookHandle)
+        h.WriteH(5, e.bookColor);
     if (v >= Version::R2000) {
         h.WriteH(5, e.layer);
         if (e.linetypeFlags == 3)

@@ -29,7 +29,8 @@
 namespace cad::dwg {
 
 // The records entities and objects refer to by name.
-enum class RecordKind { Layer, Linetype, TextStyle, DimStyle, Block, AppId, MLineStyle };
+// BookColor: the DBCOLOR objects by their colour-book name (BOOK$COLOR).
+enum class RecordKind { Layer, Linetype, TextStyle, DimStyle, Block, AppId, MLineStyle, BookColor };
 
 struct EncodeContext {
     Version version = Version::R2000;
@@ -89,6 +90,7 @@ struct EntityHead {
     int linetypeFlags = 0; // 0 ByLayer, 1 ByBlock, 2 Continuous, 3 handle
     uint64_t linetype = 0; // the record (R13/R14 store ByBlock and Continuous by handle too)
     uint64_t layer = 0;
+    uint64_t bookColor = 0; // the DBCOLOR of a colour-book colour (2004 on), 0: none
     int plotStyleFlags = 0;
     uint64_t plotStyle = 0;
     int materialFlags = 0;
@@ -112,6 +114,8 @@ int LineweightIndex(int lineweight);
 ObjectHead EntityObjectHead(const cad::Entity& e, int type, uint64_t handle,
                             const EntityPlace& place, const EncodeContext& ctx,
                             std::vector<std::string>& leftOut);
+// The DBCOLOR a colour-book colour refers to (2004 on), 0 when none is written.
+uint64_t BookColorOf(const cad::Color& c, const EncodeContext& ctx);
 EntityHead EntityHeadOf(const cad::Entity& e, const EntityPlace& place, const EncodeContext& ctx);
 
 class ObjectWriter {

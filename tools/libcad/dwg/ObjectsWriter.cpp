@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../src/TextCodec.h"
+#include "EntityWriter.h"
 #include "FieldKinds.h"
 #include "GroupValues.h"
 #include "TableWriters.h"
@@ -426,6 +427,9 @@ const Kind kKinds[] = {
     {"WIPEOUTVARIABLES",
      [](Job& j) { j.d().WriteBS(int(GroupValues(j.o.tags, "AcDbWipeoutVariables").Int(70, 1))); }},
     {"MLEADERSTYLE", MLeaderStyle, Version::R2000},
+    {"PDFDEFINITION", [](Job& j) { WriteUnderlayDefinition(j.w, j.o.tags); }, Version::R2000},
+    {"DWFDEFINITION", [](Job& j) { WriteUnderlayDefinition(j.w, j.o.tags); }, Version::R2000},
+    {"DGNDEFINITION", [](Job& j) { WriteUnderlayDefinition(j.w, j.o.tags); }, Version::R2000},
 };
 
 const Kind* KindOf(std::string_view dxf) {

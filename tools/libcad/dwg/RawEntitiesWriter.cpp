@@ -1,7 +1,8 @@
 // The kinds the model holds only as their DXF groups (cad::UnknownEntity) and the writer
 // knows: TOLERANCE, ARC_DIMENSION, MULTILEADER (MLeaderEntitiesWriter.cpp), REGION / 3DSOLID /
-// BODY (ModelerEntitiesWriter.cpp), ACAD_TABLE (as the reference to its block). Every other kind is
-// reported to the caller as not encodable.
+// BODY (ModelerEntitiesWriter.cpp), ACAD_TABLE (as the reference to its block), LIGHT
+// (LightEntities.cpp), MESH (MeshEntities.cpp), the underlays (UnderlayEntities.cpp), HELIX
+// (HelixEntities.cpp). Every other kind is reported to the caller as not encodable.
 #include <string_view>
 
 #include "EntityWriter.h"
@@ -164,6 +165,14 @@ bool Encode(EntityJob& j, const cad::UnknownEntity& u) {
         return EncodeMLeader(j, u);
     if (k == "ACAD_PROXY_ENTITY")
         return EncodeProxyEntity(j, u);
+    if (k == "LIGHT")
+        return EncodeLight(j, u);
+    if (k == "MESH")
+        return EncodeMesh(j, u);
+    if (IsUnderlay(k))
+        return EncodeUnderlay(j, u);
+    if (k == "HELIX")
+        return EncodeHelix(j, u);
     return j.Fail(k.empty() ? "unknown entity" : k);
 }
 

@@ -893,6 +893,10 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
         ReadSortentsTable(s, o);
         return;
     }
+    if (IsUnderlayDefinition(o.dxfName)) {
+        ReadUnderlayDefinition(s, o);
+        return;
+    }
     if (o.dxfName == "MLEADERSTYLE") {
         o.kind = DwgObject::Kind::OtherObject;
         ReadMLeaderStyle(s, o, v);

@@ -229,7 +229,7 @@ class Required {
     uint64_t m_rootHandle = 0;
 };
 
-constexpr size_t kUcsNames = 7; // the UCS names follow the seven record kinds
+constexpr size_t kUcsNames = 8; // the UCS names follow the eight record kinds
 
 // The handles of an entity and of the parts it carries.
 template <class F> void EntityHandles(const Entity& e, F&& f) {
@@ -395,12 +395,15 @@ void WritePlan::Index() {
         if (CanEncodeObject(o, version,
                             [this](std::string_view n) { return Find(RecordKind::AppId, n); }))
             Plan(o.handle);
-        if (o.dxfName == "MLINESTYLE")
+        if (o.dxfName == "MLINESTYLE" || o.dxfName == "DBCOLOR") {
+            const bool book = o.dxfName == "DBCOLOR";
             for (const Tag& t : o.tags)
-                if (t.code == 2) {
-                    m_names[size_t(RecordKind::MLineStyle)].emplace(Upper(t.value), o.handle);
+                if (t.code == (book ? 430 : 2)) {
+                    m_names[size_t(book ? RecordKind::BookColor : RecordKind::MLineStyle)]
+                        .emplace(Upper(t.value), o.handle);
                     break;
                 }
+        }
     }
 
     roots.blockControl = T.blockRecordTable;

@@ -66,7 +66,7 @@ class WritePlan : public HeaderHandles {
     }
     void Plan(const cad::Entity& e);
 
-    std::map<std::string, uint64_t> m_names[8]; // per RecordKind, then UCS; upper-case
+    std::map<std::string, uint64_t> m_names[9]; // per RecordKind, then UCS; upper-case
     std::unordered_set<uint64_t> m_planned;
     uint64_t m_next = 1;
 };

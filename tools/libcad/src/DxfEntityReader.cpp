@@ -1141,6 +1141,19 @@ std::size_t ReadEntity(const Tags& tags, std::size_t pos, std::size_t end, Entit
     Tags own;
     ReadCommon(tags, pos + 1, recEnd, out, own, !known);
     if (!known) {
+        // A binary file holds a tolerance's row breaks as they are, an ASCII one (and the
+        // DWG reader) in caret form: the model keeps the one form every writer takes.
+        if (name == "TOLERANCE")
+            for (Tag& t : own)
+                if (t.code == 1 && t.value.find_first_of("\r\n") != std::string::npos) {
+                    std::string caret;
+                    for (char c : t.value)
+                        if (c == '\r' || c == '\n')
+                            caret += {'^', char(c + 0x40)};
+                        else
+                            caret += c;
+                    t.value = std::move(caret);
+                }
         out.data = UnknownEntity{name, std::move(own)};
         return recEnd;
     }

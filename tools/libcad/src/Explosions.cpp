@@ -424,37 +424,9 @@ std::vector<Entity> MeshParts(const Entity& e, const UnknownEntity& u, const Han
 // ---- HELIX: the spline it is built on ----
 
 std::vector<Entity> HelixParts(const Entity& e, const UnknownEntity& u, const HandleNames&) {
-    Spline s;
-    bool inSpline = false;
-    for (const Tag& t : u.tags) {
-        if (t.code == 100) {
-            inSpline = t.value == "AcDbSpline";
-            continue;
-        }
-        if (!inSpline)
-            continue;
-        switch (t.code) {
-        case 70:
-            s.flags = int(t.AsInt());
-            break;
-        case 71:
-            s.degree = int(t.AsInt());
-            break;
-        case 40:
-            s.knots.push_back(t.AsDouble());
-            break;
-        case 41:
-            s.weights.push_back(t.AsDouble());
-            break;
-        default:
-            TakePoint(s.controlPoints, t, 10);
-            TakePoint(s.fitPoints, t, 11);
-        }
-    }
+    Spline s = SplineOfGroups(u.tags);
     if (s.controlPoints.size() < 2 && s.fitPoints.size() < 2)
         return {};
-    if (!s.weights.empty() && s.weights.size() != s.controlPoints.size())
-        s.weights.clear();
     std::vector<Entity> out;
     Add(out, e, std::move(s));
     return out;
@@ -493,6 +465,52 @@ constexpr RawKind kRawKinds[] = {
 };
 
 } // namespace
+
+// The spline of an AcDbSpline subclass among raw groups.
+
+Spline SplineOfGroups(const Tags& tags) {
+    Spline s;
+    bool inSpline = false;
+    for (const Tag& t : tags) {
+        if (t.code == 100) {
+            inSpline = t.value == "AcDbSpline";
+            continue;
+        }
+        if (!inSpline)
+            continue;
+        switch (t.code) {
+        case 70:
+            s.flags = int(t.AsInt());
+            break;
+        case 71:
+            s.degree = int(t.AsInt());
+            break;
+        case 40:
+            s.knots.push_back(t.AsDouble());
+            break;
+        case 41:
+            s.weights.push_back(t.AsDouble());
+            break;
+        case 42:
+            s.knotTolerance = t.AsDouble();
+            break;
+        case 43:
+            s.controlTolerance = t.AsDouble();
+            break;
+        case 44:
+            s.fitTolerance = t.AsDouble();
+            break;
+        default:
+            TakePoint(s.controlPoints, t, 10);
+            TakePoint(s.fitPoints, t, 11);
+            SetPoint(s.startTangent, t, 12);
+            SetPoint(s.endTangent, t, 13);
+        }
+    }
+    if (!s.weights.empty() && s.weights.size() != s.controlPoints.size())
+        s.weights.clear();
+    return s;
+}
 
 Entity WithPropertiesOf(const Entity& like, bool first) {
     Entity e;

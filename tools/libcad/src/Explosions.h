@@ -25,6 +25,9 @@ struct HandleNames {
 };
 HandleNames NamesByHandle(const Drawing& d);
 
+// The spline of the AcDbSpline groups among raw groups (a HELIX's).
+Spline SplineOfGroups(const Tags& tags);
+
 // The parts of `e` (a raw kind) in kinds R13 has, or nothing when `e` is not
 // a kind newer than `v` that is taken apart. An empty result means it has no
 // parts to stand in with (LIGHT, underlays; solids until their wireframe).
