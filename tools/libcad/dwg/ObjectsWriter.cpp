@@ -5,6 +5,7 @@
 
 #include "../src/TextCodec.h"
 #include "GroupValues.h"
+#include "StyleObjects.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
 
@@ -427,25 +428,30 @@ const Kind kKinds[] = {
     {"MLEADERSTYLE", MLeaderStyle, Version::R2000},
 };
 
-const Kind* KindOf(std::string_view dxf) {
+void StyleObject(Job& j) {
+    WriteStyleObject(j.w, j.ctx, j.o);
+}
+
+const Kind* KindOf(const Object& o, Version v) {
     for (const Kind& k : kKinds)
-        if (dxf == k.dxf)
+        if (o.dxfName == k.dxf)
             return &k;
-    return nullptr;
+    static const Kind style{"", StyleObject};
+    return CanWriteStyleObject(o, v) ? &style : nullptr;
 }
 
 } // namespace
 
 bool CanEncodeObject(const Object& o, Version v,
                      const std::function<uint64_t(std::string_view)>& appId) {
-    const Kind* k = KindOf(o.dxfName);
+    const Kind* k = KindOf(o, v);
     Tags xdata;
     return k && v >= k->since && StyleXdata(o, v, appId, xdata);
 }
 
 bool EncodeObject(const Object& o, const WritePlan& plan, const EncodeContext& ctx,
                   ClassRegistry& classes, std::vector<EncodedObject>& out) {
-    const Kind* k = KindOf(o.dxfName);
+    const Kind* k = KindOf(o, ctx.version);
     Tags xdata;
     auto appId = [&ctx](std::string_view n) { return ctx.Find(RecordKind::AppId, n); };
     if (!k || ctx.version < k->since || !StyleXdata(o, ctx.version, appId, xdata))

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "ObjectReader.h"
+#include "StyleObjects.h"
 #include "TextCodec.h"
 #include "cad/Handle.h"
 
@@ -902,6 +903,8 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
         ReadLayout(s, o, v);
         return;
     }
+    if (ReadStyleObject(s, o, v))
+        return;
     o.kind = DwgObject::Kind::OtherObject;
 }
 

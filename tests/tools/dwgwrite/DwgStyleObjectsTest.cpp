@@ -1,0 +1,293 @@
+// The style objects (visual styles, materials, the sun ...) read from DWG and written to
+// DWG: decoding a corpus file gives the groups of its DXF twin; a drawing read from DWG
+// and written in its own version stores each object's data bit for bit as the file did;
+// the DXF drawings written as DWG come back with their groups, and the independent
+// reader finds nothing wrong.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "BitReader.h"
+#include "CorpusFiles.h"
+#include "CorpusSections.h"
+#include "FileSections.h"
+#include "IndependentReaders.h"
+#include "cad/ReadDrawing.h"
+#include "cad/dwg/ReadDwg.h"
+#include "cad/dwg/WriteDwg.h"
+
+namespace fs = std::filesystem;
+using cad::Version;
+
+namespace {
+
+// The kinds, each with the first version that stores it.
+struct StyleKind {
+    const char* name;
+    Version since;
+};
+const StyleKind kKinds[] = {
+    {"VISUALSTYLE", Version::AC1015},
+};
+
+// Every object of the kind by handle: its groups from the first subclass marker up to
+// the extended data, without the codes in `skip`.
+std::map<uint64_t, cad::Tags> GroupsOf(const cad::Drawing& d, std::string_view kind,
+                                       const std::set<int>& skip = {}) {
+    std::map<uint64_t, cad::Tags> out;
+    for (const cad::Object& o : d.objects) {
+        if (o.dxfName != kind)
+            continue;
+        cad::Tags& own = out[o.handle];
+        bool in = false;
+        for (const cad::Tag& t : o.tags) {
+            if (t.code >= 1000)
+                break;
+            in = in || t.code == 100;
+            if (in && !skip.count(t.code))
+                own.push_back(t);
+        }
+    }
+    return out;
+}
+
+bool SameValue(const cad::Tag& a, const cad::Tag& b) {
+    if (a.code != b.code)
+        return false;
+    if (a.value == b.value)
+        return true;
+    char *ea = nullptr, *eb = nullptr;
+    const double x = std::strtod(a.value.c_str(), &ea), y = std::strtod(b.value.c_str(), &eb);
+    return ea != a.value.c_str() && *ea == 0 && eb != b.value.c_str() && *eb == 0 &&
+           std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(y));
+}
+
+std::string FirstDifference(const cad::Tags& got, const cad::Tags& want) {
+    for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+        if (i >= got.size())
+            return "ours ends before group " + std::to_string(want[i].code) + "=" + want[i].value;
+        if (i >= want.size())
+            return "ours has more, from group " + std::to_string(got[i].code);
+        if (!SameValue(got[i], want[i]))
+            return "group #" + std::to_string(i) + ": ours " + std::to_string(got[i].code) + "=" +
+                   got[i].value + ", twin " + std::to_string(want[i].code) + "=" + want[i].value;
+    }
+    return {};
+}
+
+void ExpectSameObjects(const std::map<uint64_t, cad::Tags>& got,
+                       const std::map<uint64_t, cad::Tags>& want) {
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(got.size(), want.size());
+    for (const auto& [handle, tags] : want) {
+        auto it = got.find(handle);
+        if (it == got.end()) {
+            ADD_FAILURE() << "handle " << std::hex << handle << " missing";
+            continue;
+        }
+        EXPECT_EQ(FirstDifference(it->second, tags), "") << "handle " << std::hex << handle;
+    }
+}
+
+cad::Drawing ReadCorpus(const std::string& rel) {
+    cad::Drawing d;
+    EXPECT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/" + rel, d).ok) << rel;
+    return d;
+}
+
+// A 2013+ visual style as a 2010 file holds it: the first 28 of its properties.
+std::map<uint64_t, cad::Tags> As2010(std::map<uint64_t, cad::Tags> styles) {
+    for (auto& [handle, tags] : styles) {
+        cad::Tags cut;
+        int props = 0;
+        for (const cad::Tag& t : tags) {
+            if (props == 28)
+                break;
+            cut.push_back(t.code == 70 && t.AsInt() == 58 ? cad::Tag(70, 28) : t);
+            props += t.code == 176;
+        }
+        tags = cut;
+    }
+    return styles;
+}
+
+// Each save against the DXF that holds the same form (sample_2000.dwg is another drawing than
+// its namesake DXF): before 2010 a visual style is one
+// field a group (2004 and 2007 add true colours, 421 ... 425, that a 2000 file has not), from
+// 2010 a run of typed properties (2013 has 30 more).
+TEST(DwgStyleObjects, DecodeTheGroupsOfTheDxfTwins) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    struct Case {
+        const char* dwg;
+        const char* twin;
+        const char* kind;
+        std::set<int> skip;
+        bool as2010 = false;
+        std::set<uint64_t> differing = {}; // objects the two saves hold differently
+    };
+    const std::set<int> trueColors = {421, 422, 423, 424, 425};
+    const Case cases[] = {
+        {"example_2000", "example_2000", "VISUALSTYLE", {}},
+        {"example_2004", "example_2000", "VISUALSTYLE", trueColors},
+        {"example_2007", "example_2000", "VISUALSTYLE", trueColors},
+        {"example_2010", "example_2018", "VISUALSTYLE", {}, true},
+        {"example_2013", "example_2018", "VISUALSTYLE", {}},
+        // The 2018 save's "Realistic" holds lighting quality 2, its twin (and the 2013 save) 3.
+        {"example_2018", "example_2018", "VISUALSTYLE", {}, false, {0x28B}},
+        {"sample_2018", "sample_2018", "VISUALSTYLE", {}},
+    };
+    std::map<std::string, cad::Drawing> twins;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dwg) + " " + c.kind);
+        if (!twins.count(c.twin))
+            twins[c.twin] = ReadCorpus(std::string("dxf/") + c.twin + ".dxf");
+        const cad::Drawing dwg = ReadCorpus(std::string("dwg/") + c.dwg + ".dwg");
+        auto want = GroupsOf(twins[c.twin], c.kind, c.skip), got = GroupsOf(dwg, c.kind, c.skip);
+        for (uint64_t h : c.differing) {
+            EXPECT_EQ(want.erase(h), 1u);
+            EXPECT_EQ(got.erase(h), 1u);
+        }
+        ExpectSameObjects(got, c.as2010 ? As2010(want) : want);
+    }
+}
+
+// The bits of an object's own data: after the common part (handle, extended data,
+// reactor count, extension-dictionary flags) up to the handle stream,  up to the string
+// stream from 2007 (those files end texts without the terminating zero the writer adds;
+// readers take both, and the texts are compared as groups).
+std::string DataBits(const std::vector<uint8_t>& object, cad::dwg::Version v) {
+    using namespace cad::dwg;
+    BitReader r(object.data(), object.size(), v);
+    const uint32_t size = r.MS();
+    const uint64_t handleBits = v >= cad::dwg::Version::R2010 ? r.UMC() : 0;
+    const size_t start = r.bitPos(), end = start + size_t(size) * 8;
+    r.OT();
+    size_t handles =
+        v >= cad::dwg::Version::R2010 ? end - handleBits : start + size_t(uint32_t(r.RL()));
+    r.H();
+    while (uint32_t n = uint16_t(r.BS())) {
+        r.H();
+        r.SkipBits(size_t(n) * 8);
+    }
+    r.BL();
+    if (v >= cad::dwg::Version::R2004)
+        r.B();
+    if (v >= cad::dwg::Version::R2013)
+        r.B();
+    if (v >= cad::dwg::Version::R2007) {
+        BitReader tail(object.data(), object.size(), v);
+        tail.SkipBits(handles - 17);
+        const size_t strings = size_t(uint16_t(tail.RS()));
+        if (tail.B() && strings < 0x8000 && strings + 17 <= handles)
+            handles -= strings + 17;
+    }
+    std::string bits;
+    while (r.bitPos() < handles)
+        bits += r.B() ? '1' : '0';
+    return bits;
+}
+
+// A drawing read from DWG and written in its own version: every object of these kinds is
+// encoded afresh from its groups, and its data equals what the file stored.
+TEST(DwgStyleObjects, ReencodedInTheirOwnVersionBitForBit) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    int compared = 0;
+    for (const char* name : {"example_2000", "example_2004", "example_2007", "example_2010",
+                             "example_2013", "example_2018", "sample_2000", "sample_2018"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> original = ReadBytes(CorpusDir() + "/dwg/" + name + ".dwg");
+        cad::Drawing d;
+        cad::dwg::ReadReport report;
+        ASSERT_TRUE(cad::dwg::ReadDwgBuffer(original.data(), original.size(), d, report).ok);
+        std::vector<uint8_t> written;
+        cad::dwg::WriteNote note;
+        ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, d.version, written, note).ok);
+        cad::dwg::EncodedDrawing a, b;
+        cad::dwg::FileSections sa, sb;
+        std::string error;
+        ASSERT_TRUE(cad::dwg::TakeApart(original, a, sa, error)) << error;
+        ASSERT_TRUE(cad::dwg::TakeApart(written, b, sb, error)) << error;
+        std::map<uint64_t, const std::vector<uint8_t>*> ours;
+        for (const auto& o : b.objects)
+            ours[o.handle] = &o.bytes;
+        for (const StyleKind& k : kKinds) {
+            SCOPED_TRACE(k.name);
+            EXPECT_EQ(note.leftOut.count(std::string("objects ") + k.name), 0u);
+            for (const auto& [handle, tags] : GroupsOf(d, k.name)) {
+                const auto it = std::find_if(a.objects.begin(), a.objects.end(),
+                                             [&](const auto& o) { return o.handle == handle; });
+                ASSERT_NE(it, a.objects.end());
+                ASSERT_TRUE(ours.count(handle)) << std::hex << handle << " not written";
+                const std::string got = DataBits(*ours[handle], a.version),
+                                  want = DataBits(it->bytes, a.version);
+                size_t at = 0;
+                while (at < got.size() && at < want.size() && got[at] == want[at])
+                    ++at;
+                EXPECT_EQ(got, want) << "handle " << std::hex << handle << std::dec
+                                     << ": the bits part at " << at << " of " << want.size();
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+// The corpus DXF drawings written as DWG of every version that stores the kind: our reader
+// gives the source's groups back, dwgread finds no fault; a version of another form names
+// the objects it leaves out.
+TEST(DwgStyleObjects, DxfDrawingsWrittenAsDwgComeBack) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    const fs::path dir = fs::path(QUILLON_BINARY_DIR) / "tests" / "dwg_style_objects";
+    fs::create_directories(dir);
+    int compared = 0;
+    for (const char* name : {"example_2000", "example_2018", "sample_2000", "sample_2018"}) {
+        const cad::Drawing d = ReadCorpus(std::string("dxf/") + name + ".dxf");
+        for (Version v : {Version::AC1015, Version::AC1018, Version::AC1021, Version::AC1024,
+                          Version::AC1027, Version::AC1032}) {
+            const std::string label = std::string(name) + " as " + std::string(cad::VersionName(v));
+            SCOPED_TRACE(label);
+            std::vector<uint8_t> bytes;
+            cad::dwg::WriteNote note;
+            ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+            cad::Drawing back;
+            cad::dwg::ReadReport report;
+            ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
+            EXPECT_FALSE(report.Damaged());
+            for (const StyleKind& k : kKinds) {
+                const auto source = GroupsOf(d, k.name);
+                if (source.empty())
+                    continue;
+                const std::string kind = std::string("objects ") + k.name;
+                // A visual style goes in the form of the source's version: before 2010, 2010,
+                // from 2013.
+                auto form = [](Version x) {
+                    return x < Version::AC1024 ? 0 : x == Version::AC1024 ? 1 : 2;
+                };
+                const bool sameForm = form(d.version) == form(v);
+                if (v < k.since || !sameForm) {
+                    EXPECT_EQ(note.leftOut[kind], source.size());
+                    continue;
+                }
+                EXPECT_EQ(note.leftOut.count(kind), 0u);
+                // 2004 and 2007 carry true colours a 2000 source has as indexes only.
+                ExpectSameObjects(GroupsOf(back, k.name, {421, 422, 423, 424, 425}), source);
+                compared += int(source.size());
+            }
+            // Empty as well when dwgread is not there.
+            const std::string dwg = (dir / (label + ".dwg")).string();
+            std::ofstream(dwg, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            EXPECT_EQ(DwgreadFaults(dwg, v), "");
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "FieldTable.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "KindGroups.h"
+#include "ObjectWriter.h"
+#include "cad/Color.h"
+#include "cad/Handle.h"
+
+namespace cad::dwg {
+namespace {
+
+int TrueColorGroup(int group) {
+    return group == 62 ? 420 : group + 358;
+}
+
+// The colour methods of a stored colour word (high byte).
+constexpr uint32_t kByLayer = 0xC0, kByBlock = 0xC1, kTrue = 0xC2, kIndex = 0xC3, kNone = 0xC8;
+
+void ReadColor(Streams& s, Version v, int group, Tags& out) {
+    BitReader& r = s.dat;
+    const int index = r.BS();
+    if (v < Version::R2004) {
+        out.push_back(Tag(group, index));
+        return;
+    }
+    const uint32_t word = uint32_t(r.BL());
+    if (r.RC() != 0)
+        throw DwgError("a named colour in a style object"); // no file shows where it goes
+    switch (word >> 24) {
+    case kByLayer:
+        out.push_back(Tag(group, 256));
+        return;
+    case kByBlock:
+        out.push_back(Tag(group, 0));
+        return;
+    case kIndex:
+        out.push_back(Tag(group, int(word & 0xFF)));
+        return;
+    case kNone:
+        out.push_back(Tag(group, 257));
+        return;
+    case kTrue: // the index a DXF gives beside it is the nearest one
+        out.push_back(Tag(group, NearestAci(int32_t(word & 0xFFFFFF))));
+        out.push_back(Tag(TrueColorGroup(group), int(word & 0xFFFFFF)));
+        return;
+    default:
+        throw DwgError("unknown colour method in a style object");
+    }
+}
+
+// As the writing program stores them: from 2004 the short stays 0, the word says it all.
+void WriteColor(ObjectWriter& w, Version v, int index, const Tag* trueColor) {
+    BitWriter& d = w.dat();
+    if (v < Version::R2004) {
+        d.WriteBS(index);
+        return;
+    }
+    uint32_t word = 0;
+    if (trueColor) {
+        word = kTrue << 24 | (uint32_t(trueColor->AsInt()) & 0xFFFFFF);
+    } else if (index == 256) {
+        word = kByLayer << 24;
+    } else if (index == 0) {
+        word = kByBlock << 24;
+    } else if (index == 257) {
+        word = kNone << 24;
+    } else {
+        word = kIndex << 24 | uint32_t(index & 0xFF);
+    }
+    d.WriteBS(0);
+    d.WriteBL(int32_t(word));
+    d.WriteRC(0);
+}
+
+} // namespace
+
+void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fields, Tags& out) {
+    BitReader& r = s.dat;
+    for (const Field& f : fields) {
+        if (!f.In(v))
+            continue;
+        const size_t before = out.size();
+        switch (f.bits) {
+        case Bits::B:
+            out.push_back(Tag(f.group, int(r.B())));
+            break;
+        case Bits::BS:
+            out.push_back(Tag(f.group, int(r.BS()) + f.shift));
+            break;
+        case Bits::BL:
+            out.push_back(Tag(f.group, int(r.BL())));
+            break;
+        case Bits::BLReal:
+            out.push_back(Tag(f.group, double(int32_t(r.BL()))));
+            break;
+        case Bits::BD:
+            out.push_back(Tag(f.group, r.BD()));
+            break;
+        case Bits::RC:
+            out.push_back(Tag(f.group, int(r.RC())));
+            break;
+        case Bits::TV:
+            out.push_back(Tag(f.group, s.TV()));
+            break;
+        case Bits::CMC:
+            ReadColor(s, v, f.group, out);
+            break;
+        case Bits::Const:
+            out.push_back(Tag(f.group, f.value));
+            break;
+        case Bits::H:
+        case Bits::HHard:
+            PushHandle(out, f.group, s.Hd().Resolve(self));
+            break;
+        }
+        if (f.omit && out.size() == before + 1 && out.back().value == f.value)
+            out.pop_back();
+    }
+}
+
+void OrderAs(Tags& t, std::span<const int> codes) {
+    // A code not listed (a true colour) stays with the group before it.
+    std::vector<std::pair<size_t, Tag>> ranked;
+    size_t rank = 0;
+    for (Tag& g : t) {
+        const auto at = std::find(codes.begin(), codes.end(), g.code);
+        if (at != codes.end())
+            rank = size_t(at - codes.begin());
+        ranked.emplace_back(rank, std::move(g));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i] = std::move(ranked[i].second);
+}
+
+void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Field> fields,
+                 const Tags& groups) {
+    const Version v = ctx.version;
+    BitWriter& d = w.dat();
+    std::vector<std::pair<int, int>> seen; // code, groups of it taken
+    auto next = [&](int code) -> const Tag* {
+        auto it = std::find_if(seen.begin(), seen.end(), [&](auto& p) { return p.first == code; });
+        if (it == seen.end())
+            it = seen.insert(seen.end(), {code, 0});
+        int nth = it->second++;
+        for (const Tag& t : groups)
+            if (t.code == code && nth-- == 0)
+                return &t;
+        return nullptr;
+    };
+    for (const Field& f : fields) {
+        if (!f.In(v))
+            continue;
+        const Tag* t = next(f.group);
+        const Tag fallback(f.group, f.value);
+        const Tag& g = t ? *t : fallback;
+        switch (f.bits) {
+        case Bits::B:
+            d.WriteB(g.AsInt() != 0);
+            break;
+        case Bits::BS:
+            d.WriteBS(int(g.AsInt()) - f.shift);
+            break;
+        case Bits::BL:
+            d.WriteBL(int32_t(g.AsInt()));
+            break;
+        case Bits::BLReal:
+            d.WriteBL(int32_t(std::lround(g.AsDouble())));
+            break;
+        case Bits::BD:
+            d.WriteBD(g.AsDouble());
+            break;
+        case Bits::RC:
+            d.WriteRC(uint8_t(g.AsInt()));
+            break;
+        case Bits::TV:
+            w.TV(g.value);
+            break;
+        case Bits::CMC: {
+            const Tag* tc =
+                t && t + 1 != groups.data() + groups.size() && t[1].code == TrueColorGroup(f.group)
+                    ? t + 1
+                    : nullptr;
+            WriteColor(w, v, int(g.AsInt()), tc);
+            break;
+        }
+        case Bits::Const:
+            break;
+        case Bits::H:
+        case Bits::HHard: {
+            const uint64_t h = t ? ParseHandle(t->value) : 0;
+            w.Hd(f.bits == Bits::H ? 5 : 3, ctx.Written(h) ? h : 0);
+            break;
+        }
+        }
+    }
+}
+
+} // namespace cad::dwg

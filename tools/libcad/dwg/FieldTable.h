@@ -1,0 +1,56 @@
+#pragma once
+// Kinds stored as a flat run of fields, described once as a table that the decoder
+// (stored bits -> the DXF groups) and the encoder (groups -> bits) both walk.
+#include <span>
+
+#include "DwgVersion.h"
+#include "Streams.h"
+#include "cad/Tag.h"
+
+namespace cad::dwg {
+
+class ObjectWriter;
+struct EncodeContext;
+
+enum class Bits {
+    B,
+    BS,
+    BL,
+    BLReal, // a BL a DXF gives as a real
+    BD,
+    RC,
+    TV,
+    CMC,   // the colour as its index group, a true colour adding the group 420 (or code+358)
+    Const, // not stored: the value a DXF gives
+    H,     // a soft pointer; null handles are left out
+    HHard, // a hard pointer; null handles are left out
+};
+
+struct Field {
+    Bits bits;
+    int group;
+    Version since = Version::R13;
+    Version until = Version::R2018;
+    // The value a DXF gives for Const, the encoder's default otherwise; with `omit` the
+    // decoder leaves the group out when it has this value, as a DXF does.
+    const char* value = "0";
+    bool omit = false;
+    int shift = 0; // a BS a DXF gives as the stored value plus this
+
+    bool In(Version v) const { return v >= since && v <= until; }
+};
+
+// The fields of version `v` read from `s` onto `out` in table order; `self` resolves
+// relative handles.
+void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fields, Tags& out);
+
+// Reorders `t` (stable) so that its codes come in the order `codes` lists them; a code
+// not listed stays after the group before it.
+void OrderAs(Tags& t, std::span<const int> codes);
+
+// The fields of version `v` written from `groups` (a kind's own part): the n-th field of a
+// group takes the n-th group of that code, its default when there is none.
+void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Field> fields,
+                 const Tags& groups);
+
+} // namespace cad::dwg
