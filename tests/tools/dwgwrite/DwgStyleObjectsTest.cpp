@@ -32,6 +32,7 @@ struct StyleKind {
 };
 const StyleKind kKinds[] = {
     {"VISUALSTYLE", Version::AC1015},
+    {"SUN", Version::AC1015},
 };
 
 // Every object of the kind by handle: its groups from the first subclass marker up to
@@ -140,6 +141,12 @@ TEST(DwgStyleObjects, DecodeTheGroupsOfTheDxfTwins) {
         // The 2018 save's "Realistic" holds lighting quality 2, its twin (and the 2013 save) 3.
         {"example_2018", "example_2018", "VISUALSTYLE", {}, false, {0x28B}},
         {"sample_2018", "sample_2018", "VISUALSTYLE", {}},
+        // The sun is the same from 2004 on; a 2000 DXF does not carry it.
+        {"example_2004", "example_2018", "SUN", {}},
+        {"example_2007", "example_2018", "SUN", {}},
+        {"example_2010", "example_2018", "SUN", {}},
+        {"example_2013", "example_2018", "SUN", {}},
+        {"example_2018", "example_2018", "SUN", {}},
     };
     std::map<std::string, cad::Drawing> twins;
     for (const Case& c : cases) {
@@ -267,8 +274,11 @@ TEST(DwgStyleObjects, DxfDrawingsWrittenAsDwgComeBack) {
                 const std::string kind = std::string("objects ") + k.name;
                 // A visual style goes in the form of the source's version: before 2010, 2010,
                 // from 2013.
-                auto form = [](Version x) {
-                    return x < Version::AC1024 ? 0 : x == Version::AC1024 ? 1 : 2;
+                auto form = [&](Version x) {
+                    return k.name != std::string_view("VISUALSTYLE") ? 0
+                           : x < Version::AC1024                     ? 0
+                           : x == Version::AC1024                    ? 1
+                                                                     : 2;
                 };
                 const bool sameForm = form(d.version) == form(v);
                 if (v < k.since || !sameForm) {
@@ -276,8 +286,10 @@ TEST(DwgStyleObjects, DxfDrawingsWrittenAsDwgComeBack) {
                     continue;
                 }
                 EXPECT_EQ(note.leftOut.count(kind), 0u);
-                // 2004 and 2007 carry true colours a 2000 source has as indexes only.
-                ExpectSameObjects(GroupsOf(back, k.name, {421, 422, 423, 424, 425}), source);
+                // A 2000 file keeps only the index of a true colour.
+                const std::set<int> trueColors = {421, 422, 423, 424, 425}, none;
+                const auto& skip = v < Version::AC1018 ? trueColors : none;
+                ExpectSameObjects(GroupsOf(back, k.name, skip), GroupsOf(d, k.name, skip));
                 compared += int(source.size());
             }
             // Empty as well when dwgread is not there.

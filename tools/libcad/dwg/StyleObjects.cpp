@@ -98,6 +98,16 @@ const int kVisualStyleOrder[] = {2,  70,  71,  72,  73,  90, 40, 41,  62,  63, 7
                                  64, 65,  75,  175, 42,  92, 66, 43,  76,  77, 78, 67,
                                  79, 170, 171, 290, 174, 93, 44, 173, 291, 45};
 
+// The sun of a viewport: its light, date and shadows.
+const std::vector<Field> kSun = {
+    {Bits::BL, 90, R2000, Last},       {Bits::B, 290, R2000, Last},
+    {Bits::CMC, 63, R2000, Last},      {Bits::BD, 40, R2000, Last},
+    {Bits::B, 291, R2000, Last},       {Bits::BL, 91, R2000, Last},
+    {Bits::BL, 92, R2000, Last},       {Bits::B, 292, R2000, Last},
+    {Bits::BL, 70, R2000, Last},       {Bits::BS, 71, R2000, Last, "256"},
+    {Bits::RC, 280, R2000, Last, "1"},
+};
+
 // Three forms: one field a group before 2010, 28 properties in 2010, 58 from 2013. Another
 // version's form is not converted (the properties 2010 lacks live in its extension
 // dictionary), so the style is left out, named.
@@ -127,6 +137,7 @@ const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
         {"VISUALSTYLE", "AcDbVisualStyle", R2000, VisualStyleFields(), kVisualStyleOrder, R2007,
          VisualStyleFits},
+        {"SUN", "AcDbSun", R2000, kSun},
     };
     return kinds;
 }
