@@ -207,7 +207,8 @@ TEST_F(DwgCorpus, UnknownKindsAreKeptAndReported) {
     ASSERT_TRUE(l.status.ok) << l.status.message;
     EXPECT_EQ(l.report.unknownEntities["3DSOLID"], 1u);
     EXPECT_EQ(l.report.unknownEntities["REGION"], 2u);
-    EXPECT_GT(l.report.undecodedObjects["VISUALSTYLE"], 0u);
+    EXPECT_GT(l.report.undecodedObjects["MATERIAL"], 0u);
+    EXPECT_EQ(l.report.undecodedObjects.count("VISUALSTYLE"), 0u);
     EXPECT_EQ(l.report.undecodedObjects.count("LAYOUT"), 0u);
     // Layouts are decoded: their names and blocks reach the model.
     std::set<std::string> layouts;

@@ -287,6 +287,10 @@ TEST(DwgMatchesDxf, DecodedObjectsHoldTheSameGroups) {
             // Dictionaries lose the entries of objects that are not decoded.
             if (o.dxfName == "DICTIONARY" || it == want.end() || it->second->dxfName != o.dxfName)
                 continue;
+            // The 2018 save's "Realistic" visual style holds another lighting quality than its
+            // DXF (2 for 3; the 2013 save holds 3).
+            if (std::string(v) == "2018" && o.dxfName == "VISUALSTYLE" && o.handle == 0x28B)
+                continue;
             EXPECT_EQ(groups(o), groups(*it->second)) << o.dxfName << " " << FormatHandle(o.handle);
             ++compared[o.dxfName];
         }
