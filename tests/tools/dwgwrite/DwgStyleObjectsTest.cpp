@@ -272,20 +272,22 @@ TEST(DwgStyleObjects, DxfDrawingsWrittenAsDwgComeBack) {
                 if (source.empty())
                     continue;
                 const std::string kind = std::string("objects ") + k.name;
-                // A visual style goes in the form of the source's version: before 2010, 2010,
-                // from 2013.
+                // A visual style goes in the form of its version (before 2010, 2010, from
+                // 2013): an older one in a newer form (tested below), a newer one not in an
+                // older form.
                 auto form = [&](Version x) {
                     return k.name != std::string_view("VISUALSTYLE") ? 0
                            : x < Version::AC1024                     ? 0
                            : x == Version::AC1024                    ? 1
                                                                      : 2;
                 };
-                const bool sameForm = form(d.version) == form(v);
-                if (v < k.since || !sameForm) {
+                if (v < k.since || form(v) < form(d.version)) {
                     EXPECT_EQ(note.leftOut[kind], source.size());
                     continue;
                 }
                 EXPECT_EQ(note.leftOut.count(kind), 0u);
+                if (form(v) > form(d.version))
+                    continue;
                 // A 2000 file keeps only the index of a true colour.
                 const std::set<int> trueColors = {421, 422, 423, 424, 425}, none;
                 const auto& skip = v < Version::AC1018 ? trueColors : none;
@@ -300,6 +302,51 @@ TEST(DwgStyleObjects, DxfDrawingsWrittenAsDwgComeBack) {
         }
     }
     EXPECT_GT(compared, 0);
+}
+
+// Visual styles of DWG files before 2013 written as 2010 or later: their extension
+// dictionary's round-trip record gives what the older form lacks, and the styles read
+// back as the 2018 save's DXF holds them (a 2000 file has no true colours: 420 aside).
+TEST(DwgStyleObjects, OlderVisualStylesGoInTheNewerForm) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    const fs::path dir = fs::path(QUILLON_BINARY_DIR) / "tests" / "dwg_style_objects";
+    fs::create_directories(dir);
+    struct Case {
+        const char* dwg;
+        Version target;
+        std::set<int> skip;
+    };
+    const Case cases[] = {
+        {"example_2000", Version::AC1032, {420}}, {"example_2000", Version::AC1024, {420}},
+        {"example_2004", Version::AC1027, {}},    {"example_2007", Version::AC1032, {}},
+        {"example_2010", Version::AC1032, {}},
+    };
+    const cad::Drawing twin = ReadCorpus("dxf/example_2018.dxf");
+    for (const Case& c : cases) {
+        const std::string label =
+            std::string(c.dwg) + " as " + std::string(cad::VersionName(c.target));
+        SCOPED_TRACE(label);
+        const cad::Drawing d = ReadCorpus(std::string("dwg/") + c.dwg + ".dwg");
+        std::vector<uint8_t> bytes;
+        cad::dwg::WriteNote note;
+        ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, c.target, bytes, note).ok);
+        EXPECT_EQ(note.leftOut.count("objects VISUALSTYLE"), 0u);
+        cad::Drawing back;
+        cad::dwg::ReadReport report;
+        ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
+        EXPECT_FALSE(report.Damaged());
+        auto want = GroupsOf(twin, "VISUALSTYLE", c.skip),
+             got = GroupsOf(back, "VISUALSTYLE", c.skip);
+        // The 2018 save's "Realistic" has its own lighting quality (see above).
+        want.erase(0x28B);
+        got.erase(0x28B);
+        ExpectSameObjects(got, c.target == Version::AC1024 ? As2010(want) : want);
+        const std::string dwg = (dir / (label + ".dwg")).string();
+        std::ofstream(dwg, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        EXPECT_EQ(DwgreadFaults(dwg, c.target), "");
+    }
 }
 
 } // namespace

@@ -16,15 +16,27 @@ Field Old(Bits b, int group, Version since = R2000) {
     return {b, group, since, R2007};
 }
 
+// The properties of a visual style from 2010: face, edge and display ones, then those
+// 2013 added.
+const Bits kProps[] = {
+    Bits::BL,  Bits::BL,  Bits::BL,  Bits::BL, Bits::BD, Bits::BD,  Bits::CMC, Bits::BL, Bits::BL,
+    Bits::CMC, Bits::CMC, Bits::BL,  Bits::BL, Bits::BD, Bits::BL,  Bits::CMC, Bits::BD, Bits::BL,
+    Bits::BL,  Bits::BL,  Bits::CMC, Bits::BL, Bits::BL, Bits::BL,  Bits::B,   Bits::BL, Bits::BD,
+    Bits::BL,  Bits::B,   Bits::B,   Bits::B,  Bits::B,  Bits::B,   Bits::B,   Bits::B,  Bits::B,
+    Bits::B,   Bits::BL,  Bits::BD,  Bits::BD, Bits::BL, Bits::CMC, Bits::BL,  Bits::BL, Bits::CMC,
+    Bits::B,   Bits::BL,  Bits::BL,  Bits::BL, Bits::B,  Bits::BL,  Bits::CMC, Bits::BD, Bits::BL,
+    Bits::TV,  Bits::B,   Bits::BD,  Bits::BD,
+};
+static_assert(std::size(kProps) == 58);
+
+int PropertyGroup(Bits b) {
+    return b == Bits::BD ? 40 : b == Bits::CMC ? 62 : b == Bits::B ? 290 : b == Bits::TV ? 1 : 90;
+}
+
 // From 2010 every property is a value of its type (90, 40, 62, 290, 1) followed by a 176
 // flag; what the property is follows from its place.
 void Property(std::vector<Field>& f, Bits b, Version since) {
-    const int group = b == Bits::BD    ? 40
-                      : b == Bits::CMC ? 62
-                      : b == Bits::B   ? 290
-                      : b == Bits::TV  ? 1
-                                       : 90;
-    f.push_back({b, group, since, Last});
+    f.push_back({b, PropertyGroup(b), since, Last});
     f.push_back({Bits::BS, 176, since, Last});
 }
 
@@ -76,18 +88,6 @@ std::vector<Field> VisualStyleFields() {
         {Bits::Const, 70, R2010, R2010, "28"},
         {Bits::Const, 70, Version::R2013, Last, "58"},
     };
-    // Face, edge and display properties, then those 2010 added.
-    const Bits kProps[] = {
-        Bits::BL, Bits::BL,  Bits::BL,  Bits::BL,  Bits::BD,  Bits::BD, Bits::CMC, Bits::BL,
-        Bits::BL, Bits::CMC, Bits::CMC, Bits::BL,  Bits::BL,  Bits::BD, Bits::BL,  Bits::CMC,
-        Bits::BD, Bits::BL,  Bits::BL,  Bits::BL,  Bits::CMC, Bits::BL, Bits::BL,  Bits::BL,
-        Bits::B,  Bits::BL,  Bits::BD,  Bits::BL,  Bits::B,   Bits::B,  Bits::B,   Bits::B,
-        Bits::B,  Bits::B,   Bits::B,   Bits::B,   Bits::B,   Bits::BL, Bits::BD,  Bits::BD,
-        Bits::BL, Bits::CMC, Bits::BL,  Bits::BL,  Bits::CMC, Bits::B,  Bits::BL,  Bits::BL,
-        Bits::BL, Bits::B,   Bits::BL,  Bits::CMC, Bits::BD,  Bits::BL, Bits::TV,  Bits::B,
-        Bits::BD, Bits::BD,
-    };
-    static_assert(std::size(kProps) == 58);
     for (size_t i = 0; i < std::size(kProps); ++i)
         Property(f, kProps[i], i < 28 ? R2010 : Version::R2013);
     return f;
@@ -108,18 +108,10 @@ const std::vector<Field> kSun = {
     {Bits::RC, 280, R2000, Last, "1"},
 };
 
-// Three forms: one field a group before 2010, 28 properties in 2010, 58 from 2013. Another
-// version's form is not converted (the properties 2010 lacks live in its extension
-// dictionary), so the style is left out, named.
+// Another version's form is not converted here (VisualStyleForms.cpp converts what it
+// can beforehand): such a style is left out, named.
 bool VisualStyleFits(const Tags& own, Version v) {
-    long long props = -1;
-    int seen70 = 0;
-    for (const Tag& t : own)
-        if (t.code == 70 && seen70++ == 1)
-            props = t.AsInt();
-    if (v < R2010)
-        return props < 0 && seen70 == 1;
-    return props == (v == R2010 ? 28 : 58);
+    return VisualStyleForm(own) == (v < R2010 ? 0 : v == R2010 ? 28 : 58);
 }
 
 struct Kind {
@@ -149,7 +141,21 @@ const Kind* KindOf(std::string_view dxf) {
     return nullptr;
 }
 
-// The groups after the kind's subclass marker up to the extended data.
+} // namespace
+
+int VisualStyleForm(const Tags& own) {
+    long long props = -1;
+    int seen70 = 0;
+    for (const Tag& t : own)
+        if (t.code == 70 && seen70++ == 1)
+            props = t.AsInt();
+    return seen70 == 1 ? 0 : props == 28 || props == 58 ? int(props) : -1;
+}
+
+int VisualStylePropertyGroup(size_t i) {
+    return i < std::size(kProps) ? PropertyGroup(kProps[i]) : 0;
+}
+
 Tags OwnGroups(const Tags& tags, std::string_view subclass) {
     Tags out;
     bool in = false;
@@ -165,8 +171,6 @@ Tags OwnGroups(const Tags& tags, std::string_view subclass) {
     }
     return out;
 }
-
-} // namespace
 
 bool ReadStyleObject(Streams& s, DwgObject& o, Version v) {
     const Kind* k = KindOf(o.dxfName);
