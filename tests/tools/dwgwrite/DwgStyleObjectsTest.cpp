@@ -25,14 +25,16 @@ using cad::Version;
 
 namespace {
 
-// The kinds, each with the first version that stores it.
+// The kinds, each with the first version that stores it and the groups stored from 2007.
 struct StyleKind {
     const char* name;
     Version since;
+    std::set<int> from2007 = {};
 };
 const StyleKind kKinds[] = {
     {"VISUALSTYLE", Version::AC1015},
     {"SUN", Version::AC1015},
+    {"MATERIAL", Version::AC1015, {148, 149, 468, 93, 94, 282}},
 };
 
 // Every object of the kind by handle: its groups from the first subclass marker up to
@@ -141,6 +143,13 @@ TEST(DwgStyleObjects, DecodeTheGroupsOfTheDxfTwins) {
         // The 2018 save's "Realistic" holds lighting quality 2, its twin (and the 2013 save) 3.
         {"example_2018", "example_2018", "VISUALSTYLE", {}, false, {0x28B}},
         {"sample_2018", "sample_2018", "VISUALSTYLE", {}},
+        {"example_2000", "example_2000", "MATERIAL", {}},
+        {"example_2004", "example_2000", "MATERIAL", {148, 149, 468, 93, 94, 282}},
+        {"example_2007", "example_2018", "MATERIAL", {}},
+        {"example_2010", "example_2018", "MATERIAL", {}},
+        {"example_2013", "example_2018", "MATERIAL", {}},
+        {"example_2018", "example_2018", "MATERIAL", {}},
+        {"sample_2018", "sample_2018", "MATERIAL", {}},
         // The sun is the same from 2004 on; a 2000 DXF does not carry it.
         {"example_2004", "example_2018", "SUN", {}},
         {"example_2007", "example_2018", "SUN", {}},
@@ -205,8 +214,10 @@ TEST(DwgStyleObjects, ReencodedInTheirOwnVersionBitForBit) {
     if (CorpusDir().empty())
         GTEST_SKIP() << "corpus folder not present";
     int compared = 0;
+    // entities-2018/Arc holds materials with image-file maps.
     for (const char* name : {"example_2000", "example_2004", "example_2007", "example_2010",
-                             "example_2013", "example_2018", "sample_2000", "sample_2018"}) {
+                             "example_2013", "example_2018", "sample_2000", "sample_2018",
+                             "entities-2018/Arc"}) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> original = ReadBytes(CorpusDir() + "/dwg/" + name + ".dwg");
         cad::Drawing d;
@@ -288,9 +299,26 @@ TEST(DwgStyleObjects, DxfDrawingsWrittenAsDwgComeBack) {
                 EXPECT_EQ(note.leftOut.count(kind), 0u);
                 if (form(v) > form(d.version))
                     continue;
-                // A 2000 file keeps only the index of a true colour.
-                const std::set<int> trueColors = {421, 422, 423, 424, 425}, none;
-                const auto& skip = v < Version::AC1018 ? trueColors : none;
+                // A 2000 file keeps only the index of a true colour; the groups a version
+                // does not store are named left out.
+                std::set<int> skip;
+                if (v < Version::AC1018)
+                    skip = {421, 422, 423, 424, 425};
+                if (v < Version::AC1021) {
+                    std::map<std::string, size_t> parts;
+                    for (const auto& [h, tags] : source) {
+                        std::string part;
+                        for (const cad::Tag& t : tags)
+                            if (k.from2007.count(t.code))
+                                part += (part.empty() ? std::string(k.name) + " groups " : ", ") +
+                                        std::to_string(t.code);
+                        if (!part.empty())
+                            ++parts[part];
+                    }
+                    for (const auto& [part, n] : parts)
+                        EXPECT_EQ(note.leftOut[part], n) << part;
+                    skip.insert(k.from2007.begin(), k.from2007.end());
+                }
                 ExpectSameObjects(GroupsOf(back, k.name, skip), GroupsOf(d, k.name, skip));
                 compared += int(source.size());
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "DwgError.h"
 #include "KindGroups.h"
 #include "ObjectWriter.h"
 #include "cad/Color.h"
@@ -74,50 +75,123 @@ void WriteColor(ObjectWriter& w, Version v, int index, const Tag* trueColor) {
     d.WriteRC(0);
 }
 
+// The last value of each group code a walk has met, for the fields stored only after a 1.
+class LastValues {
+  public:
+    void Set(int code, long long v) {
+        for (auto& [c, x] : m_values)
+            if (c == code) {
+                x = v;
+                return;
+            }
+        m_values.emplace_back(code, v);
+    }
+    bool IsOne(int code) const {
+        for (const auto& [c, x] : m_values)
+            if (c == code)
+                return x == 1;
+        return false;
+    }
+
+  private:
+    std::vector<std::pair<int, long long>> m_values;
+};
+
+// A value as the field's own: texts alike, numbers equal.
+bool Same(const Field& f, const Tag& t) {
+    return t.value == f.value ||
+           (f.bits != Bits::TV && t.AsDouble() == Tag(f.group, f.value).AsDouble());
+}
+
+bool IsIdentity(const Tags& m) {
+    for (size_t i = 0; i < m.size(); ++i)
+        if (m[i].AsDouble() != (i % 5 == 0 ? 1.0 : 0.0))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fields, Tags& out) {
     BitReader& r = s.dat;
+    LastValues last;
     for (const Field& f : fields) {
-        if (!f.In(v))
+        if (!f.In(v) || (f.onlyIf && !last.IsOne(f.onlyIf)))
             continue;
-        const size_t before = out.size();
+        Tags got;
         switch (f.bits) {
         case Bits::B:
-            out.push_back(Tag(f.group, int(r.B())));
+            got.push_back(Tag(f.group, int(r.B())));
             break;
         case Bits::BS:
-            out.push_back(Tag(f.group, int(r.BS()) + f.shift));
+            got.push_back(Tag(f.group, int(r.BS()) + f.shift));
             break;
         case Bits::BL:
-            out.push_back(Tag(f.group, int(r.BL())));
+            got.push_back(Tag(f.group, int(r.BL())));
             break;
         case Bits::BLReal:
-            out.push_back(Tag(f.group, double(int32_t(r.BL()))));
+            got.push_back(Tag(f.group, double(int32_t(r.BL()))));
             break;
         case Bits::BD:
-            out.push_back(Tag(f.group, r.BD()));
+            got.push_back(Tag(f.group, r.BD()));
             break;
         case Bits::RC:
-            out.push_back(Tag(f.group, int(r.RC())));
+            got.push_back(Tag(f.group, int(r.RC())));
             break;
         case Bits::TV:
-            out.push_back(Tag(f.group, s.TV()));
+            got.push_back(Tag(f.group, s.TV()));
             break;
         case Bits::CMC:
-            ReadColor(s, v, f.group, out);
+            ReadColor(s, v, f.group, got);
+            break;
+        case Bits::Matrix:
+            for (int i = 0; i < 16; ++i)
+                got.push_back(Tag(f.group, r.BD()));
+            if (f.omit && IsIdentity(got))
+                got.clear();
             break;
         case Bits::Const:
-            out.push_back(Tag(f.group, f.value));
+            got.push_back(Tag(f.group, f.value));
             break;
         case Bits::H:
         case Bits::HHard:
-            PushHandle(out, f.group, s.Hd().Resolve(self));
+            PushHandle(got, f.group, s.Hd().Resolve(self));
             break;
         }
-        if (f.omit && out.size() == before + 1 && out.back().value == f.value)
-            out.pop_back();
+        if (got.size() == 1) {
+            last.Set(f.group, got.front().AsInt());
+            if (f.refuse >= 0 && got.front().AsInt() == f.refuse)
+                throw DwgError("a form of " + std::to_string(f.group) + " " + got.front().value +
+                               " that is not decoded");
+            if (f.omit && Same(f, got.front()))
+                continue;
+        }
+        out.insert(out.end(), got.begin(), got.end());
     }
+}
+
+bool FieldsFit(std::span<const Field> fields, Version v, const Tags& groups) {
+    for (const Field& f : fields) {
+        if (!f.In(v) || f.refuse < 0)
+            continue;
+        for (const Tag& t : groups)
+            if (t.code == f.group && t.AsInt() == f.refuse)
+                return false;
+    }
+    return true;
+}
+
+std::vector<int> GroupsNotStored(std::span<const Field> fields, Version v, const Tags& groups) {
+    std::vector<int> out;
+    for (const Tag& t : groups) {
+        if ((t.code >= 420 && t.code <= 425) ||
+            std::find(out.begin(), out.end(), t.code) != out.end())
+            continue;
+        if (std::none_of(fields.begin(), fields.end(),
+                         [&](const Field& f) { return f.In(v) && f.group == t.code; }))
+            out.push_back(t.code);
+    }
+    return out;
 }
 
 void OrderAs(Tags& t, std::span<const int> codes) {
@@ -151,12 +225,23 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
                 return &t;
         return nullptr;
     };
+    LastValues last;
     for (const Field& f : fields) {
-        if (!f.In(v))
+        if (!f.In(v) || (f.onlyIf && !last.IsOne(f.onlyIf)))
             continue;
+        if (f.bits == Bits::Matrix) {
+            const Tag* m[16];
+            bool all = true;
+            for (auto& e : m)
+                all = (e = next(f.group)) != nullptr && all;
+            for (int i = 0; i < 16; ++i)
+                d.WriteBD(all ? m[i]->AsDouble() : i % 5 == 0 ? 1.0 : 0.0);
+            continue;
+        }
         const Tag* t = next(f.group);
         const Tag fallback(f.group, f.value);
         const Tag& g = t ? *t : fallback;
+        last.Set(f.group, g.AsInt());
         switch (f.bits) {
         case Bits::B:
             d.WriteB(g.AsInt() != 0);
@@ -188,6 +273,7 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
             break;
         }
         case Bits::Const:
+        case Bits::Matrix:
             break;
         case Bits::H:
         case Bits::HHard: {

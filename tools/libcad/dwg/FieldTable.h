@@ -2,6 +2,7 @@
 // Kinds stored as a flat run of fields, described once as a table that the decoder
 // (stored bits -> the DXF groups) and the encoder (groups -> bits) both walk.
 #include <span>
+#include <vector>
 
 #include "DwgVersion.h"
 #include "Streams.h"
@@ -20,10 +21,11 @@ enum class Bits {
     BD,
     RC,
     TV,
-    CMC,   // the colour as its index group, a true colour adding the group 420 (or code+358)
-    Const, // not stored: the value a DXF gives
-    H,     // a soft pointer; null handles are left out
-    HHard, // a hard pointer; null handles are left out
+    CMC,    // the colour as its index group, a true colour adding the group 420 (or code+358)
+    Matrix, // 16 BD, each a group of the code; omitted (with `omit`) when the identity
+    Const,  // not stored: the value a DXF gives
+    H,      // a soft pointer; null handles are left out
+    HHard,  // a hard pointer; null handles are left out
 };
 
 struct Field {
@@ -35,7 +37,11 @@ struct Field {
     // decoder leaves the group out when it has this value, as a DXF does.
     const char* value = "0";
     bool omit = false;
-    int shift = 0; // a BS a DXF gives as the stored value plus this
+    int shift = 0;  // a BS a DXF gives as the stored value plus this
+    int onlyIf = 0; // stored only when the last field of this group was 1
+    // A stored value announcing data of a form not decoded: the object is kept undecoded,
+    // and not written from groups holding it.
+    int refuse = -1;
 
     bool In(Version v) const { return v >= since && v <= until; }
 };
@@ -43,6 +49,13 @@ struct Field {
 // The fields of version `v` read from `s` onto `out` in table order; `self` resolves
 // relative handles.
 void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fields, Tags& out);
+
+// Whether no group holds a value the fields of version `v` refuse.
+bool FieldsFit(std::span<const Field> fields, Version v, const Tags& groups);
+
+// The codes of `groups` no field of version `v` stores (true colours, which older files
+// keep as their nearest index, aside), each once, in order.
+std::vector<int> GroupsNotStored(std::span<const Field> fields, Version v, const Tags& groups);
 
 // Reorders `t` (stable) so that its codes come in the order `codes` lists them; a code
 // not listed stays after the group before it.

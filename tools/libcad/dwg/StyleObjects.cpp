@@ -108,6 +108,103 @@ const std::vector<Field> kSun = {
     {Bits::RC, 280, R2000, Last, "1"},
 };
 
+// A material, each map with its blend factor, mapper (projection, tiling, auto transform,
+// matrix) and source: 1 a file, named after it; a procedural map (2) is not decoded (no
+// file shows one).
+// A DXF leaves out what has its default (the mapper's as every corpus file stores them).
+Field M(Bits b, int group, const char* def, bool omit = true, Version since = R2000) {
+    return {b, group, since, Last, def, omit};
+}
+Field Source(int group, bool omit = false) {
+    Field f = M(Bits::RC, group, "0", omit);
+    f.refuse = 2;
+    return f;
+}
+Field FileName(int group, int source) {
+    Field f = M(Bits::TV, group, "");
+    f.onlyIf = source;
+    return f;
+}
+Field ColorValue(int group, int method) {
+    Field f = M(Bits::BL, group, "0", false);
+    f.onlyIf = method;
+    return f;
+}
+const std::vector<Field> kMaterial = {
+    M(Bits::TV, 1, "", false),
+    M(Bits::TV, 2, ""),
+    // Ambient, diffuse colour: method, factor, the colour when the method overrides.
+    M(Bits::RC, 70, "0"),
+    M(Bits::BD, 40, "1"),
+    ColorValue(90, 70),
+    M(Bits::RC, 71, "0"),
+    M(Bits::BD, 41, "1"),
+    ColorValue(91, 71),
+    // Diffuse map.
+    M(Bits::BD, 42, "1"),
+    M(Bits::RC, 73, "2"),
+    M(Bits::RC, 74, "1"),
+    M(Bits::RC, 75, "1"),
+    M(Bits::Matrix, 43, "0"),
+    Source(72),
+    FileName(3, 72),
+    // Specular colour and map, gloss.
+    M(Bits::RC, 76, "0"),
+    M(Bits::BD, 45, "1"),
+    ColorValue(92, 76),
+    M(Bits::BD, 46, "1"),
+    M(Bits::RC, 78, "2"),
+    M(Bits::RC, 79, "1"),
+    M(Bits::RC, 170, "1"),
+    M(Bits::Matrix, 47, "0"),
+    Source(77),
+    FileName(4, 77),
+    M(Bits::BD, 44, "0.5"),
+    // Reflection, opacity, bump and refraction maps.
+    M(Bits::BD, 48, "1"),
+    M(Bits::RC, 172, "2"),
+    M(Bits::RC, 173, "1"),
+    M(Bits::RC, 174, "1"),
+    M(Bits::Matrix, 49, "0"),
+    Source(171),
+    FileName(6, 171),
+    M(Bits::BD, 140, "1"),
+    M(Bits::BD, 141, "1"),
+    M(Bits::RC, 176, "2"),
+    M(Bits::RC, 177, "1"),
+    M(Bits::RC, 178, "1"),
+    M(Bits::Matrix, 142, "0"),
+    Source(175),
+    FileName(7, 175),
+    M(Bits::BD, 143, "1"),
+    M(Bits::RC, 270, "2"),
+    M(Bits::RC, 271, "1"),
+    M(Bits::RC, 272, "1"),
+    M(Bits::Matrix, 144, "0"),
+    Source(179),
+    FileName(8, 179),
+    M(Bits::BD, 145, "1"),
+    M(Bits::BD, 146, "1"),
+    M(Bits::RC, 274, "2"),
+    M(Bits::RC, 275, "1"),
+    M(Bits::RC, 276, "1"),
+    M(Bits::Matrix, 147, "0"),
+    Source(273, true),
+    FileName(9, 273),
+    // Translucence, self illumination, reflectivity, illumination model, channels, mode.
+    M(Bits::BD, 148, "0", true, R2007),
+    M(Bits::BD, 149, "0", true, R2007),
+    M(Bits::BD, 468, "0", true, R2007),
+    M(Bits::BL, 93, "0", true, R2007),
+    M(Bits::BL, 94, "127", true, R2007),
+    M(Bits::BL, 282, "0", true, R2007),
+};
+// A DXF gives each map's source before its mapper, the gloss before the specular colour.
+const int kMaterialOrder[] = {1,   2,   70,  40,  90,  71,  41,  91,  42,  72,  73,  74,  75,  43,
+                              44,  76,  45,  92,  46,  77,  78,  79,  170, 47,  48,  171, 172, 173,
+                              174, 49,  140, 141, 175, 176, 177, 178, 142, 143, 179, 270, 271, 272,
+                              144, 145, 146, 273, 274, 275, 276, 147, 148, 149, 468, 93,  94,  282};
+
 // Another version's form is not converted here (VisualStyleForms.cpp converts what it
 // can beforehand): such a style is left out, named.
 bool VisualStyleFits(const Tags& own, Version v) {
@@ -130,6 +227,7 @@ const std::vector<Kind>& Kinds() {
         {"VISUALSTYLE", "AcDbVisualStyle", R2000, VisualStyleFields(), kVisualStyleOrder, R2007,
          VisualStyleFits},
         {"SUN", "AcDbSun", R2000, kSun},
+        {"MATERIAL", "AcDbMaterial", R2000, kMaterial, kMaterialOrder},
     };
     return kinds;
 }
@@ -189,7 +287,20 @@ bool ReadStyleObject(Streams& s, DwgObject& o, Version v) {
 
 bool CanWriteStyleObject(const cad::Object& o, Version v) {
     const Kind* k = KindOf(o.dxfName);
-    return k && v >= k->since && (!k->fits || k->fits(OwnGroups(o.tags, k->subclass), v));
+    if (!k || v < k->since)
+        return false;
+    const Tags own = OwnGroups(o.tags, k->subclass);
+    return FieldsFit(k->fields, v, own) && (!k->fits || k->fits(own, v));
+}
+
+std::string StyleObjectPartsLeftOut(const cad::Object& o, Version v) {
+    const Kind* k = KindOf(o.dxfName);
+    if (!k)
+        return {};
+    std::string out;
+    for (int code : GroupsNotStored(k->fields, v, OwnGroups(o.tags, k->subclass)))
+        out += (out.empty() ? o.dxfName + " groups " : std::string(", ")) + std::to_string(code);
+    return out;
 }
 
 void WriteStyleObject(ObjectWriter& w, const EncodeContext& ctx, const cad::Object& o) {

@@ -19,6 +19,10 @@ bool ReadStyleObject(Streams& s, DwgObject& o, Version v);
 // Whether the object is one of these kinds and its groups can be written in version `v`.
 bool CanWriteStyleObject(const cad::Object& o, Version v);
 
+// What version `v` cannot store of an object CanWriteStyleObject accepts, as the note names
+// it ("MATERIAL groups 148, 468"), or empty.
+std::string StyleObjectPartsLeftOut(const cad::Object& o, Version v);
+
 // Encodes the object's own part from its groups (a kind StyleObjectSince knows).
 void WriteStyleObject(ObjectWriter& w, const EncodeContext& ctx, const cad::Object& o);
 
