@@ -35,6 +35,7 @@ const StyleKind kKinds[] = {
     {"VISUALSTYLE", Version::AC1015},
     {"SUN", Version::AC1015},
     {"MATERIAL", Version::AC1015, {148, 149, 468, 93, 94, 282}},
+    {"DIMASSOC", Version::AC1015},
 };
 
 // Every object of the kind by handle: its groups from the first subclass marker up to
@@ -150,6 +151,12 @@ TEST(DwgStyleObjects, DecodeTheGroupsOfTheDxfTwins) {
         {"example_2013", "example_2018", "MATERIAL", {}},
         {"example_2018", "example_2018", "MATERIAL", {}},
         {"sample_2018", "sample_2018", "MATERIAL", {}},
+        {"example_2000", "example_2000", "DIMASSOC", {}},
+        {"example_2004", "example_2000", "DIMASSOC", {}},
+        {"example_2007", "example_2018", "DIMASSOC", {}},
+        {"example_2010", "example_2018", "DIMASSOC", {}},
+        {"example_2013", "example_2018", "DIMASSOC", {}},
+        {"example_2018", "example_2018", "DIMASSOC", {}},
         // The sun is the same from 2004 on; a 2000 DXF does not carry it.
         {"example_2004", "example_2018", "SUN", {}},
         {"example_2007", "example_2018", "SUN", {}},
@@ -215,9 +222,9 @@ TEST(DwgStyleObjects, ReencodedInTheirOwnVersionBitForBit) {
         GTEST_SKIP() << "corpus folder not present";
     int compared = 0;
     // entities-2018/Arc holds materials with image-file maps.
-    for (const char* name : {"example_2000", "example_2004", "example_2007", "example_2010",
-                             "example_2013", "example_2018", "sample_2000", "sample_2018",
-                             "entities-2018/Arc"}) {
+    for (const char* name :
+         {"example_2000", "example_2004", "example_2007", "example_2010", "example_2013",
+          "example_2018", "sample_2000", "sample_2018", "entities-2018/Arc"}) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> original = ReadBytes(CorpusDir() + "/dwg/" + name + ".dwg");
         cad::Drawing d;

@@ -5,6 +5,7 @@
 
 #include "../src/TextCodec.h"
 #include "GroupValues.h"
+#include "DimAssoc.h"
 #include "StyleObjects.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
@@ -426,6 +427,7 @@ const Kind kKinds[] = {
     {"WIPEOUTVARIABLES",
      [](Job& j) { j.d().WriteBS(int(GroupValues(j.o.tags, "AcDbWipeoutVariables").Int(70, 1))); }},
     {"MLEADERSTYLE", MLeaderStyle, Version::R2000},
+    {"DIMASSOC", [](Job& j) { WriteDimAssoc(j.w, j.ctx, j.o); }, Version::R2000},
 };
 
 void StyleObject(Job& j) {
@@ -435,7 +437,7 @@ void StyleObject(Job& j) {
 const Kind* KindOf(const Object& o, Version v) {
     for (const Kind& k : kKinds)
         if (o.dxfName == k.dxf)
-            return &k;
+            return o.dxfName != "DIMASSOC" || CanWriteDimAssoc(o) ? &k : nullptr;
     static const Kind style{"", StyleObject};
     return CanWriteStyleObject(o, v) ? &style : nullptr;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "ObjectReader.h"
+#include "DimAssoc.h"
 #include "StyleObjects.h"
 #include "TextCodec.h"
 #include "cad/Handle.h"
@@ -905,6 +906,10 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
     }
     if (ReadStyleObject(s, o, v))
         return;
+    if (o.dxfName == "DIMASSOC" && v >= Version::R2000) {
+        ReadDimAssoc(s, o, v);
+        return;
+    }
     o.kind = DwgObject::Kind::OtherObject;
 }
 
