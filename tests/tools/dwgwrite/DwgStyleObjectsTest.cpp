@@ -25,17 +25,29 @@ using cad::Version;
 
 namespace {
 
-// The kinds, each with the first version that stores it and the groups stored from 2007.
+// The kinds, each with the first version that stores it, the groups stored from 2007 and
+// the forms its groups take (versions of one form give the same groups).
+int OneForm(Version) {
+    return 0;
+}
+// Before 2010, 2010, from 2013.
+int VisualStyleForm(Version v) {
+    return v < Version::AC1024 ? 0 : v == Version::AC1024 ? 1 : 2;
+}
+// A 2000 DXF gives no colours, 2018 adds a display name and flags.
+int ViewStyleForm(Version v) {
+    return v < Version::AC1018 ? 0 : v < Version::AC1032 ? 1 : 2;
+}
 struct StyleKind {
     const char* name;
     Version since;
     std::set<int> from2007 = {};
+    int (*form)(Version) = OneForm;
 };
 const StyleKind kKinds[] = {
-    {"VISUALSTYLE", Version::AC1015},
-    {"SUN", Version::AC1015},
-    {"MATERIAL", Version::AC1015, {148, 149, 468, 93, 94, 282}},
-    {"DIMASSOC", Version::AC1015},
+    {"VISUALSTYLE", Version::AC1015, {}, VisualStyleForm},       {"SUN", Version::AC1015},
+    {"MATERIAL", Version::AC1015, {148, 149, 468, 93, 94, 282}}, {"DIMASSOC", Version::AC1015},
+    {"ACDBDETAILVIEWSTYLE", Version::AC1015, {}, ViewStyleForm},
 };
 
 // Every object of the kind by handle: its groups from the first subclass marker up to
@@ -157,6 +169,9 @@ TEST(DwgStyleObjects, DecodeTheGroupsOfTheDxfTwins) {
         {"example_2010", "example_2018", "DIMASSOC", {}},
         {"example_2013", "example_2018", "DIMASSOC", {}},
         {"example_2018", "example_2018", "DIMASSOC", {}},
+        {"example_2000", "example_2000", "ACDBDETAILVIEWSTYLE", {}},
+        {"example_2018", "example_2018", "ACDBDETAILVIEWSTYLE", {}},
+        {"sample_2018", "sample_2018", "ACDBDETAILVIEWSTYLE", {}},
         // The sun is the same from 2004 on; a 2000 DXF does not carry it.
         {"example_2004", "example_2018", "SUN", {}},
         {"example_2007", "example_2018", "SUN", {}},
@@ -292,19 +307,14 @@ TEST(DwgStyleObjects, DxfDrawingsWrittenAsDwgComeBack) {
                 const std::string kind = std::string("objects ") + k.name;
                 // A visual style goes in the form of its version (before 2010, 2010, from
                 // 2013): an older one in a newer form (tested below), a newer one not in an
-                // older form.
-                auto form = [&](Version x) {
-                    return k.name != std::string_view("VISUALSTYLE") ? 0
-                           : x < Version::AC1024                     ? 0
-                           : x == Version::AC1024                    ? 1
-                                                                     : 2;
-                };
-                if (v < k.since || form(v) < form(d.version)) {
+                // older form. The groups of other kinds' forms differ by what a version holds.
+                const bool visual = k.name == std::string_view("VISUALSTYLE");
+                if (v < k.since || (visual && k.form(v) < k.form(d.version))) {
                     EXPECT_EQ(note.leftOut[kind], source.size());
                     continue;
                 }
                 EXPECT_EQ(note.leftOut.count(kind), 0u);
-                if (form(v) > form(d.version))
+                if (k.form(v) != k.form(d.version))
                     continue;
                 // A 2000 file keeps only the index of a true colour; the groups a version
                 // does not store are named left out.

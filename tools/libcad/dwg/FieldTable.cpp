@@ -110,15 +110,32 @@ bool IsIdentity(const Tags& m) {
     return true;
 }
 
+// The fields in the order a DXF gives them: a late one after those that follow it, up to
+// the next Const field.
+std::vector<size_t> DxfOrder(std::span<const Field> fields) {
+    std::vector<size_t> order, late;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].bits == Bits::Const) {
+            order.insert(order.end(), late.begin(), late.end());
+            late.clear();
+        }
+        (fields[i].late ? late : order).push_back(i);
+    }
+    order.insert(order.end(), late.begin(), late.end());
+    return order;
+}
+
 } // namespace
 
 void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fields, Tags& out) {
     BitReader& r = s.dat;
     LastValues last;
-    for (const Field& f : fields) {
+    std::vector<Tags> read(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
         if (!f.In(v) || (f.onlyIf && !last.IsOne(f.onlyIf)))
             continue;
-        Tags got;
+        Tags& got = read[i];
         switch (f.bits) {
         case Bits::B:
             got.push_back(Tag(f.group, int(r.B())));
@@ -154,8 +171,7 @@ void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fie
             got.push_back(Tag(f.group, f.value));
             break;
         case Bits::H:
-        case Bits::HHard:
-            PushHandle(got, f.group, s.Hd().Resolve(self));
+            PushHandle(got, f.group, s.Hd().Resolve(self), true);
             break;
         }
         if (got.size() == 1) {
@@ -164,10 +180,11 @@ void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fie
                 throw DwgError("a form of " + std::to_string(f.group) + " " + got.front().value +
                                " that is not decoded");
             if (f.omit && Same(f, got.front()))
-                continue;
+                got.clear();
         }
-        out.insert(out.end(), got.begin(), got.end());
     }
+    for (size_t i : DxfOrder(fields))
+        out.insert(out.end(), read[i].begin(), read[i].end());
 }
 
 bool FieldsFit(std::span<const Field> fields, Version v, const Tags& groups) {
@@ -187,8 +204,14 @@ std::vector<int> GroupsNotStored(std::span<const Field> fields, Version v, const
         if ((t.code >= 420 && t.code <= 425) ||
             std::find(out.begin(), out.end(), t.code) != out.end())
             continue;
-        if (std::none_of(fields.begin(), fields.end(),
-                         [&](const Field& f) { return f.In(v) && f.group == t.code; }))
+        // More groups of the code than fields of it (a matrix takes 16).
+        const auto held = std::count_if(groups.begin(), groups.end(),
+                                        [&](const Tag& g) { return g.code == t.code; });
+        long stored = 0;
+        for (const Field& f : fields)
+            if (f.In(v) && f.group == t.code)
+                stored += f.bits == Bits::Matrix ? 16 : 1;
+        if (held > stored)
             out.push_back(t.code);
     }
     return out;
@@ -225,20 +248,26 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
                 return &t;
         return nullptr;
     };
+    // Each field takes the groups of its code in the order a DXF gives them (a field the
+    // version does not store takes none).
+    std::vector<std::vector<const Tag*>> taken(fields.size());
+    for (size_t i : DxfOrder(fields))
+        if (fields[i].In(v))
+            for (int k = 0; k < (fields[i].bits == Bits::Matrix ? 16 : 1); ++k)
+                taken[i].push_back(next(fields[i].group));
     LastValues last;
-    for (const Field& f : fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
         if (!f.In(v) || (f.onlyIf && !last.IsOne(f.onlyIf)))
             continue;
         if (f.bits == Bits::Matrix) {
-            const Tag* m[16];
-            bool all = true;
-            for (auto& e : m)
-                all = (e = next(f.group)) != nullptr && all;
-            for (int i = 0; i < 16; ++i)
-                d.WriteBD(all ? m[i]->AsDouble() : i % 5 == 0 ? 1.0 : 0.0);
+            const bool all = std::all_of(taken[i].begin(), taken[i].end(),
+                                         [](const Tag* t) { return t != nullptr; });
+            for (int k = 0; k < 16; ++k)
+                d.WriteBD(all ? taken[i][size_t(k)]->AsDouble() : k % 5 == 0 ? 1.0 : 0.0);
             continue;
         }
-        const Tag* t = next(f.group);
+        const Tag* t = taken[i].front();
         const Tag fallback(f.group, f.value);
         const Tag& g = t ? *t : fallback;
         last.Set(f.group, g.AsInt());
@@ -275,10 +304,9 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
         case Bits::Const:
         case Bits::Matrix:
             break;
-        case Bits::H:
-        case Bits::HHard: {
+        case Bits::H: {
             const uint64_t h = t ? ParseHandle(t->value) : 0;
-            w.Hd(f.bits == Bits::H ? 5 : 3, ctx.Written(h) ? h : 0);
+            w.Hd(5, ctx.Written(h) ? h : 0);
             break;
         }
         }

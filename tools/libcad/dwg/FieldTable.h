@@ -42,6 +42,8 @@ struct Field {
     // A stored value announcing data of a form not decoded: the object is kept undecoded,
     // and not written from groups holding it.
     int refuse = -1;
+    // A DXF gives it after the fields that follow it, up to the next Const field.
+    bool late = false;
 
     bool In(Version v) const { return v >= since && v <= until; }
 };
@@ -53,8 +55,8 @@ void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fie
 // Whether no group holds a value the fields of version `v` refuse.
 bool FieldsFit(std::span<const Field> fields, Version v, const Tags& groups);
 
-// The codes of `groups` no field of version `v` stores (true colours, which older files
-// keep as their nearest index, aside), each once, in order.
+// The codes of which `groups` hold more than the fields of version `v` store (true
+// colours, which older files keep as their nearest index, aside), each once, in order.
 std::vector<int> GroupsNotStored(std::span<const Field> fields, Version v, const Tags& groups);
 
 // Reorders `t` (stable) so that its codes come in the order `codes` lists them; a code

@@ -205,6 +205,54 @@ const int kMaterialOrder[] = {1,   2,   70,  40,  90,  71,  41,  91,  42,  72,  
                               174, 49,  140, 141, 175, 176, 177, 178, 142, 143, 179, 270, 271, 272,
                               144, 145, 146, 273, 274, 275, 276, 147, 148, 149, 468, 93,  94,  282};
 
+// A detail view style: the model documentation style it is (name, from 2018 its display
+// name and flags), then the identifier, arrow, boundary, view label, connection line and
+// border, each after its 71 section number. A 2000 DXF gives no colours (a 2000 file
+// holds ByLayer for them).
+Field V(Bits b, int group, Version since = R2000) {
+    return {b, group, since, Last, b == Bits::TV ? "" : "0"};
+}
+Field Marker(int group, const char* value) {
+    return {Bits::Const, group, R2000, Last, value};
+}
+std::vector<Field> ViewColor() {
+    return {{Bits::CMC, 62, R2000, R2000, "256", true}, {Bits::CMC, 62, R2004, Last, "256"}};
+}
+Field Late(Field f) {
+    f.late = true;
+    return f;
+}
+std::vector<Field> DetailViewStyleFields() {
+    std::vector<Field> f = {V(Bits::BS, 70),
+                            V(Bits::TV, 3),
+                            V(Bits::B, 290),
+                            V(Bits::TV, 300, Version::R2018),
+                            V(Bits::BL, 90, Version::R2018),
+                            Marker(100, "AcDbDetailViewStyle"),
+                            V(Bits::BS, 70),
+                            Marker(71, "0"),
+                            V(Bits::BL, 90),
+                            Marker(71, "1"),
+                            V(Bits::H, 340)};
+    auto add = [&](std::vector<Field> more) { f.insert(f.end(), more.begin(), more.end()); };
+    add(ViewColor());
+    // The identifier's excluded characters, offset and placement come after the arrow.
+    add({V(Bits::BD, 40), Late(V(Bits::TV, 300)), Late(V(Bits::BD, 40)), Late(V(Bits::RC, 280)),
+         V(Bits::H, 340)});
+    add(ViewColor());
+    add({V(Bits::BD, 40), Marker(71, "2"), V(Bits::H, 340), V(Bits::BL, 90)});
+    add(ViewColor());
+    add({Marker(71, "3"), V(Bits::H, 340)});
+    add(ViewColor());
+    add({V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::TV, 300),
+         Marker(71, "4"), V(Bits::H, 340), V(Bits::BL, 90)});
+    add(ViewColor());
+    add({V(Bits::H, 340), V(Bits::BL, 90)});
+    add(ViewColor());
+    add({V(Bits::RC, 280)});
+    return f;
+}
+
 // Another version's form is not converted here (VisualStyleForms.cpp converts what it
 // can beforehand): such a style is left out, named.
 bool VisualStyleFits(const Tags& own, Version v) {
@@ -228,6 +276,7 @@ const std::vector<Kind>& Kinds() {
          VisualStyleFits},
         {"SUN", "AcDbSun", R2000, kSun},
         {"MATERIAL", "AcDbMaterial", R2000, kMaterial, kMaterialOrder},
+        {"ACDBDETAILVIEWSTYLE", "AcDbModelDocViewStyle", R2000, DetailViewStyleFields()},
     };
     return kinds;
 }
@@ -260,12 +309,9 @@ Tags OwnGroups(const Tags& tags, std::string_view subclass) {
     for (const Tag& t : tags) {
         if (t.code >= 1000)
             break;
-        if (t.code == 100) {
-            in = t.value == subclass;
-            continue;
-        }
         if (in)
             out.push_back(t);
+        in = in || (t.code == 100 && t.value == subclass);
     }
     return out;
 }

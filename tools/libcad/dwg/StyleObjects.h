@@ -26,7 +26,8 @@ std::string StyleObjectPartsLeftOut(const cad::Object& o, Version v);
 // Encodes the object's own part from its groups (a kind StyleObjectSince knows).
 void WriteStyleObject(ObjectWriter& w, const EncodeContext& ctx, const cad::Object& o);
 
-// The groups after the 100 marker `subclass` up to the next marker or the extended data.
+// The groups after the 100 marker `subclass` (later markers included) up to the extended
+// data.
 cad::Tags OwnGroups(const cad::Tags& tags, std::string_view subclass);
 
 // A visual style's form by its groups: 0 one field a group (before 2010), 28 or 58 typed
