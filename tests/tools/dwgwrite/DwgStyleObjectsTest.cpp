@@ -43,11 +43,15 @@ struct StyleKind {
     Version since;
     std::set<int> from2007 = {};
     int (*form)(Version) = OneForm;
+    std::set<int> notInDxf2000 = {}; // groups the file holds, a 2000 DXF leaves out
 };
 const StyleKind kKinds[] = {
-    {"VISUALSTYLE", Version::AC1015, {}, VisualStyleForm},       {"SUN", Version::AC1015},
-    {"MATERIAL", Version::AC1015, {148, 149, 468, 93, 94, 282}}, {"DIMASSOC", Version::AC1015},
-    {"ACDBDETAILVIEWSTYLE", Version::AC1015, {}, ViewStyleForm},
+    {"VISUALSTYLE", Version::AC1015, {}, VisualStyleForm},
+    {"SUN", Version::AC1015},
+    {"MATERIAL", Version::AC1015, {148, 149, 468, 93, 94, 282}},
+    {"DIMASSOC", Version::AC1015},
+    {"ACDBDETAILVIEWSTYLE", Version::AC1015, {}, ViewStyleForm, {62}},
+    {"ACDBSECTIONVIEWSTYLE", Version::AC1015, {}, ViewStyleForm, {62}},
 };
 
 // Every object of the kind by handle: its groups from the first subclass marker up to
@@ -169,9 +173,13 @@ TEST(DwgStyleObjects, DecodeTheGroupsOfTheDxfTwins) {
         {"example_2010", "example_2018", "DIMASSOC", {}},
         {"example_2013", "example_2018", "DIMASSOC", {}},
         {"example_2018", "example_2018", "DIMASSOC", {}},
-        {"example_2000", "example_2000", "ACDBDETAILVIEWSTYLE", {}},
+        // A 2000 DXF gives no colours; ours are those the file holds.
+        {"example_2000", "example_2000", "ACDBDETAILVIEWSTYLE", {62}},
         {"example_2018", "example_2018", "ACDBDETAILVIEWSTYLE", {}},
         {"sample_2018", "sample_2018", "ACDBDETAILVIEWSTYLE", {}},
+        {"example_2000", "example_2000", "ACDBSECTIONVIEWSTYLE", {62}},
+        {"example_2018", "example_2018", "ACDBSECTIONVIEWSTYLE", {}},
+        {"sample_2018", "sample_2018", "ACDBSECTIONVIEWSTYLE", {}},
         // The sun is the same from 2004 on; a 2000 DXF does not carry it.
         {"example_2004", "example_2018", "SUN", {}},
         {"example_2007", "example_2018", "SUN", {}},
@@ -321,6 +329,8 @@ TEST(DwgStyleObjects, DxfDrawingsWrittenAsDwgComeBack) {
                 std::set<int> skip;
                 if (v < Version::AC1018)
                     skip = {421, 422, 423, 424, 425};
+                if (d.version < Version::AC1018)
+                    skip.insert(k.notInDxf2000.begin(), k.notInDxf2000.end());
                 if (v < Version::AC1021) {
                     std::map<std::string, size_t> parts;
                     for (const auto& [h, tags] : source) {

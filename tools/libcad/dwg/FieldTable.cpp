@@ -111,10 +111,12 @@ bool IsIdentity(const Tags& m) {
 }
 
 // The fields in the order a DXF gives them: a late one after those that follow it, up to
-// the next Const field.
+// the next Const field; one placed after another right behind that one.
 std::vector<size_t> DxfOrder(std::span<const Field> fields) {
     std::vector<size_t> order, late;
     for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].after >= 0)
+            continue;
         if (fields[i].bits == Bits::Const) {
             order.insert(order.end(), late.begin(), late.end());
             late.clear();
@@ -122,6 +124,11 @@ std::vector<size_t> DxfOrder(std::span<const Field> fields) {
         (fields[i].late ? late : order).push_back(i);
     }
     order.insert(order.end(), late.begin(), late.end());
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].after >= 0) {
+            auto at = std::find(order.begin(), order.end(), size_t(fields[i].after));
+            order.insert(at == order.end() ? at : at + 1, i);
+        }
     return order;
 }
 
@@ -167,6 +174,13 @@ void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fie
             if (f.omit && IsIdentity(got))
                 got.clear();
             break;
+        case Bits::BDList: {
+            const uint32_t n = Count(r, uint32_t(r.BL()), 2);
+            got.push_back(Tag(f.group, int(n)));
+            for (uint32_t k = 0; k < n; ++k)
+                got.push_back(Tag(40, r.BD()));
+            break;
+        }
         case Bits::Const:
             got.push_back(Tag(f.group, f.value));
             break;
@@ -200,8 +214,12 @@ bool FieldsFit(std::span<const Field> fields, Version v, const Tags& groups) {
 
 std::vector<int> GroupsNotStored(std::span<const Field> fields, Version v, const Tags& groups) {
     std::vector<int> out;
+    // A list of reals takes as many 40 groups as it holds.
+    const bool list = std::any_of(fields.begin(), fields.end(), [&](const Field& f) {
+        return f.In(v) && f.bits == Bits::BDList;
+    });
     for (const Tag& t : groups) {
-        if ((t.code >= 420 && t.code <= 425) ||
+        if ((t.code >= 420 && t.code <= 425) || (list && t.code == 40) ||
             std::find(out.begin(), out.end(), t.code) != out.end())
             continue;
         // More groups of the code than fields of it (a matrix takes 16).
@@ -234,27 +252,47 @@ void OrderAs(Tags& t, std::span<const int> codes) {
 }
 
 void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Field> fields,
-                 const Tags& groups) {
+                 const Tags& groups, std::span<const int> order) {
     const Version v = ctx.version;
     BitWriter& d = w.dat();
-    std::vector<std::pair<int, int>> seen; // code, groups of it taken
-    auto next = [&](int code) -> const Tag* {
-        auto it = std::find_if(seen.begin(), seen.end(), [&](auto& p) { return p.first == code; });
-        if (it == seen.end())
-            it = seen.insert(seen.end(), {code, 0});
-        int nth = it->second++;
-        for (const Tag& t : groups)
-            if (t.code == code && nth-- == 0)
-                return &t;
-        return nullptr;
-    };
-    // Each field takes the groups of its code in the order a DXF gives them (a field the
-    // version does not store takes none).
-    std::vector<std::vector<const Tag*>> taken(fields.size());
+    // The fields of the version in the order a DXF gives them.
+    std::vector<size_t> sequence;
     for (size_t i : DxfOrder(fields))
         if (fields[i].In(v))
-            for (int k = 0; k < (fields[i].bits == Bits::Matrix ? 16 : 1); ++k)
-                taken[i].push_back(next(fields[i].group));
+            sequence.push_back(i);
+    auto rank = [&](size_t i) {
+        return size_t(std::find(order.begin(), order.end(), fields[i].group) - order.begin());
+    };
+    if (!order.empty())
+        std::stable_sort(sequence.begin(), sequence.end(),
+                         [&](size_t a, size_t b) { return rank(a) < rank(b); });
+    // The groups read front to back: a field whose group is not next takes none when a DXF
+    // may leave it out (its default, or stored only after a 1), else the next of its code.
+    size_t at = 0;
+    auto take = [&](const Field& f, int code) -> const Tag* {
+        if (at < groups.size() && groups[at].code == code)
+            return &groups[at++];
+        if (f.omit || f.onlyIf)
+            return nullptr;
+        for (size_t k = at; k < groups.size(); ++k)
+            if (groups[k].code == code) {
+                at = k + 1;
+                return &groups[k];
+            }
+        return nullptr;
+    };
+    std::vector<std::vector<const Tag*>> taken(fields.size());
+    for (size_t i : sequence) {
+        const Field& f = fields[i];
+        for (int k = 0; k < (f.bits == Bits::Matrix ? 16 : 1); ++k)
+            taken[i].push_back(take(f, f.group));
+        if (f.bits == Bits::CMC && at < groups.size() &&
+            groups[at].code == TrueColorGroup(f.group) && taken[i].front())
+            ++at;
+        if (f.bits == Bits::BDList && taken[i].front())
+            for (long long k = taken[i].front()->AsInt(); k > 0; --k)
+                taken[i].push_back(take(f, 40));
+    }
     LastValues last;
     for (size_t i = 0; i < fields.size(); ++i) {
         const Field& f = fields[i];
@@ -265,6 +303,15 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
                                          [](const Tag* t) { return t != nullptr; });
             for (int k = 0; k < 16; ++k)
                 d.WriteBD(all ? taken[i][size_t(k)]->AsDouble() : k % 5 == 0 ? 1.0 : 0.0);
+            continue;
+        }
+        if (f.bits == Bits::BDList) {
+            std::vector<double> values;
+            for (size_t k = 1; k < taken[i].size() && taken[i][k]; ++k)
+                values.push_back(taken[i][k]->AsDouble());
+            d.WriteBL(int32_t(values.size()));
+            for (double x : values)
+                d.WriteBD(x);
             continue;
         }
         const Tag* t = taken[i].front();
@@ -303,6 +350,7 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
         }
         case Bits::Const:
         case Bits::Matrix:
+        case Bits::BDList:
             break;
         case Bits::H: {
             const uint64_t h = t ? ParseHandle(t->value) : 0;

@@ -23,6 +23,7 @@ enum class Bits {
     TV,
     CMC,    // the colour as its index group, a true colour adding the group 420 (or code+358)
     Matrix, // 16 BD, each a group of the code; omitted (with `omit`) when the identity
+    BDList, // a BL count (the group) and as many BD, each a group 40
     Const,  // not stored: the value a DXF gives
     H,      // a soft pointer; null handles are left out
     HHard,  // a hard pointer; null handles are left out
@@ -44,6 +45,8 @@ struct Field {
     int refuse = -1;
     // A DXF gives it after the fields that follow it, up to the next Const field.
     bool late = false;
+    // A DXF gives it right after the field of this index in the table (an earlier one).
+    int after = -1;
 
     bool In(Version v) const { return v >= since && v <= until; }
 };
@@ -63,9 +66,10 @@ std::vector<int> GroupsNotStored(std::span<const Field> fields, Version v, const
 // not listed stays after the group before it.
 void OrderAs(Tags& t, std::span<const int> codes);
 
-// The fields of version `v` written from `groups` (a kind's own part): the n-th field of a
-// group takes the n-th group of that code, its default when there is none.
+// The fields of the context's version written from `groups` (a kind's own part, in the
+// order a DXF gives them: the fields' own, or by code as `order` lists them), each from
+// its groups or with its default.
 void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Field> fields,
-                 const Tags& groups);
+                 const Tags& groups, std::span<const int> order = {});
 
 } // namespace cad::dwg

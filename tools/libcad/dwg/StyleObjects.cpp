@@ -207,8 +207,8 @@ const int kMaterialOrder[] = {1,   2,   70,  40,  90,  71,  41,  91,  42,  72,  
 
 // A detail view style: the model documentation style it is (name, from 2018 its display
 // name and flags), then the identifier, arrow, boundary, view label, connection line and
-// border, each after its 71 section number. A 2000 DXF gives no colours (a 2000 file
-// holds ByLayer for them).
+// border, each after its 71 section number. A 2000 DXF gives no colours; the decoder
+// gives those the file holds all the same (two in a row could not be told apart).
 Field V(Bits b, int group, Version since = R2000) {
     return {b, group, since, Last, b == Bits::TV ? "" : "0"};
 }
@@ -216,7 +216,7 @@ Field Marker(int group, const char* value) {
     return {Bits::Const, group, R2000, Last, value};
 }
 std::vector<Field> ViewColor() {
-    return {{Bits::CMC, 62, R2000, R2000, "256", true}, {Bits::CMC, 62, R2004, Last, "256"}};
+    return {{Bits::CMC, 62, R2000, Last, "256"}};
 }
 Field Late(Field f) {
     f.late = true;
@@ -253,6 +253,54 @@ std::vector<Field> DetailViewStyleFields() {
     return f;
 }
 
+// A section view style: as a detail view style, with two arrows, the cutting plane and
+// bend lines, the view label and the hatch with its angles. The identifier's and arrow's
+// positions and the end line's overshoot are stored last, a DXF gives them in their
+// sections.
+std::vector<Field> SectionViewStyleFields() {
+    std::vector<Field> f = {V(Bits::BS, 70),
+                            V(Bits::TV, 3),
+                            V(Bits::B, 290),
+                            V(Bits::TV, 300, Version::R2018),
+                            V(Bits::BL, 90, Version::R2018),
+                            Marker(100, "AcDbSectionViewStyle"),
+                            V(Bits::BS, 70),
+                            Marker(71, "0"),
+                            V(Bits::BL, 90),
+                            Marker(71, "1"),
+                            V(Bits::H, 340)};
+    auto add = [&](std::vector<Field> more) { f.insert(f.end(), more.begin(), more.end()); };
+    add(ViewColor());
+    add({V(Bits::BD, 40), V(Bits::H, 340), V(Bits::H, 340)});
+    add(ViewColor());
+    add({V(Bits::BD, 40), V(Bits::TV, 300), V(Bits::BD, 40)});
+    const int extension = int(f.size()) - 1;
+    add({Marker(71, "2"), V(Bits::H, 340), V(Bits::BL, 90)});
+    add(ViewColor());
+    add({V(Bits::H, 340), V(Bits::BL, 90)});
+    add(ViewColor());
+    add({V(Bits::BD, 40)});
+    const int bend = int(f.size()) - 1;
+    add({V(Bits::BD, 40), Marker(71, "3"), V(Bits::H, 340)});
+    add(ViewColor());
+    add({V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::TV, 300),
+         Marker(71, "4")});
+    add(ViewColor());
+    add(ViewColor());
+    add({V(Bits::TV, 300), V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::B, 290), V(Bits::B, 290)});
+    // Identifier position and offset, arrow position: after the arrow's extension.
+    for (Bits b : {Bits::BL, Bits::BD, Bits::BL}) {
+        Field moved = V(b, b == Bits::BD ? 40 : 90);
+        moved.after = f.back().after >= 0 ? int(f.size()) - 1 : extension;
+        f.push_back(moved);
+    }
+    Field overshoot = V(Bits::BD, 40);
+    overshoot.after = bend;
+    f.push_back(overshoot);
+    f.push_back({Bits::BDList, 90, R2000, Last}); // hatch angles
+    return f;
+}
+
 // Another version's form is not converted here (VisualStyleForms.cpp converts what it
 // can beforehand): such a style is left out, named.
 bool VisualStyleFits(const Tags& own, Version v) {
@@ -277,6 +325,7 @@ const std::vector<Kind>& Kinds() {
         {"SUN", "AcDbSun", R2000, kSun},
         {"MATERIAL", "AcDbMaterial", R2000, kMaterial, kMaterialOrder},
         {"ACDBDETAILVIEWSTYLE", "AcDbModelDocViewStyle", R2000, DetailViewStyleFields()},
+        {"ACDBSECTIONVIEWSTYLE", "AcDbModelDocViewStyle", R2000, SectionViewStyleFields()},
     };
     return kinds;
 }
@@ -351,7 +400,8 @@ std::string StyleObjectPartsLeftOut(const cad::Object& o, Version v) {
 
 void WriteStyleObject(ObjectWriter& w, const EncodeContext& ctx, const cad::Object& o) {
     const Kind* k = KindOf(o.dxfName);
-    WriteFields(w, ctx, k->fields, OwnGroups(o.tags, k->subclass));
+    WriteFields(w, ctx, k->fields, OwnGroups(o.tags, k->subclass),
+                ctx.version <= k->orderUntil ? k->order : std::span<const int>{});
 }
 
 } // namespace cad::dwg
