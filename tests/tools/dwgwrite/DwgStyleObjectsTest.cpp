@@ -16,6 +16,7 @@
 #include "CorpusSections.h"
 #include "FileSections.h"
 #include "IndependentReaders.h"
+#include "cad/Handle.h"
 #include "cad/ReadDrawing.h"
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
@@ -402,6 +403,85 @@ TEST(DwgStyleObjects, OlderVisualStylesGoInTheNewerForm) {
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         EXPECT_EQ(DwgreadFaults(dwg, c.target), "");
     }
+}
+
+// The objects of a kind in an ASCII DXF text by handle: their groups from the first
+// subclass marker up to the extended data, without the codes in `skip`.
+std::map<uint64_t, cad::Tags> GroupsInText(const std::string& path, std::string_view kind,
+                                           const std::set<int>& skip) {
+    std::map<uint64_t, cad::Tags> out;
+    std::ifstream in(path);
+    std::string code, value;
+    cad::Tags* at = nullptr;
+    bool body = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        const int c = std::atoi(code.c_str());
+        if (c == 0) {
+            at = value == kind ? &out[0] : nullptr;
+            body = false;
+            continue;
+        }
+        if (!at)
+            continue;
+        if (c == 5 && at == &out[0] && at->empty()) {
+            cad::Tags taken = std::move(*at);
+            out.erase(0);
+            at = &out[cad::ParseHandle(value)];
+            *at = std::move(taken);
+            continue;
+        }
+        body = body || c == 100;
+        if (body && c < 1000 && !skip.count(c))
+            at->push_back(
+                cad::Tag(c, value.substr(std::min(value.find_first_not_of(' '), value.size()))));
+    }
+    out.erase(0);
+    return out;
+}
+
+// The independent reader's DXF of our files gives the values of the kinds it decodes (its
+// colours, their 176 flags and the lighting value 177 it gives in forms of its own aside).
+TEST(DwgStyleObjects, IndependentReaderGivesTheValues) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    if (!HaveDwg2Dxf())
+        GTEST_SKIP() << "dwg2dxf not present";
+    const fs::path dir = fs::path(QUILLON_BINARY_DIR) / "tests" / "dwg_style_objects";
+    fs::create_directories(dir);
+    const std::set<int> theirForms = {62, 63, 420, 421, 176, 177};
+    int compared = 0;
+    for (const char* name : {"example_2018", "sample_2018"})
+        for (Version v : {Version::AC1027, Version::AC1032}) {
+            const std::string label = std::string(name) + " as " + std::string(cad::VersionName(v));
+            SCOPED_TRACE(label);
+            const cad::Drawing d = ReadCorpus(std::string("dxf/") + name + ".dxf");
+            std::vector<uint8_t> bytes;
+            cad::dwg::WriteNote note;
+            ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+            const std::string dwg = (dir / (label + ".dwg")).string(),
+                              dxf = (dir / (label + ".back.dxf")).string();
+            std::ofstream(dwg, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            EXPECT_EQ(Dwg2Dxf(dwg, dxf), 0);
+            for (const char* kind :
+                 {"VISUALSTYLE", "SUN", "ACDBDETAILVIEWSTYLE", "ACDBSECTIONVIEWSTYLE"}) {
+                SCOPED_TRACE(kind);
+                const auto want = GroupsOf(d, kind, theirForms);
+                if (want.empty())
+                    continue;
+                // Before 2018 a view style has no display name and flags (named left out).
+                if (v < Version::AC1032 &&
+                    std::string_view(kind).find("VIEWSTYLE") != std::string_view::npos) {
+                    EXPECT_EQ(note.leftOut[std::string(kind) + " groups 300, 90"], want.size());
+                    continue;
+                }
+                ExpectSameObjects(GroupsInText(dxf, kind, theirForms), want);
+                compared += int(want.size());
+            }
+        }
+    EXPECT_GT(compared, 0);
 }
 
 } // namespace
