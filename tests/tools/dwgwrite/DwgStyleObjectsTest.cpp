@@ -114,6 +114,11 @@ void ExpectSameObjects(const std::map<uint64_t, cad::Tags>& got,
     }
 }
 
+void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 cad::Drawing ReadCorpus(const std::string& rel) {
     cad::Drawing d;
     EXPECT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/" + rel, d).ok) << rel;
@@ -352,8 +357,7 @@ TEST(DwgStyleObjects, DxfDrawingsWrittenAsDwgComeBack) {
             }
             // Empty as well when dwgread is not there.
             const std::string dwg = (dir / (label + ".dwg")).string();
-            std::ofstream(dwg, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            Save(dwg, bytes);
             EXPECT_EQ(DwgreadFaults(dwg, v), "");
         }
     }
@@ -399,8 +403,7 @@ TEST(DwgStyleObjects, OlderVisualStylesGoInTheNewerForm) {
         got.erase(0x28B);
         ExpectSameObjects(got, c.target == Version::AC1024 ? As2010(want) : want);
         const std::string dwg = (dir / (label + ".dwg")).string();
-        std::ofstream(dwg, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        Save(dwg, bytes);
         EXPECT_EQ(DwgreadFaults(dwg, c.target), "");
     }
 }
@@ -462,8 +465,7 @@ TEST(DwgStyleObjects, IndependentReaderGivesTheValues) {
             ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
             const std::string dwg = (dir / (label + ".dwg")).string(),
                               dxf = (dir / (label + ".back.dxf")).string();
-            std::ofstream(dwg, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            Save(dwg, bytes);
             EXPECT_EQ(Dwg2Dxf(dwg, dxf), 0);
             for (const char* kind :
                  {"VISUALSTYLE", "SUN", "ACDBDETAILVIEWSTYLE", "ACDBSECTIONVIEWSTYLE"}) {

@@ -9,6 +9,10 @@
 namespace cad::dwg {
 namespace {
 
+void Append(std::vector<Field>& f, const std::vector<Field>& more) {
+    f.insert(f.end(), more.begin(), more.end());
+}
+
 constexpr Version R2000 = Version::R2000, R2004 = Version::R2004, R2007 = Version::R2007,
                   R2010 = Version::R2010, Last = Version::R2018;
 
@@ -130,75 +134,39 @@ Field ColorValue(int group, int method) {
     f.onlyIf = method;
     return f;
 }
-const std::vector<Field> kMaterial = {
-    M(Bits::TV, 1, "", false),
-    M(Bits::TV, 2, ""),
-    // Ambient, diffuse colour: method, factor, the colour when the method overrides.
-    M(Bits::RC, 70, "0"),
-    M(Bits::BD, 40, "1"),
-    ColorValue(90, 70),
-    M(Bits::RC, 71, "0"),
-    M(Bits::BD, 41, "1"),
-    ColorValue(91, 71),
-    // Diffuse map.
-    M(Bits::BD, 42, "1"),
-    M(Bits::RC, 73, "2"),
-    M(Bits::RC, 74, "1"),
-    M(Bits::RC, 75, "1"),
-    M(Bits::Matrix, 43, "0"),
-    Source(72),
-    FileName(3, 72),
+// A map: blend factor, mapper (projection, tiling, auto transform, matrix), source and the
+// file named when the source is one.
+std::vector<Field> Map(int blend, int projection, int tiling, int autoTransform, int matrix,
+                       int source, int file, bool omitSource = false) {
+    return {M(Bits::BD, blend, "1"),      M(Bits::RC, projection, "2"),
+            M(Bits::RC, tiling, "1"),     M(Bits::RC, autoTransform, "1"),
+            M(Bits::Matrix, matrix, "0"), Source(source, omitSource),
+            FileName(file, source)};
+}
+std::vector<Field> MaterialFields() {
+    std::vector<Field> f = {
+        M(Bits::TV, 1, "", false), M(Bits::TV, 2, ""),
+        // Ambient, diffuse colour: method, factor, the colour when the method overrides.
+        M(Bits::RC, 70, "0"), M(Bits::BD, 40, "1"), ColorValue(90, 70), M(Bits::RC, 71, "0"),
+        M(Bits::BD, 41, "1"), ColorValue(91, 71)};
+    Append(f, Map(42, 73, 74, 75, 43, 72, 3));
     // Specular colour and map, gloss.
-    M(Bits::RC, 76, "0"),
-    M(Bits::BD, 45, "1"),
-    ColorValue(92, 76),
-    M(Bits::BD, 46, "1"),
-    M(Bits::RC, 78, "2"),
-    M(Bits::RC, 79, "1"),
-    M(Bits::RC, 170, "1"),
-    M(Bits::Matrix, 47, "0"),
-    Source(77),
-    FileName(4, 77),
-    M(Bits::BD, 44, "0.5"),
-    // Reflection, opacity, bump and refraction maps.
-    M(Bits::BD, 48, "1"),
-    M(Bits::RC, 172, "2"),
-    M(Bits::RC, 173, "1"),
-    M(Bits::RC, 174, "1"),
-    M(Bits::Matrix, 49, "0"),
-    Source(171),
-    FileName(6, 171),
-    M(Bits::BD, 140, "1"),
-    M(Bits::BD, 141, "1"),
-    M(Bits::RC, 176, "2"),
-    M(Bits::RC, 177, "1"),
-    M(Bits::RC, 178, "1"),
-    M(Bits::Matrix, 142, "0"),
-    Source(175),
-    FileName(7, 175),
-    M(Bits::BD, 143, "1"),
-    M(Bits::RC, 270, "2"),
-    M(Bits::RC, 271, "1"),
-    M(Bits::RC, 272, "1"),
-    M(Bits::Matrix, 144, "0"),
-    Source(179),
-    FileName(8, 179),
-    M(Bits::BD, 145, "1"),
-    M(Bits::BD, 146, "1"),
-    M(Bits::RC, 274, "2"),
-    M(Bits::RC, 275, "1"),
-    M(Bits::RC, 276, "1"),
-    M(Bits::Matrix, 147, "0"),
-    Source(273, true),
-    FileName(9, 273),
+    Append(f, {M(Bits::RC, 76, "0"), M(Bits::BD, 45, "1"), ColorValue(92, 76)});
+    Append(f, Map(46, 78, 79, 170, 47, 77, 4));
+    Append(f, {M(Bits::BD, 44, "0.5")});
+    // Reflection, opacity (after its percentage), bump and refraction (after its index).
+    Append(f, Map(48, 172, 173, 174, 49, 171, 6));
+    Append(f, {M(Bits::BD, 140, "1")});
+    Append(f, Map(141, 176, 177, 178, 142, 175, 7));
+    Append(f, Map(143, 270, 271, 272, 144, 179, 8));
+    Append(f, {M(Bits::BD, 145, "1")});
+    Append(f, Map(146, 274, 275, 276, 147, 273, 9, true));
     // Translucence, self illumination, reflectivity, illumination model, channels, mode.
-    M(Bits::BD, 148, "0", true, R2007),
-    M(Bits::BD, 149, "0", true, R2007),
-    M(Bits::BD, 468, "0", true, R2007),
-    M(Bits::BL, 93, "0", true, R2007),
-    M(Bits::BL, 94, "127", true, R2007),
-    M(Bits::BL, 282, "0", true, R2007),
-};
+    Append(f, {M(Bits::BD, 148, "0", true, R2007), M(Bits::BD, 149, "0", true, R2007),
+               M(Bits::BD, 468, "0", true, R2007), M(Bits::BL, 93, "0", true, R2007),
+               M(Bits::BL, 94, "127", true, R2007), M(Bits::BL, 282, "0", true, R2007)});
+    return f;
+}
 // A DXF gives each map's source before its mapper, the gloss before the specular colour.
 const int kMaterialOrder[] = {1,   2,   70,  40,  90,  71,  41,  91,  42,  72,  73,  74,  75,  43,
                               44,  76,  45,  92,  46,  77,  78,  79,  170, 47,  48,  171, 172, 173,
@@ -218,38 +186,42 @@ Field Marker(int group, const char* value) {
 std::vector<Field> ViewColor() {
     return {{Bits::CMC, 62, R2000, Last, "256"}};
 }
+// The model documentation style a view style is (name, from 2018 its display name and
+// flags), then its own subclass, flags and the first section's identifier style.
+std::vector<Field> ViewStyleHead(const char* subclass) {
+    return {V(Bits::BS, 70),
+            V(Bits::TV, 3),
+            V(Bits::B, 290),
+            V(Bits::TV, 300, Version::R2018),
+            V(Bits::BL, 90, Version::R2018),
+            Marker(100, subclass),
+            V(Bits::BS, 70),
+            Marker(71, "0"),
+            V(Bits::BL, 90),
+            Marker(71, "1"),
+            V(Bits::H, 340)};
+}
 Field Late(Field f) {
     f.late = true;
     return f;
 }
 std::vector<Field> DetailViewStyleFields() {
-    std::vector<Field> f = {V(Bits::BS, 70),
-                            V(Bits::TV, 3),
-                            V(Bits::B, 290),
-                            V(Bits::TV, 300, Version::R2018),
-                            V(Bits::BL, 90, Version::R2018),
-                            Marker(100, "AcDbDetailViewStyle"),
-                            V(Bits::BS, 70),
-                            Marker(71, "0"),
-                            V(Bits::BL, 90),
-                            Marker(71, "1"),
-                            V(Bits::H, 340)};
-    auto add = [&](std::vector<Field> more) { f.insert(f.end(), more.begin(), more.end()); };
-    add(ViewColor());
+    std::vector<Field> f = ViewStyleHead("AcDbDetailViewStyle");
+    Append(f, ViewColor());
     // The identifier's excluded characters, offset and placement come after the arrow.
-    add({V(Bits::BD, 40), Late(V(Bits::TV, 300)), Late(V(Bits::BD, 40)), Late(V(Bits::RC, 280)),
-         V(Bits::H, 340)});
-    add(ViewColor());
-    add({V(Bits::BD, 40), Marker(71, "2"), V(Bits::H, 340), V(Bits::BL, 90)});
-    add(ViewColor());
-    add({Marker(71, "3"), V(Bits::H, 340)});
-    add(ViewColor());
-    add({V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::TV, 300),
-         Marker(71, "4"), V(Bits::H, 340), V(Bits::BL, 90)});
-    add(ViewColor());
-    add({V(Bits::H, 340), V(Bits::BL, 90)});
-    add(ViewColor());
-    add({V(Bits::RC, 280)});
+    Append(f, {V(Bits::BD, 40), Late(V(Bits::TV, 300)), Late(V(Bits::BD, 40)),
+               Late(V(Bits::RC, 280)), V(Bits::H, 340)});
+    Append(f, ViewColor());
+    Append(f, {V(Bits::BD, 40), Marker(71, "2"), V(Bits::H, 340), V(Bits::BL, 90)});
+    Append(f, ViewColor());
+    Append(f, {Marker(71, "3"), V(Bits::H, 340)});
+    Append(f, ViewColor());
+    Append(f, {V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::TV, 300),
+               Marker(71, "4"), V(Bits::H, 340), V(Bits::BL, 90)});
+    Append(f, ViewColor());
+    Append(f, {V(Bits::H, 340), V(Bits::BL, 90)});
+    Append(f, ViewColor());
+    Append(f, {V(Bits::RC, 280)});
     return f;
 }
 
@@ -258,36 +230,26 @@ std::vector<Field> DetailViewStyleFields() {
 // positions and the end line's overshoot are stored last, a DXF gives them in their
 // sections.
 std::vector<Field> SectionViewStyleFields() {
-    std::vector<Field> f = {V(Bits::BS, 70),
-                            V(Bits::TV, 3),
-                            V(Bits::B, 290),
-                            V(Bits::TV, 300, Version::R2018),
-                            V(Bits::BL, 90, Version::R2018),
-                            Marker(100, "AcDbSectionViewStyle"),
-                            V(Bits::BS, 70),
-                            Marker(71, "0"),
-                            V(Bits::BL, 90),
-                            Marker(71, "1"),
-                            V(Bits::H, 340)};
-    auto add = [&](std::vector<Field> more) { f.insert(f.end(), more.begin(), more.end()); };
-    add(ViewColor());
-    add({V(Bits::BD, 40), V(Bits::H, 340), V(Bits::H, 340)});
-    add(ViewColor());
-    add({V(Bits::BD, 40), V(Bits::TV, 300), V(Bits::BD, 40)});
+    std::vector<Field> f = ViewStyleHead("AcDbSectionViewStyle");
+    Append(f, ViewColor());
+    Append(f, {V(Bits::BD, 40), V(Bits::H, 340), V(Bits::H, 340)});
+    Append(f, ViewColor());
+    Append(f, {V(Bits::BD, 40), V(Bits::TV, 300), V(Bits::BD, 40)});
     const int extension = int(f.size()) - 1;
-    add({Marker(71, "2"), V(Bits::H, 340), V(Bits::BL, 90)});
-    add(ViewColor());
-    add({V(Bits::H, 340), V(Bits::BL, 90)});
-    add(ViewColor());
-    add({V(Bits::BD, 40)});
+    Append(f, {Marker(71, "2"), V(Bits::H, 340), V(Bits::BL, 90)});
+    Append(f, ViewColor());
+    Append(f, {V(Bits::H, 340), V(Bits::BL, 90)});
+    Append(f, ViewColor());
+    Append(f, {V(Bits::BD, 40)});
     const int bend = int(f.size()) - 1;
-    add({V(Bits::BD, 40), Marker(71, "3"), V(Bits::H, 340)});
-    add(ViewColor());
-    add({V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::TV, 300),
-         Marker(71, "4")});
-    add(ViewColor());
-    add(ViewColor());
-    add({V(Bits::TV, 300), V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::B, 290), V(Bits::B, 290)});
+    Append(f, {V(Bits::BD, 40), Marker(71, "3"), V(Bits::H, 340)});
+    Append(f, ViewColor());
+    Append(f, {V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::TV, 300),
+               Marker(71, "4")});
+    Append(f, ViewColor());
+    Append(f, ViewColor());
+    Append(f,
+           {V(Bits::TV, 300), V(Bits::BD, 40), V(Bits::BL, 90), V(Bits::B, 290), V(Bits::B, 290)});
     // Identifier position and offset, arrow position: after the arrow's extension.
     for (Bits b : {Bits::BL, Bits::BD, Bits::BL}) {
         Field moved = V(b, b == Bits::BD ? 40 : 90);
@@ -323,7 +285,7 @@ const std::vector<Kind>& Kinds() {
         {"VISUALSTYLE", "AcDbVisualStyle", R2000, VisualStyleFields(), kVisualStyleOrder, R2007,
          VisualStyleFits},
         {"SUN", "AcDbSun", R2000, kSun},
-        {"MATERIAL", "AcDbMaterial", R2000, kMaterial, kMaterialOrder},
+        {"MATERIAL", "AcDbMaterial", R2000, MaterialFields(), kMaterialOrder},
         {"ACDBDETAILVIEWSTYLE", "AcDbModelDocViewStyle", R2000, DetailViewStyleFields()},
         {"ACDBSECTIONVIEWSTYLE", "AcDbModelDocViewStyle", R2000, SectionViewStyleFields()},
     };
