@@ -486,4 +486,64 @@ TEST(DwgStyleObjects, IndependentReaderGivesTheValues) {
     EXPECT_GT(compared, 0);
 }
 
+// A clip boundary (no corpus drawing has one) in the root dictionary of a corpus drawing:
+// written in every version from 2000 it comes back with its groups, and the independent
+// readers find nothing wrong and give the same values where they decode it.
+TEST(DwgStyleObjects, SpatialFilterComesBack) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    const fs::path dir = fs::path(QUILLON_BINARY_DIR) / "tests" / "dwg_style_objects";
+    fs::create_directories(dir);
+    cad::Drawing d = ReadCorpus("dxf/example_2018.dxf");
+    const uint64_t handle = 0x7FFF0;
+    cad::Object& root = d.objects.front();
+    root.tags.insert(root.tags.end(), {cad::Tag(3, "TEST_CLIP"), cad::Tag(350, "7FFF0")});
+    cad::Object f;
+    f.dxfName = "SPATIAL_FILTER";
+    f.handle = handle;
+    f.owner = root.handle;
+    f.tags = {cad::Tag(5, "7FFF0"), cad::Tag(330, cad::FormatHandle(root.handle)),
+              cad::Tag(100, "AcDbFilter"), cad::Tag(100, "AcDbSpatialFilter"), cad::Tag(70, 3)};
+    for (double x : {1.5, 2.25, 10.0, 2.25, 10.0, 8.75})
+        f.tags.push_back(cad::Tag(f.tags.back().code == 10 ? 20 : 10, x));
+    for (const auto& [code, value] : std::vector<std::pair<int, double>>{
+             {210, 0}, {220, 0}, {230, 1}, {11, 3.5}, {21, -4.0}, {31, 0.5}})
+        f.tags.push_back(cad::Tag(code, value));
+    f.tags.insert(f.tags.end(),
+                  {cad::Tag(71, 1), cad::Tag(72, 1), cad::Tag(40, 7.5), cad::Tag(73, 0)});
+    for (int k = 0; k < 24; ++k)
+        f.tags.push_back(cad::Tag(40, 0.5 * k - 3.0));
+    d.objects.push_back(f);
+    const std::set<int> none;
+    const auto want = GroupsOf(d, "SPATIAL_FILTER", none);
+    ASSERT_EQ(want.size(), 1u);
+    for (Version v : {Version::AC1015, Version::AC1018, Version::AC1021, Version::AC1024,
+                      Version::AC1027, Version::AC1032}) {
+        const std::string label = "clip as " + std::string(cad::VersionName(v));
+        SCOPED_TRACE(label);
+        std::vector<uint8_t> bytes;
+        cad::dwg::WriteNote note;
+        ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+        EXPECT_EQ(note.leftOut.count("objects SPATIAL_FILTER"), 0u);
+        EXPECT_EQ(note.written["objects SPATIAL_FILTER"], 1u);
+        cad::Drawing back;
+        cad::dwg::ReadReport report;
+        ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
+        EXPECT_FALSE(report.Damaged());
+        ExpectSameObjects(GroupsOf(back, "SPATIAL_FILTER", none), want);
+        const std::string dwg = (dir / (label + ".dwg")).string(),
+                          dxf = (dir / (label + ".back.dxf")).string();
+        Save(dwg, bytes);
+        EXPECT_EQ(DwgreadFaults(dwg, v), "");
+        if (!HaveDwg2Dxf())
+            continue;
+        EXPECT_EQ(Dwg2Dxf(dwg, dxf), 0);
+        const auto theirs = GroupsInText(dxf, "SPATIAL_FILTER", none);
+        if (theirs.empty())
+            std::printf("%s: dwg2dxf gives no SPATIAL_FILTER\n", label.c_str());
+        else
+            ExpectSameObjects(theirs, want);
+    }
+}
+
 } // namespace

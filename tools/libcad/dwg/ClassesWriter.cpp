@@ -43,6 +43,13 @@ constexpr KnownClass kKnown[] = {
     {"OLE2FRAME", "AcDbOle2Frame", 0, true, 74, Version::R13},
     {"MLEADERSTYLE", "AcDbMLeaderStyle", 4095, false},
     {"MULTILEADER", "AcDbMLeader", 1025, true},
+    {"VISUALSTYLE", "AcDbVisualStyle", 4095, false},
+    {"MATERIAL", "AcDbMaterial", 1153, false},
+    {"SUN", "AcDbSun", 1153, false},
+    {"ACDBDETAILVIEWSTYLE", "AcDbDetailViewStyle", 1025, false},
+    {"ACDBSECTIONVIEWSTYLE", "AcDbSectionViewStyle", 1025, false},
+    {"DIMASSOC", "AcDbDimAssoc", 0, false},
+    {"SPATIAL_FILTER", "AcDbSpatialFilter", 0, false},
 };
 
 // Fixed types of the non-entity kinds every version has.

@@ -174,6 +174,23 @@ void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fie
             if (f.omit && IsIdentity(got))
                 got.clear();
             break;
+        case Bits::Reals12:
+            for (int i = 0; i < 12; ++i)
+                got.push_back(Tag(f.group, r.BD()));
+            break;
+        case Bits::BD3:
+            PushPoint(got, f.group, r.BD3());
+            break;
+        case Bits::RD2List: {
+            const uint32_t n = Count(r, uint32_t(uint16_t(r.BS())), 128);
+            got.push_back(Tag(f.group, int(n)));
+            for (uint32_t k = 0; k < n; ++k) {
+                const Point2 p = r.RD2();
+                got.push_back(Tag(10, p.x));
+                got.push_back(Tag(20, p.y));
+            }
+            break;
+        }
         case Bits::BDList: {
             const uint32_t n = Count(r, uint32_t(r.BL()), 2);
             got.push_back(Tag(f.group, int(n)));
@@ -228,7 +245,7 @@ std::vector<int> GroupsNotStored(std::span<const Field> fields, Version v, const
         long stored = 0;
         for (const Field& f : fields)
             if (f.In(v) && f.group == t.code)
-                stored += f.bits == Bits::Matrix ? 16 : 1;
+                stored += f.bits == Bits::Matrix ? 16 : f.bits == Bits::Reals12 ? 12 : 1;
         if (held > stored)
             out.push_back(t.code);
     }
@@ -284,8 +301,19 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
     std::vector<std::vector<const Tag*>> taken(fields.size());
     for (size_t i : sequence) {
         const Field& f = fields[i];
-        for (int k = 0; k < (f.bits == Bits::Matrix ? 16 : 1); ++k)
+        if (f.bits == Bits::BD3) {
+            for (int k = 0; k < 3; ++k)
+                taken[i].push_back(take(f, f.group + 10 * k));
+            continue;
+        }
+        const int values = f.bits == Bits::Matrix ? 16 : f.bits == Bits::Reals12 ? 12 : 1;
+        for (int k = 0; k < values; ++k)
             taken[i].push_back(take(f, f.group));
+        if (f.bits == Bits::RD2List && taken[i].front())
+            for (long long k = taken[i].front()->AsInt(); k > 0; --k) {
+                taken[i].push_back(take(f, 10));
+                taken[i].push_back(take(f, 20));
+            }
         if (f.bits == Bits::CMC && at < groups.size() &&
             groups[at].code == TrueColorGroup(f.group) && taken[i].front())
             ++at;
@@ -303,6 +331,25 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
                                          [](const Tag* t) { return t != nullptr; });
             for (int k = 0; k < 16; ++k)
                 d.WriteBD(all ? taken[i][size_t(k)]->AsDouble() : k % 5 == 0 ? 1.0 : 0.0);
+            continue;
+        }
+        auto real = [&](size_t k, double def) {
+            return k < taken[i].size() && taken[i][k] ? taken[i][k]->AsDouble() : def;
+        };
+        if (f.bits == Bits::Reals12) { // by default a 4 x 3 identity, column by column
+            for (size_t k = 0; k < 12; ++k)
+                d.WriteBD(real(k, k < 9 && k % 4 == 0 ? 1.0 : 0.0));
+            continue;
+        }
+        if (f.bits == Bits::BD3) {
+            d.WriteBD3(Point3{real(0, 0), real(1, 0), real(2, 0)});
+            continue;
+        }
+        if (f.bits == Bits::RD2List) {
+            const size_t n = taken[i].size() / 2;
+            d.WriteBS(int(n));
+            for (size_t k = 0; k < n; ++k)
+                d.WriteRD2(Point2{real(1 + 2 * k, 0), real(2 + 2 * k, 0)});
             continue;
         }
         if (f.bits == Bits::BDList) {
@@ -351,6 +398,9 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
         case Bits::Const:
         case Bits::Matrix:
         case Bits::BDList:
+        case Bits::Reals12:
+        case Bits::BD3:
+        case Bits::RD2List:
             break;
         case Bits::H: {
             const uint64_t h = t ? ParseHandle(t->value) : 0;

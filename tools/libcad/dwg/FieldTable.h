@@ -21,12 +21,15 @@ enum class Bits {
     BD,
     RC,
     TV,
-    CMC,    // the colour as its index group, a true colour adding the group 420 (or code+358)
-    Matrix, // 16 BD, each a group of the code; omitted (with `omit`) when the identity
-    BDList, // a BL count (the group) and as many BD, each a group 40
-    Const,  // not stored: the value a DXF gives
-    H,      // a soft pointer; null handles are left out
-    HHard,  // a hard pointer; null handles are left out
+    CMC,     // the colour as its index group, a true colour adding the group 420 (or code+358)
+    Matrix,  // 16 BD, each a group of the code; omitted (with `omit`) when the identity
+    BDList,  // a BL count (the group) and as many BD, each a group 40
+    Reals12, // 12 BD, each a group of the code
+    BD3,     // a point: groups code, code+10, code+20
+    RD2List, // a BS count (the group) and as many RD points, groups 10 and 20
+    Const,   // not stored: the value a DXF gives
+    H,       // a soft pointer; null handles are left out
+    HHard,   // a hard pointer; null handles are left out
 };
 
 struct Field {

@@ -263,6 +263,27 @@ std::vector<Field> SectionViewStyleFields() {
     return f;
 }
 
+// The clip boundary of a block reference: its points (two: the corners of a rectangle), the
+// plane's normal, the boundary's origin, display and front and back clipping (each distance
+// stored when its flag is 1), the inverse block transformation and the boundary's, 4 x 3
+// each, column by column.
+std::vector<Field> SpatialFilterFields() {
+    Field front = V(Bits::BD, 40), back = V(Bits::BD, 41);
+    front.onlyIf = 72;
+    back.onlyIf = 73;
+    return {Marker(100, "AcDbSpatialFilter"),
+            {Bits::RD2List, 70, R2000, Last},
+            {Bits::BD3, 210, R2000, Last},
+            {Bits::BD3, 11, R2000, Last},
+            V(Bits::BS, 71),
+            V(Bits::BS, 72),
+            front,
+            V(Bits::BS, 73),
+            back,
+            {Bits::Reals12, 40, R2000, Last},
+            {Bits::Reals12, 40, R2000, Last}};
+}
+
 // Another version's form is not converted here (VisualStyleForms.cpp converts what it
 // can beforehand): such a style is left out, named.
 bool VisualStyleFits(const Tags& own, Version v) {
@@ -288,6 +309,7 @@ const std::vector<Kind>& Kinds() {
         {"MATERIAL", "AcDbMaterial", R2000, MaterialFields(), kMaterialOrder},
         {"ACDBDETAILVIEWSTYLE", "AcDbModelDocViewStyle", R2000, DetailViewStyleFields()},
         {"ACDBSECTIONVIEWSTYLE", "AcDbModelDocViewStyle", R2000, SectionViewStyleFields()},
+        {"SPATIAL_FILTER", "AcDbFilter", R2000, SpatialFilterFields()},
     };
     return kinds;
 }
