@@ -207,7 +207,10 @@ TEST_F(DwgCorpus, UnknownKindsAreKeptAndReported) {
     ASSERT_TRUE(l.status.ok) << l.status.message;
     EXPECT_EQ(l.report.unknownEntities["3DSOLID"], 1u);
     EXPECT_EQ(l.report.unknownEntities["REGION"], 2u);
-    EXPECT_GT(l.report.undecodedObjects["VISUALSTYLE"], 0u);
+    // Objects not decoded are counted by kind (the style objects are decoded).
+    EXPECT_FALSE(l.report.undecodedObjects.empty());
+    for (const char* decoded : {"VISUALSTYLE", "MATERIAL", "SUN"})
+        EXPECT_EQ(l.report.undecodedObjects.count(decoded), 0u) << decoded;
     EXPECT_EQ(l.report.undecodedObjects.count("LAYOUT"), 0u);
     // Layouts are decoded: their names and blocks reach the model.
     std::set<std::string> layouts;

@@ -356,6 +356,11 @@ const KnownFault kKnownFaults[] = {
     // does (their order is checked by the multileader test).
     {"MULTILEADER", {170, 92, 340, 171, 40, 341, 93},
      "MULTILEADER leader line properties: all of them where one overrides"},
+    // A DWG keeps no order between an entity's reactors and its extension dictionary: ours
+    // reads the reactors first, the corpus dimensions list them second (their reactor, the
+    // DIMASSOC, is written since associative dimensions are).
+    {"DIMENSION", {102, 330, 360}, "DIMENSION reactors before its extension dictionary"},
+    {"ARC_DIMENSION", {102, 330, 360}, "ARC_DIMENSION reactors before its extension dictionary"},
     // Before 2004 a colour is an index: a true colour of the groups becomes the nearest one.
     {"MULTILEADER", {90, 91, 92, 93}, "MULTILEADER true colours as their nearest index (2000)",
      cad::Version::AC1015},

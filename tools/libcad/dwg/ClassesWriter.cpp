@@ -53,6 +53,13 @@ constexpr KnownClass kKnown[] = {
     {"PDFDEFINITION", "AcDbPdfDefinition", 1153, false},
     {"DWFDEFINITION", "AcDbDwfDefinition", 1153, false},
     {"DGNDEFINITION", "AcDbDgnDefinition", 1153, false},
+    {"VISUALSTYLE", "AcDbVisualStyle", 4095, false},
+    {"MATERIAL", "AcDbMaterial", 1153, false},
+    {"SUN", "AcDbSun", 1153, false},
+    {"ACDBDETAILVIEWSTYLE", "AcDbDetailViewStyle", 1025, false},
+    {"ACDBSECTIONVIEWSTYLE", "AcDbSectionViewStyle", 1025, false},
+    {"DIMASSOC", "AcDbDimAssoc", 0, false},
+    {"SPATIAL_FILTER", "AcDbSpatialFilter", 0, false},
 };
 
 // Fixed types of the non-entity kinds every version has.

@@ -11,6 +11,7 @@
 #include "DataStoreWriter.h"
 #include "EntityWriter.h"
 #include "StoredObjects.h"
+#include "StyleObjects.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
 #include "WritePlan.h"
@@ -204,6 +205,9 @@ bool EncodeDrawing(Drawing d, cad::Version target, EncodedDrawing& out, std::str
         if (plan.created.count(o.handle))
             continue; // made by the plan, not the source's
         ++(written ? plan.note.written : plan.note.leftOut)[ObjectNoteName(o.dxfName)];
+        if (const std::string part = written ? StyleObjectPartsLeftOut(o, plan.version) : "";
+            !part.empty())
+            ++plan.note.leftOut[part];
     }
     for (const StoredDwgObject& s : plan.drawing.storedDwg)
         if (!s.entity && plan.stored.count(s.handle)) {

@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "KindGroups.h"
-#include "cad/MTextBreaks.h"
 #include "ObjectReader.h"
 #include "SplineFit.h"
 #include "TextCodec.h"
 #include "acis/AcisFile.h"
 #include "acis/ModelerData.h"
 #include "cad/Handle.h"
+#include "cad/MTextBreaks.h"
 
 namespace cad::dwg {
 namespace {
@@ -848,7 +848,7 @@ void ReadViewport(Streams& s, DwgObject& o, Version v) {
     Point2 viewCenter = r.RD2(), snapBase = r.RD2(), snapSpacing = r.RD2(), gridSpacing = r.RD2();
     int circleZoom = r.BS();
     int gridMajor = v >= Version::R2007 ? r.BS() : 5;
-    r.BL(); // frozen layer count
+    const uint32_t frozen = uint32_t(r.BL());
     int status = r.BL();
     std::string sheet = s.TV();
     int renderMode = r.RC();
@@ -885,6 +885,15 @@ void ReadViewport(Streams& s, DwgObject& o, Version v) {
         t.push_back(Tag(170, shadePlot));
     if (v >= Version::R2007)
         t.push_back(Tag(61, gridMajor));
+    // The visual style it is shown in (2007 on), after the frozen layers, the clip
+    // boundary, the UCSs and the background.
+    if (v >= Version::R2007) {
+        for (uint32_t i = 0; i < Count(s.hdl(), frozen, 8); ++i)
+            s.Hd();
+        for (int i = 0; i < 4; ++i) // clip boundary, named and base UCS, background
+            s.Hd();
+        PushHandle(t, 348, s.Hd().Resolve(o.handle));
+    }
     o.entity.data = vp;
 }
 
@@ -989,13 +998,18 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
         u.tags = {Tag(100, "AcDbModelerGeometry"), Tag(70, 1)};
         acis::AppendSatGroups(acis::Decipher(sat, false), u.tags, false);
     } else if (form == 2) {
-        static constexpr std::string_view kEnds[] = {
-            "End\x0E\x02of\x0E\x04" "ACIS\x0D\x04" "data", "End\x0E\x02of\x0E\x03" "ASM\x0D\x04" "data",
-            "End-of-ACIS-data", "End-of-ASM-data"};
+        static constexpr std::string_view kEnds[] = {"End\x0E\x02of\x0E\x04"
+                                                     "ACIS\x0D\x04"
+                                                     "data",
+                                                     "End\x0E\x02of\x0E\x03"
+                                                     "ASM\x0D\x04"
+                                                     "data",
+                                                     "End-of-ACIS-data", "End-of-ASM-data"};
         std::string data;
         auto ended = [&] {
             for (std::string_view e : kEnds)
-                if (data.size() >= e.size() && data.compare(data.size() - e.size(), e.size(), e) == 0)
+                if (data.size() >= e.size() &&
+                    data.compare(data.size() - e.size(), e.size(), e) == 0)
                     return true;
             return false;
         };

@@ -1157,9 +1157,10 @@ bool Encode(EntityJob& j, const cad::Viewport& vp) {
     j.w.Hd(5, 0);     // base UCS
     if (v >= Version::R2007) {
         j.w.Hd(4, 0); // background
-        j.w.Hd(5, 0); // visual style
-        j.w.Hd(4, 0); // shade plot
-        j.w.Hd(3, 0); // sun
+        const uint64_t style = cad::ParseHandle(g.S(348));
+        j.w.Hd(5, j.ctx.Written(style) ? style : 0); // visual style
+        j.w.Hd(4, 0);                                // shade plot
+        j.w.Hd(3, 0);                                // sun
     }
     j.End();
     return true;

@@ -7,6 +7,8 @@
 #include "EntityWriter.h"
 #include "FieldKinds.h"
 #include "GroupValues.h"
+#include "DimAssoc.h"
+#include "StyleObjects.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
 
@@ -430,13 +432,19 @@ const Kind kKinds[] = {
     {"PDFDEFINITION", [](Job& j) { WriteUnderlayDefinition(j.w, j.o.tags); }, Version::R2000},
     {"DWFDEFINITION", [](Job& j) { WriteUnderlayDefinition(j.w, j.o.tags); }, Version::R2000},
     {"DGNDEFINITION", [](Job& j) { WriteUnderlayDefinition(j.w, j.o.tags); }, Version::R2000},
+    {"DIMASSOC", [](Job& j) { WriteDimAssoc(j.w, j.ctx, j.o); }, Version::R2000},
 };
 
-const Kind* KindOf(std::string_view dxf) {
+void StyleObject(Job& j) {
+    WriteStyleObject(j.w, j.ctx, j.o);
+}
+
+const Kind* KindOf(const Object& o, Version v) {
     for (const Kind& k : kKinds)
-        if (dxf == k.dxf)
-            return &k;
-    return nullptr;
+        if (o.dxfName == k.dxf)
+            return o.dxfName != "DIMASSOC" || CanWriteDimAssoc(o) ? &k : nullptr;
+    static const Kind style{"", StyleObject};
+    return CanWriteStyleObject(o, v) ? &style : nullptr;
 }
 
 } // namespace
@@ -448,14 +456,14 @@ bool CanEncodeObject(const Object& o, Version v,
         ctx.version = v;
         return EncodeFields(f->fields, o.tags, ctx, nullptr);
     }
-    const Kind* k = KindOf(o.dxfName);
+    const Kind* k = KindOf(o, v);
     Tags xdata;
     return k && v >= k->since && StyleXdata(o, v, appId, xdata);
 }
 
 bool EncodeObject(const Object& o, const WritePlan& plan, const EncodeContext& ctx,
                   ClassRegistry& classes, std::vector<EncodedObject>& out) {
-    const Kind* k = KindOf(o.dxfName);
+    const Kind* k = KindOf(o, ctx.version);
     const FieldKind* f = FieldKindOf(o.dxfName);
     Tags xdata;
     auto appId = [&ctx](std::string_view n) { return ctx.Find(RecordKind::AppId, n); };

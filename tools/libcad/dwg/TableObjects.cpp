@@ -3,6 +3,8 @@
 
 #include "FieldKinds.h"
 #include "ObjectReader.h"
+#include "DimAssoc.h"
+#include "StyleObjects.h"
 #include "TextCodec.h"
 #include "cad/Handle.h"
 
@@ -913,6 +915,12 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
     if (o.dxfName == "LAYOUT") {
         o.kind = DwgObject::Kind::Layout;
         ReadLayout(s, o, v);
+        return;
+    }
+    if (ReadStyleObject(s, o, v))
+        return;
+    if (o.dxfName == "DIMASSOC" && v >= Version::R2000) {
+        ReadDimAssoc(s, o, v);
         return;
     }
     o.kind = DwgObject::Kind::OtherObject;

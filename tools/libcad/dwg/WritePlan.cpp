@@ -8,6 +8,7 @@
 #include "../src/Explosions.h"
 #include "../src/PrepareForWrite.h"
 #include "ClassesWriter.h"
+#include "StyleObjects.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
 
@@ -458,6 +459,7 @@ WritePlan MakeWritePlan(Drawing&& d, cad::Version target) {
     if (target < cad::Version::AC1015)
         ExplodeProxies(d, exploded, undrawn);
     Prepared p = PrepareForWrite(std::move(d), target);
+    ConvertVisualStyles(p.drawing, target);
     p.converted.insert(p.converted.end(), exploded.begin(), exploded.end());
     p.dropped.insert(p.dropped.end(), undrawn.begin(), undrawn.end());
     plan.drawing = std::move(p.drawing);
