@@ -554,6 +554,8 @@ class Builder {
             ob.tags.insert(ob.tags.end(), o.tags.begin(), o.tags.end());
             if (o.type == 73)
                 NameLinetypes(ob.tags, o.names);
+            if (o.dxfName == "TABLESTYLE")
+                NameTextStyles(ob.tags);
             if (o.dxfName == "GROUP")
                 for (uint64_t h : o.owned)
                     if (InModel(h))
@@ -623,6 +625,13 @@ class Builder {
             if (from == stored && !to.empty())
                 return to;
         return stored;
+    }
+
+    // A table style's rows name their text style (7), stored by handle.
+    void NameTextStyles(Tags& tags) const {
+        for (Tag& t : tags)
+            if (t.code == 7)
+                t.value = NameOf(ParseHandle(t.value));
     }
 
     // MLINESTYLE lines name their linetype by table index or by handle.

@@ -5,6 +5,7 @@
 
 #include "../src/TextCodec.h"
 #include "GroupValues.h"
+#include "TableFamily.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
 
@@ -377,6 +378,12 @@ bool StyleXdata(const Object& o, Version v, const std::function<uint64_t(std::st
     return true;
 }
 
+// Tables and their styles, from their field tables (TableFamily.h); CanEncodeObject has
+// tried them first.
+void TableFamily(Job& j) {
+    EncodeTableFamily(j.o, j.w);
+}
+
 using Body = void (*)(Job&);
 
 struct Kind {
@@ -425,6 +432,9 @@ const Kind kKinds[] = {
     {"WIPEOUTVARIABLES",
      [](Job& j) { j.d().WriteBS(int(GroupValues(j.o.tags, "AcDbWipeoutVariables").Int(70, 1))); }},
     {"MLEADERSTYLE", MLeaderStyle, Version::R2000},
+    {"TABLESTYLE", TableFamily, Version::R2000},
+    {"CELLSTYLEMAP", TableFamily, Version::R2000},
+    {"TABLEGEOMETRY", TableFamily, Version::R2000},
 };
 
 const Kind* KindOf(std::string_view dxf) {
@@ -440,7 +450,8 @@ bool CanEncodeObject(const Object& o, Version v,
                      const std::function<uint64_t(std::string_view)>& appId) {
     const Kind* k = KindOf(o.dxfName);
     Tags xdata;
-    return k && v >= k->since && StyleXdata(o, v, appId, xdata);
+    return k && v >= k->since && StyleXdata(o, v, appId, xdata) &&
+           (k->body != TableFamily || TableFamilyEncodes(o, v));
 }
 
 bool EncodeObject(const Object& o, const WritePlan& plan, const EncodeContext& ctx,

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "ObjectReader.h"
+#include "TableFamily.h"
 #include "TextCodec.h"
 #include "cad/Handle.h"
 
@@ -897,6 +898,8 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
         ReadMLeaderStyle(s, o, v);
         return;
     }
+    if (ReadTableFamily(s, o, v))
+        return;
     if (o.dxfName == "LAYOUT") {
         o.kind = DwgObject::Kind::Layout;
         ReadLayout(s, o, v);

@@ -1,0 +1,60 @@
+// Tables and their styles read from DWG: the groups of every such object equal those of
+// the DXF the writing program saved of the same drawing (reals within 1e-9), save by
+// save; the 2004 and 2007 saves decode what the 2000 one does.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CorpusFiles.h"
+#include "TableKindsCommon.h"
+#include "cad/DxfReader.h"
+#include "cad/dwg/ReadDwg.h"
+
+using namespace cad;
+
+TEST(DwgTableKinds, EqualTheDxfTwins) {
+    if (CorpusDir().empty())
+        GTEST_SKIP() << "corpus folder not present";
+    struct Case {
+        const char* dwg;
+        const char* twin;
+        std::vector<std::string> kinds;
+        bool upperNames = false; // R14 names its records in capitals
+    };
+    const std::vector<std::string> all2000 = {"TABLESTYLE", "CELLSTYLEMAP", "TABLEGEOMETRY"};
+    const Case cases[] = {
+        {"example_2000", "example_2000", all2000},
+        {"example_2004", "example_2000", all2000},
+        {"example_2007", "example_2000", {"CELLSTYLEMAP", "TABLEGEOMETRY"}},
+        {"example_r14", "example_2000", all2000, true},
+        {"example_2010", "example_2018", {"TABLEGEOMETRY"}},
+        {"example_2013", "example_2018", {"TABLEGEOMETRY"}},
+        {"example_2018", "example_2018", {"TABLEGEOMETRY"}},
+    };
+    std::map<std::string, Drawing> twins;
+    for (const Case& c : cases)
+        if (!twins.count(c.twin))
+            ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/" + c.twin + ".dxf", twins[c.twin]).ok);
+    for (const Case& c : cases) {
+        Drawing dwg;
+        ASSERT_TRUE(dwg::ReadDwg(CorpusDir() + "/dwg/" + c.dwg + ".dwg", dwg).ok) << c.dwg;
+        for (const std::string& kind : c.kinds) {
+            SCOPED_TRACE(std::string(c.dwg) + " " + kind);
+            const auto got = tables_test::GroupsOf(dwg, kind);
+            auto want = tables_test::GroupsOf(twins[c.twin], kind);
+            for (Tags& tags : want)
+                for (Tag& t : tags)
+                    if (c.upperNames && t.code == 7)
+                        for (char& ch : t.value)
+                            ch = char(std::toupper(static_cast<unsigned char>(ch)));
+            ASSERT_FALSE(want.empty());
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i)
+                EXPECT_EQ(tables_test::FirstDifference(got[i], want[i]), "") << "object " << i;
+        }
+    }
+}

@@ -1,0 +1,181 @@
+// The table family's objects as field tables (FieldTable.h): TABLESTYLE in the form files
+// up to 2007 store, CELLSTYLEMAP with its cell styles, TABLEGEOMETRY. One table each
+// serves the reader and the writer.
+#include "TableFamily.h"
+
+#include "FieldTable.h"
+#include "GroupValues.h"
+
+namespace cad::dwg {
+namespace {
+
+using enum Op;
+constexpr Version k2007 = Version::R2007;
+
+// A border of a row style: lineweight, visibility, colour; codes advance by border.
+constexpr Field kRowBorder[] = {
+    {BS, 274, 0, "-2"},
+    {B, 284, 0, "1"},
+    {Color, 64, 422},
+};
+
+// The data, title and header rows of a style before 2010.
+constexpr Field kRowStyle[] = {
+    {StyleName, 7, 5},
+    {BD, 140, 0, "0.18"},
+    {BS, 170, 0, "1"},
+    {Color, 62, 420},
+    {Color, 63, 421, "256"},
+    {B, 283},
+    {Repeat, 0, 6, nullptr, Version::R13, Version::R2018, 1},
+    {.op = Run, .run = kRowBorder},
+    {End},
+    {BL, 90, 0, "512", k2007},
+    {BL, 91, 0, nullptr, k2007},
+    {TV, 1, 0, nullptr, k2007},
+};
+
+constexpr Field kTableStyle[] = {
+    {TV, 3},  {BS, 70}, {BS, 71},       {BD, 40, 0, "0.06"},           {BD, 41, 0, "0.06"},
+    {B, 280}, {B, 281}, {Repeat, 0, 3}, {.op = Run, .run = kRowStyle}, {End},
+};
+
+// What a cell, a row, a column or a cell style shows: data type, format, alignment,
+// colour, text style and height.
+constexpr Field kContentFormat[] = {
+    {Mark, 300, 0, "CONTENTFORMAT"},
+    {Mark, 1, 0, "CONTENTFORMAT_BEGIN"},
+    {BL, 90},
+    {BL, 91},
+    {BL, 92, 0, "512"},
+    {BL, 93},
+    {TV, 300},
+    {BD, 40},
+    {BD, 140, 0, "1"},
+    {BL, 94, 0, "1"},
+    {Color, 62, 420},
+    {Handle, 340, 5},
+    {BD, 144},
+    {Mark, 309, 0, "CONTENTFORMAT_END"},
+};
+
+// One edge of a cell style (95: which), its grid line when the edge is named.
+constexpr Field kGridFormat[] = {
+    {BL, 95},
+    {If, 95},
+    {Mark, 302, 0, "GRIDFORMAT"},
+    {Mark, 1, 0, "GRIDFORMAT_BEGIN"},
+    {BL, 90},
+    {BL, 91, 0, "1"},
+    {Color, 62, 420},
+    {BL, 92, 0, "-2"},
+    {Handle, 340, 5},
+    {BL, 93},
+    {BD, 40},
+    {Mark, 309, 0, "GRIDFORMAT_END"},
+    {End},
+};
+
+constexpr Field kCellStyleData[] = {
+    {Mark, 1, 0, "TABLEFORMAT_BEGIN"},
+    {BL, 90, 0, "1"},
+    {BS, 170},
+    {If, 170, 1},
+    {BL, 91},
+    {BL, 92},
+    {Color, 62, 420},
+    {BL, 93, 0, "1"},
+    {.op = Run, .run = kContentFormat},
+    {BS, 171},
+    {If, 171, 1},
+    {Mark, 301, 0, "MARGIN"},
+    {Mark, 1, 0, "CELLMARGIN_BEGIN"},
+    {Repeat, 0, 6},
+    {BD, 40},
+    {End},
+    {Mark, 309, 0, "CELLMARGIN_END"},
+    {End},
+    {BL, 94},
+    {Repeat, 94},
+    {.op = Run, .run = kGridFormat},
+    {End},
+    {End},
+    {Mark, 309, 0, "TABLEFORMAT_END"},
+};
+
+// A cell style with its id (1 title, 2 header, 3 data, 4 table, 101.. custom), class and
+// name.
+constexpr Field kCellStyle[] = {
+    {Mark, 300, 0, "CELLSTYLE"},
+    {.op = Run, .run = kCellStyleData},
+    {Mark, 1, 0, "CELLSTYLE_BEGIN"},
+    {BL, 90},
+    {BL, 91, 0, "2"},
+    {TV, 300},
+    {Mark, 309, 0, "CELLSTYLE_END"},
+};
+
+constexpr Field kCellStyleMap[] = {
+    {BL, 90},
+    {Repeat, 90},
+    {.op = Run, .run = kCellStyle},
+    {End},
+};
+
+// Rows by columns of cells, each with its contents' placement.
+constexpr Field kTableGeometry[] = {
+    {BL, 90},         {BL, 91}, {BL, 92},     {Repeat, 92}, {BL, 93},  {BD, 40}, {BD, 41},
+    {Handle, 330, 4}, {BL, 94}, {Repeat, 94}, {BD3, 10},    {BD3, 11}, {BD, 43}, {BD, 44},
+    {BD, 45},         {BD, 46}, {BL, 95},     {End},        {End},
+};
+
+struct Kind {
+    const char* dxf;
+    const char* subclass;
+    FieldRun fields;
+    Version until = Version::R2018; // the last version that stores it in this form
+};
+
+const Kind kKinds[] = {
+    {"TABLESTYLE", "AcDbTableStyle", kTableStyle, Version::R2007},
+    {"CELLSTYLEMAP", "AcDbCellStyleMap", kCellStyleMap},
+    {"TABLEGEOMETRY", "AcDbTableGeometry", kTableGeometry},
+};
+
+const Kind* KindOf(std::string_view dxf, Version v) {
+    for (const Kind& k : kKinds)
+        if (dxf == k.dxf && v <= k.until)
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
+bool ReadTableFamily(Streams& s, DwgObject& o, Version v) {
+    const Kind* k = KindOf(o.dxfName, v);
+    if (!k)
+        return false;
+    o.kind = DwgObject::Kind::OtherObject;
+    o.tags = {Tag(100, k->subclass)};
+    DecodeFields(k->fields, s, o.handle, o.tags);
+    o.decoded = true;
+    return true;
+}
+
+std::string EncodeTableFamily(const Object& o, ObjectWriter& w) {
+    const Kind* k = KindOf(o.dxfName, w.version());
+    if (!k)
+        return o.dxfName + " (not in this version's form)";
+    GroupValues g(o.tags, k->subclass);
+    return EncodeFields(k->fields, {g.begin(), g.end()}, w);
+}
+
+bool TableFamilyEncodes(const Object& o, Version v) {
+    EncodeContext ctx;
+    ctx.version = v;
+    ObjectWriter w(ctx);
+    w.BeginObject(ObjectHead{});
+    return EncodeTableFamily(o, w).empty();
+}
+
+} // namespace cad::dwg
