@@ -4,6 +4,7 @@
 #include <map>
 
 #include "KindGroups.h"
+#include "TextCodec.h"
 #include "cad/Color.h"
 #include "cad/Handle.h"
 
@@ -118,7 +119,7 @@ struct Decoder {
                 PushPoint(out, code, r.BD3());
                 break;
             case Op::Color: {
-                r.BS();
+                r.BS(); // 0: the word holds the colour
                 const uint32_t word = uint32_t(r.BL());
                 const uint8_t names = r.RC();
                 if (names & 1)
@@ -164,6 +165,18 @@ struct Encoder {
         const long long v = t ? t->AsInt() : def ? std::atoll(def) : 0;
         last[code] = v;
         return v;
+    }
+
+    // From 2007 these kinds store texts without the terminating zero other objects count.
+    void Text(std::string_view utf8) {
+        if (w.version() < Version::R2007) {
+            w.TV(utf8);
+            return;
+        }
+        const std::u16string units = Utf8ToUtf16(utf8);
+        w.str().WriteBS(int(units.size()));
+        for (char16_t u : units)
+            w.str().WriteRS(int(u));
     }
 
     void Walk(FieldRun run, int shift) {
@@ -220,7 +233,7 @@ struct Encoder {
             }
             case Op::TV: {
                 const Tag* t = Take(code);
-                w.TV(t ? std::string_view(t->value) : f.text ? f.text : "");
+                Text(t ? std::string_view(t->value) : f.text ? f.text : "");
                 break;
             }
             case Op::BD3: {
@@ -236,7 +249,7 @@ struct Encoder {
                 const long long index = Int(code, "256");
                 const Tag* rgb = f.arg ? Take(f.arg + shift) : nullptr;
                 const uint32_t word = WordOf(index, rgb);
-                d.WriteBS(f.text && (word >> 24) == 0xC3 ? std::atoi(f.text) : 0);
+                d.WriteBS(0);
                 d.WriteBL(int32_t(word));
                 d.WriteRC(0);
                 break;

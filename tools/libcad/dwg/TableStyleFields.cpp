@@ -25,7 +25,7 @@ constexpr Field kRowStyle[] = {
     {BD, 140, 0, "0.18"},
     {BS, 170, 0, "1"},
     {Color, 62, 420},
-    {Color, 63, 421, "256"},
+    {Color, 63, 421},
     {B, 283},
     {Repeat, 0, 6, nullptr, Version::R13, Version::R2018, 1},
     {.op = Run, .run = kRowBorder},
