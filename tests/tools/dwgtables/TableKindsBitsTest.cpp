@@ -77,16 +77,21 @@ TEST(DwgTableKinds, ReencodeAsStored) {
         for (const EncodedObject& o : file.objects)
             stored[o.handle] = &o;
         cad::TextEncoder text(CodePageName(s.codePage));
-        std::map<std::string, uint64_t> styles;
+        std::map<std::string, uint64_t> styles, apps;
         for (const auto& st : d.tables.styles.records)
             styles[st.name] = st.handle;
+        for (const auto& a : d.tables.appids.records)
+            apps[a.name] = a.handle;
         EncodeContext ctx;
         ctx.version = v;
         ctx.codePage = s.codePage;
         ctx.text = &text;
         ctx.find = [&](RecordKind k, std::string_view n) -> uint64_t {
-            auto it = styles.find(std::string(n));
-            return k == RecordKind::TextStyle && it != styles.end() ? it->second : 0;
+            const auto& records = k == RecordKind::AppId ? apps : styles;
+            auto it = records.find(std::string(n));
+            return (k == RecordKind::TextStyle || k == RecordKind::AppId) && it != records.end()
+                       ? it->second
+                       : 0;
         };
         for (const cad::Object& o : d.objects) {
             int type = 0;
@@ -100,13 +105,17 @@ TEST(DwgTableKinds, ReencodeAsStored) {
             head.type = type;
             head.handle = o.handle;
             head.owner = o.owner;
-            cad::Tags appData;
+            cad::Tags appData, xdata;
             for (const cad::Tag& t : o.tags) {
-                if (t.code == 100)
-                    break;
-                appData.push_back(t);
+                if (t.code >= 1000 || !xdata.empty())
+                    xdata.push_back(t);
+                else if (t.code != 100 && appData.size() == size_t(&t - o.tags.data()))
+                    appData.push_back(t);
             }
             ReadAppData(appData, ctx, head);
+            std::vector<std::string> leftOut;
+            head.xdata = EncodeXdata(xdata, ctx, leftOut);
+            EXPECT_TRUE(leftOut.empty());
             ObjectWriter w(ctx);
             w.BeginObject(head);
             ASSERT_EQ(EncodeTableFamily(o, w), "");

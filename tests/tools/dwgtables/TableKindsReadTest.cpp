@@ -23,7 +23,8 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
         const char* dwg;
         const char* twin;
         std::vector<std::string> kinds;
-        bool upperNames = false; // R14 names its records in capitals
+        bool upperNames = false;  // R14 names its records in capitals
+        bool earlierForm = false; // a 2010 twin's style starts with its form's version (280)
     };
     const std::vector<std::string> all2000 = {"TABLESTYLE", "CELLSTYLEMAP", "TABLEGEOMETRY"};
     const Case cases[] = {
@@ -31,9 +32,11 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
         {"example_2004", "example_2000", all2000},
         {"example_2007", "example_2000", {"CELLSTYLEMAP", "TABLEGEOMETRY"}},
         {"example_r14", "example_2000", all2000, true},
-        {"example_2010", "example_2018", {"TABLEGEOMETRY"}},
-        {"example_2013", "example_2018", {"TABLEGEOMETRY"}},
-        {"example_2018", "example_2018", {"TABLEGEOMETRY"}},
+        {"example_2007", "example_2018", {"TABLESTYLE"}, false, true},
+        {"example_2010", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY"}},
+        {"example_2013", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY"}},
+        {"example_2018", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY"}},
+        {"sample_2018", "sample_2018", {"TABLESTYLE"}},
     };
     std::map<std::string, Drawing> twins;
     for (const Case& c : cases)
@@ -46,11 +49,14 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
             SCOPED_TRACE(std::string(c.dwg) + " " + kind);
             const auto got = tables_test::GroupsOf(dwg, kind);
             auto want = tables_test::GroupsOf(twins[c.twin], kind);
-            for (Tags& tags : want)
+            for (Tags& tags : want) {
+                if (c.earlierForm && tags.size() > 1 && tags[1].code == 280)
+                    tags.erase(tags.begin() + 1);
                 for (Tag& t : tags)
                     if (c.upperNames && t.code == 7)
                         for (char& ch : t.value)
                             ch = char(std::toupper(static_cast<unsigned char>(ch)));
+            }
             ASSERT_FALSE(want.empty());
             ASSERT_EQ(got.size(), want.size());
             for (size_t i = 0; i < want.size(); ++i)

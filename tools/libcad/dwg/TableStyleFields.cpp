@@ -3,8 +3,12 @@
 // serves the reader and the writer.
 #include "TableFamily.h"
 
+#include <algorithm>
+
 #include "FieldTable.h"
 #include "GroupValues.h"
+#include "TableStyle2010.h"
+#include "cad/Handle.h"
 
 namespace cad::dwg {
 namespace {
@@ -36,8 +40,17 @@ constexpr Field kRowStyle[] = {
 };
 
 constexpr Field kTableStyle[] = {
-    {TV, 3},  {BS, 70}, {BS, 71},       {BD, 40, 0, "0.06"},           {BD, 41, 0, "0.06"},
-    {B, 280}, {B, 281}, {Repeat, 0, 3}, {.op = Run, .run = kRowStyle}, {End},
+    {RC, 280, 0, nullptr, Version::R2010}, // the form's version, 2010 on
+    {TV, 3},
+    {BS, 70},
+    {BS, 71},
+    {BD, 40, 0, "0.06"},
+    {BD, 41, 0, "0.06"},
+    {B, 280},
+    {B, 281},
+    {Repeat, 0, 3},
+    {.op = Run, .run = kRowStyle},
+    {End},
 };
 
 // What a cell, a row, a column or a cell style shows: data type, format, alignment,
@@ -122,6 +135,21 @@ constexpr Field kCellStyleMap[] = {
     {End},
 };
 
+// The 2010 form: the table's own cell style, then the title, header and data ones.
+constexpr Field kTableStyleR24[] = {
+    {RC, 280},
+    {TV, 3},
+    {BL, 90, 0, "8"},
+    {BL, 91, 0, "101"},
+    {Handle, 340, 3},
+    {.op = Run, .run = kCellStyle},
+    {BL, 92, 0, "3"},
+    {Repeat, 92},
+    {BL, 93},
+    {.op = Run, .run = kCellStyle},
+    {End},
+};
+
 // Rows by columns of cells, each with its contents' placement.
 constexpr Field kTableGeometry[] = {
     {BL, 90},         {BL, 91}, {BL, 92},     {Repeat, 92}, {BL, 93},  {BD, 40}, {BD, 41},
@@ -129,15 +157,67 @@ constexpr Field kTableGeometry[] = {
     {BD, 45},         {BD, 46}, {BL, 95},     {End},        {End},
 };
 
+// From 2007 a row style stores its data type, unit and format (90 91 1) after its borders;
+// a DXF lists them before.
+constexpr bool RowTail(int code) {
+    return code == 90 || code == 91 || code == 1;
+}
+void RowsToDxf(Tags& t) {
+    for (size_t row = 0; row < t.size(); ++row) {
+        if (t[row].code != 7)
+            continue;
+        size_t end = row + 1;
+        while (end < t.size() && t[end].code != 7)
+            ++end;
+        auto at = std::find_if(t.begin() + long(row), t.begin() + long(end),
+                               [](const Tag& g) { return g.code == 283; });
+        if (at != t.begin() + long(end))
+            std::stable_partition(at + 1, t.begin() + long(end),
+                                  [](const Tag& g) { return RowTail(g.code); });
+    }
+}
+void RowsToStored(Tags& t) {
+    for (size_t row = 0; row < t.size(); ++row) {
+        if (t[row].code != 7)
+            continue;
+        size_t end = row + 1;
+        while (end < t.size() && t[end].code != 7)
+            ++end;
+        std::stable_partition(t.begin() + long(row), t.begin() + long(end),
+                              [](const Tag& g) { return !RowTail(g.code); });
+    }
+}
+
 struct Kind {
     const char* dxf;
     const char* subclass;
     FieldRun fields;
     Version until = Version::R2018; // the last version that stores it in this form
+    // Where the stored order or form is not the DXF's: the decoded fields into the DXF
+    // groups, and back.
+    void (*toDxf)(Tags&) = nullptr;
+    void (*toStored)(Tags&, const EncodeContext&) = nullptr;
 };
 
 const Kind kKinds[] = {
-    {"TABLESTYLE", "AcDbTableStyle", kTableStyle, Version::R2007},
+    {"TABLESTYLE", "AcDbTableStyle", kTableStyle, Version::R2007, RowsToDxf,
+     [](Tags& t, const EncodeContext&) { RowsToStored(t); }},
+    {"TABLESTYLE", "AcDbTableStyle", kTableStyleR24, Version::R2018,
+     [](Tags& t) {
+         Tags dxf;
+         Stored2010ToDxf(t, dxf);
+         t = std::move(dxf);
+     },
+     [](Tags& t, const EncodeContext& ctx) {
+         Tags stored;
+         DxfToStored2010(
+             t,
+             [&](std::string_view name) {
+                 return FormatHandle(ctx.FindOrStandard(RecordKind::TextStyle, name));
+             },
+             ctx.version, stored);
+         t = std::move(stored);
+     }},
     {"CELLSTYLEMAP", "AcDbCellStyleMap", kCellStyleMap},
     {"TABLEGEOMETRY", "AcDbTableGeometry", kTableGeometry},
 };
@@ -156,8 +236,12 @@ bool ReadTableFamily(Streams& s, DwgObject& o, Version v) {
     if (!k)
         return false;
     o.kind = DwgObject::Kind::OtherObject;
+    Tags own;
+    DecodeFields(k->fields, s, o.handle, own);
+    if (k->toDxf)
+        k->toDxf(own);
     o.tags = {Tag(100, k->subclass)};
-    DecodeFields(k->fields, s, o.handle, o.tags);
+    o.tags.insert(o.tags.end(), own.begin(), own.end());
     o.decoded = true;
     return true;
 }
@@ -167,7 +251,10 @@ std::string EncodeTableFamily(const Object& o, ObjectWriter& w) {
     if (!k)
         return o.dxfName + " (not in this version's form)";
     GroupValues g(o.tags, k->subclass);
-    return EncodeFields(k->fields, {g.begin(), g.end()}, w);
+    Tags own(g.begin(), g.end());
+    if (k->toStored)
+        k->toStored(own, w.context());
+    return EncodeFields(k->fields, own, w);
 }
 
 bool TableFamilyEncodes(const Object& o, Version v) {
