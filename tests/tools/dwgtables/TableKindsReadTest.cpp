@@ -26,7 +26,8 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
         bool upperNames = false;  // R14 names its records in capitals
         bool earlierForm = false; // a 2010 twin's style starts with its form's version (280)
     };
-    const std::vector<std::string> all2000 = {"TABLESTYLE", "CELLSTYLEMAP", "TABLEGEOMETRY"};
+    const std::vector<std::string> all2000 = {"TABLESTYLE", "CELLSTYLEMAP", "TABLEGEOMETRY",
+                                              "ACAD_TABLE"};
     const Case cases[] = {
         {"example_2000", "example_2000", all2000},
         {"example_2004", "example_2000", all2000},
@@ -47,8 +48,14 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
         ASSERT_TRUE(dwg::ReadDwg(CorpusDir() + "/dwg/" + c.dwg + ".dwg", dwg).ok) << c.dwg;
         for (const std::string& kind : c.kinds) {
             SCOPED_TRACE(std::string(c.dwg) + " " + kind);
-            const auto got = tables_test::GroupsOf(dwg, kind);
+            auto got = tables_test::GroupsOf(dwg, kind);
             auto want = tables_test::GroupsOf(twins[c.twin], kind);
+            // Another save numbers the table's anonymous block its own way.
+            for (std::vector<Tags>* side : {&got, &want})
+                for (Tags& tags : *side)
+                    for (Tag& t : tags)
+                        if (kind == "ACAD_TABLE" && t.code == 2 && std::string(c.dwg) != c.twin)
+                            t.value.clear();
             for (Tags& tags : want) {
                 if (c.earlierForm && tags.size() > 1 && tags[1].code == 280)
                     tags.erase(tags.begin() + 1);

@@ -459,6 +459,8 @@ class Builder {
                     style = false;
                 }
             }
+            if (u->dxfName == "ACAD_TABLE")
+                NameTextStyles(u->tags);
             ++m_r.unknownEntities[u->dxfName.empty() ? std::to_string(o.type) : u->dxfName];
             if (u->dxfName == "ACAD_PROXY_ENTITY" && o.dxfName != u->dxfName)
                 ++m_r.keptAsProxy[o.dxfName];

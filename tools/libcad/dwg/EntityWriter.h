@@ -88,10 +88,18 @@ bool Encode(EntityJob& j, const cad::Wipeout& wo);
 bool Encode(EntityJob& j, const cad::UnknownEntity& u);
 // MULTILEADER from its groups, 2000 on.
 bool EncodeMLeader(EntityJob& j, const cad::UnknownEntity& u);
+// ACAD_TABLE with its cells (TableEntityWriter.cpp), for the versions that store them there
+// and groups that describe them.
+bool TableEncodesWithCells(const EntityJob& j, const cad::UnknownEntity& u);
+bool EncodeTable(EntityJob& j, const cad::UnknownEntity& u);
 // ACAD_PROXY_ENTITY from its groups: graphics, the application's data and object ids.
 bool EncodeProxyEntity(EntityJob& j, const cad::UnknownEntity& u);
 
 // Shared by the families.
+// The scale of an INSERT (or a table) in its stored form: per axis up to R14, then by the
+// flags that spare the defaults.
+void WriteScale(BitWriter& r, const cad::Vec3& s);
+
 inline Point3 P3(const cad::Vec3& v) {
     return Point3{v.x, v.y, v.z};
 }

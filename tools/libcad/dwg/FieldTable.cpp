@@ -109,6 +109,9 @@ struct Decoder {
             case Op::RC:
                 Put(code, r.RC());
                 break;
+            case Op::RS:
+                Put(code, r.RS());
+                break;
             case Op::BD:
                 out.push_back(Tag(code, r.BD()));
                 break;
@@ -225,6 +228,9 @@ struct Encoder {
                 break;
             case Op::RC:
                 d.WriteRC(uint8_t(Int(code, f.text)));
+                break;
+            case Op::RS:
+                d.WriteRS(int(Int(code, f.text)));
                 break;
             case Op::BD: {
                 const Tag* t = Take(code);

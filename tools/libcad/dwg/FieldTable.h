@@ -19,6 +19,7 @@ enum class Op : uint8_t {
     BL,
     BD,
     RC,
+    RS,
     TV,
     BD3,       // groups code, code+10, code+20
     Color,     // BS, colour word (BL), names byte: the DXF index in `code`, a true colour also

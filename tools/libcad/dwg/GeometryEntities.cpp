@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "KindGroups.h"
+#include "TableCells.h"
 #include "cad/MTextBreaks.h"
 #include "ObjectReader.h"
 #include "SplineFit.h"
@@ -967,21 +968,22 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     o.entity.data = std::move(u);
 }
 
-// ACAD_TABLE is drawn through its anonymous block: what goes is the block
-// reference it is built on (AcDbBlockReference), and up to R2007 the table
-// direction; the cells stay undecoded. Group 2 is filled in by the assembler.
+// ACAD_TABLE is drawn through its anonymous block: the block reference it is built on
+// (AcDbBlockReference), then up to 2004 its cells (TableCells.cpp); later ones keep only
+// the reference and up to 2007 the table direction. Group 2 is filled in by the assembler.
 void ReadTable(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Insert ins;
     uint32_t owned = 0;
-    ReadPlacement(s, o, v, ins, owned);
-    bool haveDirection = v < Version::R2010;
+    const bool cells = !ReadPlacement(s, o, v, ins, owned) && TableCellsStored(v);
+    bool haveDirection = v < Version::R2010 && !cells;
     Vec3 direction{1, 0, 0};
     if (haveDirection) {
         r.BS();
         direction = V(r.BD3());
     }
-    o.blockH = s.Hd().Resolve(o.handle);
+    if (!cells)
+        o.blockH = s.Hd().Resolve(o.handle);
     UnknownEntity u;
     u.dxfName = "ACAD_TABLE";
     Tags& t = u.tags;
@@ -997,7 +999,9 @@ void ReadTable(Streams& s, DwgObject& o, Version v) {
     if (ins.rotation != 0)
         t.push_back(Tag(50, ins.rotation));
     t.push_back(Tag(100, "AcDbTable"));
-    if (haveDirection)
+    if (cells)
+        ReadTableCells(s, o, t);
+    else if (haveDirection)
         PushPoint(t, 11, direction);
     o.entity.data = std::move(u);
 }

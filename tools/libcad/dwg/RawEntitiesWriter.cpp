@@ -1,6 +1,7 @@
 // The kinds the model holds only as their DXF groups (cad::UnknownEntity) and the writer
 // knows: TOLERANCE, ARC_DIMENSION, MULTILEADER (MLeaderEntitiesWriter.cpp), REGION / 3DSOLID /
-// BODY, ACAD_TABLE (as the reference to its block). Every other kind is reported to the caller as
+// BODY, ACAD_TABLE (with its cells up to 2004, TableEntityWriter.cpp, else as the reference to
+// its block). Every other kind is reported to the caller as
 // not encodable.
 #include <string_view>
 
@@ -204,7 +205,7 @@ bool Encode(EntityJob& j, const cad::UnknownEntity& u) {
     if (k == "BODY")
         return EncodeModeler(j, u, 39);
     if (k == "ACAD_TABLE")
-        return EncodeTableAsInsert(j, u);
+        return TableEncodesWithCells(j, u) ? EncodeTable(j, u) : EncodeTableAsInsert(j, u);
     if (k == "MULTILEADER")
         return EncodeMLeader(j, u);
     if (k == "ACAD_PROXY_ENTITY")

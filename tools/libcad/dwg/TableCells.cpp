@@ -1,0 +1,285 @@
+#include "TableCells.h"
+
+#include <algorithm>
+#include <array>
+
+#include "FieldTable.h"
+#include "KindGroups.h"
+#include "cad/Handle.h"
+
+namespace cad::dwg {
+namespace {
+
+using enum Op;
+
+// A cell's overrides: which of its properties (177) and edges (178, virtual ones) it sets
+// itself, each present when its bit is.
+constexpr Field kCellOverrides[] = {
+    {BL, 177},        {RC, 178}, {If, 177, 0x1},     {RS, 170},         {End}, {If, 177, 0x2},
+    {B, 283},         {End},     {If, 177, 0x4},     {Color, 63, 421},  {End}, {If, 177, 0x8},
+    {Color, 64, 422}, {End},     {If, 177, 0x10},    {StyleName, 7, 5}, {End}, {If, 177, 0x20},
+    {BD, 140},        {End},     {If, 177, 0x40},    {Color, 69, 427},  {End}, {If, 177, 0x400},
+    {BS, 279},        {End},     {If, 177, 0x4000},  {BS, 289},         {End}, {If, 177, 0x80},
+    {Color, 65, 423}, {End},     {If, 177, 0x800},   {BS, 275},         {End}, {If, 177, 0x8000},
+    {BS, 285},        {End},     {If, 177, 0x100},   {Color, 66, 424},  {End}, {If, 177, 0x1000},
+    {BS, 276},        {End},     {If, 177, 0x10000}, {BS, 286},         {End}, {If, 177, 0x200},
+    {Color, 68, 426}, {End},     {If, 177, 0x2000},  {BS, 278},         {End}, {If, 177, 0x20000},
+    {BS, 288},        {End},
+};
+
+// The table's overrides of its style: title suppressed, flow, margins, then per row kind
+// (title, header, data) colour, fill, fill colour, alignment, text style and height.
+constexpr Field kTableOverrides[] = {
+    {BL, 93}, {If, 93, 0x1},      {B, 280},          {End}, {If, 93, 0x4},      {BS, 70},
+    {End},    {If, 93, 0x8},      {BD, 40},          {End}, {If, 93, 0x10},     {BD, 41},
+    {End},    {If, 93, 0x20},     {Color, 64},       {End}, {If, 93, 0x40},     {Color, 64},
+    {End},    {If, 93, 0x80},     {Color, 64},       {End}, {If, 93, 0x100},    {B, 283},
+    {End},    {If, 93, 0x200},    {B, 283},          {End}, {If, 93, 0x400},    {B, 283},
+    {End},    {If, 93, 0x800},    {Color, 63},       {End}, {If, 93, 0x1000},   {Color, 63},
+    {End},    {If, 93, 0x2000},   {Color, 63},       {End}, {If, 93, 0x4000},   {BS, 170},
+    {End},    {If, 93, 0x8000},   {BS, 170},         {End}, {If, 93, 0x10000},  {BS, 170},
+    {End},    {If, 93, 0x20000},  {StyleName, 7, 5}, {End}, {If, 93, 0x40000},  {StyleName, 7, 5},
+    {End},    {If, 93, 0x80000},  {StyleName, 7, 5}, {End}, {If, 93, 0x100000}, {BD, 140},
+    {End},    {If, 93, 0x200000}, {BD, 140},         {End}, {If, 93, 0x400000}, {BD, 140},
+    {End},
+};
+
+// The borders of the title, header and data rows (top, inside horizontal, bottom, left,
+// inside vertical, right each): colours (94), lineweights (95), visibility (96), one bit
+// each in that order.
+template <Op op, int flag, int first> struct BorderOverrides {
+    static constexpr auto Make() {
+        std::array<Field, 1 + 18 * 3> f{};
+        f[0] = {BL, flag};
+        constexpr int kColorCodes[] = {64, 65, 66, 63, 68, 69};
+        for (int i = 0; i < 18; ++i) {
+            const int code = op == Color ? kColorCodes[i % 6] : first + i % 6;
+            f[size_t(1 + 3 * i)] = {If, flag, 1 << i};
+            f[size_t(2 + 3 * i)] = {op, code};
+            f[size_t(3 + 3 * i)] = {End};
+        }
+        return f;
+    }
+    static constexpr auto kFields = Make();
+};
+constexpr auto& kBorderColors = BorderOverrides<Color, 94, 0>::kFields;
+constexpr auto& kBorderWeights = BorderOverrides<BS, 95, 274>::kFields;
+constexpr auto& kBorderVisibility = BorderOverrides<BS, 96, 284>::kFields;
+
+// The override blocks of the table in their stored order, each announced by a bit; a
+// DXF lists the flag as 0 when the bit is clear.
+const FieldRun kTableBlocks[] = {kTableOverrides, kBorderColors, kBorderWeights, kBorderVisibility};
+
+constexpr int kCellText = 1, kCellBlock = 2;
+constexpr long long kCellOverrideBits = 0x3FFFF;
+
+// The groups from `p` up to the first of `code` (or the end).
+std::span<const Tag> Until(std::span<const Tag> g, size_t from, int code, size_t& to) {
+    to = from;
+    while (to < g.size() && g[to].code != code)
+        ++to;
+    return g.subspan(from, to - from);
+}
+
+} // namespace
+
+void ReadTableCells(Streams& s, DwgObject& o, Tags& out) {
+    BitReader& r = s.dat;
+    const int flags = r.BS();
+    const Point3 direction = r.BD3();
+    const uint32_t columns = Count(r, uint32_t(r.BL()), 2);
+    const uint32_t rows = Count(r, uint32_t(r.BL()), 2);
+    Tags sizes;
+    std::vector<double> widths, heights;
+    for (uint32_t i = 0; i < columns; ++i)
+        widths.push_back(r.BD());
+    for (uint32_t i = 0; i < rows; ++i)
+        heights.push_back(r.BD());
+    o.blockH = s.Hd().Resolve(o.handle);
+    PushHandle(out, 342, s.Hd().Resolve(o.handle), true);
+    PushHandle(out, 343, o.blockH, true);
+    PushPoint(out, 11, direction);
+    out.push_back(Tag(90, flags));
+    out.push_back(Tag(91, int(rows)));
+    out.push_back(Tag(92, int(columns)));
+
+    Tags cells;
+    const uint64_t n = uint64_t(rows) * columns;
+    Count(r, uint32_t(std::min<uint64_t>(n, UINT32_MAX)), 16);
+    for (uint64_t c = 0; c < n; ++c) {
+        const int type = r.BS();
+        cells.push_back(Tag(171, type));
+        cells.push_back(Tag(172, r.RC()));
+        cells.push_back(Tag(173, int(r.B())));
+        cells.push_back(Tag(174, int(r.B())));
+        cells.push_back(Tag(175, r.BL()));
+        cells.push_back(Tag(176, r.BL()));
+        const double rotation = r.BD();
+        // The content's handles (the text's field or the block, the attribute definitions)
+        // come before those of the overrides.
+        Tags content;
+        if (type == kCellText) {
+            const std::string text = s.TV();
+            content.push_back(Tag(1, text));
+            PushHandle(content, 344, s.Hd().Resolve(o.handle));
+        } else if (type == kCellBlock) {
+            const double scale = r.BD();
+            std::vector<std::string> attributes;
+            if (r.B()) {
+                const uint32_t count = Count(r, uint32_t(std::max<int>(r.BS(), 0)), 4);
+                for (uint32_t a = 0; a < count; ++a) {
+                    r.BS(); // its index: the place in the list
+                    attributes.push_back(s.TV());
+                }
+            }
+            PushHandle(content, 340, s.Hd().Resolve(o.handle), true);
+            content.push_back(Tag(144, scale));
+            if (!attributes.empty())
+                content.push_back(Tag(179, int(attributes.size())));
+            for (const std::string& text : attributes) {
+                PushHandle(content, 331, s.Hd().Resolve(o.handle), true);
+                content.push_back(Tag(300, text));
+            }
+        }
+        if (r.B()) {
+            const size_t at = cells.size();
+            DecodeFields(kCellOverrides, s, o.handle, cells);
+            // A DXF gives the documented bits only: 0x40000, set on most cells of the
+            // writing program's saves, is not among them.
+            cells[at] = Tag(177, cells[at].AsInt() & kCellOverrideBits);
+        } else {
+            cells.insert(cells.end(), {Tag(177, 0), Tag(178, 0)});
+        }
+        cells.push_back(Tag(145, rotation));
+        cells.insert(cells.end(), content.begin(), content.end());
+    }
+    for (FieldRun block : kTableBlocks) {
+        if (r.B())
+            DecodeFields(block, s, o.handle, out);
+        else
+            out.push_back(Tag(block.front().code, 0));
+    }
+    for (double h : heights)
+        out.push_back(Tag(141, h));
+    for (double w : widths)
+        out.push_back(Tag(142, w));
+    out.insert(out.end(), cells.begin(), cells.end());
+}
+
+std::string WriteTableCells(std::span<const Tag> g, uint64_t block, ObjectWriter& w) {
+    BitWriter& d = w.dat();
+    size_t at = 0;
+    auto take = [&](int code) -> const Tag* {
+        return at < g.size() && g[at].code == code ? &g[at++] : nullptr;
+    };
+    auto integer = [&](int code, long long def) {
+        const Tag* t = take(code);
+        return t ? t->AsInt() : def;
+    };
+    auto real = [&](int code, double def) {
+        const Tag* t = take(code);
+        return t ? t->AsDouble() : def;
+    };
+    const Tag* style = take(342);
+    take(343); // the block is the one named by group 2
+    Point3 direction{1, 0, 0};
+    direction.x = real(11, 1);
+    direction.y = real(21, 0);
+    direction.z = real(31, 0);
+    const long long flags = integer(90, 6);
+    const long long rows = integer(91, 0), columns = integer(92, 0);
+    if (rows <= 0 || columns <= 0 || rows * columns > static_cast<long long>(g.size()))
+        return "ACAD_TABLE (no cells)";
+    // The override blocks, written after the cells.
+    std::vector<std::span<const Tag>> blocks;
+    for (size_t b = 0; b < std::size(kTableBlocks); ++b) {
+        const int next = b + 1 < std::size(kTableBlocks) ? kTableBlocks[b + 1].front().code : 141;
+        size_t to = 0;
+        blocks.push_back(Until(g, at, next, to));
+        at = to;
+    }
+    std::vector<double> heights, widths;
+    while (const Tag* t = take(141))
+        heights.push_back(t->AsDouble());
+    while (const Tag* t = take(142))
+        widths.push_back(t->AsDouble());
+    if (static_cast<long long>(heights.size()) != rows ||
+        static_cast<long long>(widths.size()) != columns)
+        return "ACAD_TABLE (row heights or column widths do not match the table)";
+
+    d.WriteBS(int(flags));
+    d.WriteBD3(direction);
+    d.WriteBL(int32_t(columns));
+    d.WriteBL(int32_t(rows));
+    for (double x : widths)
+        d.WriteBD(x);
+    for (double x : heights)
+        d.WriteBD(x);
+    w.Hd(5, block);
+    w.Hd(5,
+         style && w.context().Written(ParseHandle(style->value)) ? ParseHandle(style->value) : 0);
+    for (long long c = 0; c < rows * columns; ++c) {
+        const Tag* first = take(171);
+        if (!first)
+            return "ACAD_TABLE (cell groups out of order)";
+        const long long type = first->AsInt();
+        d.WriteBS(int(type));
+        d.WriteRC(uint8_t(integer(172, 0)));
+        d.WriteB(integer(173, 0) != 0);
+        d.WriteB(integer(174, 0) != 0);
+        d.WriteBL(int32_t(integer(175, 1)));
+        d.WriteBL(int32_t(integer(176, 1)));
+        size_t to = 0;
+        const std::span<const Tag> overrides = Until(g, at, 145, to);
+        at = to;
+        d.WriteBD(real(145, 0));
+        const Tag* text = type == kCellText ? take(1) : nullptr;
+        const Tag* handle = take(type == kCellBlock ? 340 : 344);
+        if (type == kCellText)
+            w.TV(text ? std::string_view(text->value) : "");
+        std::vector<std::pair<uint64_t, std::string>> attributes;
+        if (type == kCellBlock) {
+            d.WriteBD(real(144, 1));
+            const long long count = integer(179, 0);
+            for (long long a = 0; a < count; ++a) {
+                const Tag* def = take(331);
+                const Tag* value = take(300);
+                attributes.emplace_back(def ? ParseHandle(def->value) : 0,
+                                        value ? value->value : std::string());
+            }
+            d.WriteB(!attributes.empty());
+            if (!attributes.empty()) {
+                d.WriteBS(int(attributes.size()));
+                for (size_t a = 0; a < attributes.size(); ++a) {
+                    d.WriteBS(int(a + 1));
+                    w.TV(attributes[a].second);
+                }
+            }
+        }
+        const bool overridden = std::any_of(overrides.begin(), overrides.end(),
+                                            [](const Tag& t) { return t.AsInt() != 0; });
+        d.WriteB(overridden);
+        // The cell's own handles follow the style's in the handle stream.
+        if (type == kCellText || type == kCellBlock) {
+            const uint64_t h = handle ? ParseHandle(handle->value) : 0;
+            w.Hd(5, w.context().Written(h) ? h : 0);
+        }
+        for (const auto& [def, value] : attributes)
+            w.Hd(4, w.context().Written(def) ? def : 0);
+        if (overridden)
+            if (std::string why = EncodeFields(kCellOverrides, overrides, w); !why.empty())
+                return "ACAD_TABLE (cell overrides: " + why + ")";
+    }
+    if (at != g.size())
+        return "ACAD_TABLE (groups after the cells)";
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const bool present = !blocks[b].empty() && blocks[b].front().AsInt() != 0;
+        d.WriteB(present);
+        if (present)
+            if (std::string why = EncodeFields(kTableBlocks[b], blocks[b], w); !why.empty())
+                return "ACAD_TABLE (table overrides: " + why + ")";
+    }
+    return {};
+}
+
+} // namespace cad::dwg

@@ -1,0 +1,55 @@
+// ACAD_TABLE from its DXF groups: the block reference it is built on, then its cells
+// (TableCells.cpp), the inverse of the reader's ReadTable.
+#include "EntityWriter.h"
+#include "GroupValues.h"
+#include "TableCells.h"
+
+namespace cad::dwg {
+namespace {
+
+// The table's fields, from its type on.
+std::string WriteTable(EntityJob& j, const cad::UnknownEntity& u, uint64_t block) {
+    GroupValues ref(u.tags, "AcDbBlockReference"), table(u.tags, "AcDbTable");
+    BitWriter& d = j.d();
+    d.WriteBD3(ref.P3(10));
+    WriteScale(d, cad::Vec3{ref.Real(41, 1), ref.Real(42, 1), ref.Real(43, 1)});
+    d.WriteBD(Rad(ref.Real(50, 0)));
+    d.WriteBD3(P3(j.e.extrusion));
+    d.WriteB(false); // no attributes
+    return WriteTableCells({table.begin(), table.end()}, block, j.w);
+}
+
+uint64_t BlockOf(const EntityJob& j, const cad::UnknownEntity& u) {
+    const std::string name = GroupValues(u.tags, "AcDbBlockReference").Str(2);
+    return name.empty() ? 0 : j.ctx.Find(RecordKind::Block, name);
+}
+
+int TypeOf(const EntityJob& j) {
+    return j.ctx.classType ? j.ctx.classType("ACAD_TABLE") : 0;
+}
+
+} // namespace
+
+bool TableEncodesWithCells(const EntityJob& j, const cad::UnknownEntity& u) {
+    if (!TableCellsStored(j.v()) || !BlockOf(j, u) || TypeOf(j) < 500 ||
+        !GroupValues(u.tags, "AcDbTable").Find(171))
+        return false;
+    // A trial on a writer of its own: groups that do not describe the cells leave the
+    // table to go as the reference to its block.
+    ObjectWriter w(j.ctx);
+    std::vector<EncodedObject> out;
+    EntityEncoding result;
+    EntityJob trial{j.ctx, j.e, j.place, w, out, result};
+    trial.Begin(TypeOf(j));
+    return WriteTable(trial, u, BlockOf(j, u)).empty();
+}
+
+bool EncodeTable(EntityJob& j, const cad::UnknownEntity& u) {
+    j.Begin(TypeOf(j));
+    if (std::string why = WriteTable(j, u, BlockOf(j, u)); !why.empty())
+        return j.Fail(why);
+    j.End();
+    return true;
+}
+
+} // namespace cad::dwg
