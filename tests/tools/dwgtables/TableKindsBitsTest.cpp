@@ -19,7 +19,7 @@ using namespace cad::dwg;
 
 namespace {
 
-const char* const kKinds[] = {"TABLESTYLE", "CELLSTYLEMAP", "TABLEGEOMETRY"};
+const char* const kKinds[] = {"TABLESTYLE", "CELLSTYLEMAP", "TABLEGEOMETRY", "TABLECONTENT"};
 
 // The data stream of a stored object (with its string stream from 2007): from the type
 // on up to the handle stream, which holds references coded relative to the object and

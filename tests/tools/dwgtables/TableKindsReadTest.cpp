@@ -27,7 +27,7 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
         bool earlierForm = false; // a 2010 twin's style starts with its form's version (280)
     };
     const std::vector<std::string> all2000 = {"TABLESTYLE", "CELLSTYLEMAP", "TABLEGEOMETRY",
-                                              "ACAD_TABLE"};
+                                              "TABLECONTENT", "ACAD_TABLE"};
     const Case cases[] = {
         {"example_2000", "example_2000", all2000},
         {"example_2004", "example_2000", all2000},

@@ -22,12 +22,17 @@ namespace {
 
 struct Kind {
     const char* name;
-    std::set<int> versionBound; // groups some versions store and others do not
+    const char* note;                          // how the writer's note counts it
+    std::set<int> versionBound;                // groups some versions store and others do not
+    cad::Version until = cad::Version::AC1032; // the last version written with these groups
 };
 const Kind kKinds[] = {
-    {"TABLESTYLE", {90, 91, 1}},
-    {"CELLSTYLEMAP", {}},
-    {"TABLEGEOMETRY", {}},
+    {"TABLESTYLE", "objects TABLESTYLE", {90, 91, 1}},
+    {"CELLSTYLEMAP", "objects CELLSTYLEMAP", {}},
+    {"TABLEGEOMETRY", "objects TABLEGEOMETRY", {}},
+    {"TABLECONTENT", "objects TABLECONTENT", {}, cad::Version::AC1018},
+    // The anonymous block of a table is named anew by the writer.
+    {"ACAD_TABLE", "ACAD_TABLE", {2}, cad::Version::AC1018},
 };
 
 // The kind's groups without those only some versions store (and without the form
@@ -88,9 +93,19 @@ TEST(DwgTableKinds, WrittenFromDxfComeBack) {
     const fs::path dir = fs::path(QUILLON_BINARY_DIR) / "tests" / "dwg_tables_write";
     fs::create_directories(dir);
     int drawings = 0;
-    for (const char* name : {"example_2000", "example_2018", "sample_2000", "sample_2018"}) {
-        cad::Drawing d;
+    // A later source written in a version before 2007 gives what its earlier twin (the
+    // same drawing saved by the writing program in that version) holds.
+    struct Source {
+        const char* name;
+        const char* earlier;
+    };
+    for (const Source& src :
+         {Source{"example_2000", "example_2000"}, Source{"example_2018", "example_2000"},
+          Source{"sample_2000", "sample_2000"}, Source{"sample_2018", "sample_2000"}}) {
+        const char* name = src.name;
+        cad::Drawing d, earlier;
         ASSERT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/dxf/" + name + ".dxf", d).ok) << name;
+        ASSERT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/dxf/" + src.earlier + ".dxf", earlier).ok);
         ++drawings;
         for (cad::Version v : kVersions) {
             const std::string label = std::string(name) + " as " + std::string(cad::VersionName(v));
@@ -104,11 +119,18 @@ TEST(DwgTableKinds, WrittenFromDxfComeBack) {
             EXPECT_FALSE(report.Damaged());
             for (const Kind& k : kKinds) {
                 SCOPED_TRACE(k.name);
-                const auto want = Comparable(d, k), got = Comparable(back, k);
+                const auto want = Comparable(v < cad::Version::AC1021 ? earlier : d, k),
+                           got = Comparable(back, k);
                 if (want.empty())
                     continue;
-                EXPECT_EQ(note.leftOut.count(std::string("objects ") + k.name), 0u);
-                EXPECT_EQ(note.written[std::string("objects ") + k.name], want.size());
+                if (v > k.until) {
+                    // Named: left out, or for a table its block reference.
+                    EXPECT_EQ(note.leftOut[k.note] + note.converted[k.note], want.size());
+                    continue;
+                }
+                EXPECT_EQ(note.leftOut.count(k.note), 0u);
+                EXPECT_EQ(note.converted.count(k.note), 0u);
+                EXPECT_EQ(note.written[k.note], want.size());
                 ASSERT_EQ(got.size(), want.size());
                 for (size_t i = 0; i < want.size(); ++i)
                     EXPECT_EQ(tables_test::FirstDifference(got[i], want[i]), "") << "object " << i;

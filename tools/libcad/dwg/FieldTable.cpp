@@ -15,12 +15,16 @@ bool Stored(const Field& f, Version v) {
     return v >= f.since && v <= f.until;
 }
 
-// The fields of a Repeat or If: up to its End.
+bool Opens(Op op) {
+    return op == Op::Repeat || op == Op::If || op == Op::Unless;
+}
+
+// The fields of a Repeat, If or Unless: up to its End.
 FieldRun Body(FieldRun run, size_t at, size_t& next) {
     int depth = 0;
     for (size_t i = at + 1; i < run.size(); ++i) {
         const Op op = run[i].op;
-        if (op == Op::Repeat || op == Op::If)
+        if (Opens(op))
             ++depth;
         else if (op == Op::End && depth-- == 0) {
             next = i + 1;
@@ -33,6 +37,16 @@ FieldRun Body(FieldRun run, size_t at, size_t& next) {
 
 bool Holds(long long value, int mask) {
     return mask ? (value & mask) != 0 : value != 0;
+}
+
+// Whether the body of an If or Unless runs.
+bool Runs(const Field& f, long long value) {
+    return Holds(value, f.arg) == (f.op == Op::If);
+}
+
+// The value a field has when the version does not store it or the source lacks it.
+long long Default(const Field& f) {
+    return f.text ? std::atoll(f.text) : 0;
 }
 
 // The colour word of a DXF index (0 ByBlock, 256 ByLayer, 257 none) and the true colour
@@ -77,11 +91,11 @@ struct Decoder {
             const Field& f = run[i];
             const int code = f.code + shift;
             size_t next = i + 1;
-            if (f.op == Op::Repeat || f.op == Op::If) {
+            if (Opens(f.op)) {
                 FieldRun body = Body(run, i, next);
                 if (Stored(f, v)) {
-                    if (f.op == Op::If) {
-                        if (Holds(last[code], f.arg))
+                    if (f.op != Op::Repeat) {
+                        if (Runs(f, last[code]))
                             Walk(body, shift);
                     } else {
                         const long long n = f.arg ? f.arg : last[code];
@@ -94,8 +108,10 @@ struct Decoder {
                 continue;
             }
             i = next;
-            if (!Stored(f, v))
+            if (!Stored(f, v)) {
+                last[code] = Default(f);
                 continue;
+            }
             switch (f.op) {
             case Op::B:
                 Put(code, r.B());
@@ -141,9 +157,14 @@ struct Decoder {
             case Op::Mark:
                 out.push_back(Tag(code, f.text));
                 break;
-            case Op::Run:
+            case Op::Run: {
+                const auto outer = last;
                 Walk(f.run, shift);
+                last = outer;
                 break;
+            }
+            case Op::Unsupported:
+                throw FieldsNotDecoded(f.text ? f.text : "a form not described");
             default:
                 break;
             }
@@ -171,9 +192,14 @@ struct Encoder {
     }
 
     // From 2007 these kinds store texts without the terminating zero other objects count.
-    void Text(std::string_view utf8) {
+    void Text(std::string_view utf8, bool zeroWhenEmpty) {
         if (w.version() < Version::R2007) {
-            w.TV(utf8);
+            if (zeroWhenEmpty && utf8.empty()) {
+                w.dat().WriteBS(1);
+                w.dat().WriteRC(0);
+            } else {
+                w.TV(utf8);
+            }
             return;
         }
         const std::u16string units = Utf8ToUtf16(utf8);
@@ -189,10 +215,11 @@ struct Encoder {
             const Field& f = run[i];
             const int code = f.code + shift;
             size_t next = i + 1;
-            if (f.op == Op::Repeat || f.op == Op::If) {
+            if (Opens(f.op)) {
                 FieldRun body = Body(run, i, next);
-                if (f.op == Op::If) {
-                    if (Holds(last[code], f.arg))
+                if (!Stored(f, v)) {
+                } else if (f.op != Op::Repeat) {
+                    if (Runs(f, last[code]))
                         Walk(body, shift);
                 } else {
                     const long long n = f.arg ? f.arg : last[code];
@@ -204,6 +231,7 @@ struct Encoder {
             }
             i = next;
             if (!Stored(f, v)) {
+                last[code] = Default(f);
                 // A group of a version the file does not hold goes unwritten.
                 if (f.op == Op::BD3)
                     for (int k = 0; k < 3; ++k)
@@ -239,7 +267,7 @@ struct Encoder {
             }
             case Op::TV: {
                 const Tag* t = Take(code);
-                Text(t ? std::string_view(t->value) : f.text ? f.text : "");
+                Text(t ? std::string_view(t->value) : f.text ? f.text : "", f.arg != 0);
                 break;
             }
             case Op::BD3: {
@@ -275,8 +303,14 @@ struct Encoder {
             case Op::Mark:
                 Take(code);
                 break;
-            case Op::Run:
+            case Op::Run: {
+                const auto outer = last;
                 Walk(f.run, shift);
+                last = outer;
+                break;
+            }
+            case Op::Unsupported:
+                failure = f.text ? f.text : "a form not described";
                 break;
             default:
                 break;

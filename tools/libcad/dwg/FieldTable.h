@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "DwgError.h"
 #include "ObjectWriter.h"
 #include "Streams.h"
 #include "cad/Tag.h"
@@ -20,18 +21,20 @@ enum class Op : uint8_t {
     BD,
     RC,
     RS,
-    TV,
-    BD3,       // groups code, code+10, code+20
-    Color,     // BS, colour word (BL), names byte: the DXF index in `code`, a true colour also
-               // in group `arg`; the BS, which no DXF gives, is `text` ("256" ...) or 0
-    Handle,    // a handle group; `arg` the stored reference code
-    StyleName, // a text style by handle, named in the DXF (the assembler names it)
-    Mark,      // a group of fixed value (`text`) that only the DXF has
-    Repeat,    // the fields up to the matching End, `arg` times or, with arg 0, as many
-               // times as the last value of group `code`; each pass shifts codes by `step`
-    If,        // the fields up to the matching End when the last value of group `code`
-               // has a bit of `arg` (any value but 0 when arg is 0)
-    Run,       // the fields of `run`
+    TV,          // with arg 1, an empty text goes as its terminating zero alone (before 2007)
+    BD3,         // groups code, code+10, code+20
+    Color,       // BS, colour word (BL), names byte: the DXF index in `code`, a true colour also
+                 // in group `arg`; the BS, which no DXF gives, is `text` ("256" ...) or 0
+    Handle,      // a handle group; `arg` the stored reference code
+    StyleName,   // a text style by handle, named in the DXF (the assembler names it)
+    Mark,        // a group of fixed value (`text`) that only the DXF has
+    Repeat,      // the fields up to the matching End, `arg` times or, with arg 0, as many
+                 // times as the last value of group `code`; each pass shifts codes by `step`
+    If,          // the fields up to the matching End when the last value of group `code`
+                 // has a bit of `arg` (any value but 0 when arg is 0)
+    Unless,      // the fields up to the matching End when If would skip them
+    Run,         // the fields of `run`; what they read counts for them alone
+    Unsupported, // a form not decoded: decoding throws FieldsNotDecoded
     End,
 };
 
@@ -46,6 +49,12 @@ struct Field {
     std::span<const Field> run = {};
 };
 using FieldRun = std::span<const Field>;
+
+// A stored form the tables do not describe (named by `what`): the object stays as stored.
+class FieldsNotDecoded : public DwgError {
+  public:
+    using DwgError::DwgError;
+};
 
 // The fields of `run` read from `s` into groups appended to `out`; text styles go as
 // handles in group 7 (FormatHandle) for the assembler to name. Throws DwgError when the

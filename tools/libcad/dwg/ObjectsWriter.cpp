@@ -435,6 +435,7 @@ const Kind kKinds[] = {
     {"TABLESTYLE", TableFamily, Version::R2000},
     {"CELLSTYLEMAP", TableFamily, Version::R2000},
     {"TABLEGEOMETRY", TableFamily, Version::R2000},
+    {"TABLECONTENT", TableFamily, Version::R2000},
 };
 
 const Kind* KindOf(std::string_view dxf) {

@@ -81,6 +81,35 @@ std::span<const Tag> Until(std::span<const Tag> g, size_t from, int code, size_t
     return g.subspan(from, to - from);
 }
 
+// The cells as a DXF of 2007 or later lists them — the form's version (280) first, a cell's
+// flags as 91 and its content as a value (301 CELL_VALUE … 304 ACVALUE_END) — in the form
+// of earlier ones, which these files store: the flags' documented bits, the value's text.
+Tags EarlierForm(std::span<const Tag> g) {
+    Tags out;
+    size_t i = !g.empty() && g[0].code == 280 ? 1 : 0;
+    bool inCells = false;
+    for (; i < g.size(); ++i) {
+        const Tag& t = g[i];
+        inCells = inCells || t.code == 171;
+        if (!inCells) {
+            out.push_back(t);
+        } else if (t.code == 91) {
+            out.push_back(Tag(177, t.AsInt() & kCellOverrideBits));
+        } else if (t.code == 92 && i > 0 && g[i - 1].code == 145) {
+            // unknown, not stored before 2007
+        } else if (t.code == 301 && t.value == "CELL_VALUE") {
+            std::string text;
+            for (++i; i < g.size() && !(g[i].code == 304 && g[i].value == "ACVALUE_END"); ++i)
+                if (g[i].code == 1)
+                    text = g[i].value;
+            out.push_back(Tag(1, text));
+        } else {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void ReadTableCells(Streams& s, DwgObject& o, Tags& out) {
@@ -166,7 +195,12 @@ void ReadTableCells(Streams& s, DwgObject& o, Tags& out) {
     out.insert(out.end(), cells.begin(), cells.end());
 }
 
-std::string WriteTableCells(std::span<const Tag> g, uint64_t block, ObjectWriter& w) {
+std::string WriteTableCells(std::span<const Tag> source, uint64_t block, ObjectWriter& w) {
+    const bool later = std::any_of(source.begin(), source.end(), [](const Tag& t) {
+        return t.code == 301 && t.value == "CELL_VALUE";
+    });
+    const Tags earlier = later ? EarlierForm(source) : Tags();
+    const std::span<const Tag> g = later ? std::span<const Tag>(earlier) : source;
     BitWriter& d = w.dat();
     size_t at = 0;
     auto take = [&](int code) -> const Tag* {

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "FieldTable.h"
-#include "GroupValues.h"
 #include "TableStyle2010.h"
 #include "cad/Handle.h"
 
@@ -150,6 +149,198 @@ constexpr Field kTableStyleR24[] = {
     {End},
 };
 
+// A value of a cell or of custom data: its kind (90) and, unless the flags (93, from 2007)
+// make it general, its data; from 2007 its unit, format and text.
+constexpr Field kValue[] = {
+    {BL, 93, 0, nullptr, k2007},
+    {BL, 90},
+    {Unless, 93, 0x1},
+    {Unless, 90},
+    {BL, 91},
+    {End},
+    {If, 90, 0x1},
+    {BL, 91},
+    {End},
+    {If, 90, 0x2},
+    {BD, 140},
+    {End},
+    {If, 90, 0x4},
+    {TV, 1},
+    {End},
+    {If, 90, 0x40},
+    {Handle, 330, 4},
+    {End},
+    {If, 90, 0x1B8},
+    {Unsupported, 0, 0, "a cell value of a kind not described (date, point, buffer)"},
+    {End},
+    // A general value: a text before 2007, bytes of a form not described from then.
+    {If, 90, 0x200, nullptr, Version::R13, Version::R2004},
+    {TV, 1, 1},
+    {End},
+    {If, 90, 0x200, nullptr, k2007},
+    {Unsupported, 0, 0, "a general cell value"},
+    {End},
+    {End},
+    {BL, 94, 0, nullptr, k2007},
+    {TV, 300, 0, nullptr, k2007},
+    {TV, 302, 0, nullptr, k2007},
+    {Mark, 304, 0, "ACVALUE_END", k2007},
+};
+
+// Named values of a column, row or cell.
+constexpr Field kDataMap[] = {
+    {Mark, 301, 0, "CUSTOMDATA"},
+    {Mark, 1, 0, "DATAMAP_BEGIN"},
+    {BL, 90},
+    {Repeat, 90},
+    {TV, 300},
+    {Mark, 301, 0, "DATAMAP_VALUE"},
+    {.op = Run, .run = kValue},
+    {End},
+    {Mark, 309, 0, "DATAMAP_END"},
+};
+
+constexpr Field kColumn[] = {
+    {Mark, 300, 0, "COLUMN"},
+    {Mark, 1, 0, "LINKEDTABLEDATACOLUMN_BEGIN"},
+    {TV, 300},
+    {BL, 91},
+    {.op = Run, .run = kDataMap},
+    {Mark, 309, 0, "LINKEDTABLEDATACOLUMN_END"},
+    {Mark, 1, 0, "FORMATTEDTABLEDATACOLUMN_BEGIN"},
+    {Mark, 300, 0, "COLUMNTABLEFORMAT"},
+    {.op = Run, .run = kCellStyleData},
+    {Mark, 309, 0, "FORMATTEDTABLEDATACOLUMN_END"},
+    {Mark, 1, 0, "TABLECOLUMN_BEGIN"},
+    {BL, 90},
+    {BD, 40},
+    {Mark, 309, 0, "TABLECOLUMN_END"},
+};
+
+// One content of a cell (90: 1 a value, 2 a field, 4 a block), its attributes and its
+// own format.
+constexpr Field kCellContent[] = {
+    {Mark, 302, 0, "CONTENT"},
+    {Mark, 1, 0, "CELLCONTENT_BEGIN"},
+    {BL, 90},
+    {If, 90, 0x1},
+    {Mark, 300, 0, "VALUE"},
+    {.op = Run, .run = kValue},
+    {End},
+    {If, 90, 0x6},
+    {Handle, 340, 5},
+    {End},
+    {BL, 91},
+    {Repeat, 91},
+    {Handle, 330, 4},
+    {TV, 301},
+    {BL, 92},
+    {End},
+    {Mark, 309, 0, "CELLCONTENT_END"},
+    {Mark, 1, 0, "FORMATTEDCELLCONTENT_BEGIN"},
+    {BS, 170},
+    {If, 170},
+    {.op = Run, .run = kContentFormat},
+    {End},
+    {Mark, 309, 0, "FORMATTEDCELLCONTENT_END"},
+};
+
+// Where a cell's content sits, when the cell keeps it.
+constexpr Field kContentGeometry[] = {
+    {BD3, 10}, {BD3, 11}, {BD, 43}, {BD, 44}, {BD, 45}, {BD, 46}, {BL, 95},
+};
+
+constexpr Field kCell[] = {
+    {Mark, 300, 0, "CELL"},
+    {Mark, 1, 0, "LINKEDTABLEDATACELL_BEGIN"},
+    {BL, 90},
+    {TV, 300},
+    {BL, 91},
+    {.op = Run, .run = kDataMap},
+    {BL, 92},
+    {If, 92},
+    {Handle, 340, 5},
+    {BL, 93},
+    {BL, 94},
+    {BL, 96},
+    {End},
+    {BL, 95},
+    {Repeat, 95},
+    {.op = Run, .run = kCellContent},
+    {End},
+    {Mark, 309, 0, "LINKEDTABLEDATACELL_END"},
+    {Mark, 1, 0, "FORMATTEDTABLEDATACELL_BEGIN"},
+    {Mark, 300, 0, "CELLTABLEFORMAT"},
+    {.op = Run, .run = kCellStyleData},
+    {Mark, 309, 0, "FORMATTEDTABLEDATACELL_END"},
+    {Mark, 1, 0, "TABLECELL_BEGIN"},
+    {BL, 90},
+    {BL, 91},
+    {If, 91},
+    {BL, 91},
+    {BD, 40},
+    {BD, 41},
+    {BL, 94},
+    {Handle, 330, 4},
+    {If, 94},
+    {.op = Run, .run = kContentGeometry},
+    {End},
+    {End},
+    {Mark, 309, 0, "TABLECELL_END"},
+};
+
+constexpr Field kRow[] = {
+    {Mark, 301, 0, "ROW"},
+    {Mark, 1, 0, "LINKEDTABLEDATAROW_BEGIN"},
+    {BL, 90},
+    {Repeat, 90},
+    {.op = Run, .run = kCell},
+    {End},
+    {BL, 91},
+    {.op = Run, .run = kDataMap},
+    {Mark, 309, 0, "LINKEDTABLEDATAROW_END"},
+    {Mark, 1, 0, "FORMATTEDTABLEDATAROW_BEGIN"},
+    {Mark, 300, 0, "ROWTABLEFORMAT"},
+    {.op = Run, .run = kCellStyleData},
+    {Mark, 309, 0, "FORMATTEDTABLEDATAROW_END"},
+    {Mark, 1, 0, "TABLEROW_BEGIN"},
+    {BL, 90},
+    {BD, 40},
+    {Mark, 309, 0, "TABLEROW_END"},
+};
+
+// A table's content: name and description, columns, rows of cells, the fields its cells
+// hold, the table's own cell style, merged ranges and the table style.
+constexpr Field kTableContent[] = {
+    {TV, 1},
+    {TV, 300},
+    {Mark, 100, 0, "AcDbLinkedTableData"},
+    {BL, 90},
+    {Repeat, 90},
+    {.op = Run, .run = kColumn},
+    {End},
+    {BL, 91},
+    {Repeat, 91},
+    {.op = Run, .run = kRow},
+    {End},
+    {BL, 92},
+    {Repeat, 92},
+    {Handle, 360, 3},
+    {End},
+    {Mark, 100, 0, "AcDbFormattedTableData"},
+    {Mark, 300, 0, "TABLEFORMAT"},
+    {.op = Run, .run = kCellStyleData},
+    {BL, 90},
+    {Repeat, 90},
+    {BL, 91},
+    {BL, 92},
+    {BL, 93},
+    {BL, 94},
+    {End},
+    {Mark, 100, 0, "AcDbTableContent"},
+    {Handle, 340, 5},
+};
+
 // Rows by columns of cells, each with its contents' placement.
 constexpr Field kTableGeometry[] = {
     {BL, 90},         {BL, 91}, {BL, 92},     {Repeat, 92}, {BL, 93},  {BD, 40}, {BD, 41},
@@ -220,6 +411,8 @@ const Kind kKinds[] = {
      }},
     {"CELLSTYLEMAP", "AcDbCellStyleMap", kCellStyleMap},
     {"TABLEGEOMETRY", "AcDbTableGeometry", kTableGeometry},
+    // From 2007 its values carry flags this table cannot derive from an earlier source.
+    {"TABLECONTENT", "AcDbLinkedData", kTableContent, Version::R2004},
 };
 
 const Kind* KindOf(std::string_view dxf, Version v) {
@@ -237,7 +430,11 @@ bool ReadTableFamily(Streams& s, DwgObject& o, Version v) {
         return false;
     o.kind = DwgObject::Kind::OtherObject;
     Tags own;
-    DecodeFields(k->fields, s, o.handle, own);
+    try {
+        DecodeFields(k->fields, s, o.handle, own);
+    } catch (const FieldsNotDecoded&) {
+        return true; // kept as stored, counted as not decoded
+    }
     if (k->toDxf)
         k->toDxf(own);
     o.tags = {Tag(100, k->subclass)};
@@ -250,8 +447,12 @@ std::string EncodeTableFamily(const Object& o, ObjectWriter& w) {
     const Kind* k = KindOf(o.dxfName, w.version());
     if (!k)
         return o.dxfName + " (not in this version's form)";
-    GroupValues g(o.tags, k->subclass);
-    Tags own(g.begin(), g.end());
+    // From the kind's first subclass marker (later ones are fields of its table) up to the
+    // extended data.
+    auto from = std::find_if(o.tags.begin(), o.tags.end(),
+                             [&](const Tag& t) { return t.code == 100 && t.value == k->subclass; });
+    from = from == o.tags.end() ? from : from + 1;
+    Tags own(from, std::find_if(from, o.tags.end(), [](const Tag& t) { return t.code >= 1000; }));
     if (k->toStored)
         k->toStored(own, w.context());
     return EncodeFields(k->fields, own, w);
