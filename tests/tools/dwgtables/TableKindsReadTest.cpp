@@ -43,6 +43,18 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
     for (const Case& c : cases)
         if (!twins.count(c.twin))
             ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/" + c.twin + ".dxf", twins[c.twin]).ok);
+    // R13 saves keep the table family as stored: not decoded, counted, none damaged.
+    {
+        Drawing d;
+        dwg::ReadReport report;
+        const std::vector<uint8_t> bytes = ReadBytes(CorpusDir() + "/dwg/example_r13.dwg");
+        ASSERT_TRUE(dwg::ReadDwgBuffer(bytes.data(), bytes.size(), d, report).ok);
+        EXPECT_FALSE(report.Damaged());
+        for (const char* kind : {"TABLESTYLE", "CELLSTYLEMAP", "TABLEGEOMETRY", "TABLECONTENT"}) {
+            EXPECT_TRUE(tables_test::GroupsOf(d, kind).empty()) << kind;
+            EXPECT_EQ(report.undecodedObjects[kind], 1u) << kind;
+        }
+    }
     for (const Case& c : cases) {
         Drawing dwg;
         ASSERT_TRUE(dwg::ReadDwg(CorpusDir() + "/dwg/" + c.dwg + ".dwg", dwg).ok) << c.dwg;

@@ -129,8 +129,11 @@ TEST(DwgTableKinds, WrittenFromDxfComeBack) {
                     continue;
                 }
                 EXPECT_EQ(note.leftOut.count(k.note), 0u);
-                EXPECT_EQ(note.converted.count(k.note), 0u);
-                EXPECT_EQ(note.written[k.note], want.size());
+                // A later DXF's table goes in the earlier form, named as converted.
+                const bool laterTable =
+                    std::string(k.name) == "ACAD_TABLE" && std::string(name) != src.earlier;
+                EXPECT_EQ(note.converted[k.note], laterTable ? want.size() : 0u);
+                EXPECT_EQ(note.written[k.note], laterTable ? 0u : want.size());
                 ASSERT_EQ(got.size(), want.size());
                 for (size_t i = 0; i < want.size(); ++i)
                     EXPECT_EQ(tables_test::FirstDifference(got[i], want[i]), "") << "object " << i;

@@ -451,6 +451,10 @@ std::string Differences(const std::string& wantDxf, const std::string& gotDxf, c
                 continue; // encoded as another kind, as the note says
             return "entity " + std::to_string(i) + ": " + w.kind + " read back as " + g.kind;
         }
+        // Encoded in another form of its kind, as the note says (a later DXF's table cells
+        // in a 2000 file): compared by the kind's own tests.
+        if (Named(note.converted, w.kind))
+            continue;
         std::string d =
             EntityDifference(w.kind, Comparable(w, targets, v), Comparable(g, targets, v), v, note);
         if (!d.empty())
@@ -645,6 +649,9 @@ TEST(DwgWriteCorpus, IndependentReadersCountTheEntitiesWeWrote) {
                 for (const auto& [kind, n] : note.stored)
                     if (!kind.starts_with("objects "))
                         mine.counts[kind] += long(n);
+                // dwg2dxf does not decode tables ("Unhandled Class entity ACAD_TABLE"), which
+                // a 2000 file holds with their cells.
+                mine.counts.erase("ACAD_TABLE");
                 EXPECT_EQ(theirs.counts, mine.counts);
             }
             ReaderCounts npm = NpmCounts(dwg);

@@ -4,15 +4,16 @@
 
 namespace cad::dwg {
 
-void EntityJob::Begin(int type) {
+void EntityJob::Begin(int type, std::vector<uint8_t> graphics) {
     if (!e.color.bookName.empty() && ctx.version >= Version::R2004)
         result.notes.push_back("colour-book name " + e.color.bookName);
-    BeginPart(type, e.handle, e, place);
+    BeginPart(type, e.handle, e, place, std::move(graphics));
 }
 
 void EntityJob::BeginPart(int type, uint64_t handle, const cad::Entity& props,
-                          const EntityPlace& at) {
+                          const EntityPlace& at, std::vector<uint8_t> graphics) {
     ObjectHead head = EntityObjectHead(props, type, handle, at, ctx, result.notes);
+    head.graphics = std::move(graphics);
     EntityHead eh = EntityHeadOf(props, at, ctx);
     w.BeginEntity(head, eh);
 }

@@ -46,11 +46,13 @@ struct EntityJob {
 
     Version v() const { return ctx.version; }
     BitWriter& d() { return w.dat(); }
-    // Starts the entity's own object (handle e.handle) of a type.
-    void Begin(int type);
+    // Starts the entity's own object (handle e.handle) of a type, with the graphics it
+    // carries beside its data (a table's), if any.
+    void Begin(int type, std::vector<uint8_t> graphics = {});
     // Starts a part owned by the entity (ATTRIB, VERTEX, SEQEND) with the properties of
     // `props` and the handle given.
-    void BeginPart(int type, uint64_t handle, const cad::Entity& props, const EntityPlace& at);
+    void BeginPart(int type, uint64_t handle, const cad::Entity& props, const EntityPlace& at,
+                   std::vector<uint8_t> graphics = {});
     void End();
     // Handle of a part, numbered now when the plan left it 0.
     uint64_t PartHandle(uint64_t h) const { return h ? h : ctx.newHandle ? ctx.newHandle() : 0; }

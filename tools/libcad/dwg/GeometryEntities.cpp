@@ -3,6 +3,7 @@
 
 #include "KindGroups.h"
 #include "TableCells.h"
+#include "cad/proxy/ProxyEntity.h"
 #include "cad/MTextBreaks.h"
 #include "ObjectReader.h"
 #include "SplineFit.h"
@@ -987,6 +988,11 @@ void ReadTable(Streams& s, DwgObject& o, Version v) {
     UnknownEntity u;
     u.dxfName = "ACAD_TABLE";
     Tags& t = u.tags;
+    // With its cells the table keeps the graphics it stored, as a DXF gives them.
+    if (cells && !o.graphics.empty()) {
+        t.push_back(Tag(92, int(o.graphics.size())));
+        proxy::AppendBinary(t, o.graphics);
+    }
     t.push_back(Tag(100, "AcDbBlockReference"));
     t.push_back(Tag(2, ""));
     PushPoint(t, 10, ins.insert);

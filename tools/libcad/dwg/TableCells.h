@@ -11,9 +11,10 @@
 
 namespace cad::dwg {
 
-// Whether a file of version `v` stores the table with its cells here.
+// Whether a file of version `v` stores the table with its cells here (R13 files in a form
+// of their own, not described).
 inline bool TableCellsStored(Version v) {
-    return v >= Version::R13 && v <= Version::R2004;
+    return v >= Version::R14 && v <= Version::R2004;
 }
 
 // From the table's flags (after the insertion, scale, rotation, extrusion and attribute

@@ -1,11 +1,43 @@
 // ACAD_TABLE from its DXF groups: the block reference it is built on, then its cells
 // (TableCells.cpp), the inverse of the reader's ReadTable.
+#include <algorithm>
+
 #include "EntityWriter.h"
 #include "GroupValues.h"
 #include "TableCells.h"
+#include "cad/Hex.h"
 
 namespace cad::dwg {
 namespace {
+
+// The graphics a DXF gives before the table's first subclass (92 or 160 their size, 310
+// the bytes); none when they do not add up to that size.
+std::vector<uint8_t> Graphics(const cad::Tags& tags) {
+    std::vector<uint8_t> bytes;
+    long long size = -1;
+    for (const cad::Tag& t : tags) {
+        if (t.code == 100)
+            break;
+        if (t.code == 92 || t.code == 160)
+            size = t.AsInt();
+        if (t.code != 310)
+            continue;
+        for (size_t k = 0; k + 1 < t.value.size(); k += 2) {
+            const int hi = HexDigit(t.value[k]), lo = HexDigit(t.value[k + 1]);
+            if (hi < 0 || lo < 0)
+                return {};
+            bytes.push_back(uint8_t(hi << 4 | lo));
+        }
+    }
+    return size == static_cast<long long>(bytes.size()) ? bytes : std::vector<uint8_t>();
+}
+
+// Whether the groups are those of a DXF of 2007 or later, whose cells hold values.
+bool LaterForm(const cad::UnknownEntity& u) {
+    GroupValues table(u.tags, "AcDbTable");
+    return std::any_of(table.begin(), table.end(),
+                       [](const cad::Tag& t) { return t.code == 301 && t.value == "CELL_VALUE"; });
+}
 
 // The table's fields, from its type on.
 std::string WriteTable(EntityJob& j, const cad::UnknownEntity& u, uint64_t block) {
@@ -40,14 +72,17 @@ bool TableEncodesWithCells(const EntityJob& j, const cad::UnknownEntity& u) {
     std::vector<EncodedObject> out;
     EntityEncoding result;
     EntityJob trial{j.ctx, j.e, j.place, w, out, result};
-    trial.Begin(TypeOf(j));
+    trial.Begin(TypeOf(j), Graphics(u.tags));
     return WriteTable(trial, u, BlockOf(j, u)).empty();
 }
 
 bool EncodeTable(EntityJob& j, const cad::UnknownEntity& u) {
-    j.Begin(TypeOf(j));
+    j.Begin(TypeOf(j), Graphics(u.tags));
     if (std::string why = WriteTable(j, u, BlockOf(j, u)); !why.empty())
         return j.Fail(why);
+    // A later DXF's cells go in the earlier form: named as converted.
+    if (LaterForm(u))
+        j.result.convertedTo = "ACAD_TABLE";
     j.End();
     return true;
 }

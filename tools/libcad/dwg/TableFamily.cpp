@@ -415,9 +415,11 @@ const Kind kKinds[] = {
     {"TABLECONTENT", "AcDbLinkedData", kTableContent, Version::R2004},
 };
 
+// R13 files store these objects in a form of their own (their colours, at least), which
+// the tables do not describe: they stay as stored.
 const Kind* KindOf(std::string_view dxf, Version v) {
     for (const Kind& k : kKinds)
-        if (dxf == k.dxf && v <= k.until)
+        if (dxf == k.dxf && v >= Version::R14 && v <= k.until)
             return &k;
     return nullptr;
 }
