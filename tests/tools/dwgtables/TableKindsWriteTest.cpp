@@ -32,7 +32,7 @@ const Kind kKinds[] = {
     {"TABLEGEOMETRY", "objects TABLEGEOMETRY", {}},
     {"TABLECONTENT", "objects TABLECONTENT", {}, cad::Version::AC1018},
     // The anonymous block of a table is named anew by the writer.
-    {"ACAD_TABLE", "ACAD_TABLE", {2}, cad::Version::AC1018},
+    {"ACAD_TABLE", "ACAD_TABLE", {2}, cad::Version::AC1021},
 };
 
 // The kind's groups without those only some versions store (and without the form
@@ -93,19 +93,23 @@ TEST(DwgTableKinds, WrittenFromDxfComeBack) {
     const fs::path dir = fs::path(QUILLON_BINARY_DIR) / "tests" / "dwg_tables_write";
     fs::create_directories(dir);
     int drawings = 0;
-    // A later source written in a version before 2007 gives what its earlier twin (the
-    // same drawing saved by the writing program in that version) holds.
+    // A source written in a version before 2007 gives what its earlier twin (the same
+    // drawing saved by the writing program as a 2000 DXF) holds, in later versions what its
+    // later twin (saved as 2018) holds.
     struct Source {
         const char* name;
         const char* earlier;
+        const char* later;
     };
-    for (const Source& src :
-         {Source{"example_2000", "example_2000"}, Source{"example_2018", "example_2000"},
-          Source{"sample_2000", "sample_2000"}, Source{"sample_2018", "sample_2000"}}) {
+    for (const Source& src : {Source{"example_2000", "example_2000", "example_2018"},
+                              Source{"example_2018", "example_2000", "example_2018"},
+                              Source{"sample_2000", "sample_2000", "sample_2018"},
+                              Source{"sample_2018", "sample_2000", "sample_2018"}}) {
         const char* name = src.name;
-        cad::Drawing d, earlier;
+        cad::Drawing d, earlier, later;
         ASSERT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/dxf/" + name + ".dxf", d).ok) << name;
         ASSERT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/dxf/" + src.earlier + ".dxf", earlier).ok);
+        ASSERT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/dxf/" + src.later + ".dxf", later).ok);
         ++drawings;
         for (cad::Version v : kVersions) {
             const std::string label = std::string(name) + " as " + std::string(cad::VersionName(v));
@@ -119,7 +123,7 @@ TEST(DwgTableKinds, WrittenFromDxfComeBack) {
             EXPECT_FALSE(report.Damaged());
             for (const Kind& k : kKinds) {
                 SCOPED_TRACE(k.name);
-                const auto want = Comparable(v < cad::Version::AC1021 ? earlier : d, k),
+                const auto want = Comparable(v < cad::Version::AC1021 ? earlier : later, k),
                            got = Comparable(back, k);
                 if (want.empty())
                     continue;
@@ -129,9 +133,11 @@ TEST(DwgTableKinds, WrittenFromDxfComeBack) {
                     continue;
                 }
                 EXPECT_EQ(note.leftOut.count(k.note), 0u);
-                // A later DXF's table goes in the earlier form, named as converted.
-                const bool laterTable =
-                    std::string(k.name) == "ACAD_TABLE" && std::string(name) != src.earlier;
+                // A table goes in the form of the file's version (values from 2007), named
+                // as converted when that is not its source's.
+                const bool laterSource = std::string(name) == src.later;
+                const bool laterTable = std::string(k.name) == "ACAD_TABLE" &&
+                                        laterSource != (v >= cad::Version::AC1021);
                 EXPECT_EQ(note.converted[k.note], laterTable ? want.size() : 0u);
                 EXPECT_EQ(note.written[k.note], laterTable ? 0u : want.size());
                 ASSERT_EQ(got.size(), want.size());

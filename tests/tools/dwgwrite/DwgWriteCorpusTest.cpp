@@ -348,6 +348,10 @@ const KnownFault kKnownFaults[] = {
     // does (their order is checked by the multileader test).
     {"MULTILEADER", {170, 92, 340, 171, 40, 341, 93},
      "MULTILEADER leader line properties: all of them where one overrides"},
+    // A table's graphics size is 160 in a DXF of 2010 on, 92 before (as our reader gives it
+    // of a 2007 file); 92 is its column count too, which the table tests check.
+    {"ACAD_TABLE", {92, 160}, "ACAD_TABLE graphics size as 92 in a 2007 file",
+     cad::Version::AC1021},
     // Before 2004 a colour is an index: a true colour of the groups becomes the nearest one.
     {"MULTILEADER", {90, 91, 92, 93}, "MULTILEADER true colours as their nearest index (2000)",
      cad::Version::AC1015},

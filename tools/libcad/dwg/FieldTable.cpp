@@ -137,6 +137,16 @@ struct Decoder {
             case Op::BD3:
                 PushPoint(out, code, r.BD3());
                 break;
+            case Op::Utf16: {
+                const uint32_t n = Count(r, uint32_t(r.BL()), 8);
+                std::vector<uint8_t> bytes(n);
+                r.Bytes(bytes.data(), n);
+                size_t units = n / 2;
+                while (units > 0 && bytes[2 * units - 2] == 0 && bytes[2 * units - 1] == 0)
+                    --units;
+                out.push_back(Tag(code, Utf16ToUtf8(bytes.data(), units)));
+                break;
+            }
             case Op::Color: {
                 r.BS(); // 0: the word holds the colour
                 const uint32_t word = uint32_t(r.BL());
@@ -268,6 +278,15 @@ struct Encoder {
             case Op::TV: {
                 const Tag* t = Take(code);
                 Text(t ? std::string_view(t->value) : f.text ? f.text : "", f.arg != 0);
+                break;
+            }
+            case Op::Utf16: {
+                const Tag* t = Take(code);
+                std::u16string units = Utf8ToUtf16(t ? std::string_view(t->value) : "");
+                units.push_back(0);
+                d.WriteBL(int32_t(units.size() * 2));
+                for (char16_t u : units)
+                    d.WriteRS(int(u));
                 break;
             }
             case Op::BD3: {

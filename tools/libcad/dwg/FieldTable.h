@@ -23,6 +23,8 @@ enum class Op : uint8_t {
     RS,
     TV,          // with arg 1, an empty text goes as its terminating zero alone (before 2007)
     BD3,         // groups code, code+10, code+20
+    Utf16,       // a text as its byte count (BL) and UTF-16 bytes with a terminating zero,
+                 // in the data
     Color,       // BS, colour word (BL), names byte: the DXF index in `code`, a true colour also
                  // in group `arg`; the BS, which no DXF gives, is `text` ("256" ...) or 0
     Handle,      // a handle group; `arg` the stored reference code

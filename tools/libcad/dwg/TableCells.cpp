@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "CellValue.h"
 #include "FieldTable.h"
 #include "KindGroups.h"
 #include "cad/Handle.h"
@@ -110,10 +111,59 @@ Tags EarlierForm(std::span<const Tag> g) {
     return out;
 }
 
+// The cells of an earlier DXF in the form 2007 files store: the text as the cell's value
+// (a string, or none when empty), flagged 0x40000 as the writing program flags a cell
+// with text.
+Tags LaterForm(std::span<const Tag> g) {
+    Tags out = {Tag(280, 0)};
+    size_t i = 0;
+    for (; i < g.size() && g[i].code != 171; ++i)
+        out.push_back(g[i]);
+    while (i < g.size()) {
+        size_t end = i + 1;
+        while (end < g.size() && g[end].code != 171)
+            ++end;
+        const std::span<const Tag> cell = g.subspan(i, end - i);
+        const bool isText = cell.front().AsInt() == kCellText;
+        std::string text;
+        for (size_t k = 0; isText && k + 1 < cell.size(); ++k)
+            if (cell[k].code == 145 && cell[k + 1].code == 1)
+                text = cell[k + 1].value;
+        for (size_t k = 0; k < cell.size(); ++k) {
+            const Tag& t = cell[k];
+            if (t.code == 177) {
+                out.push_back(Tag(91, t.AsInt() | (text.empty() ? 0 : 0x40000)));
+            } else if (t.code == 1 && isText && k > 0 && cell[k - 1].code == 145) {
+                // now the value's
+            } else if (t.code == 145) {
+                out.push_back(t);
+                out.push_back(Tag(92, 0));
+                const bool empty = text.empty();
+                out.insert(out.end(), {Tag(301, "CELL_VALUE"), Tag(93, empty ? 7 : 6),
+                                       Tag(90, empty ? 0 : 4)});
+                if (!empty)
+                    out.push_back(Tag(1, text));
+                out.insert(out.end(),
+                           {Tag(94, 0), Tag(300, ""), Tag(302, text), Tag(304, "ACVALUE_END")});
+            } else {
+                out.push_back(t);
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
+bool HoldsValues(std::span<const Tag> g) {
+    return std::any_of(g.begin(), g.end(),
+                       [](const Tag& t) { return t.code == 301 && t.value == "CELL_VALUE"; });
+}
+
 } // namespace
 
 void ReadTableCells(Streams& s, DwgObject& o, Tags& out) {
     BitReader& r = s.dat;
+    const bool later = r.version() >= Version::R2007; // cells hold values
     const int flags = r.BS();
     const Point3 direction = r.BD3();
     const uint32_t columns = Count(r, uint32_t(r.BL()), 2);
@@ -125,6 +175,8 @@ void ReadTableCells(Streams& s, DwgObject& o, Tags& out) {
     for (uint32_t i = 0; i < rows; ++i)
         heights.push_back(r.BD());
     o.blockH = s.Hd().Resolve(o.handle);
+    if (later)
+        out.push_back(Tag(280, 0)); // the version of the form a DXF of 2007 on lists
     PushHandle(out, 342, s.Hd().Resolve(o.handle), true);
     PushHandle(out, 343, o.blockH, true);
     PushPoint(out, 11, direction);
@@ -148,8 +200,9 @@ void ReadTableCells(Streams& s, DwgObject& o, Tags& out) {
         // come before those of the overrides.
         Tags content;
         if (type == kCellText) {
-            const std::string text = s.TV();
-            content.push_back(Tag(1, text));
+            // From 2007 the text is the cell's value.
+            if (!later)
+                content.push_back(Tag(1, s.TV()));
             PushHandle(content, 344, s.Hd().Resolve(o.handle));
         } else if (type == kCellBlock) {
             const double scale = r.BD();
@@ -170,16 +223,24 @@ void ReadTableCells(Streams& s, DwgObject& o, Tags& out) {
                 content.push_back(Tag(300, text));
             }
         }
+        const size_t flagsAt = cells.size();
         if (r.B()) {
-            const size_t at = cells.size();
             DecodeFields(kCellOverrides, s, o.handle, cells);
-            // A DXF gives the documented bits only: 0x40000, set on most cells of the
-            // writing program's saves, is not among them.
-            cells[at] = Tag(177, cells[at].AsInt() & kCellOverrideBits);
+            // A DXF before 2007 gives the documented bits only: 0x40000, set on most cells
+            // of the writing program's saves, is not among them.
+            if (!later)
+                cells[flagsAt] = Tag(177, cells[flagsAt].AsInt() & kCellOverrideBits);
         } else {
             cells.insert(cells.end(), {Tag(177, 0), Tag(178, 0)});
         }
+        if (later)
+            cells[flagsAt].code = 91; // as a DXF of 2007 on names them
         cells.push_back(Tag(145, rotation));
+        if (later) {
+            cells.push_back(Tag(92, r.BL()));
+            cells.push_back(Tag(301, "CELL_VALUE"));
+            DecodeFields(kCellValue, s, o.handle, cells);
+        }
         cells.insert(cells.end(), content.begin(), content.end());
     }
     for (FieldRun block : kTableBlocks) {
@@ -196,11 +257,11 @@ void ReadTableCells(Streams& s, DwgObject& o, Tags& out) {
 }
 
 std::string WriteTableCells(std::span<const Tag> source, uint64_t block, ObjectWriter& w) {
-    const bool later = std::any_of(source.begin(), source.end(), [](const Tag& t) {
-        return t.code == 301 && t.value == "CELL_VALUE";
-    });
-    const Tags earlier = later ? EarlierForm(source) : Tags();
-    const std::span<const Tag> g = later ? std::span<const Tag>(earlier) : source;
+    // The groups in the form of the file's version.
+    const bool later = w.version() >= Version::R2007;
+    const bool converted = HoldsValues(source) != later;
+    const Tags form = !converted ? Tags() : later ? LaterForm(source) : EarlierForm(source);
+    const std::span<const Tag> g = converted ? std::span<const Tag>(form) : source;
     BitWriter& d = w.dat();
     size_t at = 0;
     auto take = [&](int code) -> const Tag* {
@@ -214,6 +275,7 @@ std::string WriteTableCells(std::span<const Tag> source, uint64_t block, ObjectW
         const Tag* t = take(code);
         return t ? t->AsDouble() : def;
     };
+    take(280); // the form's version
     const Tag* style = take(342);
     take(343); // the block is the one named by group 2
     Point3 direction{1, 0, 0};
@@ -264,12 +326,28 @@ std::string WriteTableCells(std::span<const Tag> source, uint64_t block, ObjectW
         d.WriteBL(int32_t(integer(175, 1)));
         d.WriteBL(int32_t(integer(176, 1)));
         size_t to = 0;
-        const std::span<const Tag> overrides = Until(g, at, 145, to);
+        const std::span<const Tag> flagged = Until(g, at, 145, to);
+        Tags overrides(flagged.begin(), flagged.end());
         at = to;
+        if (later && !overrides.empty() && overrides.front().code == 91)
+            overrides.front().code = 177; // the flags, as a DXF of 2007 on names them
         d.WriteBD(real(145, 0));
-        const Tag* text = type == kCellText ? take(1) : nullptr;
+        long long unknown = 0;
+        std::span<const Tag> value;
+        if (later) {
+            unknown = integer(92, 0);
+            if (!take(301))
+                return "ACAD_TABLE (a cell without its value)";
+            const size_t from = at;
+            while (at < g.size() && !(g[at].code == 304 && g[at].value == "ACVALUE_END"))
+                ++at;
+            if (at < g.size())
+                ++at;
+            value = g.subspan(from, at - from);
+        }
+        const Tag* text = type == kCellText && !later ? take(1) : nullptr;
         const Tag* handle = take(type == kCellBlock ? 340 : 344);
-        if (type == kCellText)
+        if (type == kCellText && !later)
             w.TV(text ? std::string_view(text->value) : "");
         std::vector<std::pair<uint64_t, std::string>> attributes;
         if (type == kCellBlock) {
@@ -303,6 +381,11 @@ std::string WriteTableCells(std::span<const Tag> source, uint64_t block, ObjectW
         if (overridden)
             if (std::string why = EncodeFields(kCellOverrides, overrides, w); !why.empty())
                 return "ACAD_TABLE (cell overrides: " + why + ")";
+        if (later) {
+            d.WriteBL(int32_t(unknown));
+            if (std::string why = EncodeFields(kCellValue, value, w); !why.empty())
+                return "ACAD_TABLE (cell value: " + why + ")";
+        }
     }
     if (at != g.size())
         return "ACAD_TABLE (groups after the cells)";

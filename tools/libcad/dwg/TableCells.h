@@ -14,7 +14,7 @@ namespace cad::dwg {
 // Whether a file of version `v` stores the table with its cells here (R13 files in a form
 // of their own, not described).
 inline bool TableCellsStored(Version v) {
-    return v >= Version::R14 && v <= Version::R2004;
+    return v >= Version::R14 && v <= Version::R2007;
 }
 
 // From the table's flags (after the insertion, scale, rotation, extrusion and attribute

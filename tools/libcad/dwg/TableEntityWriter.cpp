@@ -33,7 +33,7 @@ std::vector<uint8_t> Graphics(const cad::Tags& tags) {
 }
 
 // Whether the groups are those of a DXF of 2007 or later, whose cells hold values.
-bool LaterForm(const cad::UnknownEntity& u) {
+bool HoldsValues(const cad::UnknownEntity& u) {
     GroupValues table(u.tags, "AcDbTable");
     return std::any_of(table.begin(), table.end(),
                        [](const cad::Tag& t) { return t.code == 301 && t.value == "CELL_VALUE"; });
@@ -80,8 +80,9 @@ bool EncodeTable(EntityJob& j, const cad::UnknownEntity& u) {
     j.Begin(TypeOf(j), Graphics(u.tags));
     if (std::string why = WriteTable(j, u, BlockOf(j, u)); !why.empty())
         return j.Fail(why);
-    // A later DXF's cells go in the earlier form: named as converted.
-    if (LaterForm(u))
+    // Cells in the form of another version than the file's (values from 2007) are named as
+    // converted.
+    if (HoldsValues(u) != (j.v() >= Version::R2007))
         j.result.convertedTo = "ACAD_TABLE";
     j.End();
     return true;

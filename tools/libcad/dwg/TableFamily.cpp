@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "CellValue.h"
 #include "FieldTable.h"
 #include "TableStyle2010.h"
 #include "cad/Handle.h"
@@ -149,44 +150,6 @@ constexpr Field kTableStyleR24[] = {
     {End},
 };
 
-// A value of a cell or of custom data: its kind (90) and, unless the flags (93, from 2007)
-// make it general, its data; from 2007 its unit, format and text.
-constexpr Field kValue[] = {
-    {BL, 93, 0, nullptr, k2007},
-    {BL, 90},
-    {Unless, 93, 0x1},
-    {Unless, 90},
-    {BL, 91},
-    {End},
-    {If, 90, 0x1},
-    {BL, 91},
-    {End},
-    {If, 90, 0x2},
-    {BD, 140},
-    {End},
-    {If, 90, 0x4},
-    {TV, 1},
-    {End},
-    {If, 90, 0x40},
-    {Handle, 330, 4},
-    {End},
-    {If, 90, 0x1B8},
-    {Unsupported, 0, 0, "a cell value of a kind not described (date, point, buffer)"},
-    {End},
-    // A general value: a text before 2007, bytes of a form not described from then.
-    {If, 90, 0x200, nullptr, Version::R13, Version::R2004},
-    {TV, 1, 1},
-    {End},
-    {If, 90, 0x200, nullptr, k2007},
-    {Unsupported, 0, 0, "a general cell value"},
-    {End},
-    {End},
-    {BL, 94, 0, nullptr, k2007},
-    {TV, 300, 0, nullptr, k2007},
-    {TV, 302, 0, nullptr, k2007},
-    {Mark, 304, 0, "ACVALUE_END", k2007},
-};
-
 // Named values of a column, row or cell.
 constexpr Field kDataMap[] = {
     {Mark, 301, 0, "CUSTOMDATA"},
@@ -195,7 +158,7 @@ constexpr Field kDataMap[] = {
     {Repeat, 90},
     {TV, 300},
     {Mark, 301, 0, "DATAMAP_VALUE"},
-    {.op = Run, .run = kValue},
+    {.op = Run, .run = kCellValue},
     {End},
     {Mark, 309, 0, "DATAMAP_END"},
 };
@@ -225,7 +188,7 @@ constexpr Field kCellContent[] = {
     {BL, 90},
     {If, 90, 0x1},
     {Mark, 300, 0, "VALUE"},
-    {.op = Run, .run = kValue},
+    {.op = Run, .run = kCellValue},
     {End},
     {If, 90, 0x6},
     {Handle, 340, 5},
