@@ -33,7 +33,7 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
         {"example_2004", "example_2000", all2000},
         {"example_2007", "example_2000", {"CELLSTYLEMAP", "TABLEGEOMETRY"}},
         {"example_r14", "example_2000", all2000, true},
-        {"example_2007", "example_2018", {"TABLESTYLE", "ACAD_TABLE"}, false, true},
+        {"example_2007", "example_2018", {"TABLESTYLE", "ACAD_TABLE", "TABLECONTENT"}, false, true},
         {"example_2010", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY"}},
         {"example_2013", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY"}},
         {"example_2018", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY"}},

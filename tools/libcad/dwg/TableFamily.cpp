@@ -342,6 +342,38 @@ void RowsToStored(Tags& t) {
     }
 }
 
+// A value of a source before 2007 in the form 2007 files store: its flags (93) as the
+// writing program sets them for its kind (1: no data, as a general or unknown value has;
+// 2 with data; 4 for texts, general and unknown values), unit none, no format, a text also
+// as its value string.
+void ValuesTo2007(Tags& t, const EncodeContext& ctx) {
+    if (ctx.version < Version::R2007)
+        return;
+    Tags out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        out.push_back(t[i]);
+        const bool marker = (t[i].code == 300 && t[i].value == "VALUE") ||
+                            (t[i].code == 301 && t[i].value == "DATAMAP_VALUE");
+        if (!marker || i + 1 >= t.size() || t[i + 1].code != 90)
+            continue;
+        const long long type = t[++i].AsInt();
+        const long long flags = type == 0 ? 7 : type == 512 ? 5 : type == 4 ? 6 : 2;
+        out.insert(out.end(), {Tag(93, flags), t[i]});
+        std::string text;
+        // The data of a value with some, as the earlier form gives it.
+        if (i + 1 < t.size() && (t[i + 1].code == 1 || t[i + 1].code == 91 ||
+                                 t[i + 1].code == 140 || t[i + 1].code == 330)) {
+            ++i;
+            if (!(flags & 1))
+                out.push_back(t[i]);
+            if (type == 4)
+                text = t[i].value;
+        }
+        out.insert(out.end(), {Tag(94, 0), Tag(300, ""), Tag(302, text), Tag(304, "ACVALUE_END")});
+    }
+    t = std::move(out);
+}
+
 struct Kind {
     const char* dxf;
     const char* subclass;
@@ -374,8 +406,8 @@ const Kind kKinds[] = {
      }},
     {"CELLSTYLEMAP", "AcDbCellStyleMap", kCellStyleMap},
     {"TABLEGEOMETRY", "AcDbTableGeometry", kTableGeometry},
-    // From 2007 its values carry flags this table cannot derive from an earlier source.
-    {"TABLECONTENT", "AcDbLinkedData", kTableContent, Version::R2004},
+    // Not in 2010+ files, which hold it inside the table.
+    {"TABLECONTENT", "AcDbLinkedData", kTableContent, Version::R2007, nullptr, ValuesTo2007},
 };
 
 // R13 files store these objects in a form of their own (their colours, at least), which
