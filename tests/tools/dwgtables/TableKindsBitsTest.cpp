@@ -10,6 +10,7 @@
 #include "Classes.h"
 #include "CorpusFiles.h"
 #include "CorpusSections.h"
+#include "EntityWriter.h"
 #include "FileSections.h"
 #include "TableFamily.h"
 #include "TextCodec.h"
@@ -86,13 +87,48 @@ TEST(DwgTableKinds, ReencodeAsStored) {
         ctx.version = v;
         ctx.codePage = s.codePage;
         ctx.text = &text;
+        std::map<std::pair<RecordKind, std::string>, uint64_t> records;
+        for (const auto& l : d.tables.layers.records)
+            records[{RecordKind::Layer, l.name}] = l.handle;
+        for (const auto& l : d.tables.linetypes.records)
+            records[{RecordKind::Linetype, l.name}] = l.handle;
+        for (const auto& b : d.blocks)
+            records[{RecordKind::Block, b.name}] = b.recordHandle;
         ctx.find = [&](RecordKind k, std::string_view n) -> uint64_t {
-            const auto& records = k == RecordKind::AppId ? apps : styles;
-            auto it = records.find(std::string(n));
-            return (k == RecordKind::TextStyle || k == RecordKind::AppId) && it != records.end()
-                       ? it->second
-                       : 0;
+            if (k == RecordKind::AppId || k == RecordKind::TextStyle) {
+                const auto& named = k == RecordKind::AppId ? apps : styles;
+                auto it = named.find(std::string(n));
+                return it != named.end() ? it->second : 0;
+            }
+            auto it = records.find({k, std::string(n)});
+            return it != records.end() ? it->second : 0;
         };
+        ctx.classType = [&](std::string_view n) {
+            for (const ClassDef& c : classes)
+                if (c.dxfName == n)
+                    return c.number;
+            return 0;
+        };
+        // Tables keep every bit of their cells from 2007 (before, a DXF gives the cells'
+        // flags without the bit 0x40000 the writing program sets).
+        for (const cad::Block& b : d.blocks)
+            for (const cad::Entity& e : b.entities) {
+                const auto* u = e.As<cad::UnknownEntity>();
+                if (!u || u->dxfName != "ACAD_TABLE" || v != Version::R2007)
+                    continue;
+                EntityPlace place;
+                place.owner = b.recordHandle;
+                place.entmode = b.IsModelSpace() ? 2 : 0;
+                std::vector<EncodedObject> out;
+                const EntityEncoding r = EncodeEntity(e, place, ctx, out);
+                ASSERT_TRUE(r.encoded) << r.leftOut;
+                ASSERT_EQ(out.size(), 1u);
+                const auto ours = DataBits(out[0].bytes, v),
+                           theirs = DataBits(stored[e.handle]->bytes, v);
+                EXPECT_EQ(FirstBitDiffering(ours, theirs), -1)
+                    << "ACAD_TABLE data bits " << ours.size() << " / " << theirs.size();
+                ++compared["ACAD_TABLE"];
+            }
         for (const cad::Object& o : d.objects) {
             int type = 0;
             for (const ClassDef& c : classes)
@@ -130,4 +166,5 @@ TEST(DwgTableKinds, ReencodeAsStored) {
     }
     for (const char* kind : kKinds)
         EXPECT_GT(compared[kind], 0) << kind;
+    EXPECT_EQ(compared["ACAD_TABLE"], 1);
 }
