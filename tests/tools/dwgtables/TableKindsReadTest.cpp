@@ -23,26 +23,29 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
         const char* dwg;
         const char* twin;
         std::vector<std::string> kinds;
-        bool upperNames = false;  // R14 names its records in capitals
-        bool earlierForm = false; // a 2010 twin's style starts with its form's version (280)
+        bool upperNames = false;    // R14 names its records in capitals
+        bool earlierForm = false;   // a 2010 twin's style starts with its form's version (280)
+        bool sameBlockName = false; // the DXF save names the table's block as the DWG does
     };
     const std::vector<std::string> all2000 = {"TABLESTYLE", "CELLSTYLEMAP", "TABLEGEOMETRY",
                                               "TABLECONTENT", "ACAD_TABLE"};
     const Case cases[] = {
-        {"example_2000", "example_2000", all2000},
+        {"example_2000", "example_2000", all2000, false, false, true},
         {"example_2004", "example_2000", all2000},
         {"example_2007", "example_2000", {"CELLSTYLEMAP", "TABLEGEOMETRY"}},
         {"example_r14", "example_2000", all2000, true},
         {"example_2007", "example_2018", {"TABLESTYLE", "ACAD_TABLE", "TABLECONTENT"}, false, true},
-        {"example_2010", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY"}},
-        {"example_2013", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY"}},
-        {"example_2018", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY"}},
+        {"example_2010", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY", "ACAD_TABLE"}},
+        {"example_2013", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY", "ACAD_TABLE"}},
+        {"example_2018", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY", "ACAD_TABLE"}},
         {"sample_2018", "sample_2018", {"TABLESTYLE"}},
     };
     std::map<std::string, Drawing> twins;
-    for (const Case& c : cases)
-        if (!twins.count(c.twin))
+    for (const Case& c : cases) {
+        if (!twins.count(c.twin)) {
             ASSERT_TRUE(ReadDxf(CorpusDir() + "/dxf/" + c.twin + ".dxf", twins[c.twin]).ok);
+        }
+    }
     // R13 saves keep the table family as stored: not decoded, counted, none damaged.
     {
         Drawing d;
@@ -62,11 +65,11 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
             SCOPED_TRACE(std::string(c.dwg) + " " + kind);
             auto got = tables_test::GroupsOf(dwg, kind);
             auto want = tables_test::GroupsOf(twins[c.twin], kind);
-            // Another save numbers the table's anonymous block its own way.
+            // Another save numbers the table's anonymous block its own way (so does the 2018 DXF).
             for (std::vector<Tags>* side : {&got, &want})
                 for (Tags& tags : *side)
                     for (Tag& t : tags)
-                        if (kind == "ACAD_TABLE" && t.code == 2 && std::string(c.dwg) != c.twin)
+                        if (kind == "ACAD_TABLE" && t.code == 2 && !c.sameBlockName)
                             t.value.clear();
             for (Tags& tags : want) {
                 if (c.earlierForm && tags.size() > 1 && tags[1].code == 280)

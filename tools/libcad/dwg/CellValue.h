@@ -38,7 +38,8 @@ inline constexpr Field kCellValue[] = {
     {Op::TV, 1, 1},
     {Op::End},
     {Op::If, 90, 0x200, nullptr, Version::R2007},
-    {Op::Unsupported, 0, 0, "a general cell value"},
+    // A text as its byte count and UTF-16 bytes, as the writing program keeps one.
+    {Op::Utf16, 1},
     {Op::End},
     {Op::End},
     {Op::BL, 94, 0, nullptr, Version::R2007},

@@ -175,6 +175,10 @@ struct Decoder {
             }
             case Op::Unsupported:
                 throw FieldsNotDecoded(f.text ? f.text : "a form not described");
+            case Op::NoBytes:
+                if (r.BL() != 0)
+                    throw FieldsNotDecoded(f.text ? f.text : "bytes of a form not described");
+                break;
             default:
                 break;
             }
@@ -330,6 +334,9 @@ struct Encoder {
             }
             case Op::Unsupported:
                 failure = f.text ? f.text : "a form not described";
+                break;
+            case Op::NoBytes:
+                d.WriteBL(0);
                 break;
             default:
                 break;

@@ -37,6 +37,8 @@ enum class Op : uint8_t {
     Unless,      // the fields up to the matching End when If would skip them
     Run,         // the fields of `run`; what they read counts for them alone
     Unsupported, // a form not decoded: decoding throws FieldsNotDecoded
+    NoBytes,     // a byte count (BL) no DXF gives: 0 is read and written, more throws
+                 // FieldsNotDecoded (named by `text`)
     End,
 };
 

@@ -976,7 +976,8 @@ void ReadTable(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Insert ins;
     uint32_t owned = 0;
-    const bool cells = !ReadPlacement(s, o, v, ins, owned) && TableCellsStored(v);
+    const bool attributes = ReadPlacement(s, o, v, ins, owned);
+    const bool cells = !attributes && TableCellsStored(v);
     bool haveDirection = v < Version::R2010 && !cells;
     Vec3 direction{1, 0, 0};
     if (haveDirection) {
@@ -988,9 +989,10 @@ void ReadTable(Streams& s, DwgObject& o, Version v) {
     UnknownEntity u;
     u.dxfName = "ACAD_TABLE";
     Tags& t = u.tags;
-    // With its cells the table keeps the graphics it stored, as a DXF gives them.
-    if (cells && !o.graphics.empty()) {
-        t.push_back(Tag(92, int(o.graphics.size())));
+    // With its cells the table keeps the graphics it stored, as a DXF gives them (their
+    // size as 160 from 2010).
+    if (!attributes && !o.graphics.empty() && (cells || v >= Version::R2010)) {
+        t.push_back(Tag(v >= Version::R2010 ? 160 : 92, int(o.graphics.size())));
         proxy::AppendBinary(t, o.graphics);
     }
     t.push_back(Tag(100, "AcDbBlockReference"));
@@ -1005,10 +1007,20 @@ void ReadTable(Streams& s, DwgObject& o, Version v) {
     if (ins.rotation != 0)
         t.push_back(Tag(50, ins.rotation));
     t.push_back(Tag(100, "AcDbTable"));
-    if (cells)
+    if (cells) {
         ReadTableCells(s, o, t);
-    else if (haveDirection)
+    } else if (haveDirection) {
         PushPoint(t, 11, direction);
+    } else if (!attributes) {
+        // From 2010 the cells are the table content inside the table: a form this reader
+        // does not follow leaves the table its block reference.
+        Tags content;
+        try {
+            ReadTableContentCells(s, o, content);
+            t.insert(t.end(), content.begin(), content.end());
+        } catch (const DwgError&) {
+        }
+    }
     o.entity.data = std::move(u);
 }
 

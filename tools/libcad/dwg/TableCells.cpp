@@ -6,6 +6,7 @@
 #include "CellValue.h"
 #include "FieldTable.h"
 #include "KindGroups.h"
+#include "TableFamily.h"
 #include "cad/Handle.h"
 
 namespace cad::dwg {
@@ -397,6 +398,162 @@ std::string WriteTableCells(std::span<const Tag> source, uint64_t block, ObjectW
                 return "ACAD_TABLE (table overrides: " + why + ")";
     }
     return {};
+}
+
+} // namespace cad::dwg
+
+namespace cad::dwg {
+namespace {
+
+// What the legacy groups of a table take from its content.
+struct ContentCells {
+    std::vector<double> widths, heights;
+    std::vector<Tags> values;        // each cell's value groups (93 … 302), row by row
+    std::vector<long long> contents; // each cell's first content kind (0 none)
+    std::vector<std::array<long long, 4>> merged; // top, left, bottom, right
+    std::string style = "0";
+};
+
+// Reads the content's groups by their markers.
+ContentCells Gather(const Tags& g) {
+    ContentCells c;
+    for (size_t i = 0; i < g.size(); ++i) {
+        const Tag& t = g[i];
+        if (t.code == 1 && (t.value == "TABLECOLUMN_BEGIN" || t.value == "TABLEROW_BEGIN") &&
+            i + 2 < g.size())
+            (t.value == "TABLEROW_BEGIN" ? c.heights : c.widths).push_back(g[i + 2].AsDouble());
+        else if (t.code == 300 && t.value == "CELL") {
+            c.values.emplace_back();
+            c.contents.push_back(0);
+        } else if (t.code == 1 && t.value == "CELLCONTENT_BEGIN" && i + 1 < g.size() &&
+                   !c.contents.empty() && c.contents.back() == 0) {
+            c.contents.back() = g[i + 1].AsInt();
+        } else if (t.code == 300 && t.value == "VALUE" && !c.values.empty() &&
+                   c.values.back().empty()) {
+            for (size_t k = i + 1; k < g.size() && g[k].code != 304; ++k)
+                c.values.back().push_back(g[k]);
+        } else if (t.code == 100 && t.value == "AcDbTableContent" && i + 1 < g.size()) {
+            c.style = g[i + 1].value;
+        }
+    }
+    // The merged ranges close the formatted data: a count, then four indices each.
+    for (size_t i = g.size(); i-- > 0;)
+        if (g[i].code == 100 && g[i].value == "AcDbTableContent") {
+            size_t at = i;
+            while (at > 0 && g[at - 1].code >= 91 && g[at - 1].code <= 94)
+                --at;
+            for (size_t k = at; k + 3 < i; k += 4)
+                c.merged.push_back(
+                    {g[k].AsInt(), g[k + 1].AsInt(), g[k + 2].AsInt(), g[k + 3].AsInt()});
+            break;
+        }
+    return c;
+}
+
+} // namespace
+
+void ReadTableContentCells(Streams& s, DwgObject& o, Tags& out) {
+    auto ll = [](size_t x) { return static_cast<long long>(x); };
+    BitReader& r = s.dat;
+    const Version v = r.version();
+    r.RC();
+    s.Hd();
+    r.BL();
+    if (v == Version::R2010)
+        r.B();
+    if (v >= Version::R2013)
+        r.BL();
+    Tags content;
+    DecodeTableContent(s, o.handle, content);
+    r.BS();
+    const Point3 direction = r.BD3();
+    if (r.BL()) {
+        r.BL();
+        r.BL();
+        r.BD();
+        r.BL();
+        r.BL();
+        const uint32_t n = Count(r, uint32_t(r.BL()), 8);
+        for (uint32_t i = 0; i < n; ++i) {
+            r.BD3();
+            r.BD();
+            r.BL();
+        }
+    }
+    const uint32_t ranges = Count(r, uint32_t(r.BL()), 8);
+    for (uint32_t i = 0; i < ranges; ++i) {
+        r.BD3();
+        r.BL();
+        r.BL();
+    }
+    const ContentCells c = Gather(content);
+    const size_t rows = c.heights.size(), columns = c.widths.size();
+    if (rows * columns != c.values.size())
+        throw DwgError("table content of other sizes than its rows and columns");
+    out.push_back(Tag(280, 0));
+    out.push_back(Tag(342, c.style));
+    PushHandle(out, 343, o.blockH, true);
+    PushPoint(out, 11, direction);
+    out.push_back(Tag(90, 22));
+    out.push_back(Tag(91, int(rows)));
+    out.push_back(Tag(92, int(columns)));
+    for (int code : {93, 94, 95, 96})
+        out.push_back(Tag(code, 0));
+    for (double h : c.heights)
+        out.push_back(Tag(141, h));
+    for (double w : c.widths)
+        out.push_back(Tag(142, w));
+    for (size_t row = 0; row < rows; ++row)
+        for (size_t col = 0; col < columns; ++col) {
+            const size_t at = row * columns + col;
+            long long width = 1, height = 1;
+            bool inside = false;
+            for (const auto& m : c.merged) {
+                const bool in =
+                    ll(row) >= m[0] && ll(row) <= m[2] && ll(col) >= m[1] && ll(col) <= m[3];
+                if (in && ll(row) == m[0] && ll(col) == m[1]) {
+                    height = m[2] - m[0] + 1;
+                    width = m[3] - m[1] + 1;
+                } else if (in) {
+                    inside = true;
+                }
+            }
+            const Tags& value = c.values[at];
+            std::string text;
+            for (size_t k = 0; k + 1 < value.size(); ++k)
+                if (value[k].code == 90 && value[k].AsInt() == 4 && value[k + 1].code == 1)
+                    text = value[k + 1].value;
+            out.push_back(Tag(171, c.contents[at] == 4 ? kCellBlock : kCellText));
+            out.push_back(Tag(172, 0));
+            out.push_back(Tag(173, inside ? 1 : 0));
+            out.push_back(Tag(174, 0));
+            out.push_back(Tag(175, int(width)));
+            out.push_back(Tag(176, int(height)));
+            out.push_back(Tag(91, text.empty() ? 0 : 0x40000));
+            out.push_back(Tag(178, 0));
+            out.push_back(Tag(145, 0.0));
+            out.push_back(Tag(92, 0));
+            out.push_back(Tag(301, "CELL_VALUE"));
+            // A text value as the 2007 form has it (2018 saves store its flags and value
+            // string otherwise): flagged 6 with its text as the value string; an empty text
+            // or general value as none.
+            const bool isText = std::any_of(value.begin(), value.end(), [](const Tag& t) {
+                return t.code == 90 && t.AsInt() == 4;
+            });
+            const bool general = std::any_of(value.begin(), value.end(), [](const Tag& t) {
+                return t.code == 90 && t.AsInt() == 512;
+            });
+            if (value.empty() || ((isText || general) && text.empty())) {
+                out.insert(out.end(),
+                           {Tag(93, 7), Tag(90, 0), Tag(94, 0), Tag(300, ""), Tag(302, "")});
+            } else if (isText) {
+                for (const Tag& t : value)
+                    out.push_back(t.code == 93 ? Tag(93, 6) : t.code == 302 ? Tag(302, text) : t);
+            } else {
+                out.insert(out.end(), value.begin(), value.end());
+            }
+            out.push_back(Tag(304, "ACVALUE_END"));
+        }
 }
 
 } // namespace cad::dwg

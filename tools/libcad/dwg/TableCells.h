@@ -29,3 +29,12 @@ void ReadTableCells(Streams& s, DwgObject& o, Tags& out);
 std::string WriteTableCells(std::span<const Tag> groups, uint64_t block, ObjectWriter& w);
 
 } // namespace cad::dwg
+
+namespace cad::dwg {
+
+// A 2010+ table after its placement and block handle: its table content (TABLECONTENT's
+// fields), direction and breaks, appended as the AcDbTable groups a DXF of 2010 on gives
+// (the cells in the 2007 form, with their values). Throws DwgError on a form not read.
+void ReadTableContentCells(Streams& s, DwgObject& o, Tags& out);
+
+} // namespace cad::dwg

@@ -421,6 +421,11 @@ const Kind* KindOf(std::string_view dxf, Version v) {
 
 } // namespace
 
+void DecodeTableContent(Streams& s, uint64_t self, Tags& out) {
+    out.push_back(Tag(100, "AcDbLinkedData"));
+    DecodeFields(kTableContent, s, self, out);
+}
+
 bool ReadTableFamily(Streams& s, DwgObject& o, Version v) {
     const Kind* k = KindOf(o.dxfName, v);
     if (!k)

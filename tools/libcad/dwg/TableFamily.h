@@ -13,6 +13,9 @@ namespace cad::dwg {
 
 // Decodes the object when it is of the family in a form `v` stores; false otherwise.
 bool ReadTableFamily(Streams& s, DwgObject& o, Version v);
+// The table content a 2010+ ACAD_TABLE holds inside it: its groups as a TABLECONTENT
+// object's (from the AcDbLinkedData marker). Throws DwgError on a damaged table.
+void DecodeTableContent(Streams& s, uint64_t self, Tags& out);
 // Whether a file of version `v` holds the object in a form the writer encodes from its
 // groups (a trial encoding).
 bool TableFamilyEncodes(const Object& o, Version v);
