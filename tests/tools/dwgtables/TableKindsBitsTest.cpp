@@ -136,6 +136,10 @@ TEST(DwgTableKinds, ReencodeAsStored) {
                     type = c.number;
             if (!type || !TableFamilyEncodes(o, v))
                 continue;
+            // 2010+ saves store the content's values with flags and value strings a DXF does
+            // not give: they are written as a DXF gives them (as 2007 saves store them).
+            if (o.dxfName == "TABLECONTENT" && v >= Version::R2010)
+                continue;
             SCOPED_TRACE(o.dxfName);
             ObjectHead head;
             head.type = type;

@@ -37,7 +37,9 @@ TEST(DwgTableKinds, EqualTheDxfTwins) {
         {"example_2007", "example_2018", {"TABLESTYLE", "ACAD_TABLE", "TABLECONTENT"}, false, true},
         {"example_2010", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY", "ACAD_TABLE"}},
         {"example_2013", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY", "ACAD_TABLE"}},
-        {"example_2018", "example_2018", {"TABLESTYLE", "TABLEGEOMETRY", "ACAD_TABLE"}},
+        {"example_2018",
+         "example_2018",
+         {"TABLESTYLE", "TABLEGEOMETRY", "ACAD_TABLE", "TABLECONTENT"}},
         {"sample_2018", "sample_2018", {"TABLESTYLE"}},
     };
     std::map<std::string, Drawing> twins;

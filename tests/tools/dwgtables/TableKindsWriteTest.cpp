@@ -30,7 +30,7 @@ const Kind kKinds[] = {
     {"TABLESTYLE", "objects TABLESTYLE", {90, 91, 1}},
     {"CELLSTYLEMAP", "objects CELLSTYLEMAP", {}},
     {"TABLEGEOMETRY", "objects TABLEGEOMETRY", {}},
-    {"TABLECONTENT", "objects TABLECONTENT", {}, cad::Version::AC1021},
+    {"TABLECONTENT", "objects TABLECONTENT", {}},
     // The anonymous block of a table is named anew by the writer.
     {"ACAD_TABLE", "ACAD_TABLE", {2}, cad::Version::AC1021},
 };

@@ -1,9 +1,20 @@
 #pragma once
 // The value a table cell, a custom data item or a field holds, as one table of fields
 // (FieldTable.h) shared by the table's content and, in 2007 files, its cells.
+#include <span>
+
 #include "FieldTable.h"
 
 namespace cad::dwg {
+
+// The flags (93) a DXF gives a value of a kind: 1 no data (general and unknown values), 2
+// with data, 4 texts, general and unknown values.
+long long DxfValueFlags(long long type);
+// A value's groups (93 … 302, without its end mark) as a DXF gives them, whatever flags
+// and value string the file stored (2018 saves store others): the flags of its kind, a
+// text also as its value string, an empty text (and in a table's cells an empty general
+// value) as an unknown one.
+cad::Tags ValueAsDxfGives(std::span<const cad::Tag> value, bool ofCell);
 
 // A value of a cell or of custom data: its kind (90) and, unless the flags (93, from 2007)
 // make it general, its data; from 2007 its unit, format and text.

@@ -534,24 +534,8 @@ void ReadTableContentCells(Streams& s, DwgObject& o, Tags& out) {
             out.push_back(Tag(145, 0.0));
             out.push_back(Tag(92, 0));
             out.push_back(Tag(301, "CELL_VALUE"));
-            // A text value as the 2007 form has it (2018 saves store its flags and value
-            // string otherwise): flagged 6 with its text as the value string; an empty text
-            // or general value as none.
-            const bool isText = std::any_of(value.begin(), value.end(), [](const Tag& t) {
-                return t.code == 90 && t.AsInt() == 4;
-            });
-            const bool general = std::any_of(value.begin(), value.end(), [](const Tag& t) {
-                return t.code == 90 && t.AsInt() == 512;
-            });
-            if (value.empty() || ((isText || general) && text.empty())) {
-                out.insert(out.end(),
-                           {Tag(93, 7), Tag(90, 0), Tag(94, 0), Tag(300, ""), Tag(302, "")});
-            } else if (isText) {
-                for (const Tag& t : value)
-                    out.push_back(t.code == 93 ? Tag(93, 6) : t.code == 302 ? Tag(302, text) : t);
-            } else {
-                out.insert(out.end(), value.begin(), value.end());
-            }
+            const Tags dxf = ValueAsDxfGives(value, true);
+            out.insert(out.end(), dxf.begin(), dxf.end());
             out.push_back(Tag(304, "ACVALUE_END"));
         }
 }

@@ -342,10 +342,8 @@ void RowsToStored(Tags& t) {
     }
 }
 
-// A value of a source before 2007 in the form 2007 files store: its flags (93) as the
-// writing program sets them for its kind (1: no data, as a general or unknown value has;
-// 2 with data; 4 for texts, general and unknown values), unit none, no format, a text also
-// as its value string.
+// A value of a source before 2007 in the form 2007 files store: the flags a DXF gives its
+// kind, unit none, no format, a text also as its value string.
 void ValuesTo2007(Tags& t, const EncodeContext& ctx) {
     if (ctx.version < Version::R2007)
         return;
@@ -357,7 +355,7 @@ void ValuesTo2007(Tags& t, const EncodeContext& ctx) {
         if (!marker || i + 1 >= t.size() || t[i + 1].code != 90)
             continue;
         const long long type = t[++i].AsInt();
-        const long long flags = type == 0 ? 7 : type == 512 ? 5 : type == 4 ? 6 : 2;
+        const long long flags = DxfValueFlags(type);
         out.insert(out.end(), {Tag(93, flags), t[i]});
         std::string text;
         // The data of a value with some, as the earlier form gives it.
@@ -374,6 +372,29 @@ void ValuesTo2007(Tags& t, const EncodeContext& ctx) {
     t = std::move(out);
 }
 
+// The content's values as a DXF gives them (2010+ files store other flags and value
+// strings).
+void ValuesAsDxfGives(Tags& t, Version v) {
+    if (v < Version::R2010)
+        return;
+    Tags out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        out.push_back(t[i]);
+        const bool marker = (t[i].code == 300 && t[i].value == "VALUE") ||
+                            (t[i].code == 301 && t[i].value == "DATAMAP_VALUE");
+        if (!marker)
+            continue;
+        size_t end = i + 1;
+        while (end < t.size() && !(t[end].code == 304 && t[end].value == "ACVALUE_END"))
+            ++end;
+        const Tags value =
+            ValueAsDxfGives(std::span<const Tag>(t).subspan(i + 1, end - i - 1), false);
+        out.insert(out.end(), value.begin(), value.end());
+        i = end - 1;
+    }
+    t = std::move(out);
+}
+
 struct Kind {
     const char* dxf;
     const char* subclass;
@@ -381,15 +402,16 @@ struct Kind {
     Version until = Version::R2018; // the last version that stores it in this form
     // Where the stored order or form is not the DXF's: the decoded fields into the DXF
     // groups, and back.
-    void (*toDxf)(Tags&) = nullptr;
+    void (*toDxf)(Tags&, Version) = nullptr;
     void (*toStored)(Tags&, const EncodeContext&) = nullptr;
 };
 
 const Kind kKinds[] = {
-    {"TABLESTYLE", "AcDbTableStyle", kTableStyle, Version::R2007, RowsToDxf,
+    {"TABLESTYLE", "AcDbTableStyle", kTableStyle, Version::R2007,
+     [](Tags& t, Version) { RowsToDxf(t); },
      [](Tags& t, const EncodeContext&) { RowsToStored(t); }},
     {"TABLESTYLE", "AcDbTableStyle", kTableStyleR24, Version::R2018,
-     [](Tags& t) {
+     [](Tags& t, Version) {
          Tags dxf;
          Stored2010ToDxf(t, dxf);
          t = std::move(dxf);
@@ -406,8 +428,8 @@ const Kind kKinds[] = {
      }},
     {"CELLSTYLEMAP", "AcDbCellStyleMap", kCellStyleMap},
     {"TABLEGEOMETRY", "AcDbTableGeometry", kTableGeometry},
-    // Not in 2010+ files, which hold it inside the table.
-    {"TABLECONTENT", "AcDbLinkedData", kTableContent, Version::R2007, nullptr, ValuesTo2007},
+    {"TABLECONTENT", "AcDbLinkedData", kTableContent, Version::R2018, ValuesAsDxfGives,
+     ValuesTo2007},
 };
 
 // R13 files store these objects in a form of their own (their colours, at least), which
@@ -438,7 +460,7 @@ bool ReadTableFamily(Streams& s, DwgObject& o, Version v) {
         return true; // kept as stored, counted as not decoded
     }
     if (k->toDxf)
-        k->toDxf(own);
+        k->toDxf(own, v);
     o.tags = {Tag(100, k->subclass)};
     o.tags.insert(o.tags.end(), own.begin(), own.end());
     o.decoded = true;
