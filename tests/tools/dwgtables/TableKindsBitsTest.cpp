@@ -103,14 +103,22 @@ TEST(DwgTableKinds, ReencodeAsStored) {
             auto it = records.find({k, std::string(n)});
             return it != records.end() ? it->second : 0;
         };
+        ctx.object = [&](uint64_t h) -> const cad::Object* {
+            for (const cad::Object& o : d.objects)
+                if (o.handle == h)
+                    return &o;
+            return nullptr;
+        };
         ctx.classType = [&](std::string_view n) {
             for (const ClassDef& c : classes)
                 if (c.dxfName == n)
                     return c.number;
             return 0;
         };
-        // Tables keep every bit of their cells from 2007 (before, a DXF gives the cells'
-        // flags without the bit 0x40000 the writing program sets).
+        // Tables keep every bit of their cells in 2007 (before, a DXF gives the cells' flags
+        // without the bit 0x40000 the writing program sets; from 2010 the content written
+        // inside a table is the drawing's TABLECONTENT, of which the writing program keeps
+        // a shorter copy there).
         for (const cad::Block& b : d.blocks)
             for (const cad::Entity& e : b.entities) {
                 const auto* u = e.As<cad::UnknownEntity>();

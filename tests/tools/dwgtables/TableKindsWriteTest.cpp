@@ -32,7 +32,7 @@ const Kind kKinds[] = {
     {"TABLEGEOMETRY", "objects TABLEGEOMETRY", {}},
     {"TABLECONTENT", "objects TABLECONTENT", {}},
     // The anonymous block of a table is named anew by the writer.
-    {"ACAD_TABLE", "ACAD_TABLE", {2}, cad::Version::AC1021},
+    {"ACAD_TABLE", "ACAD_TABLE", {2}},
 };
 
 // The kind's groups without those only some versions store (and without the form
@@ -133,8 +133,9 @@ TEST(DwgTableKinds, WrittenFromDxfComeBack) {
                     continue;
                 }
                 EXPECT_EQ(note.leftOut.count(k.note), 0u);
-                // A table goes in the form of the file's version (values from 2007), named
-                // as converted when that is not its source's.
+                // A table goes in the form of the file's version (values from 2007, its
+                // content inside it from 2010), named as converted when that is not its
+                // source's.
                 const bool laterSource = std::string(name) == src.later;
                 const bool laterTable = std::string(k.name) == "ACAD_TABLE" &&
                                         laterSource != (v >= cad::Version::AC1021);

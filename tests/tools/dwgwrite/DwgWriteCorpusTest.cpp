@@ -349,9 +349,8 @@ const KnownFault kKnownFaults[] = {
     {"MULTILEADER", {170, 92, 340, 171, 40, 341, 93},
      "MULTILEADER leader line properties: all of them where one overrides"},
     // A table's graphics size is 160 in a DXF of 2010 on, 92 before (as our reader gives it
-    // of a 2007 file); 92 is its column count too, which the table tests check.
-    {"ACAD_TABLE", {92, 160}, "ACAD_TABLE graphics size as 92 in a 2007 file",
-     cad::Version::AC1021},
+    // of a file of that version); 92 is its column count too, which the table tests check.
+    {"ACAD_TABLE", {92, 160}, "ACAD_TABLE graphics size as 92 before 2010, 160 from then"},
     // Before 2004 a colour is an index: a true colour of the groups becomes the nearest one.
     {"MULTILEADER", {90, 91, 92, 93}, "MULTILEADER true colours as their nearest index (2000)",
      cad::Version::AC1015},
