@@ -407,8 +407,8 @@ TEST_F(OdCopyEx, NoteNamesEveryEntityKindTheCopyHoldsFewerOf)
     } const cases[] = {
         {"ACAD12", "dxf", {"AC1009 exploded into what they draw: 3DSOLID x1, ACAD_TABLE x1, ARC_DIMENSION x1, MULTILEADER x1, REGION x2", "AC1009 has no objects section, not written: objects "}},
         {"ACAD14", "dxf", {"AC1014 exploded into what they draw: ACAD_TABLE x1, ARC_DIMENSION x1, MULTILEADER x1", "AC1014 cannot hold LIGHT x1"}},
-        {"ACAD14", "dwg", {"AC1014 exploded into what they draw: ", "the DWG writer cannot encode, left out: objects ACDBDETAILVIEWSTYLE x1, ACDBSECTIONVIEWSTYLE x1, DIMASSOC x8, MATERIAL x4, MLEADERSTYLE x1, SUN x1, VISUALSTYLE x24"}},
-        {"ACAD2018", "dwg", {"kept raw as read: entities 3DSOLID x1, ARC_DIMENSION x1, LIGHT x1"}},
+        {"ACAD14", "dwg", {"AC1014 exploded into what they draw: ", "the DWG writer cannot encode, left out: objects ACDBDETAILVIEWSTYLE x1, ACDBSECTIONVIEWSTYLE x1, DIMASSOC x8, MATERIAL x4, MLEADERSTYLE x1, SUN x1, TABLECONTENT x1, TABLEGEOMETRY x1, TABLESTYLE x1, VISUALSTYLE x24"}},
+        {"ACAD2018", "dwg", {"kept raw as read: entities 3DSOLID x1, ACAD_TABLE x1, ARC_DIMENSION x1, LIGHT x1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.word) + " " + c.format);

@@ -361,6 +361,9 @@ const KnownFault kKnownFaults[] = {
     // DIMASSOC, is written since associative dimensions are).
     {"DIMENSION", {102, 330, 360}, "DIMENSION reactors before its extension dictionary"},
     {"ARC_DIMENSION", {102, 330, 360}, "ARC_DIMENSION reactors before its extension dictionary"},
+    // A table's graphics size is 160 in a DXF of 2010 on, 92 before (as our reader gives it
+    // of a file of that version); 92 is its column count too, which the table tests check.
+    {"ACAD_TABLE", {92, 160}, "ACAD_TABLE graphics size as 92 before 2010, 160 from then"},
     // Before 2004 a colour is an index: a true colour of the groups becomes the nearest one.
     {"MULTILEADER", {90, 91, 92, 93}, "MULTILEADER true colours as their nearest index (2000)",
      cad::Version::AC1015},
@@ -464,6 +467,10 @@ std::string Differences(const std::string& wantDxf, const std::string& gotDxf, c
                 continue; // encoded as another kind, as the note says
             return "entity " + std::to_string(i) + ": " + w.kind + " read back as " + g.kind;
         }
+        // Encoded in another form of its kind, as the note says (a later DXF's table cells
+        // in a 2000 file): compared by the kind's own tests.
+        if (Named(note.converted, w.kind))
+            continue;
         std::string d =
             EntityDifference(w.kind, Comparable(w, targets, v), Comparable(g, targets, v), v, note);
         if (!d.empty())
@@ -661,6 +668,9 @@ TEST(DwgWriteCorpus, IndependentReadersCountTheEntitiesWeWrote) {
                 for (const auto& [kind, n] : note.stored)
                     if (!kind.starts_with("objects "))
                         mine.counts[kind] += long(n);
+                // dwg2dxf does not decode tables ("Unhandled Class entity ACAD_TABLE"), which
+                // a 2000 file holds with their cells.
+                mine.counts.erase("ACAD_TABLE");
                 EXPECT_EQ(theirs.counts, mine.counts);
             }
             ReaderCounts npm = NpmCounts(dwg);

@@ -500,6 +500,8 @@ class Builder {
                     style = false;
                 }
             }
+            if (u->dxfName == "ACAD_TABLE")
+                NameTextStyles(u->tags);
             ++m_r.unknownEntities[u->dxfName.empty() ? std::to_string(o.type) : u->dxfName];
             if (u->dxfName == "ACAD_PROXY_ENTITY" && links.dxfName != u->dxfName)
                 ++m_r.keptAsProxy[links.dxfName];
@@ -597,6 +599,8 @@ class Builder {
             ob.tags.insert(ob.tags.end(), o.tags.begin(), o.tags.end());
             if (o.type == 73)
                 NameLinetypes(ob.tags, o.names);
+            if (o.dxfName == "TABLESTYLE")
+                NameTextStyles(ob.tags);
             if (o.dxfName == "GROUP")
                 for (uint64_t h : o.owned)
                     if (InModel(h))
@@ -666,6 +670,13 @@ class Builder {
             if (from == stored && !to.empty())
                 return to;
         return stored;
+    }
+
+    // A table style's rows name their text style (7), stored by handle.
+    void NameTextStyles(Tags& tags) const {
+        for (Tag& t : tags)
+            if (t.code == 7)
+                t.value = NameOf(ParseHandle(t.value));
     }
 
     // MLINESTYLE lines name their linetype by table index or by handle.

@@ -4,21 +4,20 @@
 
 namespace cad::dwg {
 
-void EntityJob::Begin(int type) {
+void EntityJob::Begin(int type, std::vector<uint8_t> graphics) {
     // From 2004 an entity refers to its colour-book colour by its DBCOLOR object; without
     // one written the name is lost.
     if (!e.color.bookName.empty() && ctx.version >= Version::R2004 && !BookColorOf(e.color, ctx))
         result.notes.push_back("colour-book name " + e.color.bookName);
-    ObjectHead head = EntityObjectHead(e, type, e.handle, place, ctx, result.notes);
-    EntityHead eh = EntityHeadOf(e, place, ctx);
-    eh.inDataStore = !result.storedBody.empty();
-    w.BeginEntity(head, eh);
+    BeginPart(type, e.handle, e, place, std::move(graphics));
 }
 
 void EntityJob::BeginPart(int type, uint64_t handle, const cad::Entity& props,
-                          const EntityPlace& at) {
+                          const EntityPlace& at, std::vector<uint8_t> graphics) {
     ObjectHead head = EntityObjectHead(props, type, handle, at, ctx, result.notes);
+    head.graphics = std::move(graphics);
     EntityHead eh = EntityHeadOf(props, at, ctx);
+    eh.inDataStore = handle == e.handle && !result.storedBody.empty();
     w.BeginEntity(head, eh);
 }
 

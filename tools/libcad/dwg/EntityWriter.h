@@ -50,11 +50,13 @@ struct EntityJob {
 
     Version v() const { return ctx.version; }
     BitWriter& d() { return w.dat(); }
-    // Starts the entity's own object (handle e.handle) of a type.
-    void Begin(int type);
+    // Starts the entity's own object (handle e.handle) of a type, with the graphics it
+    // carries beside its data (a table's), if any.
+    void Begin(int type, std::vector<uint8_t> graphics = {});
     // Starts a part owned by the entity (ATTRIB, VERTEX, SEQEND) with the properties of
     // `props` and the handle given.
-    void BeginPart(int type, uint64_t handle, const cad::Entity& props, const EntityPlace& at);
+    void BeginPart(int type, uint64_t handle, const cad::Entity& props, const EntityPlace& at,
+                   std::vector<uint8_t> graphics = {});
     void End();
     // Handle of a part, numbered now when the plan left it 0.
     uint64_t PartHandle(uint64_t h) const { return h ? h : ctx.newHandle ? ctx.newHandle() : 0; }
@@ -95,6 +97,10 @@ bool Encode(EntityJob& j, const cad::UnknownEntity& u);
 bool EncodeModeler(EntityJob& j, const cad::UnknownEntity& u, int type);
 // MULTILEADER from its groups, 2000 on.
 bool EncodeMLeader(EntityJob& j, const cad::UnknownEntity& u);
+// ACAD_TABLE with its cells (TableEntityWriter.cpp), for the versions that store them there
+// and groups that describe them.
+bool TableEncodesWithCells(const EntityJob& j, const cad::UnknownEntity& u);
+bool EncodeTable(EntityJob& j, const cad::UnknownEntity& u);
 // ACAD_PROXY_ENTITY from its groups: graphics, the application's data and object ids.
 bool EncodeProxyEntity(EntityJob& j, const cad::UnknownEntity& u);
 // LIGHT from its groups, 2000 on.
@@ -111,6 +117,10 @@ bool EncodeHelix(EntityJob& j, const cad::UnknownEntity& u);
 void WriteSplineBody(EntityJob& j, const cad::Spline& s);
 
 // Shared by the families.
+// The scale of an INSERT (or a table) in its stored form: per axis up to R14, then by the
+// flags that spare the defaults.
+void WriteScale(BitWriter& r, const cad::Vec3& s);
+
 inline Point3 P3(const cad::Vec3& v) {
     return Point3{v.x, v.y, v.z};
 }

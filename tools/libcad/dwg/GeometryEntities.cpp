@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "KindGroups.h"
+#include "TableCells.h"
+#include "cad/proxy/ProxyEntity.h"
 #include "ObjectReader.h"
 #include "SplineFit.h"
 #include "TextCodec.h"
@@ -1030,24 +1032,32 @@ void ReadModelerGeometry(Streams& s, DwgObject& o, Version v) {
     o.entity.data = std::move(u);
 }
 
-// ACAD_TABLE is drawn through its anonymous block: what goes is the block
-// reference it is built on (AcDbBlockReference), and up to R2007 the table
-// direction; the cells stay undecoded. Group 2 is filled in by the assembler.
+// ACAD_TABLE is drawn through its anonymous block: the block reference it is built on
+// (AcDbBlockReference), then up to 2004 its cells (TableCells.cpp); later ones keep only
+// the reference and up to 2007 the table direction. Group 2 is filled in by the assembler.
 void ReadTable(Streams& s, DwgObject& o, Version v) {
     BitReader& r = s.dat;
     Insert ins;
     uint32_t owned = 0;
-    ReadPlacement(s, o, v, ins, owned);
-    bool haveDirection = v < Version::R2010;
+    const bool attributes = ReadPlacement(s, o, v, ins, owned);
+    const bool cells = !attributes && TableCellsStored(v);
+    bool haveDirection = v < Version::R2010 && !cells;
     Vec3 direction{1, 0, 0};
     if (haveDirection) {
         r.BS();
         direction = V(r.BD3());
     }
-    o.blockH = s.Hd().Resolve(o.handle);
+    if (!cells)
+        o.blockH = s.Hd().Resolve(o.handle);
     UnknownEntity u;
     u.dxfName = "ACAD_TABLE";
     Tags& t = u.tags;
+    // With its cells the table keeps the graphics it stored, as a DXF gives them (their
+    // size as 160 from 2010).
+    if (!attributes && !o.graphics.empty() && (cells || v >= Version::R2010)) {
+        t.push_back(Tag(v >= Version::R2010 ? 160 : 92, int(o.graphics.size())));
+        proxy::AppendBinary(t, o.graphics);
+    }
     t.push_back(Tag(100, "AcDbBlockReference"));
     t.push_back(Tag(2, ""));
     PushPoint(t, 10, ins.insert);
@@ -1060,8 +1070,20 @@ void ReadTable(Streams& s, DwgObject& o, Version v) {
     if (ins.rotation != 0)
         t.push_back(Tag(50, ins.rotation));
     t.push_back(Tag(100, "AcDbTable"));
-    if (haveDirection)
+    if (cells) {
+        ReadTableCells(s, o, t);
+    } else if (haveDirection) {
         PushPoint(t, 11, direction);
+    } else if (!attributes) {
+        // From 2010 the cells are the table content inside the table: a form this reader
+        // does not follow leaves the table its block reference.
+        Tags content;
+        try {
+            ReadTableContentCells(s, o, content);
+            t.insert(t.end(), content.begin(), content.end());
+        } catch (const DwgError&) {
+        }
+    }
     o.entity.data = std::move(u);
 }
 

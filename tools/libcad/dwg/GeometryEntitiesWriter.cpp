@@ -8,6 +8,29 @@
 #include "SplineFit.h"
 
 namespace cad::dwg {
+
+void WriteScale(BitWriter& r, const cad::Vec3& s) {
+    if (r.version() <= Version::R14) {
+        r.WriteBD(s.x);
+        r.WriteBD(s.y);
+        r.WriteBD(s.z);
+    } else if (s.x == 1 && s.y == 1 && s.z == 1) {
+        r.WriteBB(3);
+    } else if (s.x == 1) {
+        r.WriteBB(1);
+        r.WriteDD(s.y, 1.0);
+        r.WriteDD(s.z, 1.0);
+    } else if (s.x == s.y && s.x == s.z) {
+        r.WriteBB(2);
+        r.WriteRD(s.x);
+    } else {
+        r.WriteBB(0);
+        r.WriteRD(s.x);
+        r.WriteDD(s.y, s.x);
+        r.WriteDD(s.z, s.x);
+    }
+}
+
 namespace {
 
 bool IsUnitZ(const cad::Vec3& v) {
@@ -143,27 +166,6 @@ void WriteVertexBody(EntityJob& j, int type, const cad::Vertex& x) {
     r.WriteBD(Rad(x.tangent));
 }
 
-void WriteScale(BitWriter& r, const cad::Vec3& s) {
-    if (r.version() <= Version::R14) {
-        r.WriteBD(s.x);
-        r.WriteBD(s.y);
-        r.WriteBD(s.z);
-    } else if (s.x == 1 && s.y == 1 && s.z == 1) {
-        r.WriteBB(3);
-    } else if (s.x == 1) {
-        r.WriteBB(1);
-        r.WriteDD(s.y, 1.0);
-        r.WriteDD(s.z, 1.0);
-    } else if (s.x == s.y && s.x == s.z) {
-        r.WriteBB(2);
-        r.WriteRD(s.x);
-    } else {
-        r.WriteBB(0);
-        r.WriteRD(s.x);
-        r.WriteDD(s.y, s.x);
-        r.WriteDD(s.z, s.x);
-    }
-}
 
 template <class T> void WriteCorners(EntityJob& j, int type, const T& t) {
     j.Begin(type);

@@ -26,6 +26,10 @@
 #include "WriterTypes.h"
 #include "cad/Entity.h"
 
+namespace cad {
+struct Object;
+} // namespace cad
+
 namespace cad::dwg {
 
 // The records entities and objects refer to by name.
@@ -46,6 +50,9 @@ struct EncodeContext {
     // The object type (>= 500) of a class by its DXF name ("IMAGE", "ACAD_TABLE" ...),
     // 0 when the class section has none.
     std::function<int(std::string_view)> classType;
+    // The drawing's object of a handle (a table's content, which its extension dictionary
+    // names), null when there is none. Null: no object is looked up.
+    std::function<const cad::Object*(uint64_t)> object;
     // A fresh handle for a part the plan did not number (a VERTEX, ATTRIB or SEQEND whose
     // handle is 0). Null: such parts cannot be written.
     std::function<uint64_t()> newHandle;

@@ -9,6 +9,7 @@
 #include "GroupValues.h"
 #include "DimAssoc.h"
 #include "StyleObjects.h"
+#include "TableFamily.h"
 #include "TableWriters.h"
 #include "TextCodec.h"
 
@@ -381,6 +382,12 @@ bool StyleXdata(const Object& o, Version v, const std::function<uint64_t(std::st
     return true;
 }
 
+// Tables and their styles, from their field tables (TableFamily.h); CanEncodeObject has
+// tried them first.
+void TableFamily(Job& j) {
+    EncodeTableFamily(j.o, j.w);
+}
+
 using Body = void (*)(Job&);
 
 struct Kind {
@@ -433,6 +440,10 @@ const Kind kKinds[] = {
     {"DWFDEFINITION", [](Job& j) { WriteUnderlayDefinition(j.w, j.o.tags); }, Version::R2000},
     {"DGNDEFINITION", [](Job& j) { WriteUnderlayDefinition(j.w, j.o.tags); }, Version::R2000},
     {"DIMASSOC", [](Job& j) { WriteDimAssoc(j.w, j.ctx, j.o); }, Version::R2000},
+    {"TABLESTYLE", TableFamily, Version::R2000},
+    {"CELLSTYLEMAP", TableFamily, Version::R2000},
+    {"TABLEGEOMETRY", TableFamily, Version::R2000},
+    {"TABLECONTENT", TableFamily, Version::R2000},
 };
 
 void StyleObject(Job& j) {
@@ -458,7 +469,8 @@ bool CanEncodeObject(const Object& o, Version v,
     }
     const Kind* k = KindOf(o, v);
     Tags xdata;
-    return k && v >= k->since && StyleXdata(o, v, appId, xdata);
+    return k && v >= k->since && StyleXdata(o, v, appId, xdata) &&
+           (k->body != TableFamily || TableFamilyEncodes(o, v));
 }
 
 bool EncodeObject(const Object& o, const WritePlan& plan, const EncodeContext& ctx,

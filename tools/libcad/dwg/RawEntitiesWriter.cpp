@@ -1,8 +1,9 @@
 // The kinds the model holds only as their DXF groups (cad::UnknownEntity) and the writer
 // knows: TOLERANCE, ARC_DIMENSION, MULTILEADER (MLeaderEntitiesWriter.cpp), REGION / 3DSOLID /
-// BODY (ModelerEntitiesWriter.cpp), ACAD_TABLE (as the reference to its block), LIGHT
-// (LightEntities.cpp), MESH (MeshEntities.cpp), the underlays (UnderlayEntities.cpp), HELIX
-// (HelixEntities.cpp). Every other kind is reported to the caller as not encodable.
+// BODY (ModelerEntitiesWriter.cpp), ACAD_TABLE (with its cells, TableEntityWriter.cpp, else
+// as the reference to its block), LIGHT (LightEntities.cpp), MESH (MeshEntities.cpp), the
+// underlays (UnderlayEntities.cpp), HELIX (HelixEntities.cpp). Every other kind is reported
+// to the caller as not encodable.
 #include <string_view>
 
 #include "EntityWriter.h"
@@ -160,7 +161,7 @@ bool Encode(EntityJob& j, const cad::UnknownEntity& u) {
     if (k == "BODY")
         return EncodeModeler(j, u, 39);
     if (k == "ACAD_TABLE")
-        return EncodeTableAsInsert(j, u);
+        return TableEncodesWithCells(j, u) ? EncodeTable(j, u) : EncodeTableAsInsert(j, u);
     if (k == "MULTILEADER")
         return EncodeMLeader(j, u);
     if (k == "ACAD_PROXY_ENTITY")

@@ -5,6 +5,7 @@
 #include "ObjectReader.h"
 #include "DimAssoc.h"
 #include "StyleObjects.h"
+#include "TableFamily.h"
 #include "TextCodec.h"
 #include "cad/Handle.h"
 
@@ -912,6 +913,8 @@ void ReadTableObject(Streams& s, DwgObject& o, Version v) {
         o.decoded = true;
         return;
     }
+    if (ReadTableFamily(s, o, v))
+        return;
     if (o.dxfName == "LAYOUT") {
         o.kind = DwgObject::Kind::Layout;
         ReadLayout(s, o, v);

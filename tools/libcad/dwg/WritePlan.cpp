@@ -434,6 +434,12 @@ EncodeContext WritePlan::Context(ClassRegistry& classes, cad::TextEncoder* text)
     ctx.written = [this](uint64_t h) { return Planned(h); };
     ctx.classType = [&classes](std::string_view dxf) { return classes.ClassOf(dxf); };
     ctx.newHandle = [this] { return NewHandle(); };
+    ctx.object = [this](uint64_t h) -> const Object* {
+        for (const Object& o : drawing.objects)
+            if (o.handle == h)
+                return &o;
+        return nullptr;
+    };
     return ctx;
 }
 
