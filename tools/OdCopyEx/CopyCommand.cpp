@@ -155,7 +155,14 @@ int RunCopyCommand(const CopyCommand& cmd, std::string& error, std::string& note
         error = s.message;
         return 1;
     }
-    note = Joined({DescribeReport(kinds, report, opt.version, notes), damagedGraphics});
+    // The DXF writer names objects by their kind alone; the note says what they are.
+    std::map<std::string, std::size_t> unownedObjects;
+    for (const auto& [kind, n] : report.unowned)
+        unownedObjects["objects " + kind] += n;
+    const std::string unowned = ListByKind(unownedObjects);
+    note =
+        Joined({DescribeReport(kinds, report, opt.version, notes),
+                unowned.empty() ? "" : "left out, no longer owned: " + unowned, damagedGraphics});
     return 0;
 }
 

@@ -479,6 +479,33 @@ TEST(DxfWriter, RecordsWithNothingButTheirKindAreReportedApart)
     }
 }
 
+// Objects whose owner the drawing does not carry (a reader left it out) go, and are named:
+// an xrecord under a missing owner, and the one under that xrecord.
+TEST(DxfWriter, ObjectsWithoutTheirOwnerAreLeftOutAndNamed)
+{
+    cad::Drawing d = EveryKind();
+    cad::Object root, lost, under;
+    root.dxfName = "DICTIONARY";
+    root.handle = 0x100;
+    root.tags = {{5, "100"}, {330, "0"}, {100, "AcDbDictionary"}, {281, 1}};
+    lost.dxfName = under.dxfName = "XRECORD";
+    lost.handle = 0x201;
+    lost.owner = 0x200; // not in the drawing
+    under.handle = 0x202;
+    under.owner = 0x201;
+    lost.tags = {{5, "201"}, {330, "200"}, {100, "AcDbXrecord"}, {1, "a"}};
+    under.tags = {{5, "202"}, {330, "201"}, {100, "AcDbXrecord"}, {1, "b"}};
+    d.objects = {root, lost, under};
+    for (Version v : {Version::AC1015, Version::AC1032}) {
+        SCOPED_TRACE(cad::VersionName(v));
+        std::string out;
+        cad::DxfWriteReport report;
+        ASSERT_TRUE(cad::WriteDxfToString(d, out, {v, false}, &report));
+        EXPECT_EQ(report.unowned, (std::map<std::string, std::size_t>{{"XRECORD", 2}}));
+        EXPECT_EQ(out.find("AcDbXrecord"), std::string::npos);
+    }
+}
+
 TEST(DxfWriter, OutputAppearsWholeOrNotAtAll)
 {
     cadtest::TempDir dir;

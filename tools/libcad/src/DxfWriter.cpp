@@ -398,6 +398,8 @@ void Report(const Prepared& p, DxfWriteReport* report) {
         ++report->dropped[k];
     for (const auto& k : p.hollow)
         ++report->hollow[k];
+    for (const auto& k : p.unowned)
+        ++report->unowned[k];
 }
 
 // Runs `write`, turning what it throws into a failed Status.

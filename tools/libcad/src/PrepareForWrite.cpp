@@ -365,6 +365,7 @@ class Preparer {
             for (Object& o : m_d.objects) {
                 if (o.owner != 0 && !alive(o.owner) && &o != &m_d.objects.front()) {
                     gone.insert(o.handle);
+                    m_p.unowned.push_back(o.dxfName);
                     changed = true;
                     continue;
                 }

@@ -15,6 +15,8 @@ struct Prepared {
     std::vector<std::string> converted; // kinds that became others (one entry each)
     std::vector<std::string>
         hollow; // records with nothing but their kind, left out (one entry each)
+    // Objects that went with an owner the drawing does not carry (one entry each).
+    std::vector<std::string> unowned;
     Handle handseed = 1;
     Handle modelRecord = 0, paperRecord = 0;
     Handle reservedFrom = 0; // first of the handles kept for entities written as a stream

@@ -17,6 +17,8 @@ struct DxfWriteOptions {
 // nothing of them but their kind (a reader could not decode them).
 struct DxfWriteReport {
     std::map<std::string, std::size_t> converted, dropped, hollow;
+    // Objects left out with an owner the drawing does not carry, by kind.
+    std::map<std::string, std::size_t> unowned;
 };
 
 // Writes `d` as DXF of the requested version, down-converting what that
