@@ -1,7 +1,13 @@
 #include "FieldTable.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "DwgError.h"
+#include "EntityWriter.h"
 #include "KindGroups.h"
+#include "ObjectReader.h"
 #include "ObjectWriter.h"
 #include "TextCodec.h"
 #include "cad/Handle.h"
@@ -11,6 +17,36 @@ namespace {
 
 // The value kind of an expression without a value.
 constexpr int kNoValue = -9999;
+
+Point3 DefaultPoint(const Field& f) {
+    if (f.bits == Bits::Normal)
+        return {0, 0, 1};
+    if (f.bits == Bits::Scale)
+        return {1, 1, 1};
+    return {f.def, f.def, f.def};
+}
+
+// How far apart the codes of a point's coordinates are.
+int Step(const Field& f) {
+    return f.bits == Bits::Scale ? 1 : 10;
+}
+
+void PushColor(Tags& t, int code, uint32_t word, Version v) {
+    if (v < Version::R2007) {
+        t.push_back(Tag(code, int(word)));
+        return;
+    }
+    const uint32_t method = word >> 24;
+    t.push_back(Tag(63, method == 0xC1 ? 0 : method == 0xC3 ? int(word & 0xFF) : 256));
+    if (method == 0xC2)
+        t.push_back(Tag(421, int(word & 0xFFFFFF)));
+}
+
+// An integer field's group, left out at its default when a DXF leaves it out.
+void PushInt(Tags& out, const Field& f, int x) {
+    if (!f.omitted || x != int(f.def))
+        out.push_back(Tag(f.code, x));
+}
 
 // The class version of the part being read or written: the group after its marker.
 long long ClassVersion(const Tag* begin, const Tag* end) {
@@ -29,29 +65,45 @@ void DecodeRange(std::span<const Field> t, Streams& s, uint64_t self, Tags& out)
         const auto reps = t.subspan(i + 1, Width(t, i) - 1);
         switch (f.bits) {
         case Bits::BL:
-            out.push_back(Tag(f.code, int(r.BL())));
+            PushInt(out, f, int(r.BL()));
             break;
         case Bits::BS:
-            out.push_back(Tag(f.code, int(r.BS())));
-            break;
-        case Bits::BD:
-            out.push_back(Tag(f.code, r.BD()));
+            PushInt(out, f, int(r.BS()));
             break;
         case Bits::B:
-            out.push_back(Tag(f.code, int(r.B())));
+            PushInt(out, f, int(r.B()));
             break;
         case Bits::RC:
-            out.push_back(Tag(f.code, int(r.RC())));
+            PushInt(out, f, int(r.RC()));
             break;
+        case Bits::BD:
+        case Bits::Angle: {
+            const double x = r.BD();
+            if (!f.omitted || x != f.def)
+                out.push_back(Tag(f.code, f.bits == Bits::Angle ? Deg(x) : x));
+            break;
+        }
         case Bits::BD3:
-            PushPoint(out, f.code, r.BD3());
+        case Bits::Normal:
+        case Bits::Scale: {
+            const Point3 p = r.BD3(), d = DefaultPoint(f);
+            if (f.omitted && p.x == d.x && p.y == d.y && p.z == d.z)
+                break;
+            const int step = Step(f);
+            out.push_back(Tag(f.code, p.x));
+            out.push_back(Tag(f.code + step, p.y));
+            out.push_back(Tag(f.code + 2 * step, p.z));
             break;
+        }
         case Bits::TV:
             out.push_back(Tag(f.code, s.TV()));
             break;
         case Bits::H:
             if (const uint64_t h = s.Hd().Resolve(self); f.code)
-                PushHandle(out, f.code, h, true);
+                PushHandle(out, f.code, h, !f.omitted);
+            break;
+        case Bits::Color:
+            PushColor(out, f.code, uint32_t(RawColor(s)), r.version());
             break;
         case Bits::Marker:
             out.push_back(Tag(100, f.marker));
@@ -330,6 +382,84 @@ bool EncodeRange(std::span<const Field> t, Cursor& c, const EncodeContext& ctx, 
 }
 
 } // namespace
+
+void ReadFields(std::span<const Field> table, Streams& s, uint64_t self, Tags& out) {
+    std::vector<std::pair<int, Tags>> parts;
+    for (size_t i = 0; i < table.size(); i += Width(table, i)) {
+        Tags t;
+        DecodeRange(table.subspan(i, Width(table, i)), s, self, t);
+        parts.emplace_back(table[i].rank, std::move(t));
+    }
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [rank, t] : parts)
+        out.insert(out.end(), t.begin(), t.end());
+}
+
+void WriteFields(std::span<const Field> table, const GroupValues& g, const EncodeContext& ctx,
+                 ObjectWriter& w) {
+    BitWriter& d = w.dat();
+    std::map<int, int> seen; // fields of each code so far
+    for (const Field& f : table) {
+        const int nth = seen[f.code]++;
+        if (ctx.version < f.since)
+            continue;
+        const auto integer = [&] { return g.Int(f.code, (long long)f.def, nth); };
+        switch (f.bits) {
+        case Bits::B:
+            d.WriteB(integer() != 0);
+            break;
+        case Bits::RC:
+            d.WriteRC(uint8_t(integer()));
+            break;
+        case Bits::BS:
+            d.WriteBS(int(integer()));
+            break;
+        case Bits::BL:
+            d.WriteBL(int32_t(integer()));
+            break;
+        case Bits::BD:
+            d.WriteBD(g.Real(f.code, f.def, nth));
+            break;
+        case Bits::Angle:
+            d.WriteBD(Rad(g.Real(f.code, f.def, nth)));
+            break;
+        case Bits::BD3:
+        case Bits::Normal:
+        case Bits::Scale: {
+            const Point3 def = DefaultPoint(f);
+            const int step = Step(f);
+            d.WriteBD3({g.Real(f.code, def.x, nth), g.Real(f.code + step, def.y, nth),
+                        g.Real(f.code + 2 * step, def.z, nth)});
+            break;
+        }
+        case Bits::TV:
+            w.TV(g.Str(f.code, {}, nth));
+            break;
+        case Bits::H: {
+            const uint64_t h = g.Handle(f.code);
+            w.Hd(uint8_t(f.ref), ctx.Written(h) ? h : 0);
+            break;
+        }
+        case Bits::Color: {
+            // Either form, whichever the source's version gave.
+            long long word = 0xC0000000LL;
+            if (const Tag* t = g.Find(f.code, nth))
+                word = uint32_t(t->AsInt());
+            else if (const Tag* rgb = g.Find(421))
+                word = 0xC2000000LL | (rgb->AsInt() & 0xFFFFFF);
+            else if (const Tag* aci = g.Find(63)) {
+                const long long i = aci->AsInt();
+                word = i == 0 ? 0xC1000000LL : i >= 256 ? 0xC0000000LL : 0xC3000000LL | (i & 0xFF);
+            }
+            w.CMC(ColorOfWord(word));
+            break;
+        }
+        default: // the structured fields are the strict walk's (EncodeFields)
+            break;
+        }
+    }
+}
 
 void DecodeFields(std::span<const Field> table, Streams& s, uint64_t self, Tags& out) {
     DecodeRange(table, s, self, out);

@@ -1,13 +1,15 @@
 #pragma once
-// Object kinds whose stored fields follow the order of their DXF groups, described once as
-// a table that the reader and the writer both walk: each field is one bit code and one
-// group (an evaluation expression, listed in another order, is one field). Counts the file
-// stores and a DXF leaves out are fields of their own; the writer derives them from the
-// groups.
+// Kinds whose stored data is a run of fields, described once as a table that the reader
+// and the writer both walk: each field is one bit code and one group (an evaluation
+// expression, listed in another order, is one field). Counts the file stores and a DXF
+// leaves out are fields of their own; the writer derives them from the groups. A field may
+// carry the default a DXF leaves out and its place in a DXF's order when that differs from
+// the stored one.
 #include <cstdint>
 #include <span>
 
 #include "BitReader.h"
+#include "GroupValues.h"
 #include "cad/Tag.h"
 
 namespace cad::dwg {
@@ -36,6 +38,12 @@ enum class Bits : uint8_t {
             // in `names` (`span` of them)
     Expr,   // an evaluation expression: stored parent, versions, value, node id; listed node
             // id (90), versions (98 99), the value (1 70 140) when there is one
+    Angle,  // BD in radians, degrees in DXF
+    Normal, // BD3 defaulting to (0, 0, 1)
+    Scale,  // BD3 defaulting to (1, 1, 1), groups code, code+1, code+2
+    // An entity's CMC colour. From 2007 DXF gives it as index (63) and true colour (421),
+    // before as one 32-bit word with the method in the high byte (group `code`).
+    Color,
 };
 
 struct Field {
@@ -47,11 +55,19 @@ struct Field {
     Version since = Version::R13;
     const Field* part = nullptr;
     const char* const* names = nullptr;
+    double def = 0;       // the value when a source does not give it (x, y, z alike)
+    bool omitted = false; // a DXF leaves it out at its default
+    int rank = 0;         // DXF order: fields of lower rank come first
 };
 
 // A value; one stored from `since` on is written 0 when a source does not give it.
 constexpr Field F(Bits b, int code, Version since = Version::R13) {
     return {b, code, 0, 0, nullptr, since};
+}
+// A value of a flat table: its default, whether a DXF leaves it out at that default and its
+// place in a DXF's order.
+constexpr Field Value(Bits b, int code, double def = 0, bool omitted = false, int rank = 0) {
+    return {b, code, 0, 0, nullptr, Version::R13, nullptr, nullptr, def, omitted, rank};
 }
 constexpr Field Ref(int code, int ref) {
     return {Bits::H, code, 0, ref};
@@ -124,5 +140,15 @@ void DecodeFields(std::span<const Field> table, Streams& s, uint64_t self, cad::
 // Without a writer it only checks.
 bool EncodeFields(std::span<const Field> table, const cad::Tags& tags, const EncodeContext& ctx,
                   ObjectWriter* w);
+
+// A flat table (no parts, repetitions or conditions) read into groups in DXF order (by
+// rank); the data may go on after the fields.
+void ReadFields(std::span<const Field> table, Streams& s, uint64_t self, cad::Tags& out);
+
+// A flat table written from the groups of `g`, each found by its code wherever it is (the
+// n-th field of a code takes the n-th group of it), so that a source listing them in
+// another order keeps them; what the source lacks takes its default.
+void WriteFields(std::span<const Field> table, const GroupValues& g, const EncodeContext& ctx,
+                 ObjectWriter& w);
 
 } // namespace cad::dwg

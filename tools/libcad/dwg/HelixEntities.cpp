@@ -3,7 +3,7 @@
 // fields.
 #include "../src/Explosions.h"
 #include "EntityWriter.h"
-#include "KindFields.h"
+#include "FieldTable.h"
 #include "KindGroups.h"
 #include "ObjectReader.h"
 
@@ -11,16 +11,16 @@ namespace cad::dwg {
 namespace {
 
 constexpr Field kHelix[] = {
-    {Bits::BL, 90, 31}, // release the helix dates from
-    {Bits::BL, 91, 8},  // its maintenance release
-    {Bits::Point, 10},  // axis base point
-    {Bits::Point, 11},  // start point
-    {Bits::Point, 12},  // axis vector
-    {Bits::BD, 40, 1},  // radius
-    {Bits::BD, 41, 3},  // turns
-    {Bits::BD, 42, 1},  // turn height
-    {Bits::B, 290},     // handedness: 0 left, 1 right
-    {Bits::RC, 280, 1}, // what stays when it changes: turn height, turns, height
+    Value(Bits::BL, 90, 31), // release the helix dates from
+    Value(Bits::BL, 91, 8),  // its maintenance release
+    Value(Bits::BD3, 10),    // axis base point
+    Value(Bits::BD3, 11),    // start point
+    Value(Bits::BD3, 12),    // axis vector
+    Value(Bits::BD, 40, 1),  // radius
+    Value(Bits::BD, 41, 3),  // turns
+    Value(Bits::BD, 42, 1),  // turn height
+    Value(Bits::B, 290),     // handedness: 0 left, 1 right
+    Value(Bits::RC, 280, 1), // what stays when it changes: turn height, turns, height
 };
 
 // The groups of AcDbSpline, in the order a DXF lists them.
@@ -56,7 +56,7 @@ void ReadHelix(Streams& s, DwgObject& o, Version v) {
     u.dxfName = "HELIX";
     PushSpline(u.tags, ReadSplineBody(s, v));
     u.tags.push_back(Tag(100, "AcDbHelix"));
-    ReadFields(s, kHelix, o.handle, u.tags);
+    ReadFields(kHelix, s, o.handle, u.tags);
     o.entity.data = std::move(u);
 }
 
@@ -69,7 +69,7 @@ bool EncodeHelix(EntityJob& j, const cad::UnknownEntity& u) {
         return j.Fail("HELIX (no spline)");
     j.Begin(type);
     WriteSplineBody(j, spline);
-    WriteFields(j, kHelix, GroupValues(u.tags, "AcDbHelix"));
+    WriteFields(kHelix, GroupValues(u.tags, "AcDbHelix"), j.ctx, j.w);
     j.End();
     return true;
 }

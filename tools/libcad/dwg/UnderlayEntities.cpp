@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "EntityWriter.h"
-#include "KindFields.h"
+#include "FieldTable.h"
 #include "KindGroups.h"
 #include "ObjectReader.h"
 
@@ -18,14 +18,14 @@ constexpr int kInvertedClip = 16;
 // In the order stored; `rank` gives a DXF's order (definition, insertion, scale, rotation,
 // normal, flags, contrast, fade).
 constexpr Field kReference[] = {
-    {Bits::Handle, 340, 0, Version::R13, false, 0}, // definition
-    {Bits::Normal, 210, 0, Version::R13, true, 4},  // normal
-    {Bits::Point, 10, 0, Version::R13, false, 1},   // insertion
-    {Bits::Angle, 50, 0, Version::R13, true, 3},    // rotation
-    {Bits::Scale, 41, 0, Version::R13, true, 2},    // scale
-    {Bits::RC, 280, 0, Version::R13, false, 5},     // flags: clipped, on, monochrome ...
-    {Bits::RC, 281, 100, Version::R13, false, 5},   // contrast
-    {Bits::RC, 282, 0, Version::R13, false, 5},     // fade
+    Ref(340, 5),                          // definition
+    Value(Bits::Normal, 210, 0, true, 4), // normal
+    Value(Bits::BD3, 10, 0, false, 1),    // insertion
+    Value(Bits::Angle, 50, 0, true, 3),   // rotation
+    Value(Bits::Scale, 41, 0, true, 2),   // scale
+    Value(Bits::RC, 280, 0, false, 5),    // flags: clipped, on, monochrome ...
+    Value(Bits::RC, 281, 100, false, 5),  // contrast
+    Value(Bits::RC, 282, 0, false, 5),    // fade
 };
 
 } // namespace
@@ -44,7 +44,7 @@ void ReadUnderlay(Streams& s, DwgObject& o) {
     u.dxfName = o.dxfName;
     Tags& t = u.tags;
     t.push_back(Tag(100, "AcDbUnderlayReference"));
-    ReadFields(s, kReference, o.handle, t);
+    ReadFields(kReference, s, o.handle, t);
     const int flags = int(GroupValues(t).Int(280));
     const uint32_t n = Count(r, uint32_t(r.BL()), 128);
     for (uint32_t i = 0; i < n; ++i) {
@@ -82,7 +82,7 @@ bool EncodeUnderlay(EntityJob& j, const cad::UnknownEntity& u) {
         return j.Fail(u.dxfName + " (inverted clip without its flag)");
     j.Begin(type);
     BitWriter& d = j.d();
-    WriteFields(j, kReference, g);
+    WriteFields(kReference, g, j.ctx, j.w);
     d.WriteBL(int32_t(clip.size()));
     for (const Point2& p : clip)
         d.WriteRD2(p);
