@@ -15,6 +15,7 @@
 #include "cad/ReadDrawing.h"
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
+#include "WrittenDwg.h"
 
 namespace fs = std::filesystem;
 
@@ -114,13 +115,9 @@ TEST(DwgTableKinds, WrittenFromDxfComeBack) {
         for (cad::Version v : kVersions) {
             const std::string label = std::string(name) + " as " + std::string(cad::VersionName(v));
             SCOPED_TRACE(label);
-            std::vector<uint8_t> bytes;
-            cad::dwg::WriteNote note;
-            ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
-            cad::Drawing back;
-            cad::dwg::ReadReport report;
-            ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
-            EXPECT_FALSE(report.Damaged());
+            WrittenDwg out;
+            ASSERT_TRUE(WriteAndReadBack(d, v, out));
+            auto& [bytes, note, back, report] = out;
             for (const Kind& k : kKinds) {
                 SCOPED_TRACE(k.name);
                 const auto want = Comparable(v < cad::Version::AC1021 ? earlier : later, k),

@@ -15,6 +15,7 @@
 #include "cad/ReadDrawing.h"
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
+#include "WrittenDwg.h"
 
 namespace fs = std::filesystem;
 
@@ -174,15 +175,11 @@ TEST_P(DwgEntityGroupsWrite, CorpusKindsComeBack) {
             ASSERT_TRUE(cad::ReadDrawingFile(CorpusDir() + "/dxf/" + source + ".dxf", d).ok);
             auto want = OfKind(d, k);
             ASSERT_FALSE(want.empty());
-            std::vector<uint8_t> bytes;
-            cad::dwg::WriteNote note;
-            ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+            WrittenDwg out;
+            ASSERT_TRUE(WriteAndReadBack(d, v, out));
+            auto& [bytes, note, back, report] = out;
             EXPECT_EQ(note.leftOut.count(k.name), 0u);
             EXPECT_EQ(note.written[k.name], want.size());
-            cad::Drawing back;
-            cad::dwg::ReadReport report;
-            ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
-            EXPECT_FALSE(report.Damaged());
             auto got = OfKind(back, k);
             ASSERT_EQ(got.size(), want.size());
             for (auto& [handle, groups] : want) {
@@ -262,13 +259,10 @@ TEST_P(DwgEntityGroupsWrite, HelixComesBack) {
     for (cad::Block& b : d.blocks)
         if (b.IsModelSpace())
             b.entities.push_back(e);
-    std::vector<uint8_t> bytes;
-    cad::dwg::WriteNote note;
-    ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+    WrittenDwg out;
+    ASSERT_TRUE(WriteAndReadBack(d, v, out));
+    auto& [bytes, note, back, report] = out;
     EXPECT_EQ(note.written["HELIX"], 1u);
-    cad::Drawing back;
-    cad::dwg::ReadReport report;
-    ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
     const Kind spline{"HELIX", "AcDbSpline", {}, {}, {}}, own{"HELIX", "AcDbHelix", {}, {}, {}};
     for (const Kind& k : {spline, own}) {
         SCOPED_TRACE(k.subclass);

@@ -24,6 +24,7 @@
 #include "cad/ReadDrawing.h"
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
+#include "WrittenDwg.h"
 
 namespace fs = std::filesystem;
 
@@ -334,13 +335,9 @@ TEST_P(DwgFieldKindsWrite, CorpusObjectsComeBack) {
         const std::string label =
             path.filename().string() + " as " + std::string(cad::VersionName(v));
         SCOPED_TRACE(label);
-        std::vector<uint8_t> bytes;
-        cad::dwg::WriteNote note;
-        ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
-        cad::Drawing back;
-        cad::dwg::ReadReport report;
-        ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
-        EXPECT_FALSE(report.Damaged());
+        WrittenDwg out;
+        ASSERT_TRUE(WriteAndReadBack(d, v, out));
+        auto& [bytes, note, back, report] = out;
         const std::set<cad::Handle> held = Held(back);
         // What the note says of each: written; left out when from 2013 a geometry
         // dependency's subentity id is of a class without a known number (stored by number);
@@ -563,13 +560,9 @@ TEST(DwgFieldKinds, ObjectsGoWithoutTheSourcesClasses) {
     ASSERT_FALSE(source.empty());
     for (cad::Version v : {cad::Version::AC1015, cad::Version::AC1032}) {
         SCOPED_TRACE(cad::VersionName(v));
-        std::vector<uint8_t> bytes;
-        cad::dwg::WriteNote note;
-        ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
-        cad::Drawing back;
-        cad::dwg::ReadReport report;
-        ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
-        EXPECT_FALSE(report.Damaged());
+        WrittenDwg out;
+        ASSERT_TRUE(WriteAndReadBack(d, v, out));
+        auto& [bytes, note, back, report] = out;
         const auto got = TableKinds(back);
         EXPECT_EQ(got.size(), source.size());
         for (const auto& [kind, n] : note.leftOut)

@@ -16,6 +16,7 @@
 #include "cad/ReadDrawing.h"
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
+#include "WrittenDwg.h"
 
 namespace fs = std::filesystem;
 
@@ -117,9 +118,9 @@ TEST(DwgGroupKinds, CorpusObjectsComeBackThroughTheIndependentReader) {
                 const std::string label = entry.path().stem().string() + " " + k.name + " as " +
                                           std::string(cad::VersionName(v));
                 SCOPED_TRACE(label);
-                std::vector<uint8_t> bytes;
-                cad::dwg::WriteNote note;
-                ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+                WrittenDwg out;
+                ASSERT_TRUE(WriteAndReadBack(d, v, out));
+                auto& [bytes, note, back, report] = out;
                 const std::string kind = std::string("objects ") + k.name;
                 // Before 2010 a style goes in the form its ACAD_MLEADERVER data announces: a
                 // drawing without that application cannot announce it.
@@ -130,10 +131,6 @@ TEST(DwgGroupKinds, CorpusObjectsComeBackThroughTheIndependentReader) {
                 }
                 EXPECT_EQ(note.written[kind], source.size());
                 EXPECT_EQ(note.leftOut.count(kind), 0u);
-                cad::Drawing back;
-                cad::dwg::ReadReport report;
-                ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
-                EXPECT_FALSE(report.Damaged());
                 if (!dwg2dxf)
                     continue;
                 const std::string dwg = (dir / (label + ".dwg")).string();

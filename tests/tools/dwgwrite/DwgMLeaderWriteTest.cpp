@@ -15,6 +15,7 @@
 #include "cad/ReadDrawing.h"
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
+#include "WrittenDwg.h"
 
 namespace fs = std::filesystem;
 
@@ -147,16 +148,12 @@ TEST_P(DwgMLeaderWrite, CorpusMultileadersComeBack) {
             const std::string label =
                 entry.path().stem().string() + " as " + std::string(cad::VersionName(v));
             SCOPED_TRACE(label);
-            std::vector<uint8_t> bytes;
-            cad::dwg::WriteNote note;
-            ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+            WrittenDwg out;
+            ASSERT_TRUE(WriteAndReadBack(d, v, out));
+            auto& [bytes, note, back, report] = out;
             EXPECT_EQ(note.written["MULTILEADER"], all.size());
             for (const auto& [kind, n] : note.leftOut)
                 EXPECT_EQ(kind.find("MULTILEADER"), std::string::npos) << kind;
-            cad::Drawing back;
-            cad::dwg::ReadReport report;
-            ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
-            EXPECT_FALSE(report.Damaged());
             // Before 2010 a drawing without the application that announces a style's form
             // cannot hold the style (named): its multileaders refer to none.
             const bool styleWritten = !note.leftOut.count("objects MLEADERSTYLE");

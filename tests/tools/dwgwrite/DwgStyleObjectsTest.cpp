@@ -20,6 +20,7 @@
 #include "cad/ReadDrawing.h"
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
+#include "WrittenDwg.h"
 
 namespace fs = std::filesystem;
 using cad::Version;
@@ -307,13 +308,9 @@ TEST(DwgStyleObjects, DxfDrawingsWrittenAsDwgComeBack) {
                           Version::AC1027, Version::AC1032}) {
             const std::string label = std::string(name) + " as " + std::string(cad::VersionName(v));
             SCOPED_TRACE(label);
-            std::vector<uint8_t> bytes;
-            cad::dwg::WriteNote note;
-            ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
-            cad::Drawing back;
-            cad::dwg::ReadReport report;
-            ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
-            EXPECT_FALSE(report.Damaged());
+            WrittenDwg out;
+            ASSERT_TRUE(WriteAndReadBack(d, v, out));
+            auto& [bytes, note, back, report] = out;
             for (const StyleKind& k : kKinds) {
                 const auto source = GroupsOf(d, k.name);
                 if (source.empty())
@@ -388,14 +385,10 @@ TEST(DwgStyleObjects, OlderVisualStylesGoInTheNewerForm) {
             std::string(c.dwg) + " as " + std::string(cad::VersionName(c.target));
         SCOPED_TRACE(label);
         const cad::Drawing d = ReadCorpus(std::string("dwg/") + c.dwg + ".dwg");
-        std::vector<uint8_t> bytes;
-        cad::dwg::WriteNote note;
-        ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, c.target, bytes, note).ok);
+        WrittenDwg out;
+        ASSERT_TRUE(WriteAndReadBack(d, c.target, out));
+        auto& [bytes, note, back, report] = out;
         EXPECT_EQ(note.leftOut.count("objects VISUALSTYLE"), 0u);
-        cad::Drawing back;
-        cad::dwg::ReadReport report;
-        ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
-        EXPECT_FALSE(report.Damaged());
         auto want = GroupsOf(twin, "VISUALSTYLE", c.skip),
              got = GroupsOf(back, "VISUALSTYLE", c.skip);
         // The 2018 save's "Realistic" has its own lighting quality (see above).
@@ -521,15 +514,11 @@ TEST(DwgStyleObjects, SpatialFilterComesBack) {
                       Version::AC1027, Version::AC1032}) {
         const std::string label = "clip as " + std::string(cad::VersionName(v));
         SCOPED_TRACE(label);
-        std::vector<uint8_t> bytes;
-        cad::dwg::WriteNote note;
-        ASSERT_TRUE(cad::dwg::WriteDwgBuffer(d, v, bytes, note).ok);
+        WrittenDwg out;
+        ASSERT_TRUE(WriteAndReadBack(d, v, out));
+        auto& [bytes, note, back, report] = out;
         EXPECT_EQ(note.leftOut.count("objects SPATIAL_FILTER"), 0u);
         EXPECT_EQ(note.written["objects SPATIAL_FILTER"], 1u);
-        cad::Drawing back;
-        cad::dwg::ReadReport report;
-        ASSERT_TRUE(cad::dwg::ReadDwgBuffer(bytes.data(), bytes.size(), back, report).ok);
-        EXPECT_FALSE(report.Damaged());
         ExpectSameObjects(GroupsOf(back, "SPATIAL_FILTER", none), want);
         const std::string dwg = (dir / (label + ".dwg")).string(),
                           dxf = (dir / (label + ".back.dxf")).string();
