@@ -7,6 +7,7 @@
 #include "FieldTable.h"
 #include "ObjectWriter.h"
 #include "Streams.h"
+#include "cad/Color.h"
 
 using namespace cad::dwg;
 using cad::Tag;
@@ -113,4 +114,94 @@ TEST(FlatFieldTable, OrderOfTheSourceLeavesTheBitsAlone) {
         SCOPED_TRACE(int(v));
         EXPECT_EQ(Encode(dxf, v).bytes, Encode(other, v).bytes);
     }
+}
+
+namespace {
+
+// A versioned table: a flag and a real stored only after it is 1, a short a DXF gives 2
+// higher, a late byte a DXF gives after the long behind it, a constant, two fields stored
+// in some versions only, an object colour, a long a DXF gives right after the flag and a
+// short of which 3 is refused.
+constexpr Field kVersioned[] = {
+    {.bits = Bits::BS, .code = 70},
+    {.bits = Bits::BD, .code = 40, .onlyIf = 70},
+    {.bits = Bits::BS, .code = 71, .shift = 2},
+    {.bits = Bits::RC, .code = 280, .late = true},
+    {.bits = Bits::BL, .code = 90},
+    {.bits = Bits::Const, .code = 1, .value = "X"},
+    {.bits = Bits::BL, .code = 91, .since = Version::R2007},
+    {.bits = Bits::BL, .code = 92, .until = Version::R2004},
+    {.bits = Bits::CMC, .code = 62},
+    {.bits = Bits::BL, .code = 93, .after = 0},
+    {.bits = Bits::BS, .code = 72, .refuse = 3},
+};
+
+Tags RoundTrip(const Tags& groups, Version v) {
+    EncodeContext ctx;
+    ctx.version = v;
+    ObjectWriter w(ctx);
+    w.BeginObject(ObjectHead{});
+    const size_t start = w.dat().bitPos();
+    WriteVersioned(kVersioned, groups, ctx, w);
+    std::vector<uint8_t> bytes = w.dat().bytes();
+    bytes.resize(bytes.size() + 8);
+    BitReader r(bytes.data(), bytes.size(), v);
+    r.setBitPos(start);
+    Streams s(r);
+    Tags out;
+    ReadVersioned(kVersioned, s, 0, v, out);
+    return out;
+}
+
+} // namespace
+
+TEST(VersionedFieldTable, GroupsComeBackInDxfOrderByVersion) {
+    struct Case {
+        const char* what;
+        Version v;
+        Tags given, expected;
+    };
+    const Tags full = {Tag(70, 1),  Tag(93, 4),  Tag(40, 2.5), Tag(71, 5), Tag(90, 6),
+                       Tag(280, 7), Tag(1, "X"), Tag(92, 8),   Tag(62, 5), Tag(72, 0)};
+    const int nearest = cad::NearestAci(0x123456);
+    const Case cases[] = {
+        {"every field of 2004, in a DXF's order", Version::R2004, full, full},
+        {"before 2004 an index colour only", Version::R2000, full, full},
+        {"a field stored from 2007, one up to 2004, none after a 0, a true colour",
+         Version::R2018,
+         {Tag(70, 0), Tag(93, 4), Tag(40, 2.5), Tag(71, 5), Tag(90, 6), Tag(280, 7), Tag(1, "X"),
+          Tag(91, 9), Tag(92, 8), Tag(62, nearest), Tag(420, 0x123456), Tag(72, 0)},
+         {Tag(70, 0), Tag(93, 4), Tag(71, 5), Tag(90, 6), Tag(280, 7), Tag(1, "X"), Tag(91, 9),
+          Tag(62, nearest), Tag(420, 0x123456), Tag(72, 0)}},
+        {"missing groups take their defaults, a later one is found further on",
+         Version::R2004,
+         {Tag(70, 1), Tag(90, 6), Tag(62, 256)},
+         {Tag(70, 1), Tag(93, 0), Tag(40, 0.0), Tag(71, 0), Tag(90, 6), Tag(280, 0), Tag(1, "X"),
+          Tag(92, 0), Tag(62, 256), Tag(72, 0)}},
+        {"by layer, by block and none from 2004",
+         Version::R2013,
+         {Tag(70, 0), Tag(62, 0)},
+         {Tag(70, 0), Tag(93, 0), Tag(71, 0), Tag(90, 0), Tag(280, 0), Tag(1, "X"), Tag(91, 0),
+          Tag(62, 0), Tag(72, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Show(RoundTrip(c.given, c.v)), Show(c.expected));
+    }
+}
+
+TEST(VersionedFieldTable, RefusedValuesAndGroupsNotStored) {
+    EXPECT_TRUE(FieldsFit(kVersioned, Version::R2004, {Tag(72, 2)}));
+    EXPECT_FALSE(FieldsFit(kVersioned, Version::R2004, {Tag(72, 3)}));
+    // 92 is not stored from 2007; a second 90 has no field; a true colour is not counted.
+    const Tags groups = {Tag(90, 1), Tag(90, 2), Tag(92, 3), Tag(420, 5)};
+    EXPECT_EQ(GroupsNotStored(kVersioned, Version::R2007, groups), (std::vector<int>{90, 92}));
+    EXPECT_EQ(GroupsNotStored(kVersioned, Version::R2004, groups), (std::vector<int>{90}));
+}
+
+TEST(VersionedFieldTable, OrderAsKeepsAnUnlistedCodeWithTheGroupBeforeIt) {
+    Tags t = {Tag(90, 1), Tag(62, 5), Tag(420, 7), Tag(70, 2)};
+    const int codes[] = {70, 62, 90};
+    OrderAs(t, codes);
+    EXPECT_EQ(Show(t), Show({Tag(70, 2), Tag(62, 5), Tag(420, 7), Tag(90, 1)}));
 }

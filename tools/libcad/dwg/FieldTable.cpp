@@ -169,6 +169,8 @@ void DecodeRange(std::span<const Field> t, Streams& s, uint64_t self, Tags& out)
                     throw DwgError("repeated fields take no bits");
             }
             break;
+        default: // the versioned tables' own (ReadVersioned)
+            throw DwgError("a field only a versioned table holds");
         }
     }
 }

@@ -3,12 +3,11 @@
 
 #include <vector>
 
-#include "StyleFields.h"
+#include "FieldTable.h"
 #include "ObjectWriter.h"
 
 namespace cad::dwg {
 namespace {
-using namespace style;
 
 void Append(std::vector<Field>& f, const std::vector<Field>& more) {
     f.insert(f.end(), more.begin(), more.end());
@@ -356,7 +355,7 @@ bool ReadStyleObject(Streams& s, DwgObject& o, Version v) {
         return false;
     o.kind = DwgObject::Kind::OtherObject;
     Tags own;
-    ReadFields(s, o.handle, v, k->fields, own);
+    ReadVersioned(k->fields, s, o.handle, v, own);
     if (!k->order.empty() && v <= k->orderUntil)
         OrderAs(own, k->order);
     o.tags = {Tag(100, k->subclass)};
@@ -385,8 +384,8 @@ std::string StyleObjectPartsLeftOut(const cad::Object& o, Version v) {
 
 void WriteStyleObject(ObjectWriter& w, const EncodeContext& ctx, const cad::Object& o) {
     const Kind* k = KindOf(o.dxfName);
-    WriteFields(w, ctx, k->fields, OwnGroups(o.tags, k->subclass),
-                ctx.version <= k->orderUntil ? k->order : std::span<const int>{});
+    WriteVersioned(k->fields, OwnGroups(o.tags, k->subclass), ctx, w,
+                   ctx.version <= k->orderUntil ? k->order : std::span<const int>{});
 }
 
 } // namespace cad::dwg

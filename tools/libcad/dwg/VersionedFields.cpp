@@ -1,7 +1,11 @@
-#include "StyleFields.h"
+// The walk of the versioned field tables: fields kept by version, a DXF's order rebuilt
+// from their marks.
+#include "FieldTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "DwgError.h"
 #include "KindGroups.h"
@@ -9,7 +13,7 @@
 #include "cad/Color.h"
 #include "cad/Handle.h"
 
-namespace cad::dwg::style {
+namespace cad::dwg {
 namespace {
 
 int TrueColorGroup(int group) {
@@ -100,7 +104,7 @@ class LastValues {
 // A value as the field's own: texts alike, numbers equal.
 bool Same(const Field& f, const Tag& t) {
     return t.value == f.value ||
-           (f.bits != Bits::TV && t.AsDouble() == Tag(f.group, f.value).AsDouble());
+           (f.bits != Bits::TV && t.AsDouble() == Tag(f.code, f.value).AsDouble());
 }
 
 bool IsIdentity(const Tags& m) {
@@ -134,7 +138,7 @@ std::vector<size_t> DxfOrder(std::span<const Field> fields) {
 
 } // namespace
 
-void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fields, Tags& out) {
+void ReadVersioned(std::span<const Field> fields, Streams& s, uint64_t self, Version v, Tags& out) {
     BitReader& r = s.dat;
     LastValues last;
     std::vector<Tags> read(fields.size());
@@ -145,45 +149,45 @@ void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fie
         Tags& got = read[i];
         switch (f.bits) {
         case Bits::B:
-            got.push_back(Tag(f.group, int(r.B())));
+            got.push_back(Tag(f.code, int(r.B())));
             break;
         case Bits::BS:
-            got.push_back(Tag(f.group, int(r.BS()) + f.shift));
+            got.push_back(Tag(f.code, int(r.BS()) + f.shift));
             break;
         case Bits::BL:
-            got.push_back(Tag(f.group, int(r.BL())));
+            got.push_back(Tag(f.code, int(r.BL())));
             break;
         case Bits::BLReal:
-            got.push_back(Tag(f.group, double(int32_t(r.BL()))));
+            got.push_back(Tag(f.code, double(int32_t(r.BL()))));
             break;
         case Bits::BD:
-            got.push_back(Tag(f.group, r.BD()));
+            got.push_back(Tag(f.code, r.BD()));
             break;
         case Bits::RC:
-            got.push_back(Tag(f.group, int(r.RC())));
+            got.push_back(Tag(f.code, int(r.RC())));
             break;
         case Bits::TV:
-            got.push_back(Tag(f.group, s.TV()));
+            got.push_back(Tag(f.code, s.TV()));
             break;
         case Bits::CMC:
-            ReadColor(s, v, f.group, got);
+            ReadColor(s, v, f.code, got);
             break;
         case Bits::Matrix:
             for (int i = 0; i < 16; ++i)
-                got.push_back(Tag(f.group, r.BD()));
-            if (f.omit && IsIdentity(got))
+                got.push_back(Tag(f.code, r.BD()));
+            if (f.omitted && IsIdentity(got))
                 got.clear();
             break;
         case Bits::Reals12:
             for (int i = 0; i < 12; ++i)
-                got.push_back(Tag(f.group, r.BD()));
+                got.push_back(Tag(f.code, r.BD()));
             break;
         case Bits::BD3:
-            PushPoint(got, f.group, r.BD3());
+            PushPoint(got, f.code, r.BD3());
             break;
         case Bits::RD2List: {
             const uint32_t n = Count(r, uint32_t(uint16_t(r.BS())), 128);
-            got.push_back(Tag(f.group, int(n)));
+            got.push_back(Tag(f.code, int(n)));
             for (uint32_t k = 0; k < n; ++k) {
                 const Point2 p = r.RD2();
                 got.push_back(Tag(10, p.x));
@@ -193,24 +197,26 @@ void ReadFields(Streams& s, uint64_t self, Version v, std::span<const Field> fie
         }
         case Bits::BDList: {
             const uint32_t n = Count(r, uint32_t(r.BL()), 2);
-            got.push_back(Tag(f.group, int(n)));
+            got.push_back(Tag(f.code, int(n)));
             for (uint32_t k = 0; k < n; ++k)
                 got.push_back(Tag(40, r.BD()));
             break;
         }
         case Bits::Const:
-            got.push_back(Tag(f.group, f.value));
+            got.push_back(Tag(f.code, f.value));
             break;
         case Bits::H:
-            PushHandle(got, f.group, s.Hd().Resolve(self), true);
+            PushHandle(got, f.code, s.Hd().Resolve(self), true);
             break;
+        default: // the structured fields are the other walks'
+            throw DwgError("a field a versioned table does not hold");
         }
         if (got.size() == 1) {
-            last.Set(f.group, got.front().AsInt());
+            last.Set(f.code, got.front().AsInt());
             if (f.refuse >= 0 && got.front().AsInt() == f.refuse)
-                throw DwgError("a form of " + std::to_string(f.group) + " " + got.front().value +
+                throw DwgError("a form of " + std::to_string(f.code) + " " + got.front().value +
                                " that is not decoded");
-            if (f.omit && Same(f, got.front()))
+            if (f.omitted && Same(f, got.front()))
                 got.clear();
         }
     }
@@ -223,7 +229,7 @@ bool FieldsFit(std::span<const Field> fields, Version v, const Tags& groups) {
         if (!f.In(v) || f.refuse < 0)
             continue;
         for (const Tag& t : groups)
-            if (t.code == f.group && t.AsInt() == f.refuse)
+            if (t.code == f.code && t.AsInt() == f.refuse)
                 return false;
     }
     return true;
@@ -244,7 +250,7 @@ std::vector<int> GroupsNotStored(std::span<const Field> fields, Version v, const
                                         [&](const Tag& g) { return g.code == t.code; });
         long stored = 0;
         for (const Field& f : fields)
-            if (f.In(v) && f.group == t.code)
+            if (f.In(v) && f.code == t.code)
                 stored += f.bits == Bits::Matrix ? 16 : f.bits == Bits::Reals12 ? 12 : 1;
         if (held > stored)
             out.push_back(t.code);
@@ -268,8 +274,8 @@ void OrderAs(Tags& t, std::span<const int> codes) {
         t[i] = std::move(ranked[i].second);
 }
 
-void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Field> fields,
-                 const Tags& groups, std::span<const int> order) {
+void WriteVersioned(std::span<const Field> fields, const Tags& groups, const EncodeContext& ctx,
+                    ObjectWriter& w, std::span<const int> order) {
     const Version v = ctx.version;
     BitWriter& d = w.dat();
     // The fields of the version in the order a DXF gives them.
@@ -278,7 +284,7 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
         if (fields[i].In(v))
             sequence.push_back(i);
     auto rank = [&](size_t i) {
-        return size_t(std::find(order.begin(), order.end(), fields[i].group) - order.begin());
+        return size_t(std::find(order.begin(), order.end(), fields[i].code) - order.begin());
     };
     if (!order.empty())
         std::stable_sort(sequence.begin(), sequence.end(),
@@ -289,7 +295,7 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
     auto take = [&](const Field& f, int code) -> const Tag* {
         if (at < groups.size() && groups[at].code == code)
             return &groups[at++];
-        if (f.omit || f.onlyIf)
+        if (f.omitted || f.onlyIf)
             return nullptr;
         for (size_t k = at; k < groups.size(); ++k)
             if (groups[k].code == code) {
@@ -303,19 +309,19 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
         const Field& f = fields[i];
         if (f.bits == Bits::BD3) {
             for (int k = 0; k < 3; ++k)
-                taken[i].push_back(take(f, f.group + 10 * k));
+                taken[i].push_back(take(f, f.code + 10 * k));
             continue;
         }
         const int values = f.bits == Bits::Matrix ? 16 : f.bits == Bits::Reals12 ? 12 : 1;
         for (int k = 0; k < values; ++k)
-            taken[i].push_back(take(f, f.group));
+            taken[i].push_back(take(f, f.code));
         if (f.bits == Bits::RD2List && taken[i].front())
             for (long long k = taken[i].front()->AsInt(); k > 0; --k) {
                 taken[i].push_back(take(f, 10));
                 taken[i].push_back(take(f, 20));
             }
         if (f.bits == Bits::CMC && at < groups.size() &&
-            groups[at].code == TrueColorGroup(f.group) && taken[i].front())
+            groups[at].code == TrueColorGroup(f.code) && taken[i].front())
             ++at;
         if (f.bits == Bits::BDList && taken[i].front())
             for (long long k = taken[i].front()->AsInt(); k > 0; --k)
@@ -362,9 +368,9 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
             continue;
         }
         const Tag* t = taken[i].front();
-        const Tag fallback(f.group, f.value);
+        const Tag fallback(f.code, f.value);
         const Tag& g = t ? *t : fallback;
-        last.Set(f.group, g.AsInt());
+        last.Set(f.code, g.AsInt());
         switch (f.bits) {
         case Bits::B:
             d.WriteB(g.AsInt() != 0);
@@ -389,18 +395,13 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
             break;
         case Bits::CMC: {
             const Tag* tc =
-                t && t + 1 != groups.data() + groups.size() && t[1].code == TrueColorGroup(f.group)
+                t && t + 1 != groups.data() + groups.size() && t[1].code == TrueColorGroup(f.code)
                     ? t + 1
                     : nullptr;
             WriteColor(w, v, int(g.AsInt()), tc);
             break;
         }
-        case Bits::Const:
-        case Bits::Matrix:
-        case Bits::BDList:
-        case Bits::Reals12:
-        case Bits::BD3:
-        case Bits::RD2List:
+        default: // Const is not stored; the lists are written above
             break;
         case Bits::H: {
             const uint64_t h = t ? ParseHandle(t->value) : 0;
@@ -411,4 +412,4 @@ void WriteFields(ObjectWriter& w, const EncodeContext& ctx, std::span<const Fiel
     }
 }
 
-} // namespace cad::dwg::style
+} // namespace cad::dwg
