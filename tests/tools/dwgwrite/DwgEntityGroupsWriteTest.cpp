@@ -16,6 +16,7 @@
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
 #include "WrittenDwg.h"
+#include "SameValue.h"
 
 namespace fs = std::filesystem;
 
@@ -126,15 +127,6 @@ std::map<uint64_t, Groups> OfKind(const std::string& text, const Kind& k) {
     return out;
 }
 
-bool Same(const std::string& a, const std::string& b) {
-    if (a == b)
-        return true;
-    char *ea = nullptr, *eb = nullptr;
-    const double x = std::strtod(a.c_str(), &ea), y = std::strtod(b.c_str(), &eb);
-    return ea != a.c_str() && eb != b.c_str() && *ea == 0 && *eb == 0 &&
-           std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x));
-}
-
 // Where `got` first parts from `want`, or empty.
 std::string Differs(const Groups& want, const Groups& got) {
     for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
@@ -142,7 +134,7 @@ std::string Differs(const Groups& want, const Groups& got) {
             return "ends before group " + std::to_string(want[i].first);
         if (i >= want.size())
             return "has more, from group " + std::to_string(got[i].first);
-        if (want[i].first != got[i].first || !Same(want[i].second, got[i].second))
+        if (want[i].first != got[i].first || !SameValue(want[i].second, got[i].second))
             return "group #" + std::to_string(i) + ": source " + std::to_string(want[i].first) +
                    "=" + want[i].second + ", back " + std::to_string(got[i].first) + "=" +
                    got[i].second;
@@ -209,7 +201,7 @@ TEST_P(DwgEntityGroupsWrite, CorpusKindsComeBack) {
                     if (k.notByDwg2Dxf.count(code))
                         continue;
                     auto at = std::find_if(rest.begin(), rest.end(), [&](const auto& g) {
-                        return g.first == code && Same(value, g.second);
+                        return g.first == code && SameValue(value, g.second);
                     });
                     EXPECT_NE(at, rest.end()) << code << "=" << value << " not given back";
                     if (at != rest.end())
@@ -290,7 +282,7 @@ TEST_P(DwgEntityGroupsWrite, HelixComesBack) {
     Groups rest = theirs.begin()->second;
     for (const auto& [code, value] : Own(t, "AcDbHelix")) {
         auto at = std::find_if(rest.begin(), rest.end(), [&](const auto& g) {
-            return g.first == code && Same(value, g.second);
+            return g.first == code && SameValue(value, g.second);
         });
         EXPECT_NE(at, rest.end()) << code << "=" << value << " not given back";
         if (at != rest.end())

@@ -17,6 +17,7 @@
 #include "cad/dwg/ReadDwg.h"
 #include "cad/dwg/WriteDwg.h"
 #include "WrittenDwg.h"
+#include "SameValue.h"
 
 namespace fs = std::filesystem;
 
@@ -77,15 +78,6 @@ std::map<std::string, Groups> ObjectsOf(const std::string& text, const GroupKind
         std::stable_sort(groups.begin(), groups.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
-}
-
-bool Same(const std::string& a, const std::string& b) {
-    if (a == b)
-        return true;
-    char *ea = nullptr, *eb = nullptr;
-    const double x = std::strtod(a.c_str(), &ea), y = std::strtod(b.c_str(), &eb);
-    return ea != a.c_str() && eb != b.c_str() && *ea == 0 && *eb == 0 &&
-           std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x));
 }
 
 std::string Text(const std::string& path) {
@@ -157,7 +149,7 @@ TEST(DwgGroupKinds, CorpusObjectsComeBackThroughTheIndependentReader) {
                             ADD_FAILURE() << code << " " << value << " not read back";
                             continue;
                         }
-                        EXPECT_TRUE(Same(value, at->second))
+                        EXPECT_TRUE(SameValue(value, at->second))
                             << code << ": " << value << " became " << at->second;
                         got.erase(at);
                     }
